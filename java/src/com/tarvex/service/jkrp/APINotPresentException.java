@@ -1,0 +1,18 @@
+package com.tarvex.service.jkrp;
+
+/**
+ * Thrown by a native whose optional client function is not present in the installed client
+ * libraries. The message is the name of the missing function.
+ */
+public class APINotPresentException extends RuntimeException {
+    private static final long serialVersionUID = 1L;
+
+    public APINotPresentException(String functionName) {
+        super(functionName);
+    }
+
+    /** The name of the client function that is missing. */
+    public String getFunctionName() {
+        return getMessage();
+    }
+}

@@ -1,0 +1,5 @@
+#include "com_tarvex_service_jkrp_cal_CalJNI.h"
+
+extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_areSLPCallsAvailable(JNIEnv*, jclass) {
+    return JNI_TRUE;
+}

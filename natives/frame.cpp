@@ -1,0 +1,225 @@
+#include "frame.h"
+
+#include <string>
+
+#include "zptext.h"
+
+namespace jkrp {
+
+void secureWipe(void* p, size_t n) {
+    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
+    while (n--) *v++ = 0;
+}
+
+jint throwNullArgument(JNIEnv* env, const char* what) {
+    std::string message = std::string(what) + " is null - NATIVE";
+    throwJavaException(env, "java/lang/NullPointerException", message.c_str());
+    return kJavaFailure;
+}
+
+namespace {
+
+// The method of the object's own class; null with the VM's exception pending, or with a
+// NullPointerException when there is no object.
+jmethodID methodOf(JNIEnv* env, jobject object, const char* name, const char* signature) {
+    if (object == nullptr) {
+        throwNullArgument(env, (std::string("object for ") + name).c_str());
+        return nullptr;
+    }
+    LocalRef<jclass> cls(env, env->GetObjectClass(object));
+    return env->GetMethodID(cls.get(), name, signature);
+}
+
+}  // namespace
+
+std::optional<jint> getInt(JNIEnv* env, jobject object, const char* method) {
+    jmethodID id = methodOf(env, object, method, "()I");
+    if (id == nullptr) return std::nullopt;
+    jint value = env->CallIntMethod(object, id);
+    if (env->ExceptionCheck()) return std::nullopt;
+    return value;
+}
+
+std::optional<jobject> getObject(JNIEnv* env, jobject object, const char* method, const char* signature) {
+    jmethodID id = methodOf(env, object, method, signature);
+    if (id == nullptr) return std::nullopt;
+    jobject value = env->CallObjectMethod(object, id);
+    if (env->ExceptionCheck()) return std::nullopt;
+    return value;
+}
+
+// Record --------------------------------------------------------------------------------------
+
+Record::Record(JNIEnv* env, jobject object)
+    : env_(env), object_(object), class_(env, object ? env->GetObjectClass(object) : nullptr), ok_(true) {
+    if (object == nullptr) {
+        throwNullArgument(env, "record");
+        ok_ = false;
+    }
+}
+
+jfieldID Record::field(const char* name, const char* signature) {
+    if (!ok_) return nullptr;
+    jfieldID id = env_->GetFieldID(class_.get(), name, signature);
+    if (id == nullptr) ok_ = false;
+    return id;
+}
+
+#define JKRP_RECORD_ACCESS(Type, Name, Sig)                              \
+    Type Record::get##Name(const char* name) {                           \
+        jfieldID id = field(name, Sig);                                  \
+        return id ? env_->Get##Name##Field(object_, id) : Type{};        \
+    }                                                                    \
+    void Record::set##Name(const char* name, Type value) {               \
+        if (jfieldID id = field(name, Sig)) env_->Set##Name##Field(object_, id, value); \
+    }
+JKRP_RECORD_ACCESS(jint, Int, "I")
+JKRP_RECORD_ACCESS(jshort, Short, "S")
+JKRP_RECORD_ACCESS(jbyte, Byte, "B")
+JKRP_RECORD_ACCESS(jlong, Long, "J")
+JKRP_RECORD_ACCESS(jboolean, Boolean, "Z")
+#undef JKRP_RECORD_ACCESS
+
+jobject Record::getObject(const char* name, const char* signature) {
+    jfieldID id = field(name, signature);
+    return id ? env_->GetObjectField(object_, id) : nullptr;
+}
+
+void Record::setObject(const char* name, const char* signature, jobject value) {
+    if (jfieldID id = field(name, signature)) env_->SetObjectField(object_, id, value);
+}
+
+// Outputs -------------------------------------------------------------------------------------
+
+Outputs& Outputs::callVoid(jobject target, const char* method, const char* signature, const jvalue* args) {
+    if (!ok()) return *this;
+    jmethodID id = methodOf(env_, target, method, signature);
+    if (id == nullptr) return fail(kJavaFailure);
+    env_->CallVoidMethodA(target, id, args);
+    if (env_->ExceptionCheck()) return fail(kJavaFailure);
+    return *this;
+}
+
+Outputs& Outputs::setInt(jobject holder, jint value, const char* setter) {
+    jvalue arg;
+    arg.i = value;
+    return callVoid(holder, setter, "(I)V", &arg);
+}
+
+Outputs& Outputs::setOptionalInt(jobject holder, jint value, const char* setter) {
+    return holder == nullptr ? *this : setInt(holder, value, setter);
+}
+
+Outputs& Outputs::setObject(jobject holder, jobject value) {
+    jvalue arg;
+    arg.l = value;
+    return callVoid(holder, "setValue", "(Ljava/lang/Object;)V", &arg);
+}
+
+Outputs& Outputs::setInteger(jobject holder, jint value) {
+    if (!ok()) return *this;
+    LocalRef<jclass> cls(env_, env_->FindClass("java/lang/Integer"));
+    if (!cls) return fail(kJavaFailure);
+    jmethodID init = env_->GetMethodID(cls.get(), "<init>", "(I)V");
+    if (init == nullptr) return fail(kJavaFailure);
+    LocalRef<jobject> integer(env_, env_->NewObject(cls.get(), init, value));
+    if (!integer) return fail(kJavaFailure);
+    return setObject(holder, integer.get());
+}
+
+Outputs& Outputs::call(jobject record, const char* setter, jint value) { return setInt(record, value, setter); }
+
+Outputs& Outputs::append(jobject buffer, const char* local, size_t localSize, bool clear) {
+    if (!ok()) return *this;
+    if (localSize == 0) return fail(kJavaFailure);
+    // The client's buffer may lack a terminator: convert a terminated copy of what it holds.
+    char bounded[1032];
+    std::unique_ptr<char[]> large;
+    char* terminated = localSize < sizeof bounded ? bounded : (large = std::make_unique<char[]>(localSize + 1)).get();
+    size_t n = strnlen(local, localSize);
+    std::memcpy(terminated, local, n);
+    terminated[n] = 0;
+
+    zpunicode work[1032];
+    std::unique_ptr<zpunicode[]> largeWork;
+    size_t workUnits = n + 1;
+    zpunicode* w = workUnits <= 1032 ? work : (largeWork = std::make_unique<zpunicode[]>(workUnits)).get();
+    jstring text = nullptr;
+    if (jint rc = newJavaStringFromLocal(env_, &text, w, workUnits, terminated)) return fail(rc);
+    LocalRef<jstring> owned(env_, text);
+    if (clear) {
+        jvalue zero;
+        zero.i = 0;
+        callVoid(buffer, "setLength", "(I)V", &zero);
+        if (!ok()) return *this;
+    }
+    jmethodID id = methodOf(env_, buffer, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+    if (id == nullptr) return fail(kJavaFailure);
+    LocalRef<jobject> self(env_, env_->CallObjectMethod(buffer, id, owned.get()));
+    if (env_->ExceptionCheck()) return fail(kJavaFailure);
+    return *this;
+}
+
+Outputs& Outputs::appendLocal(jobject buffer, const char* local, size_t localSize) {
+    return append(buffer, local, localSize, false);
+}
+
+Outputs& Outputs::replaceLocal(jobject buffer, const char* local, size_t localSize) {
+    return append(buffer, local, localSize, true);
+}
+
+Outputs& Outputs::appendUnicode(jobject buffer, const zpunicode* text, size_t capacity) {
+    if (!ok()) return *this;
+    LocalRef<jstring> string(env_, newUnicodeString(env_, text, capacity));
+    if (!string) return fail(kJavaFailure);
+    jmethodID id = methodOf(env_, buffer, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+    if (id == nullptr) return fail(kJavaFailure);
+    LocalRef<jobject> self(env_, env_->CallObjectMethod(buffer, id, string.get()));
+    if (env_->ExceptionCheck()) return fail(kJavaFailure);
+    return *this;
+}
+
+Outputs& Outputs::setFirstInt(jintArray array, jint value) {
+    if (!ok()) return *this;
+    if (array == nullptr) return fail(throwNullArgument(env_, "int[] result"));
+    env_->SetIntArrayRegion(array, 0, 1, &value);  // an empty array raises
+    if (env_->ExceptionCheck()) return fail(kJavaFailure);
+    return *this;
+}
+
+Outputs& Outputs::setFirstObject(jobjectArray array, jobject value) {
+    if (!ok()) return *this;
+    if (array == nullptr) return fail(throwNullArgument(env_, "Object[] result"));
+    env_->SetObjectArrayElement(array, 0, value);
+    if (env_->ExceptionCheck()) return fail(kJavaFailure);
+    return *this;
+}
+
+Outputs& Outputs::then(bool ok, jint code) {
+    if (this->ok() && !ok) return fail(code);
+    return *this;
+}
+
+jbyteArray newByteArray(JNIEnv* env, const void* data, jsize length) {
+    jbyteArray array = env->NewByteArray(length);
+    if (array == nullptr) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        return nullptr;
+    }
+    if (length > 0) env->SetByteArrayRegion(array, 0, length, static_cast<const jbyte*>(data));
+    return array;
+}
+
+jstring newUnicodeString(JNIEnv* env, const zpunicode* text, size_t capacity) {
+    // ZPTextUniLength, bounded by the buffer in case the client left it unterminated.
+    size_t units = 0;
+    if (capacity > 0) {
+        const zpunicode* end = std::find(text, text + capacity, zpunicode{0});
+        units = end == text + capacity ? capacity : ZPTextUniLength(text);
+    }
+    jstring string = env->NewString(reinterpret_cast<const jchar*>(text), static_cast<jsize>(units));
+    if (string == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+    return string;
+}
+
+}  // namespace jkrp

@@ -1,0 +1,322 @@
+// The shared frame of every native: RAII owners for what a native takes from Java, and one
+// helper per Java-side shape for what it writes back.
+//
+//   LocalText<49> name(env, jname);                 // characters taken now
+//   if (jint rc = convertAll(name)) return rc;      // conversions in parameter order
+//   ZPCONN conn = 0;
+//   jint rc = ZPCOpenConnByName(x, name, y, z, 0, &conn);
+//   if (rc != 0) return rc;
+//   return Outputs(env).setInt(holder, conn).result();
+//
+// Every owner releases on every return path. After any JNI call that may raise, the helpers
+// stop: an Outputs chain skips its later writes and reports -1 with the exception pending.
+#pragma once
+
+#include <jni.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "text.h"
+#include "zpdefs.h"
+
+namespace jkrp {
+
+// The bridge's code for a Java-side failure (missing method or field, null where an object is
+// needed, an object that cannot be made); an exception is pending with it.
+inline constexpr jint kJavaFailure = -1;
+
+// Throws NullPointerException with "<what> - NATIVE" and returns kJavaFailure.
+jint throwNullArgument(JNIEnv* env, const char* what);
+
+// ---------------------------------------------------------------------------------------------
+// Owners
+
+// A local reference, deleted when the owner goes.
+template <class T = jobject>
+class LocalRef {
+public:
+    LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
+    ~LocalRef() {
+        if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
+    }
+    LocalRef(LocalRef&& other) noexcept : env_(other.env_), ref_(std::exchange(other.ref_, nullptr)) {}
+    LocalRef(const LocalRef&) = delete;
+    LocalRef& operator=(const LocalRef&) = delete;
+    T get() const { return ref_; }
+    explicit operator bool() const { return ref_ != nullptr; }
+    T release() { return std::exchange(ref_, nullptr); }
+
+private:
+    JNIEnv* env_;
+    T ref_;
+};
+
+// A Java String's characters (GetStringChars); a null String has none.
+class StringChars {
+public:
+    StringChars(JNIEnv* env, jstring string)
+        : env_(env), string_(string),
+          chars_(string ? env->GetStringChars(string, nullptr) : nullptr),
+          length_(chars_ ? env->GetStringLength(string) : 0) {}
+    ~StringChars() { release(); }
+    StringChars(const StringChars&) = delete;
+    StringChars& operator=(const StringChars&) = delete;
+
+    bool isNull() const { return string_ == nullptr; }
+    // False when the VM could not give the characters (an OutOfMemoryError is pending).
+    bool taken() const { return chars_ != nullptr; }
+    const jchar* chars() const { return chars_; }
+    jsize length() const { return length_; }
+    void release() {
+        if (chars_ != nullptr) env_->ReleaseStringChars(string_, chars_);
+        chars_ = nullptr;
+    }
+
+private:
+    JNIEnv* env_;
+    jstring string_;
+    const jchar* chars_;
+    jsize length_;
+};
+
+enum class TextKind { General, Path, Secret };
+
+// Overwrites a buffer in a way the compiler cannot drop.
+void secureWipe(void* p, size_t n);
+
+// A local-text String argument and its Size-byte stack buffer. The characters are taken at
+// construction and released after conversion or at scope end. Secret texts (passwords) convert
+// like paths and are wiped by wipe() and at scope end.
+template <size_t Size, TextKind Kind = TextKind::General>
+class LocalText {
+    static_assert(Size > 0);
+
+public:
+    static constexpr size_t kSize = Size;
+    LocalText(JNIEnv* env, jstring string) : env_(env), chars_(env, string) { buffer_[0] = 0; }
+    ~LocalText() { wipe(); }
+    LocalText(const LocalText&) = delete;
+    LocalText& operator=(const LocalText&) = delete;
+
+    // 0, a conversion's code, or kJavaFailure for a null String.
+    jint convert() {
+        if (chars_.isNull()) return throwNullArgument(env_, "String argument");
+        if (!chars_.taken()) return kJavaFailure;
+        if constexpr (Kind == TextKind::General)
+            return toLocalText(buffer_, Size, chars_.chars(), chars_.length());
+        else
+            return toLocalPathText(buffer_, Size, chars_.chars(), chars_.length());
+    }
+    bool isNull() const { return chars_.isNull(); }
+    void releaseChars() { chars_.release(); }
+    void wipe() {
+        if constexpr (Kind == TextKind::Secret) secureWipe(buffer_, sizeof buffer_);
+    }
+    char* get() { return buffer_; }
+    operator char*() { return buffer_; }
+
+private:
+    JNIEnv* env_;
+    StringChars chars_;
+    char buffer_[Size];
+};
+template <size_t Size>
+using PathText = LocalText<Size, TextKind::Path>;
+template <size_t Size>
+using SecretText = LocalText<Size, TextKind::Secret>;
+
+// Converts the texts in order; the first non-zero result stops it and is returned.
+template <class... Texts>
+jint convertAll(Texts&... texts) {
+    jint rc = 0;
+    ((rc == 0 ? (rc = texts.convert(), 0) : 0), ...);
+    return rc;
+}
+
+// A Unicode String argument copied into a Bytes-byte stack buffer (cut silently).
+template <size_t Bytes>
+class UnicodeText {
+    static_assert(Bytes >= 2 && Bytes % 2 == 0);
+
+public:
+    UnicodeText(JNIEnv* env, jstring string) { copyJavaStringToUnicode(env, string, buffer_, Bytes); }
+    zpunicode* get() { return buffer_; }
+    operator zpunicode*() { return buffer_; }
+
+private:
+    zpunicode buffer_[Bytes / 2];
+};
+
+enum class Release : jint { CopyBack = 0, Discard = JNI_ABORT };
+
+template <class Array>
+struct ArrayTraits;
+#define JKRP_ARRAY_TRAITS(ArrayType, Elem, Name)                                                      \
+    template <>                                                                                       \
+    struct ArrayTraits<ArrayType> {                                                                   \
+        using Element = Elem;                                                                         \
+        static Elem* get(JNIEnv* env, ArrayType a) { return env->Get##Name##ArrayElements(a, nullptr); } \
+        static void release(JNIEnv* env, ArrayType a, Elem* e, jint mode) {                           \
+            env->Release##Name##ArrayElements(a, e, mode);                                            \
+        }                                                                                             \
+    };
+JKRP_ARRAY_TRAITS(jbyteArray, jbyte, Byte)
+JKRP_ARRAY_TRAITS(jintArray, jint, Int)
+JKRP_ARRAY_TRAITS(jshortArray, jshort, Short)
+JKRP_ARRAY_TRAITS(jcharArray, jchar, Char)
+JKRP_ARRAY_TRAITS(jlongArray, jlong, Long)
+#undef JKRP_ARRAY_TRAITS
+
+// The elements of a primitive array, released with the mode given (copy back or discard).
+template <class Array>
+class ArrayElements {
+    using Traits = ArrayTraits<Array>;
+    using Element = typename Traits::Element;
+
+public:
+    ArrayElements(JNIEnv* env, Array array, Release mode)
+        : env_(env), array_(array), mode_(mode),
+          elements_(array ? Traits::get(env, array) : nullptr),
+          length_(elements_ ? env->GetArrayLength(array) : 0) {}
+    ~ArrayElements() { release(); }
+    ArrayElements(const ArrayElements&) = delete;
+    ArrayElements& operator=(const ArrayElements&) = delete;
+
+    bool isNull() const { return array_ == nullptr; }
+    bool taken() const { return elements_ != nullptr; }
+    Element* get() const { return elements_; }
+    uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(elements_); }
+    jsize length() const { return length_; }
+    void release() {
+        if (elements_ != nullptr) Traits::release(env_, array_, elements_, static_cast<jint>(mode_));
+        elements_ = nullptr;
+    }
+
+private:
+    JNIEnv* env_;
+    Array array_;
+    Release mode_;
+    Element* elements_;
+    jsize length_;
+};
+using ByteElements = ArrayElements<jbyteArray>;
+using IntElements = ArrayElements<jintArray>;
+
+// A heap buffer for a size known only at run time; empty when the allocation failed.
+class HeapBuffer {
+public:
+    explicit HeapBuffer(size_t size) : data_(new (std::nothrow) uint8_t[size > 0 ? size : 1]()), size_(size) {}
+    explicit operator bool() const { return data_ != nullptr; }
+    uint8_t* get() const { return data_.get(); }
+    size_t size() const { return data_ ? size_ : 0; }
+
+private:
+    std::unique_ptr<uint8_t[]> data_;
+    size_t size_;
+};
+
+// Copies min(sourceSize, destSize) bytes; returns how many.
+inline size_t boundedCopy(void* dest, size_t destSize, const void* source, size_t sourceSize) {
+    size_t n = std::min(destSize, sourceSize);
+    if (n > 0) std::memcpy(dest, source, n);
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inputs
+
+// An int getter: method "()I" of the object's class. nullopt: -1, exception pending.
+std::optional<jint> getInt(JNIEnv* env, jobject object, const char* method);
+// An object getter: method with the given signature returning an object (null allowed).
+// nullopt: -1, exception pending.
+std::optional<jobject> getObject(JNIEnv* env, jobject object, const char* method, const char* signature);
+
+// Fields of a record object, by name and JNI signature. The first failure sticks: later reads
+// give 0, later writes are skipped, ok() turns false.
+class Record {
+public:
+    Record(JNIEnv* env, jobject object);
+    bool ok() const { return ok_; }
+    jint getInt(const char* name);
+    jshort getShort(const char* name);
+    jbyte getByte(const char* name);
+    jlong getLong(const char* name);
+    jboolean getBoolean(const char* name);
+    jobject getObject(const char* name, const char* signature);
+    void setInt(const char* name, jint value);
+    void setShort(const char* name, jshort value);
+    void setByte(const char* name, jbyte value);
+    void setLong(const char* name, jlong value);
+    void setBoolean(const char* name, jboolean value);
+    void setObject(const char* name, const char* signature, jobject value);
+
+private:
+    jfieldID field(const char* name, const char* signature);
+    JNIEnv* env_;
+    jobject object_;
+    LocalRef<jclass> class_;
+    bool ok_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Outputs
+
+// Writes a native's outputs in order. The first failure stops the chain: later writes are
+// skipped and result() gives that failure's code (-1, or a conversion's code).
+class Outputs {
+public:
+    explicit Outputs(JNIEnv* env) : env_(env) {}
+
+    // Integer holder: setValue "(I)V" (or the setter named).
+    Outputs& setInt(jobject holder, jint value, const char* setter = "setValue");
+    // Optional integer holder: skipped when null.
+    Outputs& setOptionalInt(jobject holder, jint value, const char* setter = "setValue");
+    // Object holder: setValue "(Ljava/lang/Object;)V".
+    Outputs& setObject(jobject holder, jobject value);
+    // A new java/lang/Integer of the value, through an object holder.
+    Outputs& setInteger(jobject holder, jint value);
+    // Setter record: one "(I)V" setter call.
+    Outputs& call(jobject record, const char* setter, jint value);
+    // String buffer result from a local string (localSize bytes, terminated within them).
+    Outputs& appendLocal(jobject buffer, const char* local, size_t localSize);
+    // Cleared string buffer result: setLength(0), then as appendLocal.
+    Outputs& replaceLocal(jobject buffer, const char* local, size_t localSize);
+    // Unicode string buffer result: NewString over ZPTextUniLength units (at most capacity).
+    Outputs& appendUnicode(jobject buffer, const zpunicode* text, size_t capacity);
+    // One-element array results.
+    Outputs& setFirstInt(jintArray array, jint value);
+    Outputs& setFirstObject(jobjectArray array, jobject value);
+    // Any other step: false means it failed with `code` (and any exception pending).
+    Outputs& then(bool ok, jint code = kJavaFailure);
+
+    bool ok() const { return failure_ == 0; }
+    // 0 when every write succeeded, else the first failure's code.
+    jint result() const { return failure_; }
+    // `code` when every write succeeded, else the first failure's code.
+    jint result(jint code) const { return failure_ != 0 ? failure_ : code; }
+
+private:
+    Outputs& fail(jint code) {
+        failure_ = code;
+        return *this;
+    }
+    Outputs& callVoid(jobject target, const char* method, const char* signature, const jvalue* args);
+    Outputs& append(jobject buffer, const char* local, size_t localSize, bool clear);
+    JNIEnv* env_;
+    jint failure_ = 0;
+};
+
+// A new byte array holding `length` bytes of data; null with OutOfMemoryError "JNI" pending.
+jbyteArray newByteArray(JNIEnv* env, const void* data, jsize length);
+// A new Java String from UTF-16 units; null with OutOfMemoryError "JNI" pending.
+jstring newUnicodeString(JNIEnv* env, const zpunicode* text, size_t capacity);
+
+}  // namespace jkrp

@@ -1,0 +1,37 @@
+// Java int names for native addresses.
+//
+// Java holds some native addresses as an int (memory blocks, directory buffers, filter cursors,
+// caches, addresses inside replies). In a 32-bit process the int is the address itself. In a
+// 64-bit process an address does not fit, so each one is registered in a table and Java holds
+// its slot number; an int that names no live entry of the expected kind is refused.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+
+namespace jkrp {
+
+enum class HandleKind : uint8_t {
+    NativeBlock = 1,      // blocks of native memory made for Java
+    EaBlock,              // extended-attribute heap blocks
+    DirectoryBuffer,      // client directory buffers
+    FilterCursor,         // search filter cursors
+    Cache,                // attribute record and entry information caches
+    ReplyAddress,         // addresses inside client replies
+};
+
+// The int for the address: 0 for null. In a 64-bit process -1 when the table is full.
+jint handleFor(const void* address, HandleKind kind);
+
+// The address the int names, or null with IllegalArgumentException pending when it names no
+// live entry of that kind (0 always names null, without an exception).
+void* addressOf(JNIEnv* env, jint handle, HandleKind kind);
+
+// The same without Java: null when the int names nothing of that kind.
+void* lookupHandle(jint handle, HandleKind kind);
+
+// Forgets the entry, so the int names nothing from now on. Returns false when it named nothing.
+bool releaseHandle(jint handle, HandleKind kind);
+
+}  // namespace jkrp

@@ -1,0 +1,44 @@
+// Text conversion between Java strings and the client's local code page or Unicode.
+#pragma once
+
+#include <jni.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "zpdefs.h"
+
+namespace jkrp {
+
+enum class TextBackEnd { None, Standard, Tables };
+
+// Attach and detach. initTextConversion returns 0 or the code that left it uninitialised.
+jint initTextConversion();
+void releaseTextConversion();
+TextBackEnd textBackEnd();
+
+// Converts count UTF-16 units into a zero-terminated local string of at most destSize bytes.
+// 0, -1 when conversion is not initialised, or the client's code. At most destSize units of
+// the source can reach the destination, so no more are shown to the client.
+jint toLocalText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
+// The same for paths and passwords.
+jint toLocalPathText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
+
+// Makes a Java String of the zero-terminated local string, converting it in work (workUnits
+// UTF-16 units). 0 and *result set; -1 when not initialised; the client's code; or -1 with
+// OutOfMemoryError "JNI" pending and *result null when the String cannot be made.
+jint newJavaStringFromLocal(JNIEnv* env, jstring* result, zpunicode* work, size_t workUnits, const char* local);
+
+// Copies the string's UTF-16 units into dest (destSize bytes), cut to fit with a 0 unit after
+// them; a null string or a one-unit destination gives an empty string. Returns dest.
+zpunicode* copyJavaStringToUnicode(JNIEnv* env, jstring string, zpunicode* dest, size_t destSize);
+
+// Throws a new exception of the named class (JNI name) with the message. An exception already
+// pending is replaced.
+void throwJavaException(JNIEnv* env, const char* className, const char* message);
+
+// Throws APINotPresentException naming the function, or ClassNotFoundException with the same
+// message where that class is not on the class path.
+void throwApiNotPresent(JNIEnv* env, const char* functionName);
+
+}  // namespace jkrp

@@ -1,0 +1,124 @@
+// How a simulated client function runs: record the call, then a script, the world, or
+// ZP_ERR_NOT_SIMULATED. Used by the generated stubs and by the world's implementations.
+#pragma once
+
+#include <any>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <type_traits>
+
+#include "zpsim.h"
+
+namespace zpsim {
+
+struct Entry {
+    std::string name;
+    std::any world;                  // std::function<F>: the world's behaviour
+    std::any always;                 // std::function<F>: a script for every call
+    std::deque<std::any> scripts;    // std::function<F>: one per upcoming call
+};
+
+// All client calls run under this lock, so the world and the log need no other.
+std::recursive_mutex& lock();
+Entry& entry(const std::string& name);
+void registerAddress(const char* name, const void* address);
+void record(Call call);
+// Runs after every reset(), to rebuild a family's part of the world.
+void onReset(std::function<void()> rebuild);
+
+template <class T>
+Arg capture(T value) {
+    Arg a;
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+        a.kind = Arg::Kind::Int;
+        a.value = static_cast<int64_t>(value);
+    } else if constexpr (std::is_pointer_v<T>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if (value == nullptr) return a;
+        a.address = reinterpret_cast<uintptr_t>(value);
+        constexpr bool input = std::is_const_v<std::remove_pointer_t<T>>;
+        if constexpr (std::is_same_v<P, char> || std::is_same_v<P, zpunicode>) {
+            if constexpr (!input) {
+                a.kind = Arg::Kind::Pointer;  // an output buffer: its contents are not text yet
+            } else if constexpr (std::is_same_v<P, char>) {
+                a.kind = Arg::Kind::Text;
+                a.text = value;
+            } else {
+                a.kind = Arg::Kind::Unicode;
+                a.unicode = value;
+            }
+        } else if constexpr (std::is_void_v<P> || std::is_function_v<P> || std::is_pointer_v<P>) {
+            a.kind = Arg::Kind::Pointer;
+        } else {
+            a.kind = input ? Arg::Kind::Bytes : Arg::Kind::Pointer;
+            const auto* p = reinterpret_cast<const uint8_t*>(value);
+            a.bytes.assign(p, p + sizeof(P));
+        }
+    } else {
+        static_assert(std::is_trivially_copyable_v<T>, "unsupported argument type");
+        a.kind = Arg::Kind::Bytes;
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        a.bytes.assign(p, p + sizeof(T));
+    }
+    return a;
+}
+
+template <class F>
+struct Invoker;
+
+template <class R, class... A>
+struct Invoker<R(A...)> {
+    static R run(Entry& e, A... args) {
+        std::lock_guard guard(lock());
+        record(Call{e.name, {capture(args)...}});
+        std::function<R(A...)> fn;
+        if (!e.scripts.empty()) {
+            fn = std::any_cast<std::function<R(A...)>>(e.scripts.front());
+            e.scripts.pop_front();
+        } else if (e.always.has_value()) {
+            fn = std::any_cast<std::function<R(A...)>>(e.always);
+        } else if (e.world.has_value()) {
+            fn = std::any_cast<std::function<R(A...)>>(e.world);
+        }
+        if (fn) return fn(args...);
+        if constexpr (std::is_same_v<R, ZPRESULT>) return ZP_ERR_NOT_SIMULATED;
+        else return R{};
+    }
+};
+
+template <class F>
+struct WorldFunction {
+    WorldFunction(const char* name, F* implementation) {
+        std::lock_guard guard(lock());
+        entry(name).world = std::function<F>(implementation);
+    }
+};
+
+}  // namespace zpsim
+
+#define ZPSIM_WITH_ENTRY(...) e __VA_OPT__(, ) __VA_ARGS__
+
+// One exported stand-in per client function of a declaration table.
+#define ZPSIM_STUB(ret, name, params, args)                                               \
+    extern "C" __attribute__((visibility("default"))) ret ZPAPI name params {            \
+        static ::zpsim::Entry& e = ::zpsim::entry(#name);                                 \
+        return ::zpsim::Invoker<decltype(name)>::run(ZPSIM_WITH_ENTRY args);              \
+    }
+#define ZPSIM_REGISTER(ret, name, params, args) ::zpsim::registerAddress(#name, reinterpret_cast<const void*>(&name));
+#define ZPSIM_STUBS(TABLE)                                       \
+    TABLE(ZPSIM_STUB)                                            \
+    namespace {                                                  \
+    [[maybe_unused]] const bool registered_##TABLE = [] {        \
+        TABLE(ZPSIM_REGISTER)                                    \
+        return true;                                             \
+    }();                                                         \
+    }
+
+// The world's behaviour for one client function:
+//   ZPSIM_WORLD(ZPRESULT, ZPCCloseConn, (ZPCONN conn)) { ... }
+#define ZPSIM_WORLD(ret, name, params)                                               \
+    static ret world_##name params;                                                  \
+    [[maybe_unused]] static const ::zpsim::WorldFunction<decltype(name)> worldReg_##name{#name, &world_##name}; \
+    static ret world_##name params

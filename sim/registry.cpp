@@ -1,0 +1,135 @@
+// Entries, scripts and the call log of the simulated client.
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "dispatch.h"
+
+namespace zpsim {
+namespace {
+
+struct Registry {
+    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<const void*, std::string> names;
+    std::vector<Call> log;
+    std::vector<std::function<void()>> rebuilders;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry();  // outlives every static destructor that may call in
+    return *r;
+}
+
+}  // namespace
+
+std::recursive_mutex& lock() {
+    static auto* m = new std::recursive_mutex();
+    return *m;
+}
+
+Entry& entry(const std::string& name) {
+    std::lock_guard guard(lock());
+    auto [it, inserted] = registry().entries.try_emplace(name);
+    if (inserted) it->second.name = name;
+    return it->second;
+}
+
+void registerAddress(const char* name, const void* address) {
+    std::lock_guard guard(lock());
+    registry().names[address] = name;
+    entry(name);
+}
+
+void record(Call call) { registry().log.push_back(std::move(call)); }
+
+void onReset(std::function<void()> rebuild) {
+    std::lock_guard guard(lock());
+    rebuild();
+    registry().rebuilders.push_back(std::move(rebuild));
+}
+
+const Arg& Call::at(size_t index) const {
+    if (index >= args.size())
+        throw std::out_of_range(name + " has no argument " + std::to_string(index));
+    return args[index];
+}
+
+static const Arg& expect(const Call& c, size_t index, Arg::Kind kind, const char* what) {
+    const Arg& a = c.at(index);
+    if (a.kind != kind)
+        throw std::logic_error(c.name + " argument " + std::to_string(index) + " is not " + what);
+    return a;
+}
+
+int64_t Call::i(size_t index) const { return expect(*this, index, Arg::Kind::Int, "an integer").value; }
+const std::string& Call::s(size_t index) const { return expect(*this, index, Arg::Kind::Text, "a local string").text; }
+const std::u16string& Call::u(size_t index) const {
+    return expect(*this, index, Arg::Kind::Unicode, "a Unicode string").unicode;
+}
+const std::vector<uint8_t>& Call::bytes(size_t index) const {
+    const Arg& a = at(index);
+    if (a.kind != Arg::Kind::Bytes && a.kind != Arg::Kind::Pointer)
+        throw std::logic_error(name + " argument " + std::to_string(index) + " holds no bytes");
+    return a.bytes;
+}
+bool Call::isNull(size_t index) const { return at(index).kind == Arg::Kind::Null; }
+
+namespace detail {
+
+const std::string& nameOf(const void* function) {
+    std::lock_guard guard(lock());
+    auto it = registry().names.find(function);
+    if (it == registry().names.end()) throw std::logic_error("not a simulated client function");
+    return it->second;
+}
+
+void addScript(const std::string& name, std::any script, int times) {
+    std::lock_guard guard(lock());
+    auto& e = entry(name);
+    for (int n = 0; n < times; ++n) e.scripts.push_back(script);
+}
+
+void setAlways(const std::string& name, std::any script) {
+    std::lock_guard guard(lock());
+    entry(name).always = std::move(script);
+}
+
+std::vector<Call> callsOf(const std::string& name) {
+    std::lock_guard guard(lock());
+    std::vector<Call> out;
+    for (const auto& c : registry().log)
+        if (c.name == name) out.push_back(c);
+    return out;
+}
+
+}  // namespace detail
+
+std::vector<std::string> callNames() {
+    std::lock_guard guard(lock());
+    std::vector<std::string> out;
+    for (const auto& c : registry().log) out.push_back(c.name);
+    return out;
+}
+
+std::vector<Call> allCalls() {
+    std::lock_guard guard(lock());
+    return registry().log;
+}
+
+void clearCalls() {
+    std::lock_guard guard(lock());
+    registry().log.clear();
+}
+
+void reset() {
+    std::lock_guard guard(lock());
+    auto& r = registry();
+    for (auto& [name, e] : r.entries) {
+        e.scripts.clear();
+        e.always.reset();
+    }
+    for (auto& rebuild : r.rebuilders) rebuild();
+    r.log.clear();
+}
+
+}  // namespace zpsim

@@ -1,0 +1,4 @@
+#include "dispatch.h"
+#include "conn_connections.h"
+
+ZPSIM_STUBS(ZP_CONN_CONNECTIONS_FUNCTIONS)

@@ -1,0 +1,4 @@
+#include "dispatch.h"
+#include "svc_connection.h"
+
+ZPSIM_STUBS(ZP_SVC_CONNECTION_FUNCTIONS)

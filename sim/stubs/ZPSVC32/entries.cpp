@@ -1,0 +1,4 @@
+#include "dispatch.h"
+#include "svc_entries.h"
+
+ZPSIM_STUBS(ZP_SVC_ENTRIES_FUNCTIONS)

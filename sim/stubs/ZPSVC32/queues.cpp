@@ -1,0 +1,4 @@
+#include "dispatch.h"
+#include "svc_queues.h"
+
+ZPSIM_STUBS(ZP_SVC_QUEUE_FUNCTIONS)

@@ -1,0 +1,114 @@
+// Control API of the simulated Zephra client, for tests in the same process as the bridge.
+//
+//   zpsim::reset();                                         // default world, no scripts, empty log
+//   zpsim::returns(ZPCCloseConn, 0x8801);                   // next call returns 0x8801
+//   zpsim::on(ZPCOpenConnByPref, [](auto, auto, auto, ZPCONN* c) { *c = 7; return 0; });
+//   EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByPref).i(0), 2);  // arguments as captured at call time
+//
+// A script replaces the world's behaviour for the given number of calls (or for every call,
+// with always()); the call is recorded either way.
+#pragma once
+
+#include <any>
+#include <cstring>
+#include <stdexcept>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "zpcodes.h"
+
+namespace zpsim {
+
+// One argument, captured by value when the call was made.
+struct Arg {
+    enum class Kind { Int, Text, Unicode, Bytes, Pointer, Null };
+    Kind kind = Kind::Null;
+    int64_t value = 0;            // Int
+    std::string text;             // Text: a local string up to its terminator
+    std::u16string unicode;       // Unicode: a UTF-16 string up to its terminator
+    std::vector<uint8_t> bytes;   // Bytes, Pointer: the pointee's bytes at call time
+    uintptr_t address = 0;        // Pointer, Bytes
+};
+
+struct Call {
+    std::string name;
+    std::vector<Arg> args;
+
+    const Arg& at(size_t index) const;
+    int64_t i(size_t index) const;                     // an integer argument
+    const std::string& s(size_t index) const;          // a local string argument
+    const std::u16string& u(size_t index) const;       // a Unicode string argument
+    const std::vector<uint8_t>& bytes(size_t index) const;  // a record or in/out value
+    bool isNull(size_t index) const;
+    template <class T>
+    T as(size_t index) const {  // the pointee of a record argument, as it was at call time
+        static_assert(std::is_trivially_copyable_v<T>);
+        T out{};
+        const auto& b = bytes(index);
+        std::memcpy(&out, b.data(), b.size() < sizeof(T) ? b.size() : sizeof(T));
+        return out;
+    }
+};
+
+namespace detail {
+const std::string& nameOf(const void* function);
+void addScript(const std::string& name, std::any script, int times);
+void setAlways(const std::string& name, std::any script);
+std::vector<Call> callsOf(const std::string& name);
+template <class F>
+const void* address(F* function) { return reinterpret_cast<const void*>(function); }
+}  // namespace detail
+
+// Scripts the next `times` calls of `function`.
+template <class F>
+void on(F* function, std::type_identity_t<std::function<F>> script, int times = 1) {
+    detail::addScript(detail::nameOf(detail::address(function)), std::any(std::move(script)), times);
+}
+
+// Scripts every call of `function` until reset().
+template <class F>
+void always(F* function, std::type_identity_t<std::function<F>> script) {
+    detail::setAlways(detail::nameOf(detail::address(function)), std::any(std::move(script)));
+}
+
+// The next `times` calls of `function` return `code` and write nothing.
+template <class R, class... A>
+void returns(R (*function)(A...), R code, int times = 1) {
+    on<R(A...)>(function, [code](A...) { return code; }, times);
+}
+
+// Calls of `function` since the last reset() or clearCalls(), oldest first.
+template <class F>
+std::vector<Call> calls(F* function) {
+    return detail::callsOf(detail::nameOf(detail::address(function)));
+}
+template <class F>
+size_t callCount(F* function) { return calls(function).size(); }
+// The latest call of `function`; fails the process if there was none.
+template <class F>
+Call lastCall(F* function) {
+    auto all = calls(function);
+    if (all.empty()) throw std::runtime_error("no call of " + detail::nameOf(detail::address(function)));
+    return all.back();
+}
+
+// Names of every client call since the last reset() or clearCalls(), in order.
+std::vector<std::string> callNames();
+std::vector<Call> allCalls();
+void clearCalls();
+
+// Restores the default world, drops every script and clears the log.
+void reset();
+
+// Text library settings.
+namespace text {
+// Code page of the local strings: "CP850" (single-byte, the default) or "CP932" (double-byte).
+void setCodePage(const std::string& iconvName);
+const std::string& codePage();
+}  // namespace text
+
+
+}  // namespace zpsim
