@@ -1,18 +1,15 @@
 #include "lifecycle.h"
 
+#include <iterator>
+
+#include "dir_iterators.h"
 #include "loader.h"
 #include "svc_connection.h"
 #include "text.h"
 
 namespace jkrp {
 
-const char* const kOptionalDirectoryFunctionNames[kOptionalDirectoryFunctionCount] = {
-    "ZPDSItrCreateSearch", "ZPDSItrCreateList", "ZPDSItrDestroy",     "ZPDSItrClone",
-    "ZPDSItrAtFirst",      "ZPDSItrAtEOF",      "ZPDSItrGetInfo",     "ZPDSItrGetPosition",
-    "ZPDSItrSetPosition",  "ZPDSItrSetPositionFromIterator",          "ZPDSItrTypeDown",
-    "ZPDSItrSkip",         "ZPDSItrGetNext",    "ZPDSItrGetPrev",     "ZPDSItrGetCurrent",
-    "ZPDSItrCount",
-};
+static_assert(std::size(ZP_DS_ITERATOR_FUNCTION_NAMES) == kOptionalDirectoryFunctionCount);
 
 namespace {
 
@@ -29,7 +26,7 @@ void bindOptionalDirectoryFunctions() {
     bool all = library != nullptr;
     if (library != nullptr) {
         for (int i = 0; i < kOptionalDirectoryFunctionCount; ++i) {  // every lookup is made
-            found[i] = platform::findFunction(library, kOptionalDirectoryFunctionNames[i]);
+            found[i] = platform::findFunction(library, ZP_DS_ITERATOR_FUNCTION_NAMES[i]);
             all = all && found[i] != nullptr;
         }
     }

@@ -28,14 +28,14 @@ JKRP_EXPORT void jkrpGetAttachState(JkrpAttachState* state);
 
 namespace jkrp {
 
-// The directory iterator functions bound by name at attach, all or none.
+// The directory iterator functions bound by name at attach, all or none, in the order of
+// ZP_DS_ITERATOR_FUNCTION_NAMES.
 enum OptionalDirectoryFunction {
     kItrCreateSearch, kItrCreateList, kItrDestroy, kItrClone, kItrAtFirst, kItrAtEOF,
     kItrGetInfo, kItrGetPosition, kItrSetPosition, kItrSetPositionFromIterator, kItrTypeDown,
     kItrSkip, kItrGetNext, kItrGetPrev, kItrGetCurrent, kItrCount,
     kOptionalDirectoryFunctionCount
 };
-extern const char* const kOptionalDirectoryFunctionNames[kOptionalDirectoryFunctionCount];
 
 bool optionalDirectoryFunctionsPresent();
 // The bound entry; only while optionalDirectoryFunctionsPresent().

@@ -238,9 +238,10 @@ ZPSIM_WORLD(char*, ZPTextFitString, (char* string, uint32_t size)) {
     if (string == nullptr || size == 0) return string;
     // Bytes past size - 1 may be garbage or a split character: judge only what fits.
     size_t n = 0;
-    while (n + 1 < size && string[n] != 0) {
-        size_t len = charLength(string + n);
+    while (string[n] != 0) {
+        size_t len = isLeadByte(static_cast<uint8_t>(string[n])) ? 2 : 1;
         if (n + len + 1 > size) break;
+        if (len == 2 && string[n + 1] == 0) break;  // a lead byte whose trail was cut off
         n += len;
     }
     string[n] = 0;

@@ -1,0 +1,272 @@
+// The frame's shapes: inputs, conversions in order, outputs in order, and every failure path
+// releasing what it took.
+#include <gtest/gtest.h>
+
+#include "jvm.h"
+#include "svc_bindery.h"
+#include "zpsim.h"
+#include "zptext.h"
+
+namespace {
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override { zpsim::reset(); }
+    void TearDown() override { zpsim::reset(); }
+};
+
+// A client that finds every object with id 0x1234FFFF.
+void scriptObjectId() {
+    zpsim::on(ZPGetObjectID, [](ZPCONN, const char*, uint32_t, uint32_t* id) {
+        *id = 0x1234FFFF;
+        return 0;
+    });
+}
+
+TEST_F(Frame, TypicalFrameConvertsCallsAndWritesInOrder) {
+    scriptObjectId();
+    jobject id = jt::intHolder(-1), type = jt::intHolder(-1);
+    jint rc;
+    {
+        jt::JniHooks hooks;
+        rc = jt::call<jint>(jt::kProbe, "lookupObject", 3, jt::str("SUPERVISOR"), jt::str("secret"), id, type);
+        EXPECT_EQ(hooks.counts().stringCharsTaken, 2);
+        EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+    }
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(jt::intValue(id), 0x1234FFFF);
+    EXPECT_EQ(jt::intValue(type), 65535) << "a 16-bit value widens with zero fill";
+    auto call = zpsim::lastCall(ZPGetObjectID);
+    EXPECT_EQ(call.i(0), 3);
+    EXPECT_EQ(call.s(1), "SUPERVISOR");
+    // Conversions in parameter order: the name, then the secret through the path slot.
+    EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2), u"SUPERVISOR");
+    EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToBytePath).u(2), u"secret");
+}
+
+TEST_F(Frame, FirstFailedConversionStopsBeforeTheClientAndReleasesAll) {
+    zpsim::returns(ZPUSUnicodeToByte, ZP_ERR_UNMAPPABLE_CHAR);
+    jobject id = jt::intHolder(-1), type = jt::intHolder(-1);
+    jint rc;
+    {
+        jt::JniHooks hooks;
+        rc = jt::call<jint>(jt::kProbe, "lookupObject", 3, jt::str("X"), jt::str("secret"), id, type);
+        EXPECT_EQ(hooks.counts().stringCharsTaken, 2) << "all characters are taken before converting";
+        EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+    }
+    EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR);
+    EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 0u) << "later conversions are skipped";
+    EXPECT_EQ(zpsim::callCount(ZPGetObjectID), 0u);
+    EXPECT_EQ(jt::intValue(id), -1);
+}
+
+TEST_F(Frame, FailedClientCallWritesNothing) {
+    zpsim::returns(ZPGetObjectID, ZP_ERR_NO_SUCH_OBJECT);
+    jobject id = jt::intHolder(-1), type = jt::intHolder(-1);
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "lookupObject", 3, jt::str("NOBODY"), jt::str(""), id, type),
+              ZP_ERR_NO_SUCH_OBJECT);
+    EXPECT_EQ(jt::intValue(id), -1);
+    EXPECT_EQ(jt::intValue(type), -1);
+}
+
+TEST_F(Frame, HolderWithoutSetValueStopsTheLaterOutputs) {
+    scriptObjectId();
+    jobject id = jt::intHolder(-1);
+    jobject noSetter = jt::make("jkrptest/Holders$NoSetter");
+    jstring a = jt::str("A"), b = jt::str("B");
+    jint rc;
+    {
+        jt::JniHooks hooks;
+        rc = jt::call<jint>(jt::kProbe, "lookupObject", 3, a, b, id, noSetter);
+        EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+    }
+    (void)rc;  // Java sees the exception, not the -1 behind it
+    EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
+    EXPECT_EQ(jt::intValue(id), 0x1234FFFF) << "outputs before the failure stay written";
+}
+
+TEST_F(Frame, NullTextAndNullHolderAreRefusedWithNullPointerException) {
+    scriptObjectId();
+    jobject a = jt::intHolder(), b = jt::intHolder();
+    jstring nameA = jt::str("A"), nameB = jt::str("B");
+    jt::call<jint>(jt::kProbe, "lookupObject", 3, nullptr, nameB, a, b);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
+    EXPECT_EQ(zpsim::callCount(ZPGetObjectID), 0u);
+
+    jt::call<jint>(jt::kProbe, "lookupObject", 3, nameA, nameB, a, nullptr);
+    jt::Thrown t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.NullPointerException");
+    EXPECT_NE(t.message.find(" - NATIVE"), std::string::npos) << t.message;
+}
+
+TEST_F(Frame, RaisingHolderStopsTheChainWithItsExceptionPending) {
+    jobject refusing = jt::make("jkrptest/Holders$Refusing");
+    jobject second = jt::intHolder(-1), buffer = jt::stringBuffer(u"x");
+    jt::call<jint>(jt::kProbe, "writeOutputs", refusing, second, buffer, jt::byteArray({'a', 'b'}));
+    jt::Thrown t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.IllegalStateException");
+    EXPECT_EQ(t.message, "refused 1");
+    EXPECT_EQ(jt::intValue(second), -1);
+    EXPECT_EQ(jt::bufferText(buffer), u"x");
+}
+
+TEST_F(Frame, OutputsInOrderAndStringBufferAppends) {
+    jobject first = jt::intHolder(), second = jt::intHolder(), buffer = jt::stringBuffer(u"name: ");
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOutputs", first, second, buffer, jt::byteArray({'F', 'S', '1'})), 0);
+    EXPECT_EQ(jt::intValue(first), 1);
+    EXPECT_EQ(jt::intValue(second), 2);
+    EXPECT_EQ(jt::bufferText(buffer), u"name: FS1") << "not cleared first";
+}
+
+TEST_F(Frame, StringBufferResultCarriesAConversionCode) {
+    zpsim::returns(ZPUSByteToUnicode, ZP_ERR_INVALID_LOCAL_TEXT);
+    jobject buffer = jt::stringBuffer(u"keep");
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOutputs", jt::intHolder(), jt::intHolder(), buffer, jt::byteArray({'a'})),
+              ZP_ERR_INVALID_LOCAL_TEXT);
+    EXPECT_EQ(jt::bufferText(buffer), u"keep");
+}
+
+TEST_F(Frame, OptionalHolderMayBeNull) {
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOptional", nullptr, 7), 0);
+    jobject holder = jt::intHolder();
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOptional", holder, 200), 0);
+    EXPECT_EQ(jt::intValue(holder), 200);
+}
+
+TEST_F(Frame, ClearedStringBufferResultReplacesAndStaysInsideTheClientBuffer) {
+    jobject buffer = jt::stringBuffer(u"old text");
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "replaceText", buffer, jt::byteArray({'n', 'e', 'w', 0, 'z'})), 0);
+    EXPECT_EQ(jt::bufferText(buffer), u"new");
+    // A 49-byte buffer without a terminator gives its 49 bytes, nothing beyond.
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "replaceText", buffer, jt::byteArray(std::vector<uint8_t>(60, 'q'))), 0);
+    EXPECT_EQ(jt::bufferText(buffer), std::u16string(49, u'q'));
+}
+
+TEST_F(Frame, UnicodeStringBufferResultStopsAtTheTerminatorOrTheBuffer) {
+    jobject buffer = jt::stringBuffer(u"");
+    jcharArray terminated = jt::env()->NewCharArray(6);
+    const jchar text[] = {'C', 'N', '=', 'a', 0, 'x'};
+    jt::env()->SetCharArrayRegion(terminated, 0, 6, text);
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "appendUnicode", buffer, terminated), 0);
+    EXPECT_EQ(jt::bufferText(buffer), u"CN=a");
+    jcharArray full = jt::env()->NewCharArray(3);
+    jt::env()->SetCharArrayRegion(full, 0, 3, text);
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "appendUnicode", buffer, full), 0);
+    EXPECT_EQ(jt::bufferText(buffer), u"CN=aCN=");
+}
+
+TEST_F(Frame, IntGetters) {
+    jintArray out = jt::intArray({-5});
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "readInt", jt::intHolder(42), jt::str("getValue"), out), 0);
+    EXPECT_EQ(jt::intsOf(out)[0], 42);
+
+    jobject holder = jt::intHolder(42), broken = jt::make("jkrptest/Holders$BrokenGetter");
+    jstring getSize = jt::str("getSize"), getValue = jt::str("getValue");
+    jt::call<jint>(jt::kProbe, "readInt", holder, getSize, out);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
+    jt::call<jint>(jt::kProbe, "readInt", broken, getValue, out);
+    EXPECT_EQ(jt::takeException().message, "no value");
+    EXPECT_EQ(jt::intsOf(out)[0], 42) << "not written after a failed read";
+}
+
+TEST_F(Frame, ArrayElementsReleaseModes) {
+    for (bool copyBack : {true, false}) {
+        jbyteArray array = jt::byteArray({1, 2, 3});
+        jt::JniHooks hooks;
+        EXPECT_EQ(jt::call<jint>(jt::kProbe, "bumpBytes", array, copyBack), 0);
+        ASSERT_EQ(hooks.counts().releaseModes.size(), 1u);
+        EXPECT_EQ(hooks.counts().releaseModes[0], copyBack ? 0 : JNI_ABORT);
+        EXPECT_EQ(jt::bytesOf(array), copyBack ? std::vector<uint8_t>({2, 3, 4}) : std::vector<uint8_t>({1, 2, 3}));
+    }
+}
+
+TEST_F(Frame, RecordFieldsOfEveryWidth) {
+    jobject fields = jt::make("jkrptest/Holders$Fields");
+    JNIEnv* e = jt::env();
+    jclass cls = e->GetObjectClass(fields);
+    e->SetIntField(fields, e->GetFieldID(cls, "count", "I"), 100000);
+    e->SetShortField(fields, e->GetFieldID(cls, "small", "S"), -3);
+    e->SetByteField(fields, e->GetFieldID(cls, "tiny", "B"), 7);
+    e->SetLongField(fields, e->GetFieldID(cls, "big", "J"), 1LL << 40);
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "sumRecord", fields), 0);
+    EXPECT_EQ(e->GetLongField(fields, e->GetFieldID(cls, "total", "J")), (1LL << 40) + 100000 - 3 + 7 + 1);
+
+    jobject notARecord = jt::intHolder();
+    jt::call<jint>(jt::kProbe, "sumRecord", notARecord);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchFieldError");
+}
+
+TEST_F(Frame, SetterRecordInCallOrderStopsAtAMissingSetter) {
+    jobject version = jt::make("jkrptest/Holders$Version");
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "setVersion", version, 4, 10, 2), 0);
+    EXPECT_EQ(jt::toString(version), "major=4;minor=10;revision=2;");
+
+    jobject partial = jt::make("jkrptest/Holders$PartialVersion");
+    jt::call<jint>(jt::kProbe, "setVersion", partial, 4, 10, 2);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
+    EXPECT_EQ(jt::intField(partial, "major"), 4);
+    EXPECT_EQ(jt::intField(partial, "revision"), -1);
+}
+
+TEST_F(Frame, ObjectHolderGetsANewInteger) {
+    jobject holder = jt::objectHolder();
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "setInteger", holder, 8), 0);
+    jobject value = jt::objectValue(holder);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(jt::callInt(value, "intValue"), 8);
+    jobject other = jt::objectHolder();
+    {
+        jt::JniHooks hooks;
+        hooks.failNewObject();
+        jt::call<jint>(jt::kProbe, "setInteger", other, 8);
+    }
+    EXPECT_EQ(jt::takeException().className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(jt::objectValue(other), nullptr);
+}
+
+TEST_F(Frame, OneElementArrayResults) {
+    jintArray one = jt::intArray({0});
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "setFirstInt", one, 77), 0);
+    EXPECT_EQ(jt::intsOf(one)[0], 77);
+    jintArray empty = jt::intArray({});
+    jt::call<jint>(jt::kProbe, "setFirstInt", empty, 77);
+    EXPECT_EQ(jt::takeException().className, "java.lang.ArrayIndexOutOfBoundsException");
+}
+
+TEST_F(Frame, NewByteArrayAndItsOutOfMemory) {
+    auto copy = static_cast<jbyteArray>(jt::call<jobject>(jt::kProbe, "copyBytes", jt::byteArray({9, 8, 7})));
+    EXPECT_EQ(jt::bytesOf(copy), std::vector<uint8_t>({9, 8, 7}));
+    jbyteArray source = jt::byteArray({1});
+    {
+        jt::JniHooks hooks;
+        hooks.failNewByteArray();
+        jt::call<jobject>(jt::kProbe, "copyBytes", source);
+    }
+    jt::Thrown t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(t.message, "JNI");
+}
+
+TEST_F(Frame, ApiNotPresentNamesTheFunction) {
+    jt::call<jint>(jt::kProbe, "apiNotPresent", jt::str("ZPDSItrCount"));
+    jt::Thrown t = jt::takeException();
+    EXPECT_EQ(t.className, "com.tarvex.service.jkrp.APINotPresentException");
+    EXPECT_EQ(t.message, "ZPDSItrCount");
+    jstring name = jt::str("ZPDSItrGetNext");
+    {
+        jt::JniHooks hooks;
+        jt::hideClass(hooks, "com/tarvex/service/jkrp/APINotPresentException");
+        jt::call<jint>(jt::kProbe, "apiNotPresent", name);
+    }
+    t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.ClassNotFoundException");
+    EXPECT_EQ(t.message, "ZPDSItrGetNext");
+}
+
+TEST_F(Frame, ServiceLocationCallsAreAvailable) {
+    zpsim::clearCalls();
+    EXPECT_EQ(jt::call<jboolean>(jt::kCal, "areSLPCallsAvailable"), JNI_TRUE);
+    EXPECT_TRUE(zpsim::callNames().empty());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// A real JVM inside the test process, and one-liners for driving natives through their Java
+// declarations.
+//
+//   jint rc = jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 1, 2, holder);
+//   EXPECT_EQ(jt::intValue(holder), 7);
+//   EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace jt {
+
+inline constexpr const char* kCal = "com/tarvex/service/jkrp/cal/CalJNI";
+inline constexpr const char* kClx = "com/tarvex/service/jkrp/clx/ClxJNI";
+inline constexpr const char* kNet = "com/tarvex/service/session/net/NetJNI";
+inline constexpr const char* kProbe = "jkrptest/Probe";
+
+JNIEnv* env();
+JavaVM* vm();
+
+// Number of JNI warnings and errors the VM has printed so far.
+int jniWarnings();
+
+// --- calling natives -------------------------------------------------------------------------
+
+struct NativeMethod {
+    jclass cls;
+    jmethodID id;
+    int parameters;
+};
+// The static method of that name (natives are never overloaded); fails the test if absent.
+NativeMethod staticMethod(const char* className, const char* method);
+
+inline jvalue jv(jint v) { jvalue x; x.i = v; return x; }
+inline jvalue jv(jboolean v) { jvalue x; x.z = v; return x; }
+inline jvalue jv(bool v) { jvalue x; x.z = v ? JNI_TRUE : JNI_FALSE; return x; }
+inline jvalue jv(jlong v) { jvalue x; x.j = v; return x; }
+inline jvalue jv(jobject v) { jvalue x; x.l = v; return x; }
+inline jvalue jv(std::nullptr_t) { jvalue x; x.l = nullptr; return x; }
+
+template <class R, class... A>
+R call(const char* className, const char* method, A... args) {
+    NativeMethod m = staticMethod(className, method);
+    if (m.parameters != static_cast<int>(sizeof...(A)))
+        throw std::logic_error(std::string(method) + ": wrong number of arguments");
+    jvalue values[sizeof...(A) + 1] = {jv(args)...};
+    JNIEnv* e = env();
+    // The exception, if any, is left for the test; checking it keeps -Xcheck:jni satisfied.
+    if constexpr (std::is_same_v<R, void>) {
+        e->CallStaticVoidMethodA(m.cls, m.id, values);
+        e->ExceptionCheck();
+    } else {
+        R result;
+        if constexpr (std::is_same_v<R, jint>) result = e->CallStaticIntMethodA(m.cls, m.id, values);
+        else if constexpr (std::is_same_v<R, jboolean>) result = e->CallStaticBooleanMethodA(m.cls, m.id, values);
+        else if constexpr (std::is_same_v<R, jlong>) result = e->CallStaticLongMethodA(m.cls, m.id, values);
+        else result = static_cast<R>(e->CallStaticObjectMethodA(m.cls, m.id, values));
+        e->ExceptionCheck();
+        return result;
+    }
+}
+
+// --- Java values -----------------------------------------------------------------------------
+
+jstring str(const std::u16string& text);
+jstring str(const char* utf8);
+std::u16string u16(jstring s);
+std::string utf8(jstring s);
+
+// com.tarvex.java.lang.IntegerBuffer, and its value.
+jobject intHolder(jint initial = 0);
+jint intValue(jobject holder);
+// com.tarvex.java.lang.ObjectBuffer, and its value.
+jobject objectHolder();
+jobject objectValue(jobject holder);
+// java.lang.StringBuffer, and its text.
+jobject stringBuffer(const std::u16string& initial = u"");
+std::u16string bufferText(jobject buffer);
+
+// A new object of a test class through its constructor.
+jobject make(const char* className, const char* signature = "()V", std::vector<jvalue> args = {});
+jint intField(jobject object, const char* name);
+jobject objectField(jobject object, const char* name, const char* signature);
+jint callInt(jobject object, const char* method);  // an "()I" method
+std::string toString(jobject object);
+
+jbyteArray byteArray(const std::vector<uint8_t>& data);
+std::vector<uint8_t> bytesOf(jbyteArray array);
+jintArray intArray(const std::vector<jint>& data);
+std::vector<jint> intsOf(jintArray array);
+jobjectArray objects(int length, const char* elementClass = "java/lang/Object");
+
+// --- exceptions ------------------------------------------------------------------------------
+
+struct Thrown {
+    std::string className;  // "java.lang.NullPointerException"; empty when nothing was pending
+    std::string message;
+    explicit operator bool() const { return !className.empty(); }
+};
+// The pending exception, cleared.
+Thrown takeException();
+
+// --- JNI faults and counters -----------------------------------------------------------------
+
+// Swaps the calling thread's JNI function table for a copy with some functions replaced, for as
+// long as it lives. The replacements call the VM's own functions.
+class JniHooks {
+public:
+    JniHooks();
+    ~JniHooks();
+    JniHooks(const JniHooks&) = delete;
+    JniHooks& operator=(const JniHooks&) = delete;
+
+    // NewString, NewByteArray or NewObject fail as the VM does when out of memory.
+    JniHooks& failNewString();
+    JniHooks& failNewByteArray();
+    JniHooks& failNewObject();
+    // Counts of taken and released string characters and array elements, while hooked.
+    struct Counts {
+        int stringCharsTaken = 0, stringCharsReleased = 0;
+        int arrayElementsTaken = 0, arrayElementsReleased = 0;
+        std::vector<jint> releaseModes;
+    };
+    const Counts& counts() const;
+};
+
+}  // namespace jt
+
+namespace jt {
+// Makes FindClass of that class fail as if it were not on the class path, while hooked.
+void hideClass(JniHooks& hooks, const char* className);
+}  // namespace jt

@@ -1,0 +1,67 @@
+package jkrptest;
+
+import com.tarvex.service.jkrp.NativeLibrary;
+
+/** Test-only natives that drive the bridge's core helpers inside the JVM. */
+public final class Probe {
+    static {
+        NativeLibrary.load();
+        System.loadLibrary("jkrp_probe");
+    }
+
+    private Probe() {
+    }
+
+    /** toLocalText (or toLocalPathText) into dest[0..destSize); dest is longer to show overruns. */
+    public static native int toLocal(String s, int destSize, boolean path, byte[] dest);
+
+    /** newJavaStringFromLocal of the terminated bytes, with a work area of workUnits. */
+    public static native int fromLocal(byte[] local, int workUnits, Object[] result);
+
+    /** copyJavaStringToUnicode into destSize bytes; dest is longer to show overruns. */
+    public static native char[] copyToUnicode(String s, int destSize, int destUnits);
+
+    /** A typical frame: two names into 49-byte buffers, one client call, two holders. */
+    public static native int lookupObject(int conn, String name, String password, Object id, Object type);
+
+    /** Writes 1 and 2 into two integer holders, then appends the local text to the buffer. */
+    public static native int writeOutputs(Object first, Object second, Object buffer, byte[] local);
+
+    /** Writes value into an optional integer holder. */
+    public static native int writeOptional(Object holder, int value);
+
+    /** Cleared string buffer result of the local text. */
+    public static native int replaceText(Object buffer, byte[] local);
+
+    /** Unicode string buffer result of the units (terminated or not). */
+    public static native int appendUnicode(Object buffer, char[] units);
+
+    /** Reads an int getter; out[0] receives the value. */
+    public static native int readInt(Object getter, String method, int[] out);
+
+    /** Adds 1 to every byte through the elements, released with copy back or discard. */
+    public static native int bumpBytes(byte[] array, boolean copyBack);
+
+    /** Reads fields count (I), small (S), tiny (B), big (J) and writes their sum + 1 to total (J). */
+    public static native int sumRecord(Object record);
+
+    /** Setter record: setMajor, setMinor, setRevision with the three values. */
+    public static native int setVersion(Object record, int major, int minor, int revision);
+
+    /** Object holder given a new Integer. */
+    public static native int setInteger(Object holder, int value);
+
+    /** One-element array results. */
+    public static native int setFirstInt(int[] array, int value);
+
+    /** A new byte array of the bytes, or null with OutOfMemoryError pending. */
+    public static native byte[] copyBytes(byte[] source);
+
+    /** throwApiNotPresent with the name, then -1. */
+    public static native int apiNotPresent(String functionName);
+
+    /** Handle table: register a fresh native block, resolve, release. */
+    public static native int newBlock();
+    public static native int resolveBlock(int handle);
+    public static native boolean freeBlock(int handle);
+}

@@ -1,0 +1,155 @@
+// Natives of jkrptest.Probe: the bridge's core helpers, driven from Java in a real JVM.
+#include <jni.h>
+
+#include <cstring>
+#include <vector>
+
+#include "frame.h"
+#include "handles.h"
+#include "svc_bindery.h"
+#include "text.h"
+
+using namespace jkrp;
+
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jkrptest_Probe_##name
+
+PROBE(jint, toLocal)(JNIEnv* env, jclass, jstring s, jint destSize, jboolean path, jbyteArray dest) {
+    StringChars chars(env, s);
+    ByteElements out(env, dest, Release::CopyBack);
+    if (destSize < 0 || destSize > out.length()) return -2;
+    auto* d = reinterpret_cast<char*>(out.get());
+    return path ? toLocalPathText(d, static_cast<uint32_t>(destSize), chars.chars(), chars.length())
+                : toLocalText(d, static_cast<uint32_t>(destSize), chars.chars(), chars.length());
+}
+
+PROBE(jint, fromLocal)(JNIEnv* env, jclass, jbyteArray local, jint workUnits, jobjectArray result) {
+    std::vector<char> text;
+    {
+        ByteElements in(env, local, Release::Discard);
+        text.assign(reinterpret_cast<char*>(in.get()), reinterpret_cast<char*>(in.get()) + in.length());
+    }
+    text.push_back(0);
+    std::vector<zpunicode> work(static_cast<size_t>(workUnits));
+    jstring made = reinterpret_cast<jstring>(env->NewStringUTF("untouched"));
+    jint rc = newJavaStringFromLocal(env, &made, work.data(), work.size(), text.data());
+    // Show the result slot also with an exception pending: set it aside, write, raise again.
+    jthrowable pending = env->ExceptionOccurred();
+    if (pending) env->ExceptionClear();
+    env->SetObjectArrayElement(result, 0, made);
+    if (pending) env->Throw(pending);
+    return rc;
+}
+
+PROBE(jcharArray, copyToUnicode)(JNIEnv* env, jclass, jstring s, jint destSize, jint destUnits) {
+    std::vector<zpunicode> dest(static_cast<size_t>(destUnits), u'\xCCCC');
+    copyJavaStringToUnicode(env, s, dest.data(), static_cast<size_t>(destSize));
+    jcharArray out = env->NewCharArray(destUnits);
+    env->SetCharArrayRegion(out, 0, destUnits, reinterpret_cast<const jchar*>(dest.data()));
+    return out;
+}
+
+PROBE(jint, lookupObject)(JNIEnv* env, jclass, jint conn, jstring name, jstring password, jobject id, jobject type) {
+    LocalText<49> objectName(env, name);
+    SecretText<129> secret(env, password);
+    if (jint rc = convertAll(objectName, secret)) return rc;
+    uint32_t objectId = 0;
+    jint rc = ZPGetObjectID(static_cast<ZPCONN>(conn), objectName, 1, &objectId);
+    secret.wipe();
+    if (rc != 0) return rc;
+    // The low 16 bits widen with zero fill, as every narrow client value does.
+    return Outputs(env).setInt(id, static_cast<jint>(objectId)).setInt(type, static_cast<uint16_t>(objectId)).result();
+}
+
+PROBE(jint, writeOutputs)(JNIEnv* env, jclass, jobject first, jobject second, jobject buffer, jbyteArray local) {
+    std::vector<char> text;
+    {
+        ByteElements in(env, local, Release::Discard);
+        text.assign(reinterpret_cast<char*>(in.get()), reinterpret_cast<char*>(in.get()) + in.length());
+    }
+    return Outputs(env).setInt(first, 1).setInt(second, 2).appendLocal(buffer, text.data(), text.size()).result();
+}
+
+PROBE(jint, writeOptional)(JNIEnv* env, jclass, jobject holder, jint value) {
+    return Outputs(env).setOptionalInt(holder, value).result();
+}
+
+PROBE(jint, replaceText)(JNIEnv* env, jclass, jobject buffer, jbyteArray local) {
+    char text[49];
+    {
+        ByteElements in(env, local, Release::Discard);
+        std::memset(text, 'x', sizeof text);  // unterminated when the array fills it
+        boundedCopy(text, sizeof text, in.get(), static_cast<size_t>(in.length()));
+    }
+    return Outputs(env).replaceLocal(buffer, text, sizeof text).result();
+}
+
+PROBE(jint, appendUnicode)(JNIEnv* env, jclass, jobject buffer, jcharArray units) {
+    std::vector<zpunicode> text(static_cast<size_t>(env->GetArrayLength(units)));
+    env->GetCharArrayRegion(units, 0, static_cast<jsize>(text.size()), reinterpret_cast<jchar*>(text.data()));
+    return Outputs(env).appendUnicode(buffer, text.data(), text.size()).result();
+}
+
+PROBE(jint, readInt)(JNIEnv* env, jclass, jobject getter, jstring method, jintArray out) {
+    const char* name = env->GetStringUTFChars(method, nullptr);
+    std::optional<jint> value = getInt(env, getter, name);
+    env->ReleaseStringUTFChars(method, name);
+    if (!value) return kJavaFailure;
+    return Outputs(env).setFirstInt(out, *value).result();
+}
+
+PROBE(jint, bumpBytes)(JNIEnv* env, jclass, jbyteArray array, jboolean copyBack) {
+    ByteElements bytes(env, array, copyBack ? Release::CopyBack : Release::Discard);
+    for (jsize i = 0; i < bytes.length(); ++i) bytes.get()[i] = static_cast<jbyte>(bytes.get()[i] + 1);
+    return 0;
+}
+
+PROBE(jint, sumRecord)(JNIEnv* env, jclass, jobject object) {
+    Record record(env, object);
+    jlong sum = record.getInt("count") + record.getShort("small") + record.getByte("tiny") + record.getLong("big");
+    record.setLong("total", sum + 1);
+    return record.ok() ? 0 : kJavaFailure;
+}
+
+PROBE(jint, setVersion)(JNIEnv* env, jclass, jobject object, jint major, jint minor, jint revision) {
+    return Outputs(env).call(object, "setMajor", major).call(object, "setMinor", minor)
+        .call(object, "setRevision", revision).result();
+}
+
+PROBE(jint, setInteger)(JNIEnv* env, jclass, jobject holder, jint value) {
+    return Outputs(env).setInteger(holder, value).result();
+}
+
+PROBE(jint, setFirstInt)(JNIEnv* env, jclass, jintArray array, jint value) {
+    return Outputs(env).setFirstInt(array, value).result();
+}
+
+PROBE(jbyteArray, copyBytes)(JNIEnv* env, jclass, jbyteArray source) {
+    std::vector<jbyte> data(static_cast<size_t>(env->GetArrayLength(source)));
+    env->GetByteArrayRegion(source, 0, static_cast<jsize>(data.size()), data.data());
+    return newByteArray(env, data.data(), static_cast<jsize>(data.size()));
+}
+
+PROBE(jint, apiNotPresent)(JNIEnv* env, jclass, jstring name) {
+    const char* text = env->GetStringUTFChars(name, nullptr);
+    std::string copy = text;
+    env->ReleaseStringUTFChars(name, text);
+    throwApiNotPresent(env, copy.c_str());
+    return -1;
+}
+
+namespace {
+int blocks[64];
+int nextBlock = 0;
+}  // namespace
+
+PROBE(jint, newBlock)(JNIEnv*, jclass) { return handleFor(&blocks[nextBlock++ % 64], HandleKind::NativeBlock); }
+
+PROBE(jint, resolveBlock)(JNIEnv* env, jclass, jint handle) {
+    void* address = addressOf(env, handle, HandleKind::NativeBlock);
+    if (address == nullptr) return -1;
+    return static_cast<jint>(static_cast<int*>(address) - blocks);
+}
+
+PROBE(jboolean, freeBlock)(JNIEnv*, jclass, jint handle) {
+    return releaseHandle(handle, HandleKind::NativeBlock) ? JNI_TRUE : JNI_FALSE;
+}
