@@ -10,4 +10,12 @@ public final class ClxJNI {
 
     private ClxJNI() {
     }
+
+    // ---- Connection handles, connection and requester information ----
+
+    // ---- end of connection natives ----
+
+    // ---- Login, passwords and directory contexts ----
+
+    // ---- end of login and context natives ----
 }

@@ -1,0 +1,77 @@
+#include "network.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "dispatch.h"
+
+namespace zpsim::world {
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+BinderyObject* FileServer::object(const std::string& objectName, uint16_t objectType) {
+    std::string wanted = upper(objectName);
+    for (auto& o : bindery)
+        if (o.name == wanted && o.type == objectType) return &o;
+    return nullptr;
+}
+
+BinderyObject* FileServer::object(uint32_t id) {
+    for (auto& o : bindery)
+        if (o.id == id) return &o;
+    return nullptr;
+}
+
+FileServer* Network::server(const std::string& serverName) {
+    std::string wanted = upper(serverName);
+    for (auto& s : servers)
+        if (s.name == wanted) return &s;
+    return nullptr;
+}
+
+Connection* Network::byHandle(ZPCONN handle) {
+    for (auto& c : connections)
+        if (handle != 0 && c.handle == handle) return &c;
+    return nullptr;
+}
+
+Connection* Network::byReference(ZPCONNREF reference) {
+    for (auto& c : connections)
+        if (reference != 0 && c.reference == reference) return &c;
+    return nullptr;
+}
+
+FileServer* Network::serverOf(const Connection& connection) { return server(connection.server); }
+
+namespace {
+
+Network defaultNetwork() {
+    Network n;
+    for (int i = 1; i <= 3; ++i) {
+        FileServer s;
+        s.name = "ZEPHRA" + std::to_string(i);
+        s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(i), 0x02, 0x0C};  // 10.0.0.i port 524
+        s.tree = "ZEPHRA_TREE";
+        s.bindery.push_back({1, "SUPERVISOR", 1, 0, 0x33, std::nullopt});
+        s.bindery.push_back({2, "GUEST", 1, 0, 0x31, std::nullopt});
+        s.bindery.push_back({0x10000 + static_cast<uint32_t>(i), s.name, 4, 0, 0x40, std::nullopt});
+        n.servers.push_back(std::move(s));
+    }
+    return n;
+}
+
+Network& state() {
+    static Network n;
+    return n;
+}
+
+[[maybe_unused]] const bool networkReset = (onReset([] { state() = defaultNetwork(); }), true);
+
+}  // namespace
+
+Network& network() { return state(); }
+
+}  // namespace zpsim::world

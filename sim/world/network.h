@@ -1,0 +1,77 @@
+// The simulated network: file servers with their bindery, the workstation's requester, and
+// the connections open from it. Every client call runs under zpsim::lock(), which guards
+// this state too.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "zpdefs.h"
+
+namespace zpsim::world {
+
+struct BinderyObject {
+    uint32_t id = 0;
+    std::string name;   // upper case
+    uint16_t type = 0;  // 1 user, 2 group, 3 print queue, 4 file server, ...
+    uint8_t flags = 0;  // 0 static, 1 dynamic
+    uint8_t security = 0x31;
+    std::optional<std::string> password;  // none until one is set
+};
+
+struct FileServer {
+    std::string name;  // upper case
+    uint32_t addressType = 1;
+    std::vector<uint8_t> address;
+    uint32_t versionMajor = 5, versionMinor = 0, revision = 0;
+    std::string tree;  // the directory tree the server belongs to
+    std::vector<BinderyObject> bindery;
+
+    BinderyObject* object(const std::string& name, uint16_t type);
+    BinderyObject* object(uint32_t id);
+};
+
+struct Connection {
+    ZPCONN handle = 0;       // the handle it was opened with
+    ZPCONNREF reference = 0;
+    std::string server;
+    uint32_t number = 0;     // the server's connection number
+    bool licensed = false;
+    bool permanent = false;
+    uint32_t broadcastMode = 0;
+    uint32_t securityLevel = 0;
+    std::optional<uint32_t> loggedInObject;  // bindery object id
+};
+
+struct Requester {
+    uint8_t major = 4, minor = 10, revision = 2, beta = 0;
+    std::string preferredServer = "ZEPHRA1";
+    std::string preferredTree = "ZEPHRA_TREE";  // empty: none set
+    std::string defaultNameContext = "OU=Staff.O=Zephra";
+    uint32_t securityEnabled = 0x3, securityPreferred = 0x1, securityRequired = 0;
+    uint16_t maxConnections = 32;
+};
+
+struct Network {
+    std::vector<FileServer> servers;
+    std::vector<Connection> connections;  // open connections, in scan order
+    Requester requester;
+    ZPCONNREF primary = 0;
+    uint32_t nextHandle = 1;
+    uint32_t nextReference = 0x100;
+
+    FileServer* server(const std::string& name);  // by name, any case
+    Connection* byHandle(ZPCONN handle);
+    Connection* byReference(ZPCONNREF reference);
+    FileServer* serverOf(const Connection& connection);
+};
+
+// The network, rebuilt to its default by zpsim::reset(): servers ZEPHRA1 to ZEPHRA3 in tree
+// ZEPHRA_TREE, each with a SUPERVISOR user (id 1, no password yet) and a GUEST user.
+Network& network();
+
+std::string upper(std::string text);
+
+}  // namespace zpsim::world
