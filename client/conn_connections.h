@@ -1,5 +1,5 @@
 // Connections and the requester (ZPCONN32.DLL): open, close and classify connections, the
-// connection scan, connection information, requester settings (Parts 2.1, 2.2).
+// connection scan, connection information, requester settings.
 #pragma once
 
 #include "zpcodes.h"
@@ -29,7 +29,7 @@ ZP_ASSERT_OFFSET(ZPConnVersion, minorVersion, 4);
 ZP_ASSERT_OFFSET(ZPConnVersion, revision, 8);
 
 // Information types of ZPCGetConnInfo / ZPCGetConnRefInfo. The value kinds (and sizes) are
-// those of Part 2.2; the roles in the names are the client's business and not relied on by the
+// fixed; the roles in the names are the client's business and not relied on by the
 // bridge. 0 is no information (the scans' "match every connection").
 inline constexpr uint32_t ZP_CONN_INFO_NONE = 0;
 inline constexpr uint32_t ZP_CONN_INFO_AUTH_STATE = 1;        // 32-bit

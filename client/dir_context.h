@@ -1,5 +1,5 @@
 // Arbor directory (ZPDIR32.DLL): requester name settings, directory contexts and their keys,
-// directory login, logout, passwords and authentication (Parts 2.2, 2.3).
+// directory login, logout, passwords and authentication.
 #pragma once
 
 #include "zpdefs.h"
@@ -35,7 +35,7 @@ inline constexpr ZPRESULT ZP_ERR_DS_NOT_AUTHENTICATED = -672;    // context not 
 
 // Names and passwords: local strings (const char*) for the requester settings and passwords,
 // Unicode (const zpunicode*) for directory object names and results. Buffers given without a
-// size are the sizes of Parts 2.2 and 2.3: 516 bytes (preferred tree), 257 units (whoami,
+// size are the sizes the bridge passes: 516 bytes (preferred tree), 257 units (whoami,
 // server DN).
 #define ZP_DIR_CONTEXT_FUNCTIONS(X)                                                              \
     /* Requester settings held by the directory library. */                          \

@@ -1,0 +1,30 @@
+# Two commands do everything on a fresh machine:
+#   make demo   the Java class library against the embedded Zephra world
+#   make test   the whole suite, under -Xcheck:jni
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all setup configure build demo test bench clean
+
+all: build
+
+setup:
+	@./scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+demo: build
+	@$(BUILD)/bin/jkrp-demo
+
+test: build
+	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --no-tests=error
+
+bench: build
+	@$(BUILD)/bin/jkrp-bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD).configure.log
