@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo test bench clean
+.PHONY: all setup configure build demo test test-sanitize bench clean
 
 all: build
 
@@ -23,8 +23,14 @@ demo: build
 test: build
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --no-tests=error
 
+# The suite again with AddressSanitizer and UBSan over the bridge, the simulator and the tests.
+test-sanitize: setup
+	@cmake -S . -B $(BUILD)-sanitize -DJKRP_SANITIZE=ON > $(BUILD)-sanitize.configure.log || (cat $(BUILD)-sanitize.configure.log; exit 1)
+	@cmake --build $(BUILD)-sanitize -j$(JOBS)
+	@cd $(BUILD)-sanitize && ctest -j$(JOBS) --output-on-failure --no-tests=error
+
 bench: build
 	@$(BUILD)/bin/jkrp-bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)*.configure.log

@@ -9,7 +9,7 @@
 namespace {
 
 std::string runJava(const std::string& libraryPath) {
-    std::string command = std::string(JKRP_TEST_JAVA) + " -Xcheck:jni -cp " + JKRP_TEST_CLASS_PATH +
+    std::string command = std::string(JKRP_TEST_JAVA_ENV) + JKRP_TEST_JAVA + " -Xcheck:jni -cp " + JKRP_TEST_CLASS_PATH +
                           " -Djava.library.path=" + libraryPath + " jkrptest.LoadCheck 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
