@@ -49,6 +49,7 @@ inline constexpr uint32_t ZP_CONN_INFO_SERVER_VERSION = 12;   // ZPConnVersion, 
 // Each differs from the bridge's own codes (0x880E, 0x8847, 0x8859, 0x8866 as a bridge code,
 // 0x886B, 0x88FF, 0x899C).
 inline constexpr ZPRESULT ZP_ERR_INVALID_CONNECTION = 0x8801;    // unknown handle or reference
+inline constexpr ZPRESULT ZP_ERR_INVALID_PARAMETER = 0x8804;     // an argument the function refuses
 inline constexpr ZPRESULT ZP_ERR_FEATURE_NOT_SUPPORTED = 0x8805; // ZPCQueryFeature: not offered
 inline constexpr ZPRESULT ZP_ERR_NO_SUCH_SERVER = 0x880F;        // no server by that name/address
 inline constexpr ZPRESULT ZP_ERR_INVALID_INFO_TYPE = 0x8836;     // information type not known

@@ -29,9 +29,11 @@ inline constexpr uint32_t ZP_DCK_CACHE_DEPTH = 15;         // integer
 // Codes of the directory library for contexts and authentication (negative, in the
 // directory's style; distinct from the bridge's -1, -302, -353, -753).
 inline constexpr ZPRESULT ZP_ERR_DS_BAD_CONTEXT = -303;          // unknown context handle
+inline constexpr ZPRESULT ZP_ERR_DS_INVALID_CONTEXT_KEY = -304;  // a key the library does not know
 inline constexpr ZPRESULT ZP_ERR_DS_NO_SUCH_ENTRY = -601;        // no object of that name
 inline constexpr ZPRESULT ZP_ERR_DS_FAILED_AUTHENTICATION = -669; // bad password
 inline constexpr ZPRESULT ZP_ERR_DS_NOT_AUTHENTICATED = -672;    // context not logged in
+inline constexpr ZPRESULT ZP_ERR_DS_TREE_NOT_FOUND = -633;       // no tree of the context's tree name
 
 // Names and passwords: local strings (const char*) for the requester settings and passwords,
 // Unicode (const zpunicode*) for directory object names and results. Buffers given without a

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "frame.h"
 #include "zptext.h"
 
 namespace jkrp {
@@ -65,6 +66,10 @@ public:
         to[units] = 0;
         data_ = to;
     }
+    // The source may be a password: no copy of it outlives the conversion.
+    ~TerminatedSource() { secureWipe(const_cast<zpunicode*>(data_), (units_ + 1) * sizeof(zpunicode)); }
+    TerminatedSource(const TerminatedSource&) = delete;
+    TerminatedSource& operator=(const TerminatedSource&) = delete;
     const zpunicode* get() const { return data_; }
 
 private:

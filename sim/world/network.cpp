@@ -46,6 +46,26 @@ Connection* Network::byReference(ZPCONNREF reference) {
 
 FileServer* Network::serverOf(const Connection& connection) { return server(connection.server); }
 
+Connection& Network::connect(FileServer& target) {
+    for (auto& c : connections) {
+        if (c.server != target.name) continue;
+        if (c.handle == 0) c.handle = nextHandle++;
+        return c;
+    }
+    Connection c;
+    c.handle = nextHandle++;
+    c.reference = nextReference++;
+    c.server = target.name;
+    c.number = target.nextConnectionNumber++;
+    connections.push_back(c);
+    return connections.back();
+}
+
+void Network::drop(ZPCONNREF reference) {
+    std::erase_if(connections, [reference](const Connection& c) { return c.reference == reference; });
+    if (primary == reference) primary = 0;
+}
+
 namespace {
 
 Network defaultNetwork() {
@@ -54,6 +74,7 @@ Network defaultNetwork() {
         FileServer s;
         s.name = "ZEPHRA" + std::to_string(i);
         s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(i), 0x02, 0x0C};  // 10.0.0.i port 524
+        s.distance = static_cast<uint32_t>(i);
         s.tree = "ZEPHRA_TREE";
         s.bindery.push_back({1, "SUPERVISOR", 1, 0, 0x33, std::nullopt});
         s.bindery.push_back({2, "GUEST", 1, 0, 0x31, std::nullopt});

@@ -27,6 +27,9 @@ struct FileServer {
     std::vector<uint8_t> address;
     uint32_t versionMajor = 5, versionMinor = 0, revision = 0;
     std::string tree;  // the directory tree the server belongs to
+    uint32_t maxPacketSize = 4096;
+    uint32_t distance = 1;              // ticks to the server
+    uint32_t nextConnectionNumber = 1;  // the server's number for the next connection
     std::vector<BinderyObject> bindery;
 
     BinderyObject* object(const std::string& name, uint16_t type);
@@ -43,6 +46,7 @@ struct Connection {
     uint32_t broadcastMode = 0;
     uint32_t securityLevel = 0;
     std::optional<uint32_t> loggedInObject;  // bindery object id
+    std::optional<uint32_t> directoryIdentity;  // arbor object id it is authenticated as
 };
 
 struct Requester {
@@ -52,7 +56,13 @@ struct Requester {
     std::string defaultNameContext = "OU=Staff.O=Zephra";
     uint32_t securityEnabled = 0x3, securityPreferred = 0x1, securityRequired = 0;
     uint16_t maxConnections = 32;
+    uint8_t netMajor = 1, netMinor = 21, netRevision = 3, netBeta = 0;  // the directory client
+    std::vector<uint32_t> features = {1, 2, 3, 5};                    // ZPCQueryFeature answers 0
 };
+
+// Preference types of ZPCOpenConnByPref.
+inline constexpr uint32_t kPreferredServer = 1;  // the requester's preferred server
+inline constexpr uint32_t kPreferredTree = 2;    // the first server of the preferred tree
 
 struct Network {
     std::vector<FileServer> servers;
@@ -66,6 +76,12 @@ struct Network {
     Connection* byHandle(ZPCONN handle);
     Connection* byReference(ZPCONNREF reference);
     FileServer* serverOf(const Connection& connection);
+
+    // The connection to the server: the one already open (given a new handle if its last
+    // handle was closed), or a new one at the end of the scan order.
+    Connection& connect(FileServer& server);
+    // Removes the connection; when it was primary there is no primary connection any more.
+    void drop(ZPCONNREF reference);
 };
 
 // The network, rebuilt to its default by zpsim::reset(): servers ZEPHRA1 to ZEPHRA3 in tree

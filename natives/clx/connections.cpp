@@ -1,0 +1,130 @@
+// Connection handles: opening, closing, the primary connection, licensing, permanence, and the
+// count of open connections.
+#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
+#include "conn_connections.h"
+#include "connection_codes.h"
+#include "frame.h"
+#include "svc_connection.h"
+
+using namespace jkrp;
+using namespace jkrp::clx;
+
+#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
+
+namespace {
+
+// A client call on one 32-bit value (a handle or a reference) that writes nothing back.
+template <class Handle>
+jint onOne(ZPRESULT (*call)(Handle), jint value) {
+    return call(static_cast<Handle>(value));
+}
+
+// An open call's handle, written to the holder only on success.
+jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(conn)).result();
+}
+
+}  // namespace
+
+CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
+    std::optional<jint> type = getInt(env, address, "getType");
+    if (!type) return kJavaFailure;
+    std::optional<jobject> bytes = getObject(env, address, "getAddress", "()[B");
+    if (!bytes) return kJavaFailure;
+    LocalRef<jbyteArray> array(env, static_cast<jbyteArray>(*bytes));
+    if (!array) {
+        throwJavaException(env, "java/lang/NullPointerException",
+                           "client.ZPCOpenConnByAddress calling address.getAddress() - NATIVE");
+        return kJavaFailure;
+    }
+    ByteElements elements(env, array.get(), Release::Discard);
+    if (!elements.taken()) return kJavaFailure;  // OutOfMemoryError pending
+    ZPTransportAddress record{static_cast<uint32_t>(*type), static_cast<uint32_t>(elements.length()), elements.bytes()};
+    ZPCONN conn = 0;
+    jint rc = ZPCOpenConnByAddress(&record, static_cast<uint32_t>(openState), 0, &conn);
+    elements.release();
+    return handleResult(env, rc, conn, handle);
+}
+
+CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
+                              jobject handle) {
+    LocalText<49> serverName(env, name);
+    jint rc = serverName.convert();
+    serverName.releaseChars();
+    if (rc == ZP_ERR_UNMAPPABLE_CHAR) return kConnectionNameUnconvertible;
+    if (rc != 0) return rc;
+    ZPCONN conn = 0;
+    rc = ZPCOpenConnByName(static_cast<ZPCONN>(startConn), serverName, static_cast<uint32_t>(nameFormat),
+                           static_cast<uint32_t>(openState), 0, &conn);
+    return handleResult(env, rc, conn, handle);
+}
+
+// The client takes the preference type first: the two Java ints are passed in swapped order.
+CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
+    ZPCONN conn = 0;
+    jint rc = ZPCOpenConnByPref(static_cast<uint32_t>(prefType), static_cast<uint32_t>(openState), 0, &conn);
+    return handleResult(env, rc, conn, handle);
+}
+
+CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
+    ZPCONN conn = 0;
+    jint rc = ZPCOpenConnByReference(static_cast<ZPCONNREF>(reference), static_cast<uint32_t>(openState), 0, &conn);
+    return handleResult(env, rc, conn, handle);
+}
+
+CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
+    ZPCONN conn = 0;
+    jint rc = ZPGetDefaultConnectionID(&conn);
+    return handleResult(env, rc, conn, handle);
+}
+
+CLX_NATIVE(ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
+    ZPCONNREF primary = 0;
+    jint rc = ZPCGetPrimConnRef(&primary);
+    return handleResult(env, rc, primary, reference);
+}
+
+CLX_NATIVE(ZPCSetPrimConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCSetPrimConn, conn); }
+CLX_NATIVE(ZPCCloseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCCloseConn, conn); }
+CLX_NATIVE(ZPCSysCloseConnRef)(JNIEnv*, jclass, jint reference) { return onOne(ZPCSysCloseConnRef, reference); }
+CLX_NATIVE(ZPCMakeConnPermanent)(JNIEnv*, jclass, jint conn) { return onOne(ZPCMakeConnPermanent, conn); }
+CLX_NATIVE(ZPCLicenseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCLicenseConn, conn); }
+CLX_NATIVE(ZPCSpecialLicenseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCLicenseConn, conn); }
+CLX_NATIVE(ZPCUnlicenseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCUnlicenseConn, conn); }
+
+CLX_NATIVE(ZPCRenegotiateSecurityLevel)(JNIEnv*, jclass, jint conn, jint level) {
+    return ZPCRenegotiateSecurityLevel(static_cast<ZPCONN>(conn), static_cast<uint32_t>(level));
+}
+
+// Only the broadcast mode can be set; any other type is refused before the value is read.
+CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
+    if (infoType != static_cast<jint>(ZP_CONN_INFO_BROADCAST_STATE)) return kUnsupportedInfoType;
+    std::optional<jint> mode = getInt(env, value, "getIntValue");
+    if (!mode) return kJavaFailure;
+    return ZPSetBroadcastMode(static_cast<ZPCONN>(conn), static_cast<uint32_t>(*mode));
+}
+
+// Counts the open connections by stepping through them; the scan ends normally with
+// ZP_ERR_NO_MORE_CONNECTIONS. The connection limit's own result is not examined.
+CLX_NATIVE(ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
+                           jobject reserved2) {
+    uint16_t limit = 0;
+    ZPGetMaxConns(&limit);
+    uint32_t scanIndex = 0;
+    jint count = 0;
+    jint rc;
+    for (;;) {
+        ZPCONNREF reference = 0;
+        rc = ZPCScanConnRefs(&scanIndex, &reference);
+        if (rc != 0) break;
+        ++count;
+    }
+    if (rc != ZP_ERR_NO_MORE_CONNECTIONS) return rc;
+    return Outputs(env)
+        .setOptionalInt(maxConns, limit)
+        .setOptionalInt(openConns, count)
+        .setOptionalInt(reserved1, 0)
+        .setOptionalInt(reserved2, 0)
+        .result();
+}

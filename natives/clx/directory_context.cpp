@@ -1,0 +1,277 @@
+// Directory contexts and their keys, directory login and logout, object passwords and
+// authentication state. Every native but ZPDSCreateContextHandle, ZPDSGetDSVerInfo and
+// shutDownThreadGroup receives an int before the context that it does not read.
+// Passwords live only in wiped stack buffers for the length of one client call.
+#include <string>
+
+#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
+#include "dir_context.h"
+#include "frame.h"
+
+using namespace jkrp;
+
+namespace {
+
+// The bridge's own codes: a context key it does not handle, and directory login as a service.
+constexpr jint kUnhandledContextKey = -302;
+constexpr jint kServiceLoginRefused = -753;
+
+// Directory object names and string key values: 256 units and the terminator.
+constexpr size_t kNameBytes = 514;
+// Directory passwords, in local text.
+constexpr size_t kPasswordSize = 515;
+// The client's string results: whoami and server DN, and string key values.
+constexpr size_t kResultUnits = 257;
+constexpr size_t kKeyValueUnits = 514;
+
+using DirName = UnicodeText<kNameBytes>;
+using Password = SecretText<kPasswordSize>;
+
+ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
+
+// A String the client needs: null is refused as the frame refuses it.
+jint requireString(JNIEnv* env, jobject string) {
+    return string != nullptr ? 0 : throwNullArgument(env, "String argument");
+}
+
+// A one-element result array, checked before the client makes a handle for it, so that a new
+// context is never made only to be lost.
+jint requireResultSlot(JNIEnv* env, jintArray array) {
+    if (array == nullptr) return throwNullArgument(env, "int[] result");
+    if (env->GetArrayLength(array) < 1) {
+        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", "int[] result is empty - NATIVE");
+        return kJavaFailure;
+    }
+    return 0;
+}
+
+enum class KeyKind { Integer, String, Unhandled };
+
+KeyKind kindOf(jint key) {
+    switch (static_cast<uint32_t>(key)) {
+    case ZP_DCK_FLAGS:
+    case ZP_DCK_CONFIDENCE:
+    case ZP_DCK_TRANSPORT_TYPE:
+    case ZP_DCK_REFERENCE_TYPE:
+    case ZP_DCK_LAST_CONNECTION:
+    case ZP_DCK_INFO_FLAGS:
+    case ZP_DCK_CACHE_DEPTH:
+        return KeyKind::Integer;
+    case ZP_DCK_NAME_CONTEXT:
+    case ZP_DCK_TREE_NAME:
+        return KeyKind::String;
+    default:
+        return KeyKind::Unhandled;
+    }
+}
+
+// The class of a context value; null, a missing class, or an object of another class gives -1
+// with an exception pending.
+jint requireValueOf(JNIEnv* env, jobject value, const LocalRef<jclass>& cls, const char* what) {
+    if (!cls) return kJavaFailure;
+    if (value == nullptr) return throwNullArgument(env, "context value");
+    if (!env->IsInstanceOf(value, cls.get())) {
+        throwJavaException(env, "java/lang/ClassCastException",
+                           (std::string("context value is not a ") + what + " - NATIVE").c_str());
+        return kJavaFailure;
+    }
+    return 0;
+}
+
+// (context) natives.
+template <auto Client>
+jint onContext(jint context) {
+    return Client(contextOf(context));
+}
+
+}  // namespace
+
+// Contexts ---------------------------------------------------------------------------------------
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSCreateContextHandle(
+    JNIEnv* env, jclass, jintArray first, jintArray context) {
+    if (jint rc = requireResultSlot(env, first)) return rc;
+    if (jint rc = requireResultSlot(env, context)) return rc;
+    ZPCONTEXT handle = 0;
+    jint rc = ZPDSCreateContextHandle(&handle);
+    if (rc != 0) return rc;
+    // The client gives nothing for the first array: it receives 0.
+    return Outputs(env).setFirstInt(first, 0).setFirstInt(context, static_cast<jint>(handle)).result();
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSDuplicateContextHandle(
+    JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
+    if (jint rc = requireResultSlot(env, duplicate)) return rc;
+    ZPCONTEXT handle = 0;
+    jint rc = ZPDSDuplicateContextHandle(contextOf(context), &handle);
+    if (rc != 0) return rc;
+    return Outputs(env).setFirstInt(duplicate, static_cast<jint>(handle)).result();
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSFreeContext(JNIEnv*, jclass, jint,
+                                                                                          jint context) {
+    return onContext<ZPDSFreeContext>(context);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGetContext(
+    JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+    switch (kindOf(key)) {
+    case KeyKind::Integer: {
+        uint32_t number = 0;
+        jint rc = ZPDSGetContext(contextOf(context), static_cast<uint32_t>(key), &number);
+        if (rc != 0) return rc;
+        return Outputs(env).setInteger(value, static_cast<jint>(number)).result();
+    }
+    case KeyKind::String: {
+        zpunicode text[kKeyValueUnits] = {};
+        jint rc = ZPDSGetContext(contextOf(context), static_cast<uint32_t>(key), text);
+        if (rc != 0) return rc;
+        LocalRef<jstring> string(env, newUnicodeString(env, text, kKeyValueUnits));
+        if (!string) return kJavaFailure;
+        return Outputs(env).setObject(value, string.get()).result();
+    }
+    case KeyKind::Unhandled:
+        break;
+    }
+    return kUnhandledContextKey;
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSSetContext(
+    JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+    switch (kindOf(key)) {
+    case KeyKind::Integer: {
+        LocalRef<jclass> integerClass(env, env->FindClass("java/lang/Integer"));
+        jmethodID intValue = integerClass ? env->GetMethodID(integerClass.get(), "intValue", "()I") : nullptr;
+        if (intValue == nullptr) return kJavaFailure;
+        if (jint rc = requireValueOf(env, value, integerClass, "java.lang.Integer")) return rc;
+        uint32_t number = static_cast<uint32_t>(env->CallIntMethod(value, intValue));
+        if (env->ExceptionCheck()) return kJavaFailure;
+        return ZPDSSetContext(contextOf(context), static_cast<uint32_t>(key), &number);
+    }
+    case KeyKind::String: {
+        LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
+        if (jint rc = requireValueOf(env, value, stringClass, "java.lang.String")) return rc;
+        DirName text(env, static_cast<jstring>(value));
+        return ZPDSSetContext(contextOf(context), static_cast<uint32_t>(key), text.get());
+    }
+    case KeyKind::Unhandled:
+        break;
+    }
+    return kUnhandledContextKey;
+}
+
+// Login, logout, passwords -------------------------------------------------------------------
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLogin(
+    JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword, jint validityPeriod) {
+    // The password first, its characters given back as soon as it is converted.
+    Password password(env, jpassword);
+    jint rc = password.convert();
+    password.releaseChars();
+    if (rc != 0) return rc;
+    if (jint nameRc = requireString(env, jname)) return nameRc;
+    DirName objectName(env, jname);
+    rc = ZPDSLogin(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, password,
+                   static_cast<uint32_t>(validityPeriod));
+    password.wipe();
+    return rc;
+}
+
+// Service login is not offered: the name is copied as any directory name, then refused.
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLoginAsService(
+    JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
+    DirName name(env, serviceName);
+    (void)name;
+    return kServiceLoginRefused;
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLogout(JNIEnv*, jclass, jint,
+                                                                                     jint context) {
+    return onContext<ZPDSLogout>(context);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSWhoami(JNIEnv* env, jclass, jint,
+                                                                                     jint context, jobject name) {
+    zpunicode objectName[kResultUnits] = {};
+    jint rc = ZPDSWhoami(contextOf(context), objectName);
+    if (rc != 0 || name == nullptr) return rc;
+    return Outputs(env).appendUnicode(name, objectName, kResultUnits).result();
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSChangeObjectPassword(
+    JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jold, jstring jnew) {
+    if (jint rc = requireString(env, jname)) return rc;
+    DirName objectName(env, jname);
+    Password oldPassword(env, jold);
+    Password newPassword(env, jnew);
+    if (jint rc = convertAll(oldPassword, newPassword)) return rc;
+    jint rc = ZPDSChangeObjectPassword(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName,
+                                       oldPassword, newPassword);
+    oldPassword.wipe();
+    newPassword.wipe();
+    return rc;
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGenerateObjectKeyPair(
+    JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword, jint optionsFlag) {
+    if (jint rc = requireString(env, jname)) return rc;
+    DirName objectName(env, jname);
+    Password password(env, jpassword);
+    if (jint rc = convertAll(password)) return rc;
+    jint rc = ZPDSGenerateObjectKeyPair(contextOf(context), objectName, password, static_cast<uint32_t>(optionsFlag));
+    password.wipe();
+    return rc;
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSVerifyObjectPassword(
+    JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword) {
+    if (jint rc = requireString(env, jname)) return rc;
+    DirName objectName(env, jname);
+    Password password(env, jpassword);
+    if (jint rc = convertAll(password)) return rc;
+    jint rc = ZPDSVerifyObjectPassword(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, password);
+    password.wipe();
+    return rc;
+}
+
+// Authentication state ---------------------------------------------------------------------------
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSCanDSAuthenticate(JNIEnv*, jclass,
+                                                                                                jint, jint context) {
+    return onContext<ZPDSCanDSAuthenticate>(context);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSSpecialIsDSAuthenticated(
+    JNIEnv*, jclass, jint, jint context) {
+    return onContext<ZPDSCanDSAuthenticate>(context);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSAuthenticateConn(JNIEnv*, jclass, jint,
+                                                                                               jint context, jint conn) {
+    return ZPDSAuthenticateConn(contextOf(context), static_cast<ZPCONN>(conn));
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGetServerDN(
+    JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
+    zpunicode serverDN[kResultUnits] = {};
+    jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
+    if (rc != 0) return rc;
+    return Outputs(env).appendUnicode(serverName, serverDN, kResultUnits).result();
+}
+
+// The client's first value goes to the second holder and its second to the first.
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGetDSVerInfo(
+    JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
+    uint32_t value1 = 0, value2 = 0, value3 = 0;
+    jint rc = ZPDSGetDSVerInfo(static_cast<ZPCONN>(conn), &value1, &value2, nullptr, &value3, nullptr);
+    if (rc != 0) return rc;
+    return Outputs(env)
+        .setOptionalInt(second, static_cast<jint>(value1))
+        .setOptionalInt(first, static_cast<jint>(value2))
+        .setOptionalInt(third, static_cast<jint>(value3))
+        .result();
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_shutDownThreadGroup(JNIEnv*, jclass, jint) {
+    return 0;
+}

@@ -1,0 +1,56 @@
+// File-server login and logout, and bindery object passwords. Passwords live only in wiped
+// stack buffers for the length of one client call.
+#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
+#include "frame.h"
+#include "svc_connection.h"
+
+using namespace jkrp;
+
+namespace {
+
+constexpr size_t kNameSize = 49;
+constexpr size_t kPasswordSize = 129;
+
+using Name = LocalText<kNameSize>;
+using Password = SecretText<kPasswordSize>;
+
+// Login and verify: (conn, name, type, password).
+template <auto Client>
+jint withPassword(JNIEnv* env, jint conn, jstring jname, jint type, jstring jpassword) {
+    Name name(env, jname);
+    Password password(env, jpassword);
+    if (jint rc = convertAll(name, password)) return rc;
+    jint rc = Client(static_cast<ZPCONN>(conn), name, static_cast<uint16_t>(type), password);
+    password.wipe();
+    return rc;
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPLoginToFileServer(
+    JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+    return withPassword<ZPLoginToFileServer>(env, conn, name, type, password);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPVerifyObjectPassword(
+    JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+    return withPassword<ZPVerifyObjectPassword>(env, conn, name, type, password);
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPChangeObjectPassword(
+    JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold, jstring jnew) {
+    Name name(env, jname);
+    Password oldPassword(env, jold);
+    Password newPassword(env, jnew);
+    if (jint rc = convertAll(name, oldPassword, newPassword)) return rc;
+    jint rc = ZPChangeObjectPassword(static_cast<ZPCONN>(conn), name, static_cast<uint16_t>(type), oldPassword,
+                                     newPassword);
+    oldPassword.wipe();
+    newPassword.wipe();
+    return rc;
+}
+
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPLogoutFromFileServer(JNIEnv*, jclass,
+                                                                                                 jint conn) {
+    return ZPLogoutFromFileServer(static_cast<ZPCONN>(conn));
+}

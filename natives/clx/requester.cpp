@@ -1,0 +1,103 @@
+// The workstation's requester: versions, preferred server and tree, default name context,
+// security flags and features.
+#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
+#include "conn_connections.h"
+#include "connection_codes.h"
+#include "dir_context.h"
+#include "frame.h"
+#include "zptext.h"
+
+using namespace jkrp;
+using namespace jkrp::clx;
+
+#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
+
+namespace {
+
+using VersionCall = ZPRESULT (*)(uint8_t*, uint8_t*, uint8_t*, uint8_t*);
+
+// The client's result is not examined: the outs start at 0, so a failed call reports 0.0.0.
+jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
+    uint8_t major = 0, minor = 0, revision = 0, beta = 0;
+    call(&major, &minor, &revision, &beta);
+    return Outputs(env)
+        .call(version, "setMajor", major)
+        .call(version, "setMinor", minor)
+        .call(version, "setRevision", revision)
+        .result();
+}
+
+// A name setting taken as a length and the name, the length bounded by the buffer.
+template <size_t Size>
+jint setNameWithLength(JNIEnv* env, ZPRESULT (*call)(uint32_t, const char*), jstring name) {
+    LocalText<Size> text(env, name);
+    if (jint rc = text.convert()) return rc;
+    return call(ZPTextBoundedLength(text, Size), text);
+}
+
+}  // namespace
+
+CLX_NATIVE(ZPCGetRequesterVersion)(JNIEnv* env, jclass, jobject version) {
+    return versionResult(env, ZPCGetRequesterVersion, version);
+}
+
+CLX_NATIVE(ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject version) {
+    return versionResult(env, ZPGetZPNetVersion, version);
+}
+
+CLX_NATIVE(ZPCGetDefNameContext)(JNIEnv* env, jclass, jobject name) {
+    char context[257] = {};
+    jint rc = ZPCGetDefNameContext(sizeof context, context);
+    if (rc != 0) return rc;
+    return Outputs(env).appendLocal(name, context, sizeof context).result();
+}
+
+CLX_NATIVE(ZPCSetDefNameContext)(JNIEnv* env, jclass, jstring name) {
+    return setNameWithLength<257>(env, ZPCSetDefNameContext, name);
+}
+
+CLX_NATIVE(ZPCGetPrefServerName)(JNIEnv* env, jclass, jobject name) {
+    char server[49] = {};
+    jint rc = ZPCGetPrefServerName(sizeof server, server);
+    if (rc != 0) return rc;
+    return Outputs(env).appendLocal(name, server, sizeof server).result();
+}
+
+CLX_NATIVE(ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring name) {
+    LocalText<49> server(env, name);
+    if (jint rc = server.convert()) return rc;
+    return ZPCSetPrefServerName(server);
+}
+
+// A failed call returns the client's code unchanged, whatever the flag: the flag starts at 0
+// so that a call which fails without setting it cannot be read as "set", and a failure is
+// never reported as "no preferred tree". Nothing is appended then.
+CLX_NATIVE(ZPCGetPrefDsTreeName)(JNIEnv* env, jclass, jobject name) {
+    char tree[516] = {};
+    uint8_t isSet = 0;
+    jint rc = ZPCGetPrefDsTreeName(tree, &isSet);
+    if (rc != 0) return rc;
+    if (isSet != 1) return kNoPreferredTree;
+    return Outputs(env).appendLocal(name, tree, sizeof tree).result();
+}
+
+CLX_NATIVE(ZPCSetPrefDsTreeName)(JNIEnv* env, jclass, jstring name) {
+    return setNameWithLength<33>(env, ZPCSetPrefDsTreeName, name);
+}
+
+CLX_NATIVE(ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject preferred, jobject required) {
+    uint32_t enabledFlags = 0, preferredFlags = 0, requiredFlags = 0;
+    jint rc = ZPCGetSecurityFlags(&enabledFlags, &preferredFlags, &requiredFlags);
+    if (rc != 0) return rc;
+    return Outputs(env)
+        .setOptionalInt(enabled, static_cast<jint>(enabledFlags))
+        .setOptionalInt(preferred, static_cast<jint>(preferredFlags))
+        .setOptionalInt(required, static_cast<jint>(requiredFlags))
+        .result();
+}
+
+CLX_NATIVE(ZPCSetSecurityFlags)(JNIEnv*, jclass, jint enabled, jint preferred) {
+    return ZPCSetSecurityFlags(static_cast<uint32_t>(enabled), static_cast<uint32_t>(preferred));
+}
+
+CLX_NATIVE(ZPCQueryFeature)(JNIEnv*, jclass, jint feature) { return ZPCQueryFeature(static_cast<uint32_t>(feature)); }

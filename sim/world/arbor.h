@@ -1,0 +1,80 @@
+// The simulated Arbor directory: one tree of objects named by distinguished names, the
+// workstation's directory contexts, and the identity the workstation is logged in as. Every
+// client call runs under zpsim::lock(), which guards this state too.
+//
+// Names are dotted and typeful or typeless ("CN=Admin.O=Zephra", "Admin.Zephra"); components
+// compare without regard to ASCII case, and a type given on both sides must agree.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zpdefs.h"
+
+namespace zpsim::world {
+
+struct ArborObject {
+    uint32_t id = 0;
+    std::u16string name;       // distinguished name, typeful: u"CN=Admin.OU=Staff.O=Zephra"
+    std::u16string baseClass;  // u"User", u"Organization", u"Organizational Unit", u"Server"
+    std::optional<std::string> password;  // local text; none until one is set
+    bool hasKeyPair = false;
+    // Server objects: the file server of network() they stand for, and what its directory
+    // agent reports through ZPDSGetDSVerInfo.
+    std::string hostServer;
+    uint32_t agentBuild = 0, agentVersion = 0, agentFlags = 0;
+};
+
+// A directory context and its settings, by context key.
+struct DirectoryContext {
+    ZPCONTEXT handle = 0;
+    uint32_t flags = 0;            // key 1
+    uint32_t confidence = 0;       // key 2
+    std::u16string nameContext;    // key 3: names are resolved below it first
+    uint32_t transportType = 0;    // key 4
+    uint32_t referenceType = 0;    // key 5
+    uint32_t lastConnection = 0;   // key 8
+    std::u16string treeName;       // key 11
+    uint32_t infoFlags = 0;        // key 12
+    uint32_t cacheDepth = 0;       // key 15
+};
+
+struct Arbor {
+    std::u16string treeName;
+    std::vector<ArborObject> objects;
+    std::vector<DirectoryContext> contexts;
+    std::optional<uint32_t> identity;  // the object the workstation is logged in as
+    uint32_t nextId = 1;
+    ZPCONTEXT nextContext = 0x5001;
+
+    // The object of that exact distinguished name (typeful or typeless), or null.
+    ArborObject* find(std::u16string_view name);
+    ArborObject* find(uint32_t id);
+    // A name as a context resolves it: below the context's name context first, then from the root.
+    ArborObject* resolve(std::u16string_view name, const DirectoryContext& context);
+    // The Server object standing for the file server, or null.
+    ArborObject* serverObject(const std::string& server);
+    // Adds an object (its id assigned) and returns it.
+    ArborObject& add(ArborObject object);
+
+    DirectoryContext* context(ZPCONTEXT handle);
+    // A new context with the requester's defaults (name context, preferred tree).
+    DirectoryContext& newContext();
+    bool isTree(std::u16string_view name) const;
+};
+
+// The directory, rebuilt to its default by zpsim::reset(): tree ZEPHRA_TREE with O=Zephra,
+// OU=Staff.O=Zephra, the users CN=Admin.O=Zephra and CN=Alice.OU=Staff.O=Zephra (neither
+// has a password until one is set: the world ships no known credential), and CN=ZEPHRA1.O=Zephra to CN=ZEPHRA3.O=Zephra
+// standing for the file servers of network(). No context is open and nobody is logged in.
+Arbor& arbor();
+
+// Text helpers of the simulated directory: ASCII widening and narrowing, ASCII case folding.
+std::u16string widen(std::string_view text);
+std::string narrow(std::u16string_view text);
+bool sameText(std::u16string_view a, std::u16string_view b);
+
+}  // namespace zpsim::world

@@ -1,0 +1,65 @@
+// Checks that the password buffers a native hands the client are wiped before the native gives
+// its string characters back, that is while its frame is still live.
+//
+//   SecretWatch watch;
+//   zpsim::on(ZPVerifyObjectPassword, [&](auto, auto, auto, const char* p) { watch.seen(p, 129); return 0; });
+//   jt::call<jint>(...);
+//   EXPECT_EQ(watch.checked(), 2);   // releases of characters after the client call
+//   EXPECT_EQ(watch.unwiped(), 0);   // of which found a password buffer not yet wiped
+#pragma once
+
+#include <jni.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "jvm.h"
+
+class SecretWatch {
+public:
+    SecretWatch() {
+        if (active_ != nullptr) throw std::logic_error("SecretWatch does not nest");
+        real_ = jt::env()->functions;
+        patched_ = *real_;
+        patched_.ReleaseStringChars = &release;
+        jt::env()->functions = &patched_;
+        active_ = this;
+    }
+    ~SecretWatch() {
+        jt::env()->functions = real_;
+        active_ = nullptr;
+    }
+    SecretWatch(const SecretWatch&) = delete;
+    SecretWatch& operator=(const SecretWatch&) = delete;
+
+    // From a client script: a password buffer of `size` bytes the client was given.
+    void seen(const char* password, size_t size) { buffers_.push_back({password, size}); }
+    int checked() const { return checked_; }
+    int unwiped() const { return unwiped_; }
+
+private:
+    struct Buffer {
+        const char* data;
+        size_t size;
+    };
+
+    static void JNICALL release(JNIEnv* env, jstring string, const jchar* chars) {
+        SecretWatch* w = active_;
+        if (!w->buffers_.empty()) {
+            ++w->checked_;
+            for (const Buffer& b : w->buffers_) {
+                bool clean = true;
+                for (size_t i = 0; i < b.size; ++i) clean = clean && b.data[i] == 0;
+                if (!clean) ++w->unwiped_;
+            }
+        }
+        w->real_->ReleaseStringChars(env, string, chars);
+    }
+
+    static inline SecretWatch* active_ = nullptr;
+    const JNINativeInterface_* real_ = nullptr;
+    JNINativeInterface_ patched_{};
+    std::vector<Buffer> buffers_;
+    int checked_ = 0;
+    int unwiped_ = 0;
+};
