@@ -1,0 +1,72 @@
+// The simulated client's control API: what tests rely on when they script and read calls.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "conn_connections.h"
+#include "svc_bindery.h"
+#include "zpsim.h"
+
+namespace {
+
+class Simulator : public ::testing::Test {
+protected:
+    void SetUp() override { zpsim::reset(); }
+    void TearDown() override { zpsim::reset(); }
+};
+
+TEST_F(Simulator, FunctionsWithoutWorldBehaviourNeverPretendToSucceed) {
+    uint8_t data[128] = {}, more = 7, flags = 7;
+    EXPECT_EQ(ZPReadPropertyValue(1, "SUPERVISOR", 1, "IDENTIFICATION", 1, data, &more, &flags), ZP_ERR_NOT_SIMULATED);
+    EXPECT_NE(ZP_ERR_NOT_SIMULATED, 0);
+    EXPECT_EQ(more, 7) << "nothing written";
+    EXPECT_EQ(zpsim::callCount(ZPReadPropertyValue), 1u) << "still recorded";
+}
+
+TEST_F(Simulator, ScriptsRunForTheirCallsThenTheWorldResumes) {
+    zpsim::on(ZPCOpenConnByPref, [](uint32_t, uint32_t, uint32_t, ZPCONN* conn) {
+        *conn = 77;
+        return 0;
+    }, 2);
+    ZPCONN conn = 0;
+    for (int i = 0; i < 2; ++i) {
+        conn = 0;
+        EXPECT_EQ(ZPCOpenConnByPref(1, 0, 0, &conn), 0);
+        EXPECT_EQ(conn, 77u);
+    }
+    conn = 0;
+    EXPECT_EQ(ZPCOpenConnByPref(1, 0, 0, &conn), 0) << "the world opens the preferred server";
+    EXPECT_NE(conn, 77u);
+
+    zpsim::always(ZPCCloseConn, [](ZPCONN) { return ZP_ERR_INVALID_CONNECTION; });
+    EXPECT_EQ(ZPCCloseConn(conn), ZP_ERR_INVALID_CONNECTION);
+    EXPECT_EQ(ZPCCloseConn(conn), ZP_ERR_INVALID_CONNECTION);
+    zpsim::reset();
+    EXPECT_TRUE(zpsim::callNames().empty());
+    EXPECT_EQ(ZPCCloseConn(conn), ZP_ERR_INVALID_CONNECTION) << "reset also dropped the connection";
+    zpsim::returns(ZPCCloseConn, ZPRESULT{0});
+    EXPECT_EQ(ZPCCloseConn(conn), 0) << "the always-script went with reset";
+}
+
+TEST_F(Simulator, ArgumentsAreCapturedByValueAtCallTime) {
+    char name[49] = "ZEPHRA2";
+    ZPCONN conn = 0;
+    ZPCOpenConnByName(0, name, 2, 3, 0, &conn);
+    std::strcpy(name, "CHANGED");
+    uint8_t bytes[] = {10, 0, 0, 9};
+    ZPTransportAddress address{1, sizeof bytes, bytes};
+    ZPCOpenConnByAddress(&address, 5, 0, &conn);
+    address.length = 0;
+
+    auto byName = zpsim::lastCall(ZPCOpenConnByName);
+    EXPECT_EQ(byName.s(1), "ZEPHRA2");
+    EXPECT_EQ(byName.i(2), 2);
+    EXPECT_EQ(byName.i(3), 3);
+    auto record = zpsim::lastCall(ZPCOpenConnByAddress).as<ZPTransportAddress>(0);
+    EXPECT_EQ(record.type, 1u);
+    EXPECT_EQ(record.length, 4u);
+    EXPECT_EQ(zpsim::callNames(), (std::vector<std::string>{"ZPCOpenConnByName", "ZPCOpenConnByAddress"}));
+    EXPECT_THROW(byName.u(1), std::logic_error) << "a local string is not Unicode";
+}
+
+}  // namespace
