@@ -1,5 +1,5 @@
-// Runs the Java class library against the embedded Zephra world and reports what the bridge
-// set up when the JVM loaded it.
+// Runs the Java class library against the embedded Zephra world: reports what the bridge set up
+// when the JVM loaded it, then walks through connections and the directory.
 #include <dlfcn.h>
 #include <jni.h>
 
@@ -62,5 +62,17 @@ int main() {
                 state.optionalDirectoryFunctionsPresent ? "present (all 16 bound)" : "absent");
     std::printf("  CalJNI.areSLPCallsAvailable(): %s\n", available ? "true" : "false");
     dlclose(bridge);
+
+    std::printf("\nconnections and the directory\n");
+    jclass demo = env->FindClass("jkrpdemo/JkrpDemo");
+    if (demo == nullptr) return fail(env, "the demo classes are not on the class path");
+    jmethodID main = env->GetStaticMethodID(demo, "main", "([Ljava/lang/String;)V");
+    if (main == nullptr) return fail(env, "JkrpDemo has no main");
+    jclass stringClass = env->FindClass("java/lang/String");
+    jobjectArray noArgs = env->NewObjectArray(0, stringClass, nullptr);
+    if (noArgs == nullptr) return fail(env, "cannot make the arguments");
+    std::fflush(stdout);  // Java writes to the same descriptor through its own buffer
+    env->CallStaticVoidMethod(demo, main, noArgs);
+    if (env->ExceptionCheck()) return fail(env, "the demo failed");
     return 0;
 }
