@@ -2,16 +2,13 @@
 // scans for a connection whose information equals a value.
 #include <limits>
 
-#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
 #include "conn_connections.h"
-#include "connection_codes.h"
+#include "clx.h"
 #include "frame.h"
 #include "zptext.h"
 
 using namespace jkrp;
 using namespace jkrp::clx;
-
-#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
 
 namespace {
 

@@ -1,15 +1,12 @@
 // Connection handles: opening, closing, the primary connection, licensing, permanence, and the
 // count of open connections.
-#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
 #include "conn_connections.h"
-#include "connection_codes.h"
+#include "clx.h"
 #include "frame.h"
 #include "svc_connection.h"
 
 using namespace jkrp;
 using namespace jkrp::clx;
-
-#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
 
 namespace {
 

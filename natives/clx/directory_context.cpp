@@ -4,17 +4,14 @@
 // Passwords live only in wiped stack buffers for the length of one client call.
 #include <string>
 
-#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
+#include "clx.h"
 #include "dir_context.h"
 #include "frame.h"
 
 using namespace jkrp;
+using namespace jkrp::clx;
 
 namespace {
-
-// The bridge's own codes: a context key it does not handle, and directory login as a service.
-constexpr jint kUnhandledContextKey = -302;
-constexpr jint kServiceLoginRefused = -753;
 
 // Directory object names and string key values: 256 units and the terminator.
 constexpr size_t kNameBytes = 514;
@@ -88,8 +85,7 @@ jint onContext(jint context) {
 
 // Contexts ---------------------------------------------------------------------------------------
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSCreateContextHandle(
-    JNIEnv* env, jclass, jintArray first, jintArray context) {
+CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
     if (jint rc = requireResultSlot(env, first)) return rc;
     if (jint rc = requireResultSlot(env, context)) return rc;
     ZPCONTEXT handle = 0;
@@ -99,8 +95,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSCr
     return Outputs(env).setFirstInt(first, 0).setFirstInt(context, static_cast<jint>(handle)).result();
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSDuplicateContextHandle(
-    JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
+CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
     if (jint rc = requireResultSlot(env, duplicate)) return rc;
     ZPCONTEXT handle = 0;
     jint rc = ZPDSDuplicateContextHandle(contextOf(context), &handle);
@@ -108,13 +103,11 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSDu
     return Outputs(env).setFirstInt(duplicate, static_cast<jint>(handle)).result();
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSFreeContext(JNIEnv*, jclass, jint,
-                                                                                          jint context) {
+CLX_NATIVE(ZPDSFreeContext)(JNIEnv*, jclass, jint, jint context) {
     return onContext<ZPDSFreeContext>(context);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGetContext(
-    JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
     switch (kindOf(key)) {
     case KeyKind::Integer: {
         uint32_t number = 0;
@@ -136,8 +129,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGe
     return kUnhandledContextKey;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSSetContext(
-    JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
     switch (kindOf(key)) {
     case KeyKind::Integer: {
         LocalRef<jclass> integerClass(env, env->FindClass("java/lang/Integer"));
@@ -162,8 +154,8 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSSe
 
 // Login, logout, passwords -------------------------------------------------------------------
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLogin(
-    JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword, jint validityPeriod) {
+CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
+                      jint validityPeriod) {
     // The password first, its characters given back as soon as it is converted.
     Password password(env, jpassword);
     jint rc = password.convert();
@@ -178,28 +170,25 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLo
 }
 
 // Service login is not offered: the name is copied as any directory name, then refused.
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLoginAsService(
-    JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
+CLX_NATIVE(ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
     DirName name(env, serviceName);
     (void)name;
     return kServiceLoginRefused;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSLogout(JNIEnv*, jclass, jint,
-                                                                                     jint context) {
+CLX_NATIVE(ZPDSLogout)(JNIEnv*, jclass, jint, jint context) {
     return onContext<ZPDSLogout>(context);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSWhoami(JNIEnv* env, jclass, jint,
-                                                                                     jint context, jobject name) {
+CLX_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     zpunicode objectName[kResultUnits] = {};
     jint rc = ZPDSWhoami(contextOf(context), objectName);
     if (rc != 0 || name == nullptr) return rc;
     return Outputs(env).appendUnicode(name, objectName, kResultUnits).result();
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSChangeObjectPassword(
-    JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jold, jstring jnew) {
+CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+                                     jstring jold, jstring jnew) {
     if (jint rc = requireString(env, jname)) return rc;
     DirName objectName(env, jname);
     Password oldPassword(env, jold);
@@ -212,8 +201,8 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSCh
     return rc;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGenerateObjectKeyPair(
-    JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword, jint optionsFlag) {
+CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
+                                      jint optionsFlag) {
     if (jint rc = requireString(env, jname)) return rc;
     DirName objectName(env, jname);
     Password password(env, jpassword);
@@ -223,8 +212,8 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGe
     return rc;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSVerifyObjectPassword(
-    JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword) {
+CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+                                     jstring jpassword) {
     if (jint rc = requireString(env, jname)) return rc;
     DirName objectName(env, jname);
     Password password(env, jpassword);
@@ -236,23 +225,19 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSVe
 
 // Authentication state ---------------------------------------------------------------------------
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSCanDSAuthenticate(JNIEnv*, jclass,
-                                                                                                jint, jint context) {
+CLX_NATIVE(ZPDSCanDSAuthenticate)(JNIEnv*, jclass, jint, jint context) {
     return onContext<ZPDSCanDSAuthenticate>(context);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSSpecialIsDSAuthenticated(
-    JNIEnv*, jclass, jint, jint context) {
+CLX_NATIVE(ZPDSSpecialIsDSAuthenticated)(JNIEnv*, jclass, jint, jint context) {
     return onContext<ZPDSCanDSAuthenticate>(context);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSAuthenticateConn(JNIEnv*, jclass, jint,
-                                                                                               jint context, jint conn) {
+CLX_NATIVE(ZPDSAuthenticateConn)(JNIEnv*, jclass, jint, jint context, jint conn) {
     return ZPDSAuthenticateConn(contextOf(context), static_cast<ZPCONN>(conn));
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGetServerDN(
-    JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
+CLX_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
     zpunicode serverDN[kResultUnits] = {};
     jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
     if (rc != 0) return rc;
@@ -260,8 +245,7 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGe
 }
 
 // The client's first value goes to the second holder and its second to the first.
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGetDSVerInfo(
-    JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
+CLX_NATIVE(ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
     uint32_t value1 = 0, value2 = 0, value3 = 0;
     jint rc = ZPDSGetDSVerInfo(static_cast<ZPCONN>(conn), &value1, &value2, nullptr, &value3, nullptr);
     if (rc != 0) return rc;
@@ -272,6 +256,6 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPDSGe
         .result();
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_shutDownThreadGroup(JNIEnv*, jclass, jint) {
+CLX_NATIVE(shutDownThreadGroup)(JNIEnv*, jclass, jint) {
     return 0;
 }

@@ -1,10 +1,11 @@
 // File-server login and logout, and bindery object passwords. Passwords live only in wiped
 // stack buffers for the length of one client call.
-#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
+#include "clx.h"
 #include "frame.h"
 #include "svc_connection.h"
 
 using namespace jkrp;
+using namespace jkrp::clx;
 
 namespace {
 
@@ -27,18 +28,16 @@ jint withPassword(JNIEnv* env, jint conn, jstring jname, jint type, jstring jpas
 
 }  // namespace
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPLoginToFileServer(
-    JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+CLX_NATIVE(ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
     return withPassword<ZPLoginToFileServer>(env, conn, name, type, password);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPVerifyObjectPassword(
-    JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+CLX_NATIVE(ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
     return withPassword<ZPVerifyObjectPassword>(env, conn, name, type, password);
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPChangeObjectPassword(
-    JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold, jstring jnew) {
+CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
+                                   jstring jnew) {
     Name name(env, jname);
     Password oldPassword(env, jold);
     Password newPassword(env, jnew);
@@ -50,7 +49,6 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPChan
     return rc;
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPLogoutFromFileServer(JNIEnv*, jclass,
-                                                                                                 jint conn) {
+CLX_NATIVE(ZPLogoutFromFileServer)(JNIEnv*, jclass, jint conn) {
     return ZPLogoutFromFileServer(static_cast<ZPCONN>(conn));
 }

@@ -1,16 +1,13 @@
 // The workstation's requester: versions, preferred server and tree, default name context,
 // security flags and features.
-#include "com_tarvex_service_jkrp_clx_ClxJNI.h"
 #include "conn_connections.h"
-#include "connection_codes.h"
+#include "clx.h"
 #include "dir_context.h"
 #include "frame.h"
 #include "zptext.h"
 
 using namespace jkrp;
 using namespace jkrp::clx;
-
-#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
 
 namespace {
 
@@ -25,6 +22,15 @@ jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
         .call(version, "setMinor", minor)
         .call(version, "setRevision", revision)
         .result();
+}
+
+// A name setting read into a Size-byte buffer (the client is told its size) and appended.
+template <size_t Size>
+jint getName(JNIEnv* env, ZPRESULT (*call)(uint32_t, char*), jobject buffer) {
+    char name[Size] = {};
+    jint rc = call(Size, name);
+    if (rc != 0) return rc;
+    return Outputs(env).appendLocal(buffer, name, Size).result();
 }
 
 // A name setting taken as a length and the name, the length bounded by the buffer.
@@ -46,10 +52,7 @@ CLX_NATIVE(ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject version) {
 }
 
 CLX_NATIVE(ZPCGetDefNameContext)(JNIEnv* env, jclass, jobject name) {
-    char context[257] = {};
-    jint rc = ZPCGetDefNameContext(sizeof context, context);
-    if (rc != 0) return rc;
-    return Outputs(env).appendLocal(name, context, sizeof context).result();
+    return getName<257>(env, ZPCGetDefNameContext, name);
 }
 
 CLX_NATIVE(ZPCSetDefNameContext)(JNIEnv* env, jclass, jstring name) {
@@ -57,10 +60,7 @@ CLX_NATIVE(ZPCSetDefNameContext)(JNIEnv* env, jclass, jstring name) {
 }
 
 CLX_NATIVE(ZPCGetPrefServerName)(JNIEnv* env, jclass, jobject name) {
-    char server[49] = {};
-    jint rc = ZPCGetPrefServerName(sizeof server, server);
-    if (rc != 0) return rc;
-    return Outputs(env).appendLocal(name, server, sizeof server).result();
+    return getName<49>(env, ZPCGetPrefServerName, name);
 }
 
 CLX_NATIVE(ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring name) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "conn_connections.h"
+#include "clx_fixture.h"
 #include "jvm.h"
 #include "world/network.h"
 #include "zpsim.h"
@@ -12,21 +13,10 @@
 
 namespace {
 
-constexpr jint kScanValueUnconvertible = 34918;
-constexpr jint kUnsupportedInfoType = 34923;
-constexpr const char* kVersionClass = "com/tarvex/service/jkrp/clx/Version";
-constexpr const char* kAddressClass = "com/tarvex/service/jkrp/clx/TransportAddress";
+using namespace clxtest;
 
-class ConnectionInfo : public ::testing::Test {
+class ConnectionInfo : public WorldTest {
 protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
-
-    static jint openByName(const char* server) {
-        jobject handle = jt::intHolder(-1);
-        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str(server), 0, 0, handle), 0) << server;
-        return jt::intValue(handle);
-    }
     static jint referenceOf(jint conn) { return static_cast<jint>(zpsim::world::network().byHandle(conn)->reference); }
 
     static jobject version(jint major, jint minor, jint revision) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "conn_connections.h"
+#include "clx_fixture.h"
 #include "jvm.h"
 #include "svc_connection.h"
 #include "world/network.h"
@@ -11,21 +12,10 @@
 
 namespace {
 
-constexpr jint kConnectionNameUnconvertible = 34887;
-constexpr jint kUnsupportedInfoType = 34923;
-constexpr const char* kAddressClass = "com/tarvex/service/jkrp/clx/TransportAddress";
+using namespace clxtest;
 
-class Connections : public ::testing::Test {
+class Connections : public WorldTest {
 protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
-
-    // Opens a connection by name through the native; the handle.
-    static jint openByName(const char* server) {
-        jobject handle = jt::intHolder(-1);
-        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str(server), 0, 0, handle), 0) << server;
-        return jt::intValue(handle);
-    }
     static jint referenceOf(jint conn) {
         jobject reference = jt::intHolder(-1);
         EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", conn, 0, 3, reference), 0);

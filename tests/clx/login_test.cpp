@@ -5,6 +5,7 @@
 
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "clx_fixture.h"
 #include "jvm.h"
 #include "secret_watch.h"
 #include "svc_bindery.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-class FileServerLogin : public ::testing::Test {
-protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
-};
+class FileServerLogin : public clxtest::WorldTest {};
 
 using PasswordCheck = ZPRESULT(ZPCONN, const char*, uint16_t, const char*);
 

@@ -6,6 +6,7 @@
 
 #include "conn_connections.h"
 #include "dir_context.h"
+#include "clx_fixture.h"
 #include "jvm.h"
 #include "world/network.h"
 #include "zpsim.h"
@@ -15,10 +16,8 @@ namespace {
 
 constexpr jint kNoPreferredTree = 34905;
 
-class Requester : public ::testing::Test {
+class Requester : public clxtest::WorldTest {
 protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
     static zpsim::world::Requester& world() { return zpsim::world::network().requester; }
 };
 

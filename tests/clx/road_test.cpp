@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "conn_connections.h"
+#include "clx_fixture.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -10,10 +11,8 @@ namespace {
 
 constexpr jint kServerName = ZP_CONN_INFO_SERVER_NAME;
 
-class ConnectionRoad : public ::testing::Test {
+class ConnectionRoad : public clxtest::WorldTest {
 protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
     static jint info(jint conn, uint32_t type) {
         jobject value = jt::intHolder(-1);
         EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", conn, 0, static_cast<jint>(type), value), 0) << "type " << type;
@@ -22,9 +21,8 @@ protected:
 };
 
 TEST_F(ConnectionRoad, OpenLogInReadScanLogOutClose) {
-    jobject handle = jt::intHolder();
-    ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("zephra2"), 0, 0, handle), 0);
-    jint conn = jt::intValue(handle);
+    jint conn = openByName("zephra2");
+    ASSERT_NE(conn, -1);
 
     // SUPERVISOR has no password until one is set.
     ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPChangeObjectPassword", conn, jt::str("SUPERVISOR"), 1, jt::str(""),
