@@ -10,7 +10,8 @@ public final class JkrpDemo {
     private JkrpDemo() {
     }
 
-    private static int step(String what, int code, String result) {
+    // One line of the walk: what was done and its result, or the code when it failed.
+    static int step(String what, int code, String result) {
         System.out.printf("  %-38s %s%n", what, code == 0 ? result : String.format("code %d (0x%X)", code, code));
         return code;
     }

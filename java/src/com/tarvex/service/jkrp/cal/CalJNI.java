@@ -16,4 +16,22 @@ public final class CalJNI {
 
     /** Always true: the service-location calls are available. */
     public static native boolean areSLPCallsAvailable();
+
+    // Bindery objects, properties and sets
+
+    // Name-space entries
+
+    // Extended attributes
+
+    // Trustees and effective rights
+
+    // Volumes, disk space and restrictions
+
+    // Deleted-file salvage
+
+    // Semaphores and server extensions
+
+    // Server information and management
+
+    // Queue jobs and queue operations
 }

@@ -10,4 +10,20 @@ public final class NetJNI {
 
     private NetJNI() {
     }
+
+    // Buffers, request items and filters
+
+    // Reading definitions and names out of buffers
+
+    // Object operations
+
+    // Names, syntaxes and versions
+
+    // Partitions and replicas
+
+    // Schema definitions
+
+    // Iterators
+
+    // Attribute values as Java objects
 }
