@@ -1,0 +1,24 @@
+// What the CalJNI natives share: their export and the codes the bridge makes itself.
+// Each subject adds what it shares with the others below its own heading.
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+
+#include "com_tarvex_service_jkrp_cal_CalJNI.h"
+
+// A CalJNI native: CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, ...) { ... }
+#define CAL_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_##name
+
+namespace jkrp::cal {
+
+// Bindery objects, properties and sets
+
+// Paths, name-space entries, extended attributes, trustees, salvage
+
+// Volumes, semaphores, server extensions, server information
+
+// Queues
+
+}  // namespace jkrp::cal
