@@ -25,6 +25,8 @@ std::recursive_mutex& lock();
 Entry& entry(const std::string& name);
 void registerAddress(const char* name, const void* address);
 void record(Call call);
+// Whether calls are being recorded (setRecording); the stubs capture nothing otherwise.
+bool recording();
 // Runs after every reset(), to rebuild a family's part of the world.
 void onReset(std::function<void()> rebuild);
 
@@ -72,7 +74,7 @@ template <class R, class... A>
 struct Invoker<R(A...)> {
     static R run(Entry& e, A... args) {
         std::lock_guard guard(lock());
-        record(Call{e.name, {capture(args)...}});
+        if (recording()) record(Call{e.name, {capture(args)...}});
         std::function<R(A...)> fn;
         if (!e.scripts.empty()) {
             fn = std::any_cast<std::function<R(A...)>>(e.scripts.front());

@@ -1,4 +1,5 @@
 // Entries, scripts and the call log of the simulated client.
+#include <atomic>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -38,6 +39,18 @@ void registerAddress(const char* name, const void* address) {
     std::lock_guard guard(lock());
     registry().names[address] = name;
     entry(name);
+}
+
+// Off until a test turns it on: a program running against the world keeps no log, so it
+// neither grows with each call nor keeps what a call carried (passwords included).
+std::atomic<bool> recordingOn{false};
+
+bool recording() { return recordingOn.load(std::memory_order_relaxed); }
+
+void setRecording(bool on) {
+    std::lock_guard guard(lock());
+    recordingOn.store(on, std::memory_order_relaxed);
+    if (!on) registry().log.clear();
 }
 
 void record(Call call) { registry().log.push_back(std::move(call)); }

@@ -5,7 +5,8 @@
 //   zpsim::on(ZPCOpenConnByPref, [](auto, auto, auto, ZPCONN* c) { *c = 7; return 0; });
 //   EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByPref).i(0), 2);  // arguments as captured at call time
 //
-// A script replaces the world's behaviour for the given number of calls (or for every call,
+// Calls are recorded only while recording is on (the test harness turns it on; a program that
+// merely runs against the world keeps no log). A script replaces the world's behaviour for the given number of calls (or for every call,
 // with always()); the call is recorded either way.
 #pragma once
 
@@ -100,8 +101,11 @@ std::vector<std::string> callNames();
 std::vector<Call> allCalls();
 void clearCalls();
 
-// Restores the default world, drops every script and clears the log.
+// Restores the default world, drops every script and clears the log (recording stays as set).
 void reset();
+
+// Starts or stops recording calls; stopping also clears the log.
+void setRecording(bool on);
 
 // Text library settings.
 namespace text {
