@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo test test-sanitize bench clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 bench clean
 
 all: build
 
@@ -30,8 +30,25 @@ test-sanitize: setup
 	@cmake --build $(BUILD)-sanitize -j$(JOBS)
 	@cd $(BUILD)-sanitize && ctest -j$(JOBS) --output-on-failure --no-tests=error
 
+# The suite again, built with -m32 and run in a 32-bit JVM (unpacked into $(BUILD)-32/jre), where
+# a Java int holds an address and the handle table is the identity.
+test-32:
+	@./scripts/setup.sh jre32 $(CURDIR)/$(BUILD)-32/jre
+	@cmake -S . -B $(BUILD)-32 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJKRP_JRE=$(CURDIR)/$(BUILD)-32/jre \
+		> $(BUILD)-32.configure.log || (cat $(BUILD)-32.configure.log; exit 1)
+	@cmake --build $(BUILD)-32 -j$(JOBS)
+	@cd $(BUILD)-32 && ctest -j$(JOBS) --output-on-failure --no-tests=error
+
+# jkrp.dll for 32-bit Windows, cross-built into $(BUILD)-win32 with its client import libraries,
+# then its export and import tables checked.
+win32: setup
+	@cmake -S . -B $(BUILD)-win32 --toolchain win32/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		> $(BUILD)-win32.configure.log || (cat $(BUILD)-win32.configure.log; exit 1)
+	@cmake --build $(BUILD)-win32 -j$(JOBS)
+	@cd $(BUILD)-win32 && ctest --output-on-failure --no-tests=error
+
 bench: build
 	@$(BUILD)/bin/jkrp-bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)*.configure.log
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-32 $(BUILD)-win32 $(BUILD)*.configure.log

@@ -1,23 +1,55 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need (as root), or says which to install.
+#   scripts/setup.sh             the Linux build, the suite, and the 32-bit Windows cross compiler
+#   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
 set -eu
 
-PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev"
+PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev
+          g++-mingw-w64-i686 binutils-mingw-w64-i686"
+[ "${1:-}" = jre32 ] && PACKAGES="$PACKAGES lib32z1"
+
+is_root() { [ "$(id -u)" -eq 0 ]; }
 
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
-
-if [ "$(id -u)" -eq 0 ]; then
-    echo "setup: installing$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $missing
-else
-    echo "setup: missing packages; run as root:" >&2
-    echo "  apt-get install -y --no-install-recommends$missing" >&2
-    exit 1
+if [ -n "$missing" ]; then
+    if is_root; then
+        echo "setup: installing$missing"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        # shellcheck disable=SC2086
+        apt-get install -y -qq --no-install-recommends $missing
+    else
+        echo "setup: missing packages; run as root:" >&2
+        echo "  apt-get install -y --no-install-recommends$missing" >&2
+        exit 1
+    fi
 fi
+
+[ "${1:-}" = jre32 ] || exit 0
+
+# The 32-bit JRE is unpacked, never installed: installing it would replace the 64-bit JDK's
+# shared packages.
+dir=${2:?"setup: jre32 needs a folder"}
+[ -x "$dir/bin/java" ] && exit 0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    if ! is_root; then
+        echo "setup: the i386 architecture is not enabled; run as root:" >&2
+        echo "  dpkg --add-architecture i386 && apt-get update" >&2
+        exit 1
+    fi
+    dpkg --add-architecture i386
+    apt-get update -qq
+fi
+mkdir -p "$dir.download"
+(cd "$dir.download" && rm -f ./*.deb && apt-get download -qq openjdk-17-jre-headless:i386)
+rm -rf "$dir.unpacked"
+dpkg -x "$dir.download"/openjdk-17-jre-headless_*_i386.deb "$dir.unpacked"
+home=$(find "$dir.unpacked/usr/lib/jvm" -mindepth 1 -maxdepth 1 -type d -name '*i386*' | head -n 1)
+[ -x "$home/bin/java" ] || { echo "setup: no bin/java in the unpacked JRE" >&2; exit 1; }
+rm -rf "$dir"
+mv "$home" "$dir"
+rm -rf "$dir.unpacked" "$dir.download"
+echo "setup: 32-bit JRE in $dir"

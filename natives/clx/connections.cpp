@@ -12,7 +12,7 @@ namespace {
 
 // A client call on one 32-bit value (a handle or a reference) that writes nothing back.
 template <class Handle>
-jint onOne(ZPRESULT (*call)(Handle), jint value) {
+jint onOne(ZPRESULT (ZPAPI* call)(Handle), jint value) {
     return call(static_cast<Handle>(value));
 }
 

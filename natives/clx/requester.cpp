@@ -11,7 +11,7 @@ using namespace jkrp::clx;
 
 namespace {
 
-using VersionCall = ZPRESULT (*)(uint8_t*, uint8_t*, uint8_t*, uint8_t*);
+using VersionCall = ZPRESULT (ZPAPI*)(uint8_t*, uint8_t*, uint8_t*, uint8_t*);
 
 // The client's result is not examined: the outs start at 0, so a failed call reports 0.0.0.
 jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
@@ -26,7 +26,7 @@ jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
 
 // A name setting read into a Size-byte buffer (the client is told its size) and appended.
 template <size_t Size>
-jint getName(JNIEnv* env, ZPRESULT (*call)(uint32_t, char*), jobject buffer) {
+jint getName(JNIEnv* env, ZPRESULT (ZPAPI* call)(uint32_t, char*), jobject buffer) {
     char name[Size] = {};
     jint rc = call(Size, name);
     if (rc != 0) return rc;
@@ -35,7 +35,7 @@ jint getName(JNIEnv* env, ZPRESULT (*call)(uint32_t, char*), jobject buffer) {
 
 // A name setting taken as a length and the name, the length bounded by the buffer.
 template <size_t Size>
-jint setNameWithLength(JNIEnv* env, ZPRESULT (*call)(uint32_t, const char*), jstring name) {
+jint setNameWithLength(JNIEnv* env, ZPRESULT (ZPAPI* call)(uint32_t, const char*), jstring name) {
     LocalText<Size> text(env, name);
     if (jint rc = text.convert()) return rc;
     return call(ZPTextBoundedLength(text, Size), text);

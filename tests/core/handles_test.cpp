@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,11 @@ TEST(Handles, NameLiveAddressesOfTheirKindOnly) {
     int a = 0, b = 0;
     jint ha = jkrp::handleFor(&a, HandleKind::NativeBlock);
     jint hb = jkrp::handleFor(&b, HandleKind::DirectoryBuffer);
-    EXPECT_GT(ha, 0);
+    if (sizeof(void*) == 4) {
+        EXPECT_EQ(ha, static_cast<jint>(reinterpret_cast<uintptr_t>(&a))) << "the int is the address";
+    } else {
+        EXPECT_GT(ha, 0);
+    }
     EXPECT_NE(ha, hb);
     EXPECT_EQ(jkrp::lookupHandle(ha, HandleKind::NativeBlock), &a);
     EXPECT_EQ(jkrp::lookupHandle(hb, HandleKind::DirectoryBuffer), &b);
@@ -64,6 +69,7 @@ TEST(Handles, ManyThreadsRegisterLookUpAndRelease) {
 }
 
 TEST(Handles, JavaGetsIllegalArgumentExceptionForADeadHandle) {
+    if (sizeof(void*) == 4) GTEST_SKIP() << "the int is the address: a freed block cannot be told";
     jint h = jt::call<jint>(jt::kProbe, "newBlock");
     EXPECT_GE(jt::call<jint>(jt::kProbe, "resolveBlock", h), 0);
     EXPECT_EQ(jt::call<jboolean>(jt::kProbe, "freeBlock", h), JNI_TRUE);

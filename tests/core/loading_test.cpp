@@ -29,6 +29,9 @@ std::string runJava(const std::string& classPath, const std::string& libraryPath
 
 std::string bundleClassPath(const std::string& jar) { return jar + ":" + JKRP_TEST_TEST_JAR; }
 
+// The jar's folder for the VM the suite runs in.
+const std::string kPlatform = sizeof(void*) == 8 ? "linux-x86-64" : "linux-x86";
+
 TEST(Loading, DeclaringClassLoadsTheLibraryFromTheLibraryPath) {
     EXPECT_EQ(runJava(JKRP_TEST_CLASS_PATH, JKRP_TEST_LIBRARY_PATH), "loaded from java.library.path\n");
 }
@@ -47,7 +50,7 @@ TEST(Loading, FailureNamesTheLibraryAndEveryPlaceTried) {
     EXPECT_NE(out.find("cannot load libjkrp.so"), std::string::npos) << out;
     EXPECT_NE(out.find("/nonexistent/one/libjkrp.so (absent); /nonexistent/two/libjkrp.so (absent)"), std::string::npos)
         << out;
-    EXPECT_NE(out.find("jar resource native/linux-x86-64/libraries.properties (absent)"), std::string::npos) << out;
+    EXPECT_NE(out.find("jar resource native/" + kPlatform + "/libraries.properties (absent)"), std::string::npos) << out;
 }
 
 // A jar whose packed bridge was changed after the build is refused, and nothing of it is loaded.
@@ -57,10 +60,10 @@ TEST(Loading, AJarWhoseLibraryWasChangedIsRefused) {
     std::filesystem::path dir = folder;
     std::filesystem::path jar = dir / "jkrp.jar";
     std::filesystem::copy_file(JKRP_TEST_BUNDLE_JAR, jar);
-    std::filesystem::create_directories(dir / "native/linux-x86-64");
-    std::ofstream(dir / "native/linux-x86-64/libjkrp.so") << "not the library that was built";
-    run(std::string(JKRP_TEST_JAR_TOOL) + " --update --file " + jar.string() + " -C " + dir.string() +
-        " native/linux-x86-64/libjkrp.so");
+    std::filesystem::create_directories(dir / "native" / kPlatform);
+    std::ofstream(dir / "native" / kPlatform / "libjkrp.so") << "not the library that was built";
+    run(std::string(JKRP_TEST_JAR_TOOL) + " --update --file " + jar.string() + " -C " + dir.string() + " native/" +
+        kPlatform + "/libjkrp.so");
     std::string out = runJava(bundleClassPath(jar.string()), "");
     std::filesystem::remove_all(dir);
     EXPECT_NE(out.find("libjkrp.so does not match the size and digest recorded in the jar"), std::string::npos) << out;

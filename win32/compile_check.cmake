@@ -1,0 +1,19 @@
+# Every native, the core and the platform's Win32 side compile for 32-bit Windows, one test per
+# source (the glob is repeated at each build, so new sources get their test). The real DLL is
+# built and checked by `make win32`.
+find_program(JKRP_MINGW_CXX i686-w64-mingw32-g++ REQUIRED)
+file(GLOB_RECURSE win32_sources CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/natives/*.cpp ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
+get_target_property(jni_headers jkrp-native-headers INTERFACE_INCLUDE_DIRECTORIES)
+set(win32_flags -std=c++20 -Wall -Wextra -Werror -fsyntax-only
+  -I${PROJECT_SOURCE_DIR}/win32/include -I${JAVA_INCLUDE_PATH} -I${jni_headers}
+  -I${PROJECT_SOURCE_DIR}/natives -I${PROJECT_SOURCE_DIR}/client -I${PROJECT_SOURCE_DIR}/platform)
+foreach(source IN LISTS win32_sources)
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
+  add_test(NAME Win32Compile.${name} COMMAND ${JKRP_MINGW_CXX} ${win32_flags} ${source})
+endforeach()
+# The client records keep their 32-bit layout under the Windows rules too (8-byte members align
+# to 8 there, to 4 on 32-bit Linux).
+add_test(NAME ClientLayout.AssertsWin32
+  COMMAND ${JKRP_MINGW_CXX} -std=c++20 -Wall -Wextra -Werror -fsyntax-only
+          -I${PROJECT_SOURCE_DIR}/client ${PROJECT_SOURCE_DIR}/tests/layout/all_client_headers.cpp)
