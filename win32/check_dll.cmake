@@ -1,10 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
-# Checks of jkrp.dll's tables, read with objdump -p.
+# Checks of jkrp.dll: its export and import tables (objdump -p) and its version resource.
 #   exports: exactly the JNI names of the natives the Java classes declare (from the javac
 #            headers), undecorated, plus the JVM's own entry points if the library ever has them.
 #   imports: only the four client DLLs, KERNEL32 and msvcrt; undecorated client names; none of
 #            the optional directory functions, which are bound by name at attach.
-#   cmake -DCHECK=exports|imports -DOBJDUMP=… -DDLL=… -DJNI_HEADERS=dir -DCLIENT_DLLS=A;B -P check_dll.cmake
+#   version: the version resource names the library and its release.
+#   cmake -DCHECK=exports|imports|version -DVERSION=1.2.3 -DOBJDUMP=… -DDLL=… -DJNI_HEADERS=dir -DCLIENT_DLLS=A;B -P check_dll.cmake
 execute_process(COMMAND "${OBJDUMP}" -p "${DLL}" OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p ${DLL} failed")
@@ -98,6 +99,13 @@ elseif(CHECK STREQUAL "imports")
   if(NOT foreign AND NOT absent AND NOT decorated AND NOT optional)
     message(STATUS "imports: ${dlls}")
   endif()
+elseif(CHECK STREQUAL "version")
+  file(STRINGS "${DLL}" texts ENCODING UTF-16LE REGEX "^(Native Wrapper|[0-9.]+$)")
+  foreach(text "Native Wrapper for Java Class Libraries for Zephra" "${VERSION}")
+    if(NOT text IN_LIST texts)
+      message(SEND_ERROR "the version resource lacks \"${text}\"")
+    endif()
+  endforeach()
 else()
-  message(FATAL_ERROR "CHECK must be exports or imports")
+  message(FATAL_ERROR "CHECK must be exports, imports or version")
 endif()
