@@ -44,7 +44,12 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     apt-get update -qq
 fi
 mkdir -p "$dir.download"
-(cd "$dir.download" && rm -f ./*.deb && apt-get download -qq openjdk-17-jre-headless:i386)
+download() { (cd "$dir.download" && rm -f ./*.deb && apt-get download -qq openjdk-17-jre-headless:i386); }
+if ! download; then
+    is_root || exit 1
+    apt-get update -qq  # the i386 package lists may be missing or stale
+    download
+fi
 rm -rf "$dir.unpacked"
 dpkg -x "$dir.download"/openjdk-17-jre-headless_*_i386.deb "$dir.unpacked"
 home=$(find "$dir.unpacked/usr/lib/jvm" -mindepth 1 -maxdepth 1 -type d -name '*i386*' | head -n 1)

@@ -5,9 +5,10 @@ find_program(JKRP_MINGW_CXX i686-w64-mingw32-g++ REQUIRED)
 file(GLOB_RECURSE win32_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/natives/*.cpp ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
 get_target_property(jni_headers jkrp-native-headers INTERFACE_INCLUDE_DIRECTORIES)
-set(win32_flags -std=c++20 -Wall -Wextra -Werror -fsyntax-only
-  -I${PROJECT_SOURCE_DIR}/win32/include -I${JAVA_INCLUDE_PATH} -I${jni_headers}
-  -I${PROJECT_SOURCE_DIR}/natives -I${PROJECT_SOURCE_DIR}/client -I${PROJECT_SOURCE_DIR}/platform)
+set(win32_includes ${PROJECT_SOURCE_DIR}/win32/include ${JAVA_INCLUDE_PATH} ${jni_headers}
+  ${PROJECT_SOURCE_DIR}/natives ${PROJECT_SOURCE_DIR}/client ${PROJECT_SOURCE_DIR}/platform)
+list(TRANSFORM win32_includes PREPEND -I)
+set(win32_flags -std=c++20 -Wall -Wextra -Werror -fsyntax-only ${win32_includes})
 foreach(source IN LISTS win32_sources)
   file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
   add_test(NAME Win32Compile.${name} COMMAND ${JKRP_MINGW_CXX} ${win32_flags} ${source})
