@@ -107,6 +107,14 @@ void reset();
 // Starts or stops recording calls; stopping also clears the log.
 void setRecording(bool on);
 
+// By name, for callers that hold no function pointer (the Java test double):
+// whether `name` is a client function that returns a completion code;
+bool isClientFunction(const std::string& name);
+// the next `times` calls of it return `code` and write nothing (false: no such function);
+bool failNext(const std::string& name, int32_t code, int times = 1);
+// its calls since the last reset() or clearCalls() (recorded only while recording is on).
+size_t callCount(const std::string& name);
+
 // Text library settings.
 namespace text {
 // Code page of the local strings: "CP850" (single-byte, the default) or "CP932" (double-byte).

@@ -34,6 +34,7 @@ public final class NativeLibrary {
 
     private static boolean loaded;
     private static String loadedFrom;
+    private static Path extractedFolder;
 
     private NativeLibrary() {
     }
@@ -82,6 +83,7 @@ public final class NativeLibrary {
                 System.load(library.toString());
                 loaded = true;
                 loadedFrom = library.toString();
+                extractedFolder = library.getParent();
                 return;
             }
             tried.add("jar resource " + resource + " (absent)");
@@ -97,6 +99,25 @@ public final class NativeLibrary {
             failure.initCause(first);
         }
         throw failure;
+    }
+
+    /**
+     * Loads a library that travels with this one (such as the simulated world's test double),
+     * from the place this library was loaded from: {@code java.library.path} or the jar.
+     *
+     * @throws UnsatisfiedLinkError when it is not there
+     */
+    public static synchronized void loadCompanion(String name) {
+        load();
+        if (extractedFolder == null) {
+            System.loadLibrary(name);
+            return;
+        }
+        Path file = extractedFolder.resolve(System.mapLibraryName(name));
+        if (!Files.isRegularFile(file)) {
+            throw new UnsatisfiedLinkError("cannot load " + file.getFileName() + ": the jar does not carry it");
+        }
+        System.load(file.toString());
     }
 
     /** Where the library was loaded from: "java.library.path", a file, or null before loading. */
