@@ -5,7 +5,7 @@
 set -eu
 
 PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5
-          g++-mingw-w64-i686 binutils-mingw-w64-i686"
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686"
 [ "${1:-}" = jre32 ] && PACKAGES="$PACKAGES lib32z1"
 
 is_root() { [ "$(id -u)" -eq 0 ]; }

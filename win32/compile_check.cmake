@@ -1,7 +1,7 @@
 # Every native, the core and the platform's Win32 side compile for 32-bit Windows, one test per
 # source (the glob is repeated at each build, so new sources get their test). The real DLL is
 # built and checked by `make win32`.
-find_program(JKRP_MINGW_CXX i686-w64-mingw32-g++ REQUIRED)
+find_program(JKRP_MINGW_CXX i686-w64-mingw32-g++-posix REQUIRED)  # the compiler of the DLL
 file(GLOB_RECURSE win32_sources CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/natives/*.cpp ${PROJECT_SOURCE_DIR}/platform/win32/*.cpp)
 get_target_property(jni_headers jkrp-native-headers INTERFACE_INCLUDE_DIRECTORIES)

@@ -2,8 +2,10 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(JKRP_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${JKRP_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${JKRP_MINGW_PREFIX}-g++)
+# The posix thread model: its C++ library has all of <mutex> and <thread> (the win32 model's
+# lacks std::mutex in this release).
+set(CMAKE_C_COMPILER ${JKRP_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${JKRP_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${JKRP_MINGW_PREFIX}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${JKRP_MINGW_PREFIX})
 # Tools (javac, jar, cmake) come from the build machine; libraries and headers from the target.
