@@ -15,9 +15,15 @@ public final class HostileSweep {
     private HostileSweep() {
     }
 
+    /**
+     * In a 32-bit VM the int that names a native block is its address, which nothing can check:
+     * there every int argument is 0 (the 64-bit sweep gives them the hostile values).
+     */
+    private static final boolean INTS_ARE_ADDRESSES = "32".equals(System.getProperty("sun.arch.data.model"));
+
     private static Object hostile(Class<?> type, int variant) {
         if (type == int.class) {
-            return variant == 0 ? 0 : variant == 1 ? -1 : (variant == 2 ? Integer.MIN_VALUE : Integer.MAX_VALUE);
+            return variant == 0 || INTS_ARE_ADDRESSES ? 0 : variant == 1 ? -1 : (variant == 2 ? Integer.MIN_VALUE : Integer.MAX_VALUE);
         }
         if (type == boolean.class) {
             return variant % 2 == 1;
