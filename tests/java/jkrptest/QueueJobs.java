@@ -34,6 +34,13 @@ public final class QueueJobs {
             return value;
         }
 
+        /** Forgets the calls made so far (the ones that filled the job). */
+        public void forget() {
+            calls.setLength(0);
+            arraysGiven.clear();
+            bytesAtCall.clear();
+        }
+
         public String calls() {
             return calls.toString().trim();
         }
