@@ -131,6 +131,7 @@ jint fieldToJava(JNIEnv* env, jobject job, jclass cls, const Field& f, const uin
     }
     case Kind::Bytes:
         env->SetByteArrayRegion(shared, 0, f.size, reinterpret_cast<const jbyte*>(at));
+        if (env->ExceptionCheck()) return kJavaFailure;
         env->CallVoidMethod(job, setter, shared);
         break;
     case Kind::Text: {
@@ -267,6 +268,7 @@ CAL_NATIVE(ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jin
         .call(jobList, "setReplyQueueJobNumbers", static_cast<jint>(record.replyQueueJobNumbers));
     if (!out.ok()) return out.result();
     env->SetIntArrayRegion(array.get(), 0, kNumbers, reinterpret_cast<const jint*>(record.jobNumbers));
+    if (env->ExceptionCheck()) return kJavaFailure;
     LocalRef<jclass> cls(env, env->GetObjectClass(jobList));
     jmethodID setList = env->GetMethodID(cls.get(), "setJobNumberList", "([I)V");
     if (setList == nullptr) return kJavaFailure;

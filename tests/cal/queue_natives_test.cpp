@@ -93,19 +93,12 @@ void forget(jobject recording) {
 
 TEST_F(QueueNatives, JavaToRecordFillsEveryFieldInTheGetterOrder) {
     jobject job = filledJob();
-    // A getter value wider than its 16-bit field keeps its low bits: make the getter see 0x12345.
+    setInt(job, "setJobType", 0x12345);  // wider than its 16-bit field
     ZPQueueJob sent{};
     zpsim::on(ZPChangeQueueJobEntry2, [&](ZPCONN, uint32_t, ZPQueueJob* r) {
         sent = *r;
         return ZP_ERR_NO_SUCH_QUEUE_JOB;
     });
-    // The field behind getJobType, past its setter's mask.
-    JNIEnv* e = jt::env();
-    jclass cls = e->GetObjectClass(job);
-    jclass base = e->GetSuperclass(cls);
-    e->SetIntField(job, e->GetFieldID(base, "jobType", "I"), 0x12345);
-    e->DeleteLocalRef(base);
-    e->DeleteLocalRef(cls);
     forget(job);
     EXPECT_EQ(cal("ZPChangeQueueJobEntry2", 3, 0x1000002, job), ZP_ERR_NO_SUCH_QUEUE_JOB);
     auto c = zpsim::lastCall(ZPChangeQueueJobEntry2);

@@ -4,8 +4,9 @@ import java.util.Arrays;
 
 /**
  * A job of a server's job queue, as the queue natives read and fill it. The time fields and the
- * client record area are the server's bytes, unchanged; 16-bit fields hold 0 to 65535. Byte
- * setters copy what they keep: the natives reuse one array for all of them.
+ * client record area are the server's bytes, unchanged; 16-bit fields come back as 0 to 65535
+ * and go to the server as their low 16 bits. Byte setters copy what they keep: the natives
+ * reuse one array for all of them.
  */
 public class QueueJob {
     public static final int TIME_SIZE = 6;
@@ -111,7 +112,7 @@ public class QueueJob {
     }
 
     public void setJobType(int v) {
-        jobType = v & 0xFFFF;
+        jobType = v;
     }
 
     public int getJobPosition() {
@@ -119,7 +120,7 @@ public class QueueJob {
     }
 
     public void setJobPosition(int v) {
-        jobPosition = v & 0xFFFF;
+        jobPosition = v;
     }
 
     public int getJobControlFlags() {
@@ -127,7 +128,7 @@ public class QueueJob {
     }
 
     public void setJobControlFlags(int v) {
-        jobControlFlags = v & 0xFFFF;
+        jobControlFlags = v;
     }
 
     public byte[] getJobFileName() {
