@@ -5,7 +5,6 @@
 #include "cal.h"
 #include "frame.h"
 #include "svc_bindery.h"
-#include "svc_connection.h"
 
 using namespace jkrp;
 using namespace jkrp::cal;
@@ -16,7 +15,6 @@ using Name = LocalText<kBinderyNameSize>;
 
 constexpr size_t kPasswordSize = 129;
 constexpr uint32_t kScanStart = 0xFFFFFFFF;
-constexpr jint kNameBufferTooSmall = 0x880E;  // 34830: the needed size is reported
 // Largest name buffer handed to the client; a bigger size from Java is cut to it (the client
 // reports the size it needs when that is not enough).
 constexpr jint kMaxNamesBuffer = 0x10000;
@@ -220,7 +218,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
     char* text = reinterpret_cast<char*>(buffer.get());
     uint32_t inOut = given;
     jint rc = ZPGetObjectNamesNextA(u32(*names), &inOut, text);
-    if (rc == kNameBufferTooSmall) return Outputs(env).setInt(size, static_cast<jint>(inOut)).result(rc);
+    if (rc == ZP_ERR_NAMES_BUFFER_TOO_SMALL) return Outputs(env).setInt(size, static_cast<jint>(inOut)).result(rc);
     if (rc != 0) return rc;
     text[given] = 0;
     size_t units = std::strlen(text) + 1;
