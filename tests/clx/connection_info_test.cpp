@@ -330,8 +330,23 @@ TEST_F(ConnectionInfo, LongScanWithoutAValueMatchesTheFirstConnectionWithoutFetc
     ScanResult r = scanLong(0, 99, nullptr);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.reference, referenceOf(first));
-    EXPECT_EQ(r.index, referenceOf(first)) << "the world's scan index is the last reference";
+    EXPECT_EQ(r.index, 1) << "the world's scan index: the first connection's scan position";
     EXPECT_EQ(zpsim::callNames(), std::vector<std::string>({"ZPCScanConnRefs"}));
+}
+
+TEST_F(ConnectionInfo, EveryScanWritesTheAdvancedIndexAndTheReferenceEachToItsHolder) {
+    openByName("ZEPHRA1");
+    jint second = openByName("ZEPHRA2");
+    const zpsim::world::Connection& c = *zpsim::world::network().byHandle(second);
+    ASSERT_NE(c.scanPosition, c.reference) << "the world keeps index and reference apart";
+    // Type 0 from the first connection's index: the second connection matches.
+    for (auto [scan, r] : {std::pair{"long", scanLong(1, 0, nullptr)}, std::pair{"string", scanString(1, 0, nullptr)},
+                           std::pair{"version", scanVersion(1, 0, nullptr)}}) {
+        SCOPED_TRACE(scan);
+        EXPECT_EQ(r.rc, 0);
+        EXPECT_EQ(r.index, static_cast<jint>(c.scanPosition));
+        EXPECT_EQ(r.reference, static_cast<jint>(c.reference));
+    }
 }
 
 TEST_F(ConnectionInfo, LongScanFindsEachMatchInTurn) {
