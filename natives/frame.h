@@ -245,8 +245,8 @@ public:
         if (count <= Inline) {
             data_ = inline_;
         } else if (count <= SIZE_MAX / sizeof(T)) {
-            heap_.emplace(count * sizeof(T));
-            if (*heap_) data_ = reinterpret_cast<T*>(heap_->get());
+            heap_.reset(allocateHeapBytes(count * sizeof(T)));
+            data_ = reinterpret_cast<T*>(heap_.get());
         }
     }
     Scratch(const Scratch&) = delete;
@@ -255,9 +255,9 @@ public:
     explicit operator bool() const { return data_ != nullptr; }
 
 private:
-    T inline_[Inline];
-    std::optional<HeapBuffer> heap_;
+    std::unique_ptr<uint8_t[]> heap_;
     T* data_ = nullptr;
+    T inline_[Inline];  // last, so that an overrun leaves the object
 };
 
 // Copies min(sourceSize, destSize) bytes; returns how many.

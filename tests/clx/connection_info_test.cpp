@@ -6,6 +6,7 @@
 
 #include "conn_connections.h"
 #include "clx_fixture.h"
+#include "frame.h"
 #include "jvm.h"
 #include "world/network.h"
 #include "zpsim.h"
@@ -314,6 +315,15 @@ TEST_F(ConnectionInfo, AddressFailuresReturnTheirCodeAndLeaveTheObject) {
     EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
     EXPECT_EQ(t.message, "JNI");
     EXPECT_EQ(zpsim::callCount(ZPCGetConnAddress), 0u);
+
+    // Nor the heap buffer the client writes it into.
+    jkrp::failHeapBuffers(1);
+    jt::call<jint>(jt::kClx, "ZPCGetConnInfoAddress", conn, 0, address);
+    t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(t.message, "address buffer - NATIVE");
+    EXPECT_EQ(zpsim::callCount(ZPCGetConnAddress), 0u);
+    EXPECT_EQ(jt::callInt(address, "getType"), 3);
 
     jt::call<jint>(jt::kClx, "ZPCGetConnInfoAddress", conn, 0, jt::intHolder());
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError") << "no setAddress";
