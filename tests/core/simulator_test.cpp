@@ -23,6 +23,18 @@ TEST_F(Simulator, FunctionsWithoutWorldBehaviourNeverPretendToSucceed) {
     EXPECT_EQ(zpsim::callCount(ZPReadPropertyValue), 1u) << "still recorded";
 }
 
+// A program that only runs against the world (not a test) keeps no log of its calls.
+TEST_F(Simulator, NothingIsRecordedWhileRecordingIsOff) {
+    zpsim::setRecording(false);
+    ZPCONN conn = 0;
+    EXPECT_EQ(ZPCOpenConnByPref(1, 0, 0, &conn), 0) << "the world still answers";
+    EXPECT_NE(conn, 0u);
+    EXPECT_TRUE(zpsim::allCalls().empty());
+    zpsim::setRecording(true);
+    EXPECT_EQ(ZPCCloseConn(conn), 0);
+    EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPCCloseConn"});
+}
+
 TEST_F(Simulator, ScriptsRunForTheirCallsThenTheWorldResumes) {
     zpsim::on(ZPCOpenConnByPref, [](uint32_t, uint32_t, uint32_t, ZPCONN* conn) {
         *conn = 77;
