@@ -24,6 +24,7 @@ public final class JkrpDemo {
     static {
         SECTIONS.put("connections", new Section("connections to file servers", JkrpDemo::connections));
         SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
+        SECTIONS.put("files", new Section("the file system of ZEPHRA1", FileSystemSection::run));
     }
 
     private static boolean quiet;
@@ -148,6 +149,5 @@ public final class JkrpDemo {
         ObjectBuffer tree = new ObjectBuffer();
         step("its tree (key 11)", ClxJNI.ZPDSGetContext(0, context[0], 11, tree), String.valueOf(tree.getValue()));
         step("free it", ClxJNI.ZPDSFreeContext(0, context[0]), "freed");
-        FileSystemSection.run();
     }
 }
