@@ -24,6 +24,8 @@ public final class JkrpDemo {
     static {
         SECTIONS.put("connections", new Section("connections to file servers", JkrpDemo::connections));
         SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
+        SECTIONS.put("bindery", new Section("the bindery and a job queue", BinderySection::run));
+        SECTIONS.put("files", new Section("the file system of ZEPHRA1", FileSystemSection::run));
     }
 
     private static boolean quiet;
