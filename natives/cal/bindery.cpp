@@ -209,7 +209,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
     std::optional<jint> requested = getInt(env, size, "intValue");
     if (!requested) return kJavaFailure;
     if (jint rc = requireObject(env, name, "name buffer")) return rc;
-    uint32_t given = u32(std::clamp(*requested, 0, kMaxNamesBuffer));
+    uint32_t given = u32(std::clamp<jint>(*requested, 0, kMaxNamesBuffer));
     HeapBuffer buffer(size_t{given} + 1);
     if (!buffer) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA name buffer - NATIVE");
