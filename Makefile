@@ -40,7 +40,7 @@ test-32:
 	@cd $(BUILD)-32 && ctest -j$(JOBS) --output-on-failure --no-tests=error
 
 # jkrp.dll for 32-bit Windows, cross-built into $(BUILD)-win32 with its client import libraries,
-# then its export and import tables checked.
+# then its export and import tables and its version resource checked.
 win32: setup
 	@cmake -S . -B $(BUILD)-win32 --toolchain win32/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		> $(BUILD)-win32.configure.log || (cat $(BUILD)-win32.configure.log; exit 1)
