@@ -1,8 +1,8 @@
 // Volumes, disk space, space limits and restrictions, mounting (ZPSVC32.DLL).
 #pragma once
 
-// Temporary directory handles (ZPAllocTempNSDirHandle, ZPDeallocateDirectoryHandle) come from
-// the path declarations.
+// Temporary directory handles (ZPAllocTempNSDirHandle, ZPDeallocateDirectoryHandle) and
+// ZP_ERR_NO_SUCH_VOLUME come from the path declarations.
 #include "svc_paths.h"
 #include "zpdefs.h"
 
@@ -192,7 +192,6 @@ ZP_ASSERT_OFFSET(ZPMountedVolumeListReply, nextVolume, 4);
 inline constexpr ZPRESULT ZP_ERR_VOLUME_ALREADY_MOUNTED = 0x8980;
 inline constexpr ZPRESULT ZP_ERR_VOLUME_NOT_MOUNTED = 0x8981;
 inline constexpr ZPRESULT ZP_ERR_NO_DISK_RESTRICTION = 0x8982;  // object has none on the volume
-inline constexpr ZPRESULT ZP_ERR_NO_SUCH_VOLUME = 0x8983;        // no volume of that name or number
 inline constexpr ZPRESULT ZP_ERR_BAD_KRP_REQUEST = 0x8984;       // a raw request the server cannot parse
 
 #define ZP_SVC_VOLUME_FUNCTIONS(X)                                                               \

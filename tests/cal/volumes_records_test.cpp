@@ -80,7 +80,7 @@ TEST_F(VolumeRecords, VolumeInfoWithNumberFieldByField) {
     jt::call<jint>(jt::kCal, "ZPGetVolumeInfoWithNumber", conn, 0, partial);
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchFieldError");
     EXPECT_EQ(stringField(partial, "volName"), "SYS");
-    EXPECT_EQ(jt::intField(partial, "totalBlocks"), 51200);
+    EXPECT_EQ(jt::intField(partial, "totalBlocks"), 65535);  // SYS's blocks, beyond 16 bits
     EXPECT_EQ(jt::intField(partial, "totalDirEntries"), -1);
 }
 
@@ -143,9 +143,11 @@ TEST_F(VolumeRecords, VolumeStatsFieldByFieldWithAnUnterminatedName) {
 TEST_F(VolumeRecords, EveryRecordOfAWorldVolumeAgrees) {
     jint conn = connect();
     zpsim::world::Volume expected;
+    zpsim::world::VolumeFigures figures;
     {
         std::lock_guard guard(zpsim::lock());
-        expected = *zpsim::world::volumesOf("ZEPHRA1").byNumber(12);
+        expected = *zpsim::world::fileSystem().of(conn)->volume(12);
+        figures = zpsim::world::figuresOf("ZEPHRA1", expected);
     }
     jobject info = jt::make(kVolumeInfo);
     jobject extended = jt::make(kExtendedVolumeInfo);
@@ -157,17 +159,17 @@ TEST_F(VolumeRecords, EveryRecordOfAWorldVolumeAgrees) {
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceInfo", conn, 12, nullptr, 0, space), 0);
     for (jobject named : {info, space}) EXPECT_EQ(stringField(named, "volName"), "VOL12");
     EXPECT_EQ(stringField(stats, "volumeName"), "VOL12");
-    EXPECT_EQ(jt::intField(info, "totalBlocks"), expected.totalBlocks);
-    EXPECT_EQ(jt::intField(stats, "totalBlocks"), expected.totalBlocks);
-    EXPECT_EQ(jt::intField(space, "totalBlocks"), expected.totalBlocks);
-    EXPECT_EQ(jt::intField(info, "availableBlocks"), expected.availableBlocks);
-    EXPECT_EQ(jt::intField(space, "availableDirEntries"), expected.availableDirEntries);
+    for (jobject record : {info, stats, space}) EXPECT_EQ(jt::intField(record, "totalBlocks"), static_cast<jint>(expected.totalBlocks));
+    EXPECT_EQ(jt::intField(info, "availableBlocks"), static_cast<jint>(expected.freeBlocks));
+    EXPECT_EQ(jt::intField(space, "availableBlocks"), static_cast<jint>(expected.freeBlocks));
+    EXPECT_EQ(jt::intField(space, "availableDirEntries"), figures.availableDirEntries);
+    EXPECT_EQ(jt::intField(stats, "availableDirectorySlots"), figures.availableDirEntries);
     EXPECT_EQ(jt::intField(stats, "volumeNumber"), 12);
     EXPECT_EQ(jt::intField(stats, "isMounted"), 1);
     EXPECT_EQ(jt::intField(extended, "sectorSize"), 512);
-    EXPECT_EQ(jt::intField(extended, "freeClusters"), expected.availableBlocks);
+    EXPECT_EQ(jt::intField(extended, "freeClusters"), static_cast<jint>(expected.freeBlocks));
     EXPECT_EQ(jt::intField(extended, "directoryServicesObjectId"),
-              static_cast<jint>(expected.extended.directoryServicesObjectId));
+              static_cast<jint>(figures.extended.directoryServicesObjectId));
 }
 
 TEST_F(VolumeRecords, DirSpaceInfoWithoutAPathAsksForTheVolumeWithHandleZero) {

@@ -46,12 +46,12 @@ protected:
 };
 
 TEST_F(Restrictions, PagesOfAVolumesRestrictions) {
+    jint conn = connect();
     {
         std::lock_guard guard(zpsim::lock());
-        auto& sys = *zpsim::world::volumesOf("ZEPHRA1").byNumber(0);
+        auto& sys = zpsim::world::figuresOf("ZEPHRA1", *zpsim::world::fileSystem().of(conn)->volume(0u));
         for (uint32_t id = 0x100; id < 0x114; ++id) sys.restrictions[id] = id * 10;  // 20 more than GUEST's
     }
-    jint conn = connect();
     jobject scan = jt::make(kRestrictionScan);
     std::vector<Entry> all;
     for (int page = 0; page < 5; ++page) {
