@@ -7,6 +7,7 @@
 #include "server_fixture.h"
 #include "svc_paths.h"
 #include "svc_volumes.h"
+#include "world/filesystem.h"
 
 namespace {
 
@@ -135,6 +136,44 @@ TEST_F(SpaceLimits, CompressedFileSize) {
     jintArray untouched = jt::intArray({9});
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetCompressedFileSize", 3, 1, 1, untouched), ZP_ERR_ACCESS_DENIED);
     EXPECT_EQ(jt::intsOf(untouched)[0], 9);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace servertest;
+
+class SpaceLimitsInTheWorld : public WorldTest {};
+
+// Limits set on two levels of a path are listed from the directory up; the temporary handles
+// are all given back.
+TEST_F(SpaceLimitsInTheWorld, LimitsAlongAPath) {
+    jint conn = connect("ZEPHRA1", true);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", conn, 0, jt::str("SYS:Project Documents"), 4, 4000), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", conn, 0, jt::str("SYS:PROJECT~1\\NOTES"), 0, 300), 0);
+    jintArray lowest = jt::intArray({0});
+    jintArray first = jt::intArray({0});
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", conn, 0, jt::str("SYS:Project Documents/Notes"), 4,
+                             lowest, first), 0);
+    EXPECT_EQ(jt::intsOf(lowest)[0], 300);
+    EXPECT_EQ(jt::intsOf(first)[0], 1);  // one block used by "todo list.txt"
+
+    // The directory's space: what is available is bounded by the lower limit.
+    jobject space = jt::make(kDirSpaceInfo);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceInfo", conn, 0, jt::str("SYS:PROJECT~1\\NOTES"), 0, space), 0);
+    EXPECT_EQ(jt::intField(space, "availableBlocks"), 299);
+    EXPECT_EQ(stringField(space, "volName"), "SYS");
+    {
+        std::lock_guard guard(zpsim::lock());
+        EXPECT_EQ(zpsim::world::fileSystem().temporaryHandles(static_cast<ZPCONN>(conn)), 0u);
+    }
+
+    // Without the rights; on a path that does not exist.
+    jint guest = connect("ZEPHRA2");
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", guest, 0, jt::str("SYS:PUBLIC"), 0, 1), ZP_ERR_ACCESS_DENIED);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", conn, 0, jt::str("SYS:NOWHERE\\X"), 0, lowest, first),
+              ZP_ERR_NO_SUCH_PATH);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ public final class ServerObjects {
 
         public void setExtensionName(String v) {
             calls.append("setExtensionName=").append(v).append(';');
+            name = v;
         }
 
         public void setMajorVersion(int v) {
@@ -58,6 +59,11 @@ public final class ServerObjects {
         public String toString() {
             return calls.toString();
         }
+    }
+
+    /** The name a scan gave the extension object. */
+    public static String nameOf(com.tarvex.service.jkrp.cal.KRPExtension extension) {
+        return extension.getExtensionName();
     }
 
     /** A volume information object without availableBlocks. */
