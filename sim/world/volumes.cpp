@@ -57,7 +57,18 @@ VolumeFigures defaultFigures(const std::string& server, const Volume& v) {
     return f;
 }
 
-uint16_t narrow(uint32_t blocks) { return static_cast<uint16_t>(std::min<uint32_t>(blocks, 0xFFFF)); }
+// The 16-bit records count in larger blocks where a volume's own do not fit: a power of two
+// of them, with the sectors per block to match.
+struct Blocks16 {
+    uint16_t sectorsPerBlock, total, available;
+};
+
+Blocks16 blocks16(const Volume& v) {
+    uint32_t factor = 1;
+    while (v.totalBlocks / factor > 0xFFFF) factor *= 2;
+    return {static_cast<uint16_t>(kSectorsPerBlock * factor), static_cast<uint16_t>(v.totalBlocks / factor),
+            static_cast<uint16_t>(v.freeBlocks / factor)};
+}
 
 // A volume of the connection's server, mounted or not, or the code that says why there is none.
 struct Found {
@@ -215,10 +226,11 @@ ZPSIM_WORLD(ZPRESULT, ZPGetVolumeInfoWithNumber,
         !removable)
         return ZP_ERR_INVALID_PARAMETER;
     const VolumeFigures& x = figures(f);
+    Blocks16 b = blocks16(*f.volume);
     putName(name, ZP_VOLUME_NAME_BUFFER_SIZE, f.volume->name);
-    *totalBlocks = narrow(f.volume->totalBlocks);
-    *sectorsPerBlock = kSectorsPerBlock;
-    *availableBlocks = narrow(f.volume->freeBlocks);
+    *totalBlocks = b.total;
+    *sectorsPerBlock = b.sectorsPerBlock;
+    *availableBlocks = b.available;
     *totalDirEntries = x.totalDirEntries;
     *availableDirEntries = x.availableDirEntries;
     *removable = x.removable ? 1 : 0;
@@ -245,10 +257,11 @@ ZPSIM_WORLD(ZPRESULT, ZPGetVolumeStats, (ZPCONN conn, uint32_t volume, ZPVolumeS
     s.systemElapsedTime = state ? state->info.serverUpTime * 18 : 0;  // ticks
     s.volumeNumber = static_cast<uint8_t>(v.number);
     s.logicalDriveNumber = static_cast<uint8_t>(v.number);
-    s.sectorsPerBlock = kSectorsPerBlock;
+    Blocks16 b = blocks16(v);
+    s.sectorsPerBlock = b.sectorsPerBlock;
     s.startingBlock = 0;
-    s.totalBlocks = narrow(v.totalBlocks);
-    s.availableBlocks = narrow(v.freeBlocks);
+    s.totalBlocks = b.total;
+    s.availableBlocks = b.available;
     s.totalDirectorySlots = x.totalDirEntries;
     s.availableDirectorySlots = x.availableDirEntries;
     s.maxDirectorySlotsUsed = x.maxDirEntriesUsed;

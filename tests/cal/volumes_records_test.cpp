@@ -80,7 +80,8 @@ TEST_F(VolumeRecords, VolumeInfoWithNumberFieldByField) {
     jt::call<jint>(jt::kCal, "ZPGetVolumeInfoWithNumber", conn, 0, partial);
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchFieldError");
     EXPECT_EQ(stringField(partial, "volName"), "SYS");
-    EXPECT_EQ(jt::intField(partial, "totalBlocks"), 65535);  // SYS's blocks, beyond 16 bits
+    EXPECT_EQ(jt::intField(partial, "totalBlocks"), 32768);  // SYS's 262144 blocks, counted 8 to one
+    EXPECT_EQ(jt::intField(partial, "sectorsPerBlock"), 64);
     EXPECT_EQ(jt::intField(partial, "totalDirEntries"), -1);
 }
 
