@@ -18,6 +18,14 @@ namespace jkrp::cal {
 
 // Bindery objects, properties and sets
 
+// Bindery names (objects, properties, members, patterns, queues): 48 bytes and a terminator.
+inline constexpr size_t kBinderyNameSize = 49;
+
+// 0, or kJavaFailure with NullPointerException "<what> is null - NATIVE" when the object a
+// native must write to (or read) is null: checked before the client call, so that nothing the
+// client does is lost to a missing holder.
+jint requireObject(JNIEnv* env, jobject object, const char* what);
+
 // Paths, name-space entries, extended attributes, trustees, salvage
 // (the path helpers and temporary directory handles are in paths.h)
 
