@@ -25,6 +25,7 @@ public final class JkrpDemo {
         SECTIONS.put("connections", new Section("connections to file servers", JkrpDemo::connections));
         SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
         SECTIONS.put("bindery", new Section("the bindery and a job queue", BinderySection::run));
+        SECTIONS.put("server", new Section("volumes, semaphores, extensions, the server, open files", ServerSection::run));
     }
 
     private static boolean quiet;
@@ -149,6 +150,5 @@ public final class JkrpDemo {
         ObjectBuffer tree = new ObjectBuffer();
         step("its tree (key 11)", ClxJNI.ZPDSGetContext(0, context[0], 11, tree), String.valueOf(tree.getValue()));
         step("free it", ClxJNI.ZPDSFreeContext(0, context[0]), "freed");
-        ServerSection.run();
     }
 }

@@ -36,19 +36,21 @@ final class ServerSection {
 
         int total = 0;
         int start = 0;
+        int code;
         String pages = "";
         do {
             int[][] numbers = new int[1][];
             String[][] names = new String[1][];
             int[] next = new int[1];
-            if (CalJNI.ZPScanMountedVolumes(conn, start, numbers, names, next) != 0) {
+            code = CalJNI.ZPScanMountedVolumes(conn, start, numbers, names, next);
+            if (code != 0) {
                 break;
             }
             total += numbers[0].length;
             pages += (pages.isEmpty() ? "" : " + ") + numbers[0].length;
             start = next[0];
         } while (start != 0);
-        JkrpDemo.step("mounted volumes, 15 per call", 0, total + " (" + pages + ")");
+        JkrpDemo.step("mounted volumes, 15 per call", code, total + " (" + pages + ")");
         VolumeInfo data = new VolumeInfo();
         JkrpDemo.step("volume 1", CalJNI.ZPGetVolumeInfoWithNumber(conn, 1, data),
                 data.volName + ": " + data.availableBlocks + " of " + data.totalBlocks + " blocks free");
