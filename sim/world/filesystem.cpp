@@ -294,6 +294,7 @@ std::vector<FsEntry*> Volume::children(uint32_t directory) {
     std::vector<FsEntry*> out;
     for (auto& e : entries)
         if (e.number != 0 && e.parent == directory) out.push_back(&e);
+    std::sort(out.begin(), out.end(), [](const FsEntry* a, const FsEntry* b) { return a->number < b->number; });
     return out;
 }
 

@@ -62,6 +62,7 @@ Connection& Network::connect(FileServer& target) {
     Connection c;
     c.handle = nextHandle++;
     c.reference = nextReference++;
+    c.scanPosition = nextScanPosition++;
     c.server = target.name;
     c.number = target.nextConnectionNumber++;
     connections.push_back(c);

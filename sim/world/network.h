@@ -59,6 +59,7 @@ struct FileServer {
 struct Connection {
     ZPCONN handle = 0;       // the handle it was opened with
     ZPCONNREF reference = 0;
+    uint32_t scanPosition = 0;  // its place in the step-through, unlike its reference
     std::string server;
     uint32_t number = 0;     // the server's connection number
     bool licensed = false;
@@ -91,6 +92,7 @@ struct Network {
     ZPCONNREF primary = 0;
     uint32_t nextHandle = 1;
     uint32_t nextReference = 0x100;
+    uint32_t nextScanPosition = 1;
 
     FileServer* server(const std::string& name);  // by name, any case
     Connection* byHandle(ZPCONN handle);

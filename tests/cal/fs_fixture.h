@@ -48,6 +48,16 @@ protected:
         return jt::utf8(static_cast<jstring>(jt::objectField(entryInfo, "entryName", "Ljava/lang/String;")));
     }
 
+    static void setInt(jobject object, const char* field, jint value) {
+        JNIEnv* e = jt::env();
+        jclass cls = e->GetObjectClass(object);
+        e->SetIntField(object, e->GetFieldID(cls, field, "I"), value);
+        e->DeleteLocalRef(cls);
+    }
+    static jint first(jintArray array) { return jt::intsOf(array).at(0); }
+    // The pending exception's class, cleared ("" when none).
+    static std::string thrown() { return jt::takeException().className; }
+
     jint conn = 0;
 };
 

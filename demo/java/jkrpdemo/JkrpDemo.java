@@ -25,6 +25,7 @@ public final class JkrpDemo {
         SECTIONS.put("connections", new Section("connections to file servers", JkrpDemo::connections));
         SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
         SECTIONS.put("bindery", new Section("the bindery and a job queue", BinderySection::run));
+        SECTIONS.put("files", new Section("the file system of ZEPHRA1", FileSystemSection::run));
         SECTIONS.put("server", new Section("volumes, semaphores, extensions, the server, open files", ServerSection::run));
     }
 
