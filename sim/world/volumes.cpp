@@ -173,7 +173,7 @@ VolumeFigures& figuresOf(const std::string& server, const Volume& volume) {
 }
 
 void addServerVolumes(const std::string& server, ServerFileSystem& fs) {
-    if (server != "ZEPHRA1") return;
+    if (server != "ZEPHRA2") return;
     for (uint32_t n = 2; n < 40; ++n) {
         Volume v;
         v.name = "VOL" + std::string(n < 10 ? "0" : "") + std::to_string(n);

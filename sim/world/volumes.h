@@ -30,7 +30,7 @@ struct VolumeFigures {
 VolumeFigures& figuresOf(const std::string& server, const Volume& volume);
 
 // The volumes some servers have beyond SYS and DATA, added when their file system is made:
-// ZEPHRA1 has VOL02 to VOL39 mounted (numbers 2 to 39) and ARCHIVE (40, removable) not mounted.
+// ZEPHRA2 has VOL02 to VOL39 mounted (numbers 2 to 39) and ARCHIVE (40, removable) not mounted.
 void addServerVolumes(const std::string& server, ServerFileSystem& fileSystem);
 
 // A restriction's value when an object has none.

@@ -1,5 +1,5 @@
-// The mounted-volume list through CalJNI.ZPScanMountedVolumes: the raw request's bytes, the
-// decoding of the two reply fragments, and paging 15 volumes per Java call.
+// The mounted-volume list through CalJNI.ZPScanMountedVolumes (ZEPHRA2 has 40 mounted): the
+// raw request's bytes, the decoding of the two reply fragments, and paging 15 volumes per Java call.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(MountedVolumes, ThePagesOfFortyVolumes) {
-    jint conn = connect();
+    jint conn = connect("ZEPHRA2");
     Page first = scan(conn, 0);
     ASSERT_EQ(first.code, 0);
     EXPECT_EQ(first.numbers.size(), 15u);
@@ -90,7 +90,7 @@ TEST_F(MountedVolumes, TheRequestIsLaidOutByteForByte) {
         std::memset(r[0].data, 0, r[0].length);
         return 0;
     });
-    Page p = scan(connect(), 0x01020304);
+    Page p = scan(connect("ZEPHRA2"), 0x01020304);
     EXPECT_EQ(p.code, 0);
     EXPECT_EQ(function, 22u);
     EXPECT_EQ(fragments, 1u);
@@ -104,7 +104,7 @@ TEST_F(MountedVolumes, TheRequestIsLaidOutByteForByte) {
 }
 
 TEST_F(MountedVolumes, ADismountedVolumeInThePageRepeatsAndSkipsNothing) {
-    jint conn = connect("ZEPHRA1", true);
+    jint conn = connect("ZEPHRA2", true);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", conn, jt::str("VOL05")), 0);
     std::vector<jint> seen;
     jint start = 0;
@@ -120,7 +120,7 @@ TEST_F(MountedVolumes, ADismountedVolumeInThePageRepeatsAndSkipsNothing) {
 }
 
 TEST_F(MountedVolumes, RepliesBeyondTheirRecordsAreBounded) {
-    jint conn = connect();
+    jint conn = connect("ZEPHRA2");
     // A count far above what the items hold, and a name longer than an entry keeps.
     std::vector<uint8_t> items = item(7, "A_VERY_LONG_VOLUME_NAME_INDEED");
     auto more = item(8, "B");
@@ -152,7 +152,7 @@ TEST_F(MountedVolumes, RepliesBeyondTheirRecordsAreBounded) {
 }
 
 TEST_F(MountedVolumes, PagingAcrossRequestsAndItsEnds) {
-    jint conn = connect();
+    jint conn = connect("ZEPHRA2");
     // Two requests fill one call: 10 items, then the server's next value, then 10 more.
     std::vector<uint8_t> a, b;
     for (uint32_t n = 100; n < 110; ++n) {
@@ -192,7 +192,7 @@ TEST_F(MountedVolumes, PagingAcrossRequestsAndItsEnds) {
 }
 
 TEST_F(MountedVolumes, OutArraysAreRequired) {
-    jint conn = connect();
+    jint conn = connect("ZEPHRA2");
     jobjectArray names = jt::objects(1, "[Ljava/lang/String;");
     jintArray next = jt::intArray({-1});
     jt::call<jint>(jt::kCal, "ZPScanMountedVolumes", conn, 0, nullptr, names, next);

@@ -17,7 +17,7 @@ using namespace servertest;
 class VolumeRecords : public WorldTest {};
 
 TEST_F(VolumeRecords, NameAndNumberOfTheWorldsVolumes) {
-    jint conn = connect();
+    jint conn = connect("ZEPHRA2");
     jobjectArray name = jt::objects(1, "java/lang/String");
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeName", conn, 1, name), 0);
     EXPECT_EQ(jt::utf8(static_cast<jstring>(element(name, 0))), "DATA");
@@ -142,13 +142,13 @@ TEST_F(VolumeRecords, VolumeStatsFieldByFieldWithAnUnterminatedName) {
 }
 
 TEST_F(VolumeRecords, EveryRecordOfAWorldVolumeAgrees) {
-    jint conn = connect();
+    jint conn = connect("ZEPHRA2");
     zpsim::world::Volume expected;
     zpsim::world::VolumeFigures figures;
     {
         std::lock_guard guard(zpsim::lock());
         expected = *zpsim::world::fileSystem().of(conn)->volume(12);
-        figures = zpsim::world::figuresOf("ZEPHRA1", expected);
+        figures = zpsim::world::figuresOf("ZEPHRA2", expected);
     }
     jobject info = jt::make(kVolumeInfo);
     jobject extended = jt::make(kExtendedVolumeInfo);

@@ -153,7 +153,7 @@ TEST_F(Restrictions, SetAndRemoveAgainstTheWorld) {
 class Mounting : public WorldTest {};
 
 TEST_F(Mounting, MountAndDismountTheArchive) {
-    jint conn = connect("ZEPHRA1", true);
+    jint conn = connect("ZEPHRA2", true);
     jintArray number = jt::intArray({-1});
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("archive"), number), 0);
     EXPECT_EQ(jt::intsOf(number)[0], 40);
@@ -176,7 +176,7 @@ TEST_F(Mounting, MountAndDismountTheArchive) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeName", conn, 40, name), 0);
 
     // Without console rights; with a name cut to 16 bytes; with no name at all.
-    jint plain = connect("ZEPHRA2");
+    jint plain = connect("ZEPHRA3");
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", plain, jt::str("DATA")), ZP_ERR_NO_CONSOLE_RIGHTS);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("ARCHIVE_OF_THE_YEAR"), number), ZP_ERR_NO_SUCH_VOLUME);
     EXPECT_EQ(zpsim::lastCall(ZPSMMountVolume).s(1), "ARCHIVE_OF_THE_Y");

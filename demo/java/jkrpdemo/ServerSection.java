@@ -14,7 +14,7 @@ import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
-/** Volumes, semaphores and server information of ZEPHRA1, and raw access to a temporary file. */
+/** Volumes, semaphores and server information, and raw access to a temporary file. */
 final class ServerSection {
     private ServerSection() {
     }
@@ -34,6 +34,8 @@ final class ServerSection {
         JkrpDemo.step("its server", CalJNI.ZPGetFileServerVersionInfo(conn, version),
                 revision + ", " + version.iConnectionsInUse + " of " + version.iMaximumConnections + " connections");
 
+        IntegerBuffer big = new IntegerBuffer();
+        ClxJNI.ZPCOpenConnByName(0, "ZEPHRA2", 0, 0, big);
         int total = 0;
         int start = 0;
         int code;
@@ -42,7 +44,7 @@ final class ServerSection {
             int[][] numbers = new int[1][];
             String[][] names = new String[1][];
             int[] next = new int[1];
-            code = CalJNI.ZPScanMountedVolumes(conn, start, numbers, names, next);
+            code = CalJNI.ZPScanMountedVolumes(big.intValue(), start, numbers, names, next);
             if (code != 0) {
                 break;
             }
@@ -50,7 +52,8 @@ final class ServerSection {
             pages += (pages.isEmpty() ? "" : " + ") + numbers[0].length;
             start = next[0];
         } while (start != 0);
-        JkrpDemo.step("mounted volumes, 15 per call", code, total + " (" + pages + ")");
+        JkrpDemo.step("ZEPHRA2's mounted volumes, 15 per call", code, total + " (" + pages + ")");
+        ClxJNI.ZPCCloseConn(big.intValue());
         VolumeInfo data = new VolumeInfo();
         JkrpDemo.step("volume 1", CalJNI.ZPGetVolumeInfoWithNumber(conn, 1, data),
                 data.volName + ": " + data.availableBlocks + " of " + data.totalBlocks + " blocks free");
