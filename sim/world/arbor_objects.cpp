@@ -445,7 +445,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectInfo,
     if (distinguishedName) writeFull(distinguishedName, kNameUnits, o->name);
     if (objectInfo) {
         ZPDSObjectInfo info{};
-        info.objectFlags = arbor().isContainer(*o) ? ZP_DS_ENTRY_CONTAINER : 0;
+        info.objectFlags = entryFlagsOf(*o);
         info.subordinateCount = static_cast<uint32_t>(arbor().children(*o).size());
         info.modificationTime = o->modificationTime;
         writeFull(info.baseClass, kClassNameUnits, o->baseClass);
