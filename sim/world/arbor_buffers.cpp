@@ -55,13 +55,6 @@ Buffers& state() {
 
 DirBuffer* bufferOf(ZPDSBUF buffer) { return liveBuffer(buffer); }
 
-// Writes the name into the caller's whole buffer of `units`, zero after the text.
-void writeFull(zpunicode* dest, size_t units, const std::u16string& text) {
-    size_t n = std::min(text.size(), units - 1);
-    std::copy_n(text.data(), n, dest);
-    std::fill(dest + n, dest + units, zpunicode{0});
-}
-
 size_t wireSize(const AttrValue& value) {
     WireWriter w;
     writeValue(w, value);
