@@ -215,4 +215,24 @@ TEST_F(Objects, ServersIdsAndNamesAgainstTheWorld) {
               reinterpret_cast<uintptr_t>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer)));
 }
 
+TEST_F(Objects, RenamesNeedALoginAndMoveTheWholeName) {
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Alice.O=Zephra"), 0),
+              ZP_ERR_DS_NOT_AUTHENTICATED);
+    auto call = zpsim::lastCall(ZPDSModifyDN);
+    EXPECT_EQ(call.u(1), u"CN=Alice.OU=Staff.O=Zephra");
+    EXPECT_EQ(call.u(2), u"CN=Alice.O=Zephra");
+    EXPECT_EQ(call.i(3), 0);
+    login();
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Admin.O=Zephra"), 1),
+              ZP_ERR_DS_ENTRY_EXISTS);
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Ally.O=Zephra"), 1), 0);
+    EXPECT_EQ(world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra"), nullptr);
+    world::ArborObject* moved = world::arbor().find(u"CN=Ally.O=Zephra");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->attribute(u"CN")->values, (std::vector{world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Ally")}))
+        << "the old naming value deleted";
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Ally.O=Zephra"), jt::str("CN=Ally.OU=Nowhere.O=Zephra"), 1),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
+}
+
 }  // namespace
