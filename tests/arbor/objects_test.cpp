@@ -7,6 +7,7 @@
 #include "arbor_fixture.h"
 #include "dir_objects.h"
 #include "dir_values.h"
+#include "world/network.h"
 
 namespace {
 
@@ -213,6 +214,10 @@ TEST_F(Objects, ServersIdsAndNamesAgainstTheWorld) {
     EXPECT_EQ(jt::intValue(count), 1);
     EXPECT_EQ(zpsim::lastCall(ZPDSGetServerAddresses).at(3).address,
               reinterpret_cast<uintptr_t>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer)));
+    jint address = block(64);
+    ASSERT_EQ(net("ZPDSGetAttrVal", kUnread, context(), reply, static_cast<jint>(ZP_SYNTAX_NET_ADDRESS), memory(address, 64)), 0);
+    const world::FileServer* server = world::network().server("ZEPHRA2");
+    EXPECT_EQ(world::readRecord(ZP_SYNTAX_NET_ADDRESS, blockBytes(address))->blocks[0], server->address);
 }
 
 TEST_F(Objects, RenamesNeedALoginAndMoveTheWholeName) {
