@@ -62,7 +62,7 @@ jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) {
 
 bool wireCheckCount(const uint8_t* cur, const uint8_t* limit, uint32_t count, size_t itemSize, const char* unit,
                     int line) {
-    if (count <= wireRoom(cur, limit) / itemSize) return true;
+    if (itemSize == 0 || count <= wireRoom(cur, limit) / itemSize) return true;
     wireDiagnostic("count <= (nuint) (limit - *cur) / itemSize", unit, line);
     return false;
 }

@@ -92,7 +92,8 @@ inline const uint8_t* wireReadBlock(const uint8_t*& cur, const uint8_t* limit, u
 jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit);
 
 // The check a count of items takes before anything is made for them: each item needs at least
-// itemSize bytes, so a count larger than the room allows is a short read.
+// itemSize bytes, so a count larger than the room allows is a short read (items of size 0
+// are not bounded).
 bool wireCheckCount(const uint8_t* cur, const uint8_t* limit, uint32_t count, size_t itemSize, const char* unit,
                     int line);
 

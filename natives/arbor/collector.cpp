@@ -168,9 +168,9 @@ struct AttrRecordState {
 const uint8_t* limitOf(const ZPDSBuffer* reply) { return reply->data + reply->dataLength; }
 
 // The least number of bytes one record takes, so that no count promises more records than
-// the reply can hold.
+// the reply can hold (records of the other info types take none).
 size_t leastRecordSize(const EntryListState&) { return 4; }
-size_t leastRecordSize(const AttrRecordState& state) { return state.infoType == 0 ? 4 : state.infoType == 1 ? 12 : 1; }
+size_t leastRecordSize(const AttrRecordState& state) { return state.infoType == 0 ? 4 : state.infoType == 1 ? 12 : 0; }
 
 template <class State>
 bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
@@ -324,7 +324,7 @@ jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoT
 
     wireAlign4(cur);
     uint32_t count = wireReadUint32(cur, limit);
-    if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 1, kUnit, __LINE__)) return fail();
+    if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 0, kUnit, __LINE__)) return fail();
     LocalRef<jobjectArray> values(env, env->NewObjectArray(static_cast<jsize>(count), cache.value, nullptr));
     if (!values) return fail();
     for (uint32_t i = 0; i < count; ++i) {
