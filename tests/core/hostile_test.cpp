@@ -22,4 +22,11 @@ TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedException) {
 INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
                          ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI"));
 
+INSTANTIATE_TEST_SUITE_P(AttributeValueClasses, HostileArguments,
+                         ::testing::Values("com.tarvex.service.session.net.NetMemory",
+                                           "com.tarvex.java.io.EndianInputStream",
+                                           "com.tarvex.service.session.net.NetAttrRecordEnumerator",
+                                           "com.tarvex.service.session.net.NetEntryInfoEnumerator",
+                                           "com.tarvex.service.session.net.NetJNI"));
+
 }  // namespace
