@@ -182,7 +182,7 @@ bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
         return false;
     }
     state.head = node;
-    if (reply->dataLength == 0) return true;
+    if (reply == nullptr || reply->dataLength == 0) return true;
     const uint8_t* cur = reply->readPosition;
     const uint8_t* limit = limitOf(reply);
     if (cur < reply->data || cur > limit) {
@@ -208,7 +208,7 @@ void releaseCollector(ReplyCollector** collector) {
     while (state->head != nullptr) {
         ReplyNode* node = state->head;
         state->head = node->next;
-        ZPDSFreeBuf(node->reply);
+        if (node->reply != nullptr) ZPDSFreeBuf(node->reply);
         delete node;
     }
     delete state;
@@ -246,6 +246,7 @@ jint buildArray(ReplyCollector* collector, jobjectArray* out) {
     unsigned faults = wireFaults();
     jsize stored = 0;
     for (ReplyNode* node = state.head; node != nullptr; node = node->next) {
+        if (node->count == 0) continue;
         const uint8_t* cur = node->reply->readPosition;
         const uint8_t* limit = limitOf(node->reply);
         for (uint32_t i = 0; i < node->count; ++i) {

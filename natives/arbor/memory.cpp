@@ -23,7 +23,7 @@ jint newBlock(size_t size, const void* bytes) {
     if (header == nullptr) return 0;
     header->size = size;
     void* data = header + 1;
-    if (size > 0) std::memcpy(data, bytes, bytes != nullptr ? size : 0);
+    if (size > 0 && bytes != nullptr) std::memcpy(data, bytes, size);
     jint handle = handleFor(data, HandleKind::NativeBlock);
     if (handle == -1) {
         platform::heapFree(header);
