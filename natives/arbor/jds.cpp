@@ -14,12 +14,7 @@ using namespace jkrp::arbor;
 
 namespace {
 
-// Object names: 256 units and the terminator.
-using ObjectName = UnicodeText<514>;
-
 constexpr uint32_t kAllEntryInfo = 0x3FFFF;  // every item of bits 0x1 to 0x20000
-
-ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
 
 // The result array must have an element 0; checked before any client call.
 jint requireResult(JNIEnv* env, jobjectArray result) {
@@ -35,14 +30,6 @@ jint store(JNIEnv* env, jobjectArray result, jobject value) {
     env->SetObjectArrayElement(result, 0, value);  // an array of another element type raises
     if (value != nullptr) env->DeleteLocalRef(value);
     return env->ExceptionCheck() ? kJavaFailure : 0;
-}
-
-// A buffer or filter cursor int from Java: null for 0; false with IllegalArgumentException
-// pending when it names nothing live of that kind.
-template <class T>
-bool handleArgument(JNIEnv* env, jint handle, HandleKind kind, T* out) {
-    *out = static_cast<T>(addressOf(env, handle, kind));
-    return handle == 0 || *out != nullptr;
 }
 
 class Collector {
@@ -87,27 +74,6 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
     return store(env, result, array);
 }
 
-// Keeps the context's entry-information flags (key 12) and puts them back when it goes.
-class SavedInfoFlags {
-public:
-    explicit SavedInfoFlags(ZPCONTEXT context) : context_(context) {}
-    ~SavedInfoFlags() {
-        if (saved_) ZPDSSetContext(context_, ZP_DCK_INFO_FLAGS, &flags_);
-    }
-    SavedInfoFlags(const SavedInfoFlags&) = delete;
-    SavedInfoFlags& operator=(const SavedInfoFlags&) = delete;
-    jint save() {
-        jint rc = ZPDSGetContext(context_, ZP_DCK_INFO_FLAGS, &flags_);
-        saved_ = rc == 0;
-        return rc;
-    }
-
-private:
-    ZPCONTEXT context_;
-    uint32_t flags_ = 0;
-    bool saved_ = false;
-};
-
 }  // namespace
 
 NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
@@ -116,14 +82,14 @@ NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jin
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const AttrRecordCache* records = attrRecordCacheOf(env, cache);
     if (records == nullptr) return kJavaFailure;
-    ZPDSBUF names = nullptr;
-    if (!handleArgument(env, attrNames, HandleKind::DirectoryBuffer, &names)) return kJavaFailure;
+    std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
+    if (!names) return kJavaFailure;
     ObjectName name(env, objectName);
     uint32_t allAttrs = attrNames == 0 ? 1 : 0;
     auto type = static_cast<uint32_t>(infoType);
     return collect(env, newAttrRecordCollector(env, records, type), replySize, result, ZP_ERR_DS_NO_SUCH_ATTRIBUTE,
                    [&](ZPITERATION* iteration, ZPDSBUF reply) {
-                       return ZPDSRead(contextOf(context), name, type, allAttrs, names, iteration, reply);
+                       return ZPDSRead(contextOf(context), name, type, allAttrs, *names, iteration, reply);
                    });
 }
 
@@ -158,10 +124,8 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
     }
     jint rc;
     {
-        SavedInfoFlags flags(contextOf(context));
-        if ((rc = flags.save())) return rc;
-        uint32_t all = kAllEntryInfo;
-        if ((rc = ZPDSSetContext(contextOf(context), ZP_DCK_INFO_FLAGS, &all))) return rc;
+        InfoFlagsChange flags(contextOf(context));
+        if ((rc = flags.change([](uint32_t) { return kAllEntryInfo; }))) return rc;
         rc = ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(areaSize), area.get());
     }
     if (rc != 0) return rc;
@@ -179,17 +143,17 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
 NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jobjectArray result) {
     if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
-    ZPDSBUF reply = nullptr;
-    if (!handleArgument(env, buffer, HandleKind::DirectoryBuffer, &reply)) return kJavaFailure;
+    std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
+    if (!reply) return kJavaFailure;
     auto syntax = static_cast<uint32_t>(syntaxId);
     uint32_t size = 0;
-    if (jint rc = ZPDSComputeAttrValSize(contextOf(context), reply, syntax, &size)) return rc;
+    if (jint rc = ZPDSComputeAttrValSize(contextOf(context), *reply, syntax, &size)) return rc;
     HeapBuffer area(result != nullptr ? size : 0);
     if (result != nullptr && !area) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "attribute value area - NATIVE");
         return kJavaFailure;
     }
-    jint rc = ZPDSGetAttrVal(contextOf(context), reply, syntax, result != nullptr ? area.get() : nullptr);
+    jint rc = ZPDSGetAttrVal(contextOf(context), *reply, syntax, result != nullptr ? area.get() : nullptr);
     if (rc != 0 || result == nullptr) return rc;
     jbyteArray bytes = syntaxValueToBytes(env, area.get(), syntax, size);
     if (bytes == nullptr && env->ExceptionCheck()) return kJavaFailure;
@@ -198,18 +162,18 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
 
 NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jbyteArray value) {
-    ZPDSBUF request = nullptr;
-    if (!handleArgument(env, buffer, HandleKind::DirectoryBuffer, &request)) return kJavaFailure;
+    std::optional<ZPDSBUF> request = bufferArg(env, buffer);
+    if (!request) return kJavaFailure;
     void* record = nullptr;
     if (value != nullptr && (record = syntaxValueFromBytes(env, value, syntaxId)) == nullptr) return kJavaFailure;
-    jint rc = ZPDSPutAttrVal(contextOf(context), request, static_cast<uint32_t>(syntaxId), record);
+    jint rc = ZPDSPutAttrVal(contextOf(context), *request, static_cast<uint32_t>(syntaxId), record);
     freeValueRecord(record);
     return rc;
 }
 
 NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
-    ZPDSFILTER filter = nullptr;
-    if (!handleArgument(env, cursor, HandleKind::FilterCursor, &filter)) return kJavaFailure;
+    std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
+    if (!filter) return kJavaFailure;
     void* record = nullptr;
     auto kind = static_cast<uint32_t>(token);
     if (kind == ZP_DS_FILTER_TOKEN_VALUE || kind == ZP_DS_FILTER_TOKEN_ATTR_NAME) {
@@ -217,18 +181,18 @@ NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyt
         record = syntaxValueFromBytes(env, value, kind == ZP_DS_FILTER_TOKEN_VALUE ? syntaxId : -1);
         if (record == nullptr) return kJavaFailure;
     }
-    jint rc = ZPDSAddFilterToken(filter, kind, record, static_cast<uint32_t>(syntaxId));
+    jint rc = ZPDSAddFilterToken(*filter, kind, record, static_cast<uint32_t>(syntaxId));
     // The filter owns the record only when it took it.
     if (rc != 0) freeValueRecord(record);
     return rc;
 }
 
 NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
-    ZPDSBUF request = nullptr;
-    ZPDSFILTER filter = nullptr;
-    if (!handleArgument(env, buffer, HandleKind::DirectoryBuffer, &request)) return kJavaFailure;
-    if (!handleArgument(env, cursor, HandleKind::FilterCursor, &filter)) return kJavaFailure;
-    return ZPDSPutFilter(contextOf(context), request, filter, freeFilterValue);
+    std::optional<ZPDSBUF> request = bufferArg(env, buffer);
+    if (!request) return kJavaFailure;
+    std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
+    if (!filter) return kJavaFailure;
+    return ZPDSPutFilter(contextOf(context), *request, *filter, freeFilterValue);
 }
 
 NET_NATIVE(JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }

@@ -7,6 +7,7 @@
 #include "dir_values.h"
 #include "handles.h"
 #include "values_fixture.h"
+#include "world/arbor_packed.h"
 #include "world/arbor_values.h"
 
 namespace {
@@ -26,7 +27,16 @@ protected:
             return 0;
         });
         zpsim::on(ZPDSGetAttrVal, [value, size](ZPCONTEXT, ZPDSBUF, uint32_t, void* area) {
-            zpsim::world::writeRecord(value, area, size);
+            // Laid out where the client would put it, and as much of it as the area takes.
+            std::vector<uint8_t> record(zpsim::world::recordSize(value) + 64);
+            auto* at = reinterpret_cast<uint8_t*>(area);
+            zpsim::world::writeRecord(value, record.data());
+            std::memset(area, 0, size);
+            if (size >= zpsim::world::recordSize(value)) {
+                zpsim::world::writeRecord(value, area);
+            } else {
+                std::memcpy(at, record.data(), size);
+            }
             return 0;
         });
         jobjectArray result = jt::objects(1);
@@ -42,7 +52,7 @@ TEST_F(PackedValues, EverySyntaxBecomesARecordAndComesBackAsTheSamePackedForm) {
         std::vector<uint8_t> packed = zpsim::world::packedForm(value);
         AttrValue received;
         zpsim::on(ZPDSPutAttrVal, [&](ZPCONTEXT, ZPDSBUF, uint32_t syntax, const void* record) {
-            received = zpsim::world::valueFromRecord(syntax, record);
+            received = zpsim::world::readRecord(syntax, record).value_or(AttrValue{});
             return 0;
         });
         ASSERT_EQ(put(static_cast<jint>(value.syntax), jt::byteArray(packed)), 0);

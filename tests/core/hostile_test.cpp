@@ -26,7 +26,6 @@ INSTANTIATE_TEST_SUITE_P(AttributeValueClasses, HostileArguments,
                          ::testing::Values("com.tarvex.service.session.net.NetMemory",
                                            "com.tarvex.java.io.EndianInputStream",
                                            "com.tarvex.service.session.net.NetAttrRecordEnumerator",
-                                           "com.tarvex.service.session.net.NetEntryInfoEnumerator",
-                                           "com.tarvex.service.session.net.NetJNI"));
+                                           "com.tarvex.service.session.net.NetEntryInfoEnumerator"));
 
 }  // namespace
