@@ -1,5 +1,8 @@
 #include "arbor_packed.h"
 
+#include <string>
+
+#include "arbor.h"
 #include "dir_values.h"
 
 namespace zpsim::world {
@@ -111,6 +114,15 @@ std::vector<AttrValue> sampleValues() {
         {26, {u"CN=Holder.O=Zephra"}, {250}, {}},
         {27, {}, {3600}, {}},
     };
+}
+
+void addSampleObject(Arbor& arbor) {
+    ArborObject samples;
+    samples.name = u"CN=Samples.O=Zephra";
+    samples.baseClass = u"User";
+    for (AttrValue& v : sampleValues())
+        samples.attributes.push_back({u"Sample " + widen(std::to_string(v.syntax)), v.syntax, {v}});
+    arbor.add(std::move(samples));
 }
 
 }  // namespace zpsim::world

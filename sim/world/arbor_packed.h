@@ -15,4 +15,9 @@ std::vector<uint8_t> packedForm(const AttrValue& value);
 // A value of every syntax 0 to 27, each part distinct.
 std::vector<AttrValue> sampleValues();
 
+// CN=Samples.O=Zephra, a User with one attribute per syntax ("Sample 0" to "Sample 27")
+// holding its sample value; part of the default world.
+struct Arbor;
+void addSampleObject(Arbor& arbor);
+
 }  // namespace zpsim::world
