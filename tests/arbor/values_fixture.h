@@ -1,6 +1,6 @@
-// What the attribute value tests share: reply bytes built item by item, reply buffers of the
-// test's own (so every allocation and free is counted), scripted directory replies, and the
-// caches the enumerator classes hand to the natives.
+// What the attribute value tests add to the directory fixture: reply bytes built item by item,
+// reply buffers of the test's own (so every allocation and free is counted), scripted
+// directory replies, and the caches the enumerator classes hand to the natives.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "arbor_fixture.h"
 #include "dir_buffers.h"
 #include "dir_objects.h"
 #include "jvm.h"
@@ -131,11 +132,8 @@ private:
     std::vector<std::unique_ptr<Buffer>> owned;
 };
 
-class ValuesTest : public ::testing::Test {
+class ValuesTest : public arbortest::ArborTest {
 protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
-
     static jint staticInt(const char* cls, const char* field) {
         JNIEnv* env = jt::env();
         jclass c = env->FindClass(cls);
