@@ -17,6 +17,10 @@ void printDiagnostic(const char* expression, const char* unit, int line) {
 }
 
 std::atomic<WireDiagnosticHandler> handler{printDiagnostic};
+// Read once per record on the bulk road: kept in the static TLS block where the toolchain allows.
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((tls_model("initial-exec")))
+#endif
 thread_local unsigned faults = 0;
 
 }  // namespace
