@@ -27,6 +27,7 @@ final class AttributeValuesSection {
                 1024, result);
         NetAttrRecord[] records = code == 0 ? (NetAttrRecord[]) result[0] : new NetAttrRecord[0];
         JkrpDemo.step("read every attribute of " + OBJECT, code, records.length + " attributes in one call");
+        JkrpDemo.check("values of all 28 syntaxes", records.length == 29, records.length - 1 + " sample attributes");
         for (int i = records.length - 1; i >= 0; i--) {
             for (NetAttributeValue value : records[i].getValues()) {
                 JkrpDemo.step("  " + records[i].getName(), 0, value.toString());
@@ -37,6 +38,7 @@ final class AttributeValuesSection {
         NetMemory memory = new NetMemory(new byte[] {1, 2, 3, 4});
         JkrpDemo.step("allocate native memory", 0, memory.getSize() + " bytes, valid " + memory.isValid());
         byte[] back = memory.getByteArray();
-        JkrpDemo.step("read it back, which frees it", 0, Arrays.toString(back) + ", valid " + memory.isValid());
+        JkrpDemo.check("read it back, which frees it", Arrays.equals(back, new byte[] {1, 2, 3, 4}) && !memory.isValid(),
+                Arrays.toString(back) + ", valid " + memory.isValid());
     }
 }
