@@ -17,20 +17,20 @@ namespace {
 constexpr const char* kPackage = "com/tarvex/service/arbor/net/";
 constexpr const char* S = "Ljava/lang/String;";
 
-struct FieldSpec {
+struct FieldName {
     const char* name;
     const char* signature;
 };
 
-struct ClassSpec {
+struct ValueClass {
     uint32_t id;
     const char* name;
     const char* element;  // element class of the list syntaxes
-    FieldSpec fields[4];
+    FieldName fields[4];
 };
 
 // In the order the table is built.
-constexpr ClassSpec kClasses[] = {
+constexpr ValueClass kClasses[] = {
     {0, "NetUnknown", nullptr, {{"attributeName", S}, {"syntaxId", "I"}, {"value", "[B"}}},
     {1, "NetDistinguishedName", nullptr, {{"value", S}}},
     {2, "NetCaseExactString", nullptr, {{"value", S}}},
@@ -64,7 +64,7 @@ constexpr ClassSpec kClasses[] = {
 };
 static_assert(std::size(kClasses) == 28);
 
-constexpr ClassSpec kNetAddress = {12, "NetNetAddress", nullptr, {{"type", "I"}, {"address", "[B"}}};
+constexpr ValueClass kNetAddress = {12, "NetNetAddress", nullptr, {{"type", "I"}, {"address", "[B"}}};
 
 // A global reference to the class of that name; null with the VM's exception pending.
 jclass globalClass(JNIEnv* env, const char* name) {
@@ -73,13 +73,13 @@ jclass globalClass(JNIEnv* env, const char* name) {
     return static_cast<jclass>(env->NewGlobalRef(local.get()));
 }
 
-bool buildEntry(JNIEnv* env, SyntaxClassEntry& entry, const ClassSpec& spec) {
+bool buildEntry(JNIEnv* env, SyntaxClassEntry& entry, const ValueClass& shape) {
     char name[96];
-    std::snprintf(name, sizeof name, "%s%s", kPackage, spec.name);
+    std::snprintf(name, sizeof name, "%s%s", kPackage, shape.name);
     if ((entry.cls = globalClass(env, name)) == nullptr) return false;
-    if (spec.element != nullptr && (entry.element = globalClass(env, spec.element)) == nullptr) return false;
-    for (size_t i = 0; i < std::size(spec.fields) && spec.fields[i].name != nullptr; ++i) {
-        entry.fields[i] = env->GetFieldID(entry.cls, spec.fields[i].name, spec.fields[i].signature);
+    if (shape.element != nullptr && (entry.element = globalClass(env, shape.element)) == nullptr) return false;
+    for (size_t i = 0; i < std::size(shape.fields) && shape.fields[i].name != nullptr; ++i) {
+        entry.fields[i] = env->GetFieldID(entry.cls, shape.fields[i].name, shape.fields[i].signature);
         if (entry.fields[i] == nullptr) return false;
     }
     return true;
@@ -283,14 +283,14 @@ SyntaxClassTable* buildSyntaxClassTable(JNIEnv* env) {
     }
     bool ok = (table->factory = globalClass(env, "com/tarvex/service/arbor/net/NetAttributeValueFactory")) != nullptr &&
               (table->base = globalClass(env, "com/tarvex/service/arbor/net/NetAttributeValue")) != nullptr;
-    for (const ClassSpec& spec : kClasses) {
+    for (const ValueClass& shape : kClasses) {
         if (!ok) break;
-        SyntaxClassEntry& entry = table->entries[spec.id];
-        if (spec.id == ZP_SYNTAX_REPLICA_POINTER) {
+        SyntaxClassEntry& entry = table->entries[shape.id];
+        if (shape.id == ZP_SYNTAX_REPLICA_POINTER) {
             ok = buildEntry(env, table->replicaAddress, kNetAddress);
             entry.address = &table->replicaAddress;
         }
-        ok = ok && buildEntry(env, entry, spec);
+        ok = ok && buildEntry(env, entry, shape);
     }
     if (!ok) {
         freeSyntaxClassTable(env, table);
