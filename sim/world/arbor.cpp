@@ -1,4 +1,5 @@
 #include "arbor.h"
+#include "arbor_packed.h"
 
 #include <algorithm>
 
@@ -108,6 +109,7 @@ Arbor defaultArbor() {
         {u"Server", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"},
          {u"Network Address"}},
     };
+    addSampleObject(a);
     return a;
 }
 

@@ -210,7 +210,8 @@ TEST_F(Lists, LongListingContinuesThroughTheHandle) {
     } while (iterationValue(it) != -1 && calls < 20);
     EXPECT_GT(calls, 1);
     EXPECT_EQ(names, (std::vector<std::u16string>{u"OU=Staff.O=Zephra", u"CN=Admin.O=Zephra", u"CN=ZEPHRA1.O=Zephra",
-                                                  u"CN=ZEPHRA2.O=Zephra", u"CN=ZEPHRA3.O=Zephra"}));
+                                                  u"CN=ZEPHRA2.O=Zephra", u"CN=ZEPHRA3.O=Zephra",
+                                                  u"CN=Samples.O=Zephra"}));
     EXPECT_EQ(ctx().infoFlags, 0x2000u);
 }
 

@@ -124,7 +124,7 @@ TEST_F(Objects, ObjectInformationThroughBothReceiversOrNeither) {
     EXPECT_EQ(net("ZPDSReadObjectInfo", kUnread, context(), jt::str("O=Zephra"), dn, info), 0);
     EXPECT_EQ(jt::bufferText(dn), u"O=Zephra");
     EXPECT_EQ(jt::toString(info),
-              "objectFlags=6;subordinateCount=5;modificationTime=" +
+              "objectFlags=6;subordinateCount=6;modificationTime=" +
                   std::to_string(world::arbor().find(u"O=Zephra")->modificationTime) + ";baseClass=Organization;");
 
     jobject untouched = receiver();

@@ -72,4 +72,10 @@ INSTANTIATE_TEST_SUITE_P(OpenFileClasses, HostileFiles,
                          ::testing::Values("com.tarvex.service.jkrp.cal.DeviceAccessJNI",
                                            "com.tarvex.service.file.zp.calls.NativeDeviceAccessor"));
 
+INSTANTIATE_TEST_SUITE_P(AttributeValueClasses, HostileArguments,
+                         ::testing::Values("com.tarvex.service.session.net.NetMemory",
+                                           "com.tarvex.java.io.EndianInputStream",
+                                           "com.tarvex.service.session.net.NetAttrRecordEnumerator",
+                                           "com.tarvex.service.session.net.NetEntryInfoEnumerator"));
+
 }  // namespace

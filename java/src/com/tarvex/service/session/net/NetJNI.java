@@ -112,4 +112,26 @@ public final class NetJNI {
     // Iterators
 
     // Attribute values as Java objects
+    public static native int JDSReadObjectAttributes(int ignored, int context, int cache, String objectName,
+            int infoType, int attrNames, int replySize, Object[] result);
+
+    public static native int JDSListObjectEntries(int ignored, int context, int cache, String objectName,
+            int replySize, Object[] result);
+
+    public static native int JDSReadObjectEntry(int ignored, int context, int cache, String objectName,
+            int areaSize, Object[] result);
+
+    public static native int JDSGetAttributeValue(int ignored, int context, int buffer, int syntaxId,
+            Object[] result);
+
+    public static native int JDSPutAttributeValue(int ignored, int context, int buffer, int syntaxId,
+            byte[] value);
+
+    public static native int JDSAddFilterToken(int cursor, int token, byte[] value, int syntaxId);
+
+    public static native int JDSPutFilter(int ignored, int context, int buffer, int cursor);
+
+    public static native int JDSGetAttrRecordStruct();
+
+    public static native int JDSGetEntryInfoStruct();
 }
