@@ -17,6 +17,10 @@ namespace jkrp::arbor {
 
 // Names, syntaxes, partitions, schema, iterators
 
+// The longest object name the iterator creators accept, and their code for a longer one.
+inline constexpr jsize kMaxDirectoryName = 256;
+inline constexpr jint kNameTooLong = -353;
+
 // Attribute values
 
 }  // namespace jkrp::arbor
