@@ -48,5 +48,6 @@ public final class JkrpDemo {
         ObjectBuffer tree = new ObjectBuffer();
         step("its tree (key 11)", ClxJNI.ZPDSGetContext(0, context[0], 11, tree), String.valueOf(tree.getValue()));
         step("free it", ClxJNI.ZPDSFreeContext(0, context[0]), "freed");
+        SchemaSection.run();
     }
 }
