@@ -279,3 +279,69 @@ TEST_F(IteratorsAbsent, WithoutTheExceptionClassItIsClassNotFound) {
 }
 
 }  // namespace
+
+namespace {
+
+jobject withHandle(jint handle) {
+    return jt::make("jkrptest/IterationObjects$WithHandle", "(I)V", {jt::jv(handle)});
+}
+
+// The fetch natives exchange the iteration handle through the object's field, whatever the
+// entry returns; buffer 0 passes no buffer.
+TEST_F(IteratorTable, FetchNativesExchangeTheHandleWhateverTheResult) {
+    using Fetch = ZPRESULT(ZPDSITERATOR, uint32_t, uint32_t, ZPITERATION*, ZPDSBUF);
+    struct Case {
+        const char* native;
+        Fetch* client;
+    };
+    for (const Case& c : {Case{"ZPDSItrGetNext", ZPDSItrGetNext}, Case{"ZPDSItrGetPrev", ZPDSItrGetPrev}}) {
+        zpsim::on(c.client, [](ZPDSITERATOR, uint32_t, uint32_t, ZPITERATION* handle, ZPDSBUF) {
+            *handle += 100;
+            return ZP_ERR_DS_END_OF_ITERATION;
+        });
+        jobject holder = withHandle(5);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, c.native, kIterator, 25, 3, holder, 0), ZP_ERR_DS_END_OF_ITERATION);
+        EXPECT_EQ(jt::intField(holder, "handle"), 105) << c.native;
+        auto call = zpsim::lastCall(c.client);
+        EXPECT_EQ(call.i(0), kIterator);
+        EXPECT_EQ(call.i(1), 25);
+        EXPECT_EQ(call.i(2), 3);
+        EXPECT_EQ(call.as<ZPITERATION>(3), 5) << "the field's value, by address";
+        EXPECT_TRUE(call.isNull(4));
+    }
+    zpsim::on(ZPDSItrGetCurrent, [](ZPDSITERATOR, ZPITERATION* handle, ZPDSBUF) {
+        *handle = -1;
+        return 0;
+    });
+    jobject holder = withHandle(9);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetCurrent", kIterator, holder, 0), 0);
+    EXPECT_EQ(jt::intField(holder, "handle"), -1);
+    EXPECT_EQ(zpsim::lastCall(ZPDSItrGetCurrent).as<ZPITERATION>(1), 9);
+}
+
+TEST_F(IteratorTable, FetchWithoutAnIntHandleFieldStopsBeforeTheTable) {
+    for (jobject holder : {jt::make("jkrptest/IterationObjects$LongHandle"), jt::intHolder(1)}) {
+        jt::call<jint>(jt::kNet, "ZPDSItrGetNext", kIterator, 1, 0, holder, 0);
+        EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchFieldError");
+        jt::call<jint>(jt::kNet, "ZPDSItrGetCurrent", kIterator, holder, 0);
+        EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchFieldError");
+    }
+    jt::call<jint>(jt::kNet, "ZPDSItrGetPrev", kIterator, 1, 0, nullptr, 0);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
+    EXPECT_TRUE(zpsim::callNames().empty());
+}
+
+TEST_F(IteratorsAbsent, FetchNativesReadTheHandleThenThrow) {
+    for (const char* native : {"ZPDSItrGetNext", "ZPDSItrGetPrev"}) {
+        jobject holder = withHandle(5);
+        jt::call<jint>(jt::kNet, native, kIterator, 1, 0, holder, 0);
+        EXPECT_EQ(jt::takeException().message, native);
+        EXPECT_EQ(jt::intField(holder, "handle"), 5);
+    }
+    jt::call<jint>(jt::kNet, "ZPDSItrGetCurrent", kIterator, withHandle(5), 0);
+    EXPECT_EQ(jt::takeException().message, "ZPDSItrGetCurrent");
+    jt::call<jint>(jt::kNet, "ZPDSItrGetCurrent", kIterator, jt::intHolder(1), 0);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchFieldError") << "the field is read first";
+}
+
+}  // namespace
