@@ -4,9 +4,16 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 #include "com_tarvex_service_session_net_NetJNI.h"
+#include "dir_buffers.h"
+#include "dir_context.h"
+#include "frame.h"
+#include "handles.h"
 
 // A NetJNI native returning a code: NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, ...) { ... }
 #define NET_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetJNI_##name
@@ -15,11 +22,174 @@ namespace jkrp::arbor {
 
 // Buffers, request items, filters, reading buffers, object operations
 
+// Name buffers, in 16-bit units with the terminator: object, server, partition and base names
+// and names put into buffers; schema attribute and class names; relative names; the second
+// name of a search iterator; the long object names of ZPDSMapNameToID and ZPDSModifyObject.
+inline constexpr size_t kNameUnits = 257;
+inline constexpr size_t kSchemaNameUnits = 33;
+inline constexpr size_t kRelativeNameUnits = 129;
+inline constexpr size_t kSecondNameUnits = 101;
+inline constexpr size_t kLongNameUnits = 514;
+
+// -353: a directory name longer than 256 units where a native tests it.
+inline constexpr jint kNameTooLong = -353;
+inline constexpr size_t kMaxTestedNameUnits = 256;
+
+// A Java String copied into a Units-unit Unicode buffer, cut to Units - 1 units. A null String
+// gives an empty name; get() is then null for the natives that pass absent names as null.
+template <size_t Units>
+class DirName {
+public:
+    DirName(JNIEnv* env, jstring string) : null_(string == nullptr), text_(env, string) {}
+    bool isNull() const { return null_; }
+    zpunicode* get() { return text_.get(); }
+    operator zpunicode*() { return text_.get(); }
+    // Null for a null String, for optional names.
+    zpunicode* orNull() { return null_ ? nullptr : text_.get(); }
+
+private:
+    bool null_;
+    UnicodeText<2 * Units> text_;
+};
+using ObjectName = DirName<kNameUnits>;
+
+// Strings the client needs: a null one throws NullPointerException, -1.
+jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings);
+
+// The address an int argument names: a client buffer, a filter cursor, a native memory block
+// or an address inside a reply. 0 names null; an int that names nothing live of that kind
+// gives nullopt with IllegalArgumentException pending.
+std::optional<void*> addressArg(JNIEnv* env, jint handle, HandleKind kind);
+std::optional<ZPDSBUF> bufferArg(JNIEnv* env, jint handle);
+
+// A native memory block smaller than what the client would write into it: -1 with
+// IllegalArgumentException pending.
+jint throwBlockTooSmall(JNIEnv* env, jint size, uint32_t needed);
+
+// The int for an address inside a buffer's reply. The same address of the same buffer gives
+// the same int; the ints of a buffer die with ZPDSFreeBuf, and only the latest few thousand
+// live at once, so that no number of calls can fill the handle table. -1 when none is free.
+jint replyAddressFor(ZPDSBUF owner, const void* address);
+// Forgets every reply address of the buffer.
+void forgetReplyAddresses(ZPDSBUF owner);
+
+// The iteration-handle exchange through the int field "handle" of an object: read before the
+// call, stored back after it whatever the call returned.
+class IterationField {
+public:
+    IterationField(JNIEnv* env, jobject object);
+    // False when the object is null or has no such field (exception pending).
+    bool ok() const { return field_ != nullptr; }
+    ZPITERATION* get() { return &value_; }
+    void store();
+
+private:
+    JNIEnv* env_;
+    jobject object_;
+    jfieldID field_ = nullptr;
+    ZPITERATION value_ = -1;
+};
+
+// The in-out iteration holder: getValue before the call; setValue after it with the updated
+// handle on 0, -1 on failure.
+class IterationHolder {
+public:
+    IterationHolder(JNIEnv* env, jobject holder);
+    bool ok() const { return ok_; }
+    ZPITERATION* get() { return &value_; }
+    // Writes the handle for the call's code; the code, or -1 when setValue failed.
+    jint finish(jint rc);
+
+private:
+    JNIEnv* env_;
+    jobject holder_;
+    bool ok_ = false;
+    ZPITERATION value_ = -1;
+};
+
+// A client buffer for the length of one native call, freed on every path.
+class TemporaryBuffer {
+public:
+    explicit TemporaryBuffer(uint32_t size) : rc_(ZPDSAllocBuf(size, &buffer_)) {}
+    ~TemporaryBuffer() {
+        if (rc_ == 0) ZPDSFreeBuf(buffer_);
+    }
+    TemporaryBuffer(const TemporaryBuffer&) = delete;
+    TemporaryBuffer& operator=(const TemporaryBuffer&) = delete;
+    jint allocation() const { return rc_; }
+    ZPDSBUF get() const { return buffer_; }
+
+private:
+    ZPDSBUF buffer_ = nullptr;
+    jint rc_;
+};
+
+// The reply copy: a temporary buffer of the array's length, the operation's call with it, and
+// on 0 the reply bytes copied into the array from index 0, bounded by the array and by the
+// buffer. The buffer is freed on every path; the call's code is returned.
+template <class Call>
+jint replyIntoArray(JNIEnv* env, jbyteArray reply, Call&& call);
+// Copies the buffer's reply (length field bytes from the read position) into the array.
+void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize);
+
+template <class Call>
+jint replyIntoArray(JNIEnv* env, jbyteArray reply, Call&& call) {
+    if (reply == nullptr) return throwNullArgument(env, "byte[] reply");
+    jsize length = env->GetArrayLength(reply);
+    TemporaryBuffer buffer(static_cast<uint32_t>(length));
+    if (jint rc = buffer.allocation()) return rc;
+    jint rc = call(buffer.get());
+    if (rc == 0) copyReply(env, reply, buffer.get(), static_cast<size_t>(length));
+    return rc;
+}
+
+// Context key 12, changed for one call and put back (result not looked at) when the owner
+// goes. change() reads the old value and stores the new one; a failure of either is its code,
+// and the context is then unchanged.
+class InfoFlagsChange {
+public:
+    explicit InfoFlagsChange(ZPCONTEXT context) : context_(context) {}
+    ~InfoFlagsChange();
+    InfoFlagsChange(const InfoFlagsChange&) = delete;
+    InfoFlagsChange& operator=(const InfoFlagsChange&) = delete;
+    template <class Compute>
+    jint change(Compute&& compute) {
+        if (jint rc = ZPDSGetContext(context_, kInfoFlagsKey, &old_)) return rc;
+        uint32_t value = compute(old_);
+        if (jint rc = ZPDSSetContext(context_, kInfoFlagsKey, &value)) return rc;
+        changed_ = true;
+        return 0;
+    }
+
+    static constexpr uint32_t kInfoFlagsKey = 12;
+
+private:
+    ZPCONTEXT context_;
+    uint32_t old_ = 0;
+    bool changed_ = false;
+};
+
+inline ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
+
+// (context, buffer, out count) natives: the count into the holder on 0.
+template <auto Client>
+jint countNative(JNIEnv* env, jint context, jint buffer, jobject holder) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    uint32_t count = 0;
+    jint rc = Client(contextOf(context), *b, &count);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(count)).result();
+}
+
+// A Unicode string result handed to a "(Ljava/lang/String;)V" setter.
+Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* setter, const zpunicode* text,
+                      size_t capacity);
+// The object information record through its four setters, in order.
+Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info);
+
 // Names, syntaxes, partitions, schema, iterators
 
-// The longest object name the iterator creators accept, and their code for a longer one.
-inline constexpr jsize kMaxDirectoryName = 256;
-inline constexpr jint kNameTooLong = -353;
 
 // Attribute values
 

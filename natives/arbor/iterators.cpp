@@ -4,7 +4,6 @@
 #include "arbor.h"
 #include "dir_iterators.h"
 #include "frame.h"
-#include "handles.h"
 #include "lifecycle.h"
 #include "text.h"
 
@@ -38,22 +37,10 @@ bool usableResult(JNIEnv* env, jarray array, const char* what) {
 // What a creator checks before anything else: the name's limit (-353, nothing else done),
 // then the result array. 0 when both pass.
 jint creatorChecks(JNIEnv* env, jstring name, jintArray result) {
-    if (name == nullptr) return throwNullArgument(env, "object name");
-    if (env->GetStringLength(name) > kMaxDirectoryName) return kNameTooLong;
+    if (jint rc = requireStrings(env, {name})) return rc;
+    if (static_cast<size_t>(env->GetStringLength(name)) > kMaxTestedNameUnits) return kNameTooLong;
     return usableResult(env, result, "iterator result") ? 0 : kJavaFailure;
 }
-
-// An optional name: null stays a null address.
-template <size_t Units>
-class OptionalName {
-public:
-    OptionalName(JNIEnv* env, jstring name) : null_(name == nullptr), text_(env, name) {}
-    const zpunicode* get() { return null_ ? nullptr : text_.get(); }
-
-private:
-    bool null_;
-    UnicodeText<Units * 2> text_;
-};
 
 // Stores the new iterator (or the preset -1) and then raises what the call left to raise.
 jint createdIterator(JNIEnv* env, jintArray result, ZPDSITERATOR iterator, bool present, OptionalDirectoryFunction which,
@@ -69,14 +56,13 @@ jint createdIterator(JNIEnv* env, jintArray result, ZPDSITERATOR iterator, bool 
 // The iteration-handle exchange and the reply buffer of the three fetch natives.
 template <class Call>
 jint fetch(JNIEnv* env, jobject iterationHandle, jint reply, Call call) {
-    Record holder(env, iterationHandle);
-    ZPITERATION handle = holder.getInt("handle");
-    if (!holder.ok()) return kJavaFailure;
-    auto* buffer = static_cast<ZPDSBUF>(addressOf(env, reply, HandleKind::DirectoryBuffer));
-    if (buffer == nullptr && reply != 0) return kJavaFailure;
-    jint rc = call(&handle, buffer);
+    IterationField handle(env, iterationHandle);
+    if (!handle.ok()) return kJavaFailure;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
+    if (!buffer) return kJavaFailure;
+    jint rc = call(handle.get(), *buffer);
     if (env->ExceptionCheck()) return kJavaFailure;  // the table was absent
-    holder.setInt("handle", handle);
+    handle.store();
     return rc;
 }
 
@@ -86,9 +72,9 @@ NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring
                                 jint value2, jint value3, jint value4, jint value5, jint value6, jint value7,
                                 jstring firstName, jstring secondName, jint value8, jint value9, jintArray iterator) {
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
-    UnicodeText<514> base(env, baseObjectName);
-    OptionalName<33> first(env, firstName);
-    OptionalName<101> second(env, secondName);
+    ObjectName base(env, baseObjectName);
+    DirName<kSchemaNameUnits> first(env, firstName);
+    DirName<kSecondNameUnits> second(env, secondName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();
@@ -96,7 +82,7 @@ NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring
         rc = optionalDirectoryFunction<decltype(ZPDSItrCreateSearch)>(kItrCreateSearch)(
             static_cast<ZPCONTEXT>(context), base, static_cast<uint32_t>(value1), static_cast<uint32_t>(value2),
             static_cast<uint32_t>(value3), static_cast<uint32_t>(value4), static_cast<uint32_t>(value5),
-            static_cast<uint32_t>(value6), static_cast<uint32_t>(value7), first.get(), second.get(),
+            static_cast<uint32_t>(value6), static_cast<uint32_t>(value7), first.orNull(), second.orNull(),
             static_cast<uint32_t>(value8), static_cast<uint32_t>(value9), &created);
     return createdIterator(env, iterator, created, present, kItrCreateSearch, rc);
 }
@@ -104,15 +90,15 @@ NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring
 NET_NATIVE(ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                               jstring subordinateName, jint value1, jint value2, jintArray iterator) {
     if (jint rc = creatorChecks(env, objectName, iterator)) return rc;
-    UnicodeText<514> object(env, objectName);
-    OptionalName<33> cls(env, className);
-    OptionalName<257> subordinate(env, subordinateName);
+    ObjectName object(env, objectName);
+    DirName<kSchemaNameUnits> cls(env, className);
+    ObjectName subordinate(env, subordinateName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();
     if (present)
         rc = optionalDirectoryFunction<decltype(ZPDSItrCreateList)>(kItrCreateList)(
-            static_cast<ZPCONTEXT>(context), object, cls.get(), subordinate.get(), static_cast<uint32_t>(value1),
+            static_cast<ZPCONTEXT>(context), object, cls.orNull(), subordinate.orNull(), static_cast<uint32_t>(value1),
             static_cast<uint32_t>(value2), &created);
     return createdIterator(env, iterator, created, present, kItrCreateList, rc);
 }
@@ -181,10 +167,9 @@ NET_NATIVE(ZPDSItrSetPositionFromIterator)(JNIEnv* env, jclass, jint iterator, j
 }
 
 NET_NATIVE(ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value, jint option) {
-    if (attrName == nullptr) return throwNullArgument(env, "attribute name");
-    if (value == nullptr) return throwNullArgument(env, "value");
-    UnicodeText<66> attr(env, attrName);
-    UnicodeText<514> text(env, value);
+    if (jint rc = requireStrings(env, {attrName, value})) return rc;
+    DirName<kSchemaNameUnits> attr(env, attrName);
+    ObjectName text(env, value);
     auto* typeDown = ITERATOR_ENTRY(env, ItrTypeDown);
     return typeDown ? typeDown(iterator, attr, text, 0, static_cast<uint32_t>(option)) : kJavaFailure;
 }

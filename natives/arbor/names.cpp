@@ -13,10 +13,10 @@ namespace {
 // A name in, the same capacity out, the result appended to the StringBuffer.
 template <size_t Units, class Call>
 jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject result) {
-    if (name == nullptr) return throwNullArgument(env, "name");
-    UnicodeText<Units * 2> input(env, name);
+    if (jint rc = requireStrings(env, {name})) return rc;
+    DirName<Units> input(env, name);
     zpunicode output[Units] = {};
-    jint rc = call(static_cast<ZPCONTEXT>(context), input, output);
+    jint rc = call(contextOf(context), input, output);
     if (rc != 0) return rc;
     return Outputs(env).appendUnicode(result, output, Units).result();
 }
@@ -24,29 +24,29 @@ jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject 
 }  // namespace
 
 NET_NATIVE(ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject abbreviated) {
-    return transformName<129>(env, ZPDSAbbreviateName, context, name, abbreviated);
+    return transformName<kRelativeNameUnits>(env, ZPDSAbbreviateName, context, name, abbreviated);
 }
 
 NET_NATIVE(ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject canonical) {
-    return transformName<257>(env, ZPDSCanonicalizeName, context, name, canonical);
+    return transformName<kNameUnits>(env, ZPDSCanonicalizeName, context, name, canonical);
 }
 
 NET_NATIVE(ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject typeless) {
-    return transformName<257>(env, ZPDSRemoveAllTypes, context, name, typeless);
+    return transformName<kNameUnits>(env, ZPDSRemoveAllTypes, context, name, typeless);
 }
 
 NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text, jobject replaced) {
-    return transformName<129>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
+    return transformName<kRelativeNameUnits>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
 }
 
 // Both outputs are always the client's to write; each reaches Java only through a holder given.
 NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
                             jobject objectId) {
-    if (objectName == nullptr) return throwNullArgument(env, "object name");
-    UnicodeText<258> name(env, objectName);
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    DirName<kRelativeNameUnits> name(env, objectName);
     ZPCONN conn = 0;
     uint32_t id = 0;
-    jint rc = ZPDSResolveName(static_cast<ZPCONTEXT>(context), name, &conn, &id);
+    jint rc = ZPDSResolveName(contextOf(context), name, &conn, &id);
     if (rc != 0) return rc;
     return Outputs(env)
         .setOptionalInt(connection, static_cast<jint>(conn))
@@ -55,10 +55,10 @@ NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring obj
 }
 
 NET_NATIVE(ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
-    if (attrName == nullptr) return throwNullArgument(env, "attribute name");
-    UnicodeText<66> name(env, attrName);
+    if (jint rc = requireStrings(env, {attrName})) return rc;
+    DirName<kSchemaNameUnits> name(env, attrName);
     uint32_t syntax = 0;
-    jint rc = ZPDSGetSyntaxID(static_cast<ZPCONTEXT>(context), name, &syntax);
+    jint rc = ZPDSGetSyntaxID(contextOf(context), name, &syntax);
     if (rc != 0) return rc;
     return Outputs(env).setInt(syntaxId, static_cast<jint>(syntax)).result();
 }
@@ -75,4 +75,16 @@ NET_NATIVE(ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject
     jint rc = ZPGetFileServerUTCTime(static_cast<ZPCONN>(connection), &seconds);
     if (rc != 0) return rc;
     return Outputs(env).setInt(time, static_cast<jint>(seconds)).result();
+}
+
+NET_NATIVE(ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes, jint syntaxNames,
+                             jobject iterationHandle, jint reply) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    std::optional<ZPDSBUF> names = bufferArg(env, syntaxNames);
+    if (!names) return kJavaFailure;
+    std::optional<ZPDSBUF> out = bufferArg(env, reply);
+    if (!out) return kJavaFailure;
+    return iteration.finish(ZPDSReadSyntaxes(contextOf(context), static_cast<uint32_t>(infoType),
+                                             static_cast<uint32_t>(allSyntaxes), *names, iteration.get(), *out));
 }

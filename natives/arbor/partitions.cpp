@@ -1,7 +1,5 @@
 // Partitions and replicas: create, split, join and remove partitions, add, remove and retype
 // replicas, list what a server holds, and drive synchronisation. Names are cut to 256 units.
-#include <initializer_list>
-
 #include "arbor.h"
 #include "dir_partitions.h"
 #include "frame.h"
@@ -11,88 +9,115 @@ using namespace jkrp::arbor;
 
 namespace {
 
-using Name = UnicodeText<514>;
+using Name = ObjectName;
 
-// False, with NullPointerException pending, when a required name is null.
-bool namesGiven(JNIEnv* env, std::initializer_list<jstring> names) {
-    for (jstring name : names)
-        if (name == nullptr) return throwNullArgument(env, "name"), false;
-    return true;
-}
-
-ZPCONTEXT ctx(jint context) { return static_cast<ZPCONTEXT>(context); }
 uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 
 }  // namespace
 
 NET_NATIVE(ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
-    if (!namesGiven(env, {partitionRoot})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {partitionRoot})) return rc;
     Name root(env, partitionRoot);
-    return ZPDSRemovePartition(ctx(context), root);
+    return ZPDSRemovePartition(contextOf(context), root);
 }
 
 NET_NATIVE(ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
-    if (!namesGiven(env, {newPartitionRoot})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {newPartitionRoot})) return rc;
     Name root(env, newPartitionRoot);
-    return ZPDSSplitPartition(ctx(context), root, u32(flags));
+    return ZPDSSplitPartition(contextOf(context), root, u32(flags));
 }
 
 NET_NATIVE(ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
-    if (!namesGiven(env, {subordinatePartition})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {subordinatePartition})) return rc;
     Name root(env, subordinatePartition);
-    return ZPDSJoinPartitions(ctx(context), root, u32(flags));
+    return ZPDSJoinPartitions(contextOf(context), root, u32(flags));
 }
 
 NET_NATIVE(ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                            jint replicaType) {
-    if (!namesGiven(env, {server, partitionRoot})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
-    return ZPDSAddReplica(ctx(context), serverName, root, u32(replicaType));
+    return ZPDSAddReplica(contextOf(context), serverName, root, u32(replicaType));
 }
 
 NET_NATIVE(ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
-    if (!namesGiven(env, {server, partitionRoot})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
-    return ZPDSRemoveReplica(ctx(context), serverName, root);
+    return ZPDSRemoveReplica(contextOf(context), serverName, root);
 }
 
 NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
                                   jint newReplicaType) {
-    if (!namesGiven(env, {replicaName, server})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {replicaName, server})) return rc;
     Name serverName(env, server), replica(env, replicaName);
-    return ZPDSChangeReplicaType(ctx(context), replica, serverName, u32(newReplicaType));
+    return ZPDSChangeReplicaType(contextOf(context), replica, serverName, u32(newReplicaType));
 }
 
 NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                            jstring server) {
-    if (!namesGiven(env, {partitionRoot, server})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
     Name root(env, partitionRoot), serverName(env, server);
-    return ZPDSPartitionReceiveAllUpdates(ctx(context), root, serverName);
+    return ZPDSPartitionReceiveAllUpdates(contextOf(context), root, serverName);
 }
 
 NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                         jstring server) {
-    if (!namesGiven(env, {partitionRoot, server})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
     Name root(env, partitionRoot), serverName(env, server);
-    return ZPDSPartitionSendAllUpdates(ctx(context), root, serverName);
+    return ZPDSPartitionSendAllUpdates(contextOf(context), root, serverName);
 }
 
 NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                               jint seconds) {
-    if (!namesGiven(env, {server, partitionRoot})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
-    return ZPDSSyncPartition(ctx(context), serverName, root, u32(seconds));
+    return ZPDSSyncPartition(contextOf(context), serverName, root, u32(seconds));
 }
 
 NET_NATIVE(ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                                     jstring destinationServer, jint actionFlags, jint delaySeconds) {
-    if (!namesGiven(env, {server, partitionRoot, destinationServer})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server, partitionRoot, destinationServer})) return rc;
     Name serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
-    return ZPDSSyncReplicaToServer(ctx(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
+    return ZPDSSyncReplicaToServer(contextOf(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
 }
 
 NET_NATIVE(ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
-    if (!namesGiven(env, {partitionRoot})) return kJavaFailure;
+    if (jint rc = requireStrings(env, {partitionRoot})) return rc;
     Name root(env, partitionRoot);
-    return ZPDSAbortPartitionOperation(ctx(context), root);
+    return ZPDSAbortPartitionOperation(contextOf(context), root);
+}
+
+NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+                             jobject iterationHandle, jint moreIterations, jint request) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, request);
+    if (!buffer) return kJavaFailure;
+    Name serverName(env, server), root(env, partitionRoot);
+    return iteration.finish(
+        ZPDSAddPartition(contextOf(context), serverName, root, iteration.get(), u32(moreIterations), *buffer));
+}
+
+NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+                               jint reply) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server})) return rc;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
+    if (!buffer) return kJavaFailure;
+    Name serverName(env, server);
+    return iteration.finish(ZPDSListPartitions(contextOf(context), iteration.get(), serverName, *buffer));
+}
+
+NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+                                      jint infoFlags, jint reply) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server})) return rc;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
+    if (!buffer) return kJavaFailure;
+    Name serverName(env, server);
+    return iteration.finish(
+        ZPDSListPartitionsExtInfo(contextOf(context), iteration.get(), serverName, u32(infoFlags), *buffer));
 }

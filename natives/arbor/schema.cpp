@@ -3,13 +3,14 @@
 #include "arbor.h"
 #include "dir_schema.h"
 #include "frame.h"
-#include "handles.h"
 #include "text.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
 namespace {
+
+using SchemaName = DirName<kSchemaNameUnits>;
 
 constexpr const char* kAsn1IdClass = "com/tarvex/service/session/net/NetAsn1ID";
 constexpr const char* kGetAsn1Id = "()Lcom/tarvex/service/session/net/NetAsn1ID;";
@@ -41,17 +42,11 @@ bool copyAsn1Id(JNIEnv* env, jobject id, jmethodID getData, uint8_t (&data)[32])
 
 jmethodID getDataOf(JNIEnv* env, jclass cls) { return cls ? env->GetMethodID(cls, "getData", "()[B") : nullptr; }
 
-// A buffer the Java side holds as an int; 0 passes no buffer.
-bool bufferArgument(JNIEnv* env, jint handle, ZPDSBUF& buffer) {
-    buffer = static_cast<ZPDSBUF>(addressOf(env, handle, HandleKind::DirectoryBuffer));
-    return buffer != nullptr || handle == 0;
-}
-
 }  // namespace
 
 NET_NATIVE(ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject definition) {
-    if (attrName == nullptr) return throwNullArgument(env, "attribute name");
-    UnicodeText<66> name(env, attrName);
+    if (jint rc = requireStrings(env, {attrName})) return rc;
+    SchemaName name(env, attrName);
     ZPDSAttrDef record{};
     auto flags = getInt(env, definition, "getFlags");
     auto syntax = flags ? getInt(env, definition, "getSyntaxID") : std::nullopt;
@@ -68,13 +63,13 @@ NET_NATIVE(ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attr
     record.lowerLimit = static_cast<uint32_t>(*lower);
     record.upperLimit = static_cast<uint32_t>(*upper);
     record.asn1IdLength = sizeof record.asn1IdData;
-    return ZPDSDefineAttr(static_cast<ZPCONTEXT>(context), name, &record);
+    return ZPDSDefineAttr(contextOf(context), name, &record);
 }
 
 NET_NATIVE(ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring className, jobject definition,
                             jint classItems) {
-    if (className == nullptr) return throwNullArgument(env, "class name");
-    UnicodeText<66> name(env, className);
+    if (jint rc = requireStrings(env, {className})) return rc;
+    SchemaName name(env, className);
     ZPDSClassDef record{};
     auto flags = getInt(env, definition, "getFlags");
     if (!flags) return kJavaFailure;
@@ -83,29 +78,61 @@ NET_NATIVE(ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring cla
     LocalRef<jclass> idClass(env, env->FindClass(kAsn1IdClass));
     jmethodID getData = getDataOf(env, idClass.get());
     if (getData == nullptr || !copyAsn1Id(env, id, getData, record.asn1IdData)) return kJavaFailure;
-    ZPDSBUF items = nullptr;
-    if (!bufferArgument(env, classItems, items)) return kJavaFailure;
+    std::optional<ZPDSBUF> items = bufferArg(env, classItems);
+    if (!items) return kJavaFailure;
     record.classFlags = static_cast<uint32_t>(*flags);
     record.asn1IdLength = sizeof record.asn1IdData;
-    return ZPDSDefineClass(static_cast<ZPCONTEXT>(context), name, &record, items);
+    return ZPDSDefineClass(contextOf(context), name, &record, *items);
 }
 
 NET_NATIVE(ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className, jint optionalAttrs) {
-    if (className == nullptr) return throwNullArgument(env, "class name");
-    UnicodeText<66> name(env, className);
-    ZPDSBUF attrs = nullptr;
-    if (!bufferArgument(env, optionalAttrs, attrs)) return kJavaFailure;
-    return ZPDSModifyClassDef(static_cast<ZPCONTEXT>(context), name, attrs);
+    if (jint rc = requireStrings(env, {className})) return rc;
+    SchemaName name(env, className);
+    std::optional<ZPDSBUF> attrs = bufferArg(env, optionalAttrs);
+    if (!attrs) return kJavaFailure;
+    return ZPDSModifyClassDef(contextOf(context), name, *attrs);
 }
 
 NET_NATIVE(ZPDSRemoveAttrDef)(JNIEnv* env, jclass, jint, jint context, jstring attrName) {
-    if (attrName == nullptr) return throwNullArgument(env, "attribute name");
-    UnicodeText<66> name(env, attrName);
-    return ZPDSRemoveAttrDef(static_cast<ZPCONTEXT>(context), name);
+    if (jint rc = requireStrings(env, {attrName})) return rc;
+    SchemaName name(env, attrName);
+    return ZPDSRemoveAttrDef(contextOf(context), name);
 }
 
 NET_NATIVE(ZPDSRemoveClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className) {
-    if (className == nullptr) return throwNullArgument(env, "class name");
-    UnicodeText<66> name(env, className);
-    return ZPDSRemoveClassDef(static_cast<ZPCONTEXT>(context), name);
+    if (jint rc = requireStrings(env, {className})) return rc;
+    SchemaName name(env, className);
+    return ZPDSRemoveClassDef(contextOf(context), name);
+}
+
+namespace {
+
+
+// The reply copy with the iteration-handle exchange; no context flags change.
+template <class Read>
+jint readDefinitions(JNIEnv* env, Read* read, jint context, jint infoType, jint all, jint names,
+                     jobject iterationHandle, jbyteArray reply) {
+    std::optional<ZPDSBUF> namesBuffer = bufferArg(env, names);
+    if (!namesBuffer) return kJavaFailure;
+    if (reply == nullptr) return throwNullArgument(env, "byte[] reply");
+    IterationField handle(env, iterationHandle);
+    if (!handle.ok()) return kJavaFailure;
+    return replyIntoArray(env, reply, [&](ZPDSBUF buffer) {
+        jint rc = read(contextOf(context), static_cast<uint32_t>(infoType), static_cast<uint32_t>(all), *namesBuffer,
+                       handle.get(), buffer);
+        handle.store();
+        return rc;
+    });
+}
+
+}  // namespace
+
+NET_NATIVE(ZPDSReadAttrDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allAttrs, jint attrNames,
+                            jobject iterationHandle, jbyteArray reply) {
+    return readDefinitions(env, ZPDSReadAttrDef, context, infoType, allAttrs, attrNames, iterationHandle, reply);
+}
+
+NET_NATIVE(ZPDSReadClassDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allClasses, jint classNames,
+                             jobject iterationHandle, jbyteArray reply) {
+    return readDefinitions(env, ZPDSReadClassDef, context, infoType, allClasses, classNames, iterationHandle, reply);
 }

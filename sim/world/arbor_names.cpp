@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "arbor_schema.h"
 #include "conn_connections.h"
 #include "dir_context.h"
 #include "dir_names.h"
@@ -172,9 +171,9 @@ ZPSIM_WORLD(ZPRESULT, ZPDSResolveName, (ZPCONTEXT context, const zpunicode* obje
 
 ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxID, (ZPCONTEXT context, const zpunicode* attrName, uint32_t* syntax)) {
     if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
-    const AttributeDefinition* a = attrName ? schema().attribute(attrName) : nullptr;
+    const AttributeDefinition* a = attrName ? arbor().attributeDefinition(attrName) : nullptr;
     if (a == nullptr) return ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
-    if (syntax != nullptr) *syntax = a->syntaxId;
+    if (syntax != nullptr) *syntax = a->syntax;
     return 0;
 }
 

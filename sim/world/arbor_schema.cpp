@@ -1,162 +1,411 @@
-// The schema of the simulated directory and the functions that define and remove its
-// attribute and class definitions.
+// The schema of the simulated directory: defining, changing and removing attribute and class
+// definitions, the three schema reads, and the readers of their replies.
 #include "arbor_schema.h"
 
+#include <algorithm>
+#include <map>
+
 #include "arbor.h"
+#include "arbor_buffers.h"
 #include "arbor_names.h"
+#include "arbor_wire.h"
 #include "dir_context.h"
+#include "dir_names.h"
 #include "dir_schema.h"
+#include "dir_values.h"
 #include "dispatch.h"
 
 namespace zpsim::world {
 
 namespace {
 
-constexpr const char16_t* kSyntaxNames[28] = {
+constexpr size_t kDefinitionNameUnits = 33;
+constexpr uint32_t kAsn1Bytes = 32;
+
+constexpr const char16_t* kSyntaxNames[ZP_SYNTAX_COUNT] = {
     u"Unknown", u"Distinguished Name", u"Case Exact String", u"Case Ignore String", u"Printable String",
     u"Numeric String", u"Case Ignore List", u"Boolean", u"Integer", u"Octet String", u"Telephone Number",
     u"Facsimile Telephone Number", u"Network Address", u"Octet List", u"EMail Address", u"Path",
     u"Replica Pointer", u"Object ACL", u"Postal Address", u"Timestamp", u"Class Name", u"Stream", u"Counter",
     u"Back Link", u"Time", u"Typed Name", u"Hold", u"Interval"};
 
-// A 32-byte id: the world's arc, then the serial number of the definition.
-Asn1Id idOf(uint8_t kind, uint8_t serial) {
-    Asn1Id id{};
-    const uint8_t arc[] = {0x06, 0x0A, 0x60, 0x86, 0x48, 0x01, 0x86, 0xF8, 0x37, kind, 0x01, serial};
+std::vector<SyntaxDefinition> makeSyntaxes() {
+    std::vector<SyntaxDefinition> out;
+    for (uint32_t id = 0; id < ZP_SYNTAX_COUNT; ++id) {
+        uint16_t flags = (id >= 1 && id <= 5) || id == 10 || id == 20 ? 0x1 : 0;
+        if (id == 7 || id == 8 || id == 22 || id == 24 || id == 27) flags |= 0x2;
+        out.push_back({id, kSyntaxNames[id], flags});
+    }
+    return out;
+}
+
+// The 32 id bytes of a definition: its own, or the world's arc and the definition's kind and
+// position.
+std::vector<uint8_t> asn1Of(const std::vector<uint8_t>& own, uint8_t kind, size_t position) {
+    std::vector<uint8_t> id(kAsn1Bytes, 0);
+    if (!own.empty()) {
+        std::copy_n(own.begin(), std::min<size_t>(own.size(), kAsn1Bytes), id.begin());
+        return id;
+    }
+    const uint8_t arc[] = {0x06, 0x0A, 0x60, 0x86, 0x48, 0x01, 0x86, 0xF8, 0x37, kind, 0x01,
+                           static_cast<uint8_t>(position + 1)};
     std::copy(std::begin(arc), std::end(arc), id.begin());
     return id;
 }
 
-Schema defaultSchema() {
-    Schema s;
-    for (uint32_t id = 0; id < 28; ++id) {
-        // Syntaxes 1 to 5, 10 and 20 are strings; 7, 8, 22, 24 and 27 compare by order.
-        uint16_t flags = (id >= 1 && id <= 5) || id == 10 || id == 20 ? 0x01 : 0;
-        if (id == 7 || id == 8 || id == 22 || id == 24 || id == 27) flags |= 0x02;
-        s.syntaxes.push_back({id, kSyntaxNames[id], flags});
-    }
-    const uint32_t base = kAttrNonRemovable;
-    struct A {
-        const char16_t* name;
-        uint32_t flags, syntax, lower, upper;
-    };
-    const A attributes[] = {
-        {u"CN", base | kAttrSized | kAttrString, 3, 1, 64},
-        {u"O", base | kAttrSized | kAttrString, 3, 1, 64},
-        {u"OU", base | kAttrSized | kAttrString, 3, 1, 64},
-        {u"Surname", base | kAttrSized | kAttrString, 3, 1, 64},
-        {u"Given Name", base | kAttrSized | kAttrString, 3, 1, 32},
-        {u"Full Name", base | kAttrString, 3, 0, 0},
-        {u"Title", base | kAttrString, 3, 0, 0},
-        {u"Description", base | kAttrSized | kAttrString, 3, 1, 1024},
-        {u"Telephone Number", base | kAttrString, 10, 0, 0},
-        {u"Facsimile Telephone Number", base, 11, 0, 0},
-        {u"Internet EMail Address", base | kAttrString, 3, 0, 0},
-        {u"EMail Address", base, 14, 0, 0},
-        {u"Member", base, 1, 0, 0},
-        {u"Object Class", base | kAttrReadOnly, 20, 0, 0},
-        {u"Login Disabled", base | kAttrSingleValued, 7, 0, 0},
-        {u"Login Grace Limit", base | kAttrSingleValued, 8, 0, 0},
-        {u"Network Address", base | kAttrReadOnly, 12, 0, 0},
-        {u"Home Directory", base | kAttrSingleValued, 15, 0, 0},
-        {u"ACL", base, 17, 0, 0},
-        {u"Replica", base | kAttrReadOnly, 16, 0, 0},
-        {u"Postal Address", base, 18, 0, 0},
-        {u"Last Login Time", base | kAttrSingleValued | kAttrReadOnly, 24, 0, 0},
-        {u"Revision", base | kAttrSingleValued | kAttrReadOnly, 22, 0, 0},
-        {u"Back Link", base | kAttrReadOnly, 23, 0, 0},
-    };
-    uint8_t serial = 1;
-    for (const A& a : attributes)
-        s.attributes.push_back({a.name, a.flags, a.syntax, a.lower, a.upper, idOf(4, serial++)});
-    auto cls = [&](const char16_t* name, uint32_t flags, std::vector<std::u16string> super,
-                   std::vector<std::u16string> containment, std::vector<std::u16string> naming,
-                   std::vector<std::u16string> mandatory, std::vector<std::u16string> optional) {
-        s.classes.push_back({name, flags | kClassNonRemovable, idOf(6, static_cast<uint8_t>(s.classes.size() + 1)),
-                             std::move(super), std::move(containment), std::move(naming), std::move(mandatory),
-                             std::move(optional)});
-    };
-    cls(u"Top", 0, {}, {}, {}, {u"Object Class"}, {u"ACL", u"Back Link", u"Revision"});
-    cls(u"Organization", kClassContainer | kClassEffective, {u"Top"}, {u"Top"}, {u"O"}, {u"O"},
-        {u"Description", u"Telephone Number", u"Postal Address"});
-    cls(u"Organizational Unit", kClassContainer | kClassEffective, {u"Top"}, {u"Organization", u"Organizational Unit"},
-        {u"OU"}, {u"OU"}, {u"Description", u"Telephone Number", u"Postal Address"});
-    cls(u"User", kClassEffective, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN", u"Surname"},
-        {u"Given Name", u"Full Name", u"Title", u"Description", u"Telephone Number", u"Facsimile Telephone Number",
-         u"Internet EMail Address", u"EMail Address", u"Login Disabled", u"Login Grace Limit", u"Network Address",
-         u"Home Directory", u"Last Login Time", u"Postal Address"});
-    cls(u"Group", kClassEffective, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"},
-        {u"Member", u"Description"});
-    cls(u"Server", kClassEffective, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"},
-        {u"Network Address", u"Replica", u"Description"});
-    return s;
+// Names a read asks for: every item name of the names buffer, or all when the flag is set.
+ZPRESULT requestedNames(ZPDSBUF names, uint32_t all, std::vector<std::u16string>& out) {
+    if (all != 0) return 0;
+    DirBuffer* b = liveBuffer(names);
+    if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
+    for (const auto& item : b->items)
+        if (item.kind != RequestItem::Kind::ClassItemsBegin) out.push_back(item.name);
+    return 0;
 }
 
-Schema& state() {
-    static Schema s;
-    return s;
+bool wanted(const std::vector<std::u16string>& names, uint32_t all, std::u16string_view name) {
+    return all != 0 || std::any_of(names.begin(), names.end(), [&](const auto& n) { return sameText(n, name); });
 }
 
-[[maybe_unused]] const bool schemaReset = (onReset([] { state() = defaultSchema(); }), true);
-
-template <class T>
-T* byName(std::vector<T>& items, std::u16string_view name) {
-    for (auto& item : items)
-        if (sameText(item.name, name)) return &item;
-    return nullptr;
+// A schema read: the context, the reply buffer and the names, then the items of the reply.
+ZPRESULT schemaRead(ZPCONTEXT context, uint32_t infoType, uint32_t maxInfo, uint32_t all, ZPDSBUF names,
+                    ZPITERATION* iteration, ZPDSBUF reply, ReplyKind kind,
+                    const std::function<std::vector<std::vector<uint8_t>>(const std::vector<std::u16string>&)>& items) {
+    if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
+    if (infoType > maxInfo) return ZP_ERR_DS_INVALID_INFO_TYPE;
+    DirBuffer* out = liveBuffer(reply);
+    if (out == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
+    std::vector<std::u16string> asked;
+    if (iteration != nullptr && *iteration == -1)
+        if (ZPRESULT rc = requestedNames(names, all, asked)) return rc;
+    return putReply(*out, kind, infoType, iteration, [&] { return items(asked); });
 }
 
-// An attribute or class name: 1 to 32 units, no dot.
+// A reader of a schema reply of that kind, at its read position.
+ZPRESULT schemaReply(ZPCONTEXT context, ZPDSBUF buffer, ReplyKind kind, DirBuffer*& b) {
+    if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
+    b = liveBuffer(buffer);
+    if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
+    if (b->reply == ReplyKind::None) return ZP_ERR_DS_BUFFER_EMPTY;
+    return b->reply == kind ? 0 : ZP_ERR_DS_WRONG_BUFFER_OPERATION;
+}
+
+WireReader readerAt(const DirBuffer& b) {
+    return WireReader(b.record.data, b.record.readPosition, b.record.data + b.record.dataLength);
+}
+
+ZPRESULT advance(DirBuffer& b, const WireReader& in) {
+    if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
+    b.record.readPosition = const_cast<uint8_t*>(in.cursor());
+    return 0;
+}
+
+ZPRESULT readSchemaCount(ZPCONTEXT context, ZPDSBUF buffer, ReplyKind kind, uint32_t* count) {
+    DirBuffer* b = nullptr;
+    if (ZPRESULT rc = schemaReply(context, buffer, kind, b)) return rc;
+    WireReader in = readerAt(*b);
+    uint32_t n = in.u32();
+    if (ZPRESULT rc = advance(*b, in)) return rc;
+    if (count != nullptr) *count = n;
+    return 0;
+}
+
+void readId(WireReader& in, uint32_t& length, uint8_t (&data)[32]) {
+    length = in.u32();
+    for (auto& byte : data) byte = in.u8();
+}
+
+// An attribute or class name for a definition: 1 to 32 units, no dot.
 bool validDefinitionName(const zpunicode* name) {
     if (name == nullptr) return false;
     std::u16string_view n(name);
-    return !n.empty() && n.size() <= 32 && n.find(u'.') == std::u16string_view::npos;
+    return !n.empty() && n.size() < kDefinitionNameUnits && n.find(u'.') == std::u16string_view::npos;
+}
+
+// Whether any class lists the name among its items, or any object is of that class or has
+// that attribute.
+bool inUse(std::u16string_view name) {
+    Arbor& a = arbor();
+    for (const auto& c : a.classDefinitions)
+        for (const auto* list : {&c.superClasses, &c.containment, &c.naming, &c.mandatory, &c.optional})
+            if (std::any_of(list->begin(), list->end(), [&](const auto& n) { return sameText(n, name); })) return true;
+    for (auto& o : a.objects)
+        if (sameText(o.baseClass, name) || o.attribute(name) != nullptr) return true;
+    return false;
 }
 
 }  // namespace
 
-const SyntaxDefinition* Schema::syntax(std::u16string_view name) const {
-    for (const auto& s : syntaxes)
-        if (sameText(s.name, name)) return &s;
-    return nullptr;
+const std::vector<SyntaxDefinition>& syntaxes() {
+    static const std::vector<SyntaxDefinition> all = makeSyntaxes();
+    return all;
 }
-AttributeDefinition* Schema::attribute(std::u16string_view name) { return byName(attributes, name); }
-ClassDefinition* Schema::cls(std::u16string_view name) { return byName(classes, name); }
 
-Schema& schema() { return state(); }
+// Defining and removing ---------------------------------------------------------------------
 
 ZPSIM_WORLD(ZPRESULT, ZPDSDefineAttr, (ZPCONTEXT context, const zpunicode* attrName, const ZPDSAttrDef* attrDef)) {
     if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
     if (!validDefinitionName(attrName) || attrDef == nullptr) return ZP_ERR_DS_INVALID_NAME;
-    Schema& s = schema();
-    if (s.attribute(attrName) != nullptr) return ZP_ERR_DS_ATTRIBUTE_EXISTS;
-    if (attrDef->syntaxId >= s.syntaxes.size()) return ZP_ERR_DS_NO_SUCH_SYNTAX;
-    if (attrDef->asn1IdLength > sizeof attrDef->asn1IdData) return ZP_ERR_DS_SYNTAX_MISMATCH;
-    AttributeDefinition a{attrName, attrDef->attrFlags, attrDef->syntaxId, attrDef->lowerLimit, attrDef->upperLimit, {}};
-    std::copy_n(attrDef->asn1IdData, attrDef->asn1IdLength, a.asn1.begin());
-    s.attributes.push_back(std::move(a));
+    Arbor& a = arbor();
+    if (a.attributeDefinition(attrName) != nullptr) return ZP_ERR_DS_ATTRIBUTE_EXISTS;
+    if (attrDef->syntaxId >= ZP_SYNTAX_COUNT) return ZP_ERR_DS_NO_SUCH_SYNTAX;
+    if (attrDef->asn1IdLength > kAsn1Bytes) return ZP_ERR_DS_SYNTAX_MISMATCH;
+    a.attributeDefinitions.push_back({attrName, attrDef->syntaxId, attrDef->attrFlags, attrDef->lowerLimit,
+                                      attrDef->upperLimit,
+                                      std::vector<uint8_t>(attrDef->asn1IdData, attrDef->asn1IdData + attrDef->asn1IdLength)});
+    return 0;
+}
+
+// The class items: five lists, each opened by ZPDSBeginClassItem, in the order super classes,
+// containment, naming, mandatory, optional. Every named class and attribute must exist.
+ZPSIM_WORLD(ZPRESULT, ZPDSDefineClass,
+            (ZPCONTEXT context, const zpunicode* className, const ZPDSClassDef* classDef, ZPDSBUF classItems)) {
+    if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
+    if (!validDefinitionName(className) || classDef == nullptr) return ZP_ERR_DS_INVALID_NAME;
+    Arbor& a = arbor();
+    if (a.classDefinition(className) != nullptr) return ZP_ERR_DS_CLASS_EXISTS;
+    if (classDef->asn1IdLength > kAsn1Bytes) return ZP_ERR_DS_SYNTAX_MISMATCH;
+    ClassDefinition c{className, classDef->classFlags,
+                      std::vector<uint8_t>(classDef->asn1IdData, classDef->asn1IdData + classDef->asn1IdLength),
+                      {}, {}, {}, {}, {}};
+    std::vector<std::u16string>* lists[] = {&c.superClasses, &c.containment, &c.naming, &c.mandatory, &c.optional};
+    if (classItems != nullptr) {
+        DirBuffer* b = liveBuffer(classItems);
+        if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
+        int list = -1;
+        for (const auto& item : b->items) {
+            if (item.kind == RequestItem::Kind::ClassItemsBegin) {
+                if (++list >= 5) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
+                continue;
+            }
+            if (list < 0) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
+            bool isClass = list < 2;
+            bool known = isClass ? a.classDefinition(item.name) != nullptr : a.attributeDefinition(item.name) != nullptr;
+            if (!known) return isClass ? ZP_ERR_DS_NO_SUCH_CLASS : ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
+            lists[list]->push_back(item.name);
+        }
+    }
+    a.classDefinitions.push_back(std::move(c));
+    return 0;
+}
+
+// Adds optional attributes (the buffer's attribute names) to a class.
+ZPSIM_WORLD(ZPRESULT, ZPDSModifyClassDef, (ZPCONTEXT context, const zpunicode* className, ZPDSBUF optionalAttrs)) {
+    if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
+    Arbor& a = arbor();
+    ClassDefinition* c = className ? a.classDefinition(className) : nullptr;
+    if (c == nullptr) return ZP_ERR_DS_NO_SUCH_CLASS;
+    DirBuffer* b = liveBuffer(optionalAttrs);
+    if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
+    for (const auto& item : b->items)
+        if (item.kind != RequestItem::Kind::ClassItemsBegin && a.attributeDefinition(item.name) == nullptr)
+            return ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
+    for (const auto& item : b->items) {
+        if (item.kind == RequestItem::Kind::ClassItemsBegin) continue;
+        if (std::none_of(c->optional.begin(), c->optional.end(), [&](const auto& n) { return sameText(n, item.name); }))
+            c->optional.push_back(item.name);
+    }
     return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSRemoveAttrDef, (ZPCONTEXT context, const zpunicode* attrName)) {
     if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
-    Schema& s = schema();
-    AttributeDefinition* a = attrName ? s.attribute(attrName) : nullptr;
-    if (a == nullptr) return ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
-    if (a->flags & kAttrNonRemovable) return ZP_ERR_DS_NO_ACCESS;
-    s.attributes.erase(s.attributes.begin() + (a - s.attributes.data()));
+    Arbor& a = arbor();
+    AttributeDefinition* d = attrName ? a.attributeDefinition(attrName) : nullptr;
+    if (d == nullptr) return ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
+    if (inUse(d->name)) return ZP_ERR_DS_NO_ACCESS;
+    a.attributeDefinitions.erase(a.attributeDefinitions.begin() + (d - a.attributeDefinitions.data()));
     return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSRemoveClassDef, (ZPCONTEXT context, const zpunicode* className)) {
     if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
-    Schema& s = schema();
-    ClassDefinition* c = className ? s.cls(className) : nullptr;
-    if (c == nullptr) return ZP_ERR_DS_NO_SUCH_CLASS;
-    if (c->flags & kClassNonRemovable) return ZP_ERR_DS_NO_ACCESS;
-    for (const auto& o : arbor().objects)
-        if (sameText(o.baseClass, c->name)) return ZP_ERR_DS_NO_ACCESS;
-    s.classes.erase(s.classes.begin() + (c - s.classes.data()));
+    Arbor& a = arbor();
+    ClassDefinition* d = className ? a.classDefinition(className) : nullptr;
+    if (d == nullptr) return ZP_ERR_DS_NO_SUCH_CLASS;
+    if (inUse(d->name)) return ZP_ERR_DS_NO_ACCESS;
+    a.classDefinitions.erase(a.classDefinitions.begin() + (d - a.classDefinitions.data()));
+    return 0;
+}
+
+// Reads ---------------------------------------------------------------------------------------
+
+ZPSIM_WORLD(ZPRESULT, ZPDSReadSyntaxes,
+            (ZPCONTEXT context, uint32_t infoType, uint32_t allSyntaxes, ZPDSBUF syntaxNames, ZPITERATION* iterationHandle,
+             ZPDSBUF reply)) {
+    return schemaRead(context, infoType, kSchemaInfoDefinitions, allSyntaxes, syntaxNames, iterationHandle, reply,
+                      ReplyKind::Syntaxes, [&](const std::vector<std::u16string>& names) {
+                          std::vector<std::vector<uint8_t>> items;
+                          for (const auto& s : syntaxes()) {
+                              if (!wanted(names, allSyntaxes, s.name)) continue;
+                              WireWriter out;
+                              out.string(s.name);
+                              if (infoType == kSchemaInfoDefinitions) {
+                                  out.align();
+                                  out.u32(s.id);
+                                  out.u32(s.flags);
+                              }
+                              out.align();
+                              items.push_back(std::move(out.bytes));
+                          }
+                          return items;
+                      });
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPDSReadAttrDef,
+            (ZPCONTEXT context, uint32_t infoType, uint32_t allAttrs, ZPDSBUF attrNames, ZPITERATION* iterationHandle,
+             ZPDSBUF attrDefs)) {
+    return schemaRead(context, infoType, kSchemaInfoDefinitions, allAttrs, attrNames, iterationHandle, attrDefs,
+                      ReplyKind::AttrDefs, [&](const std::vector<std::u16string>& names) {
+                          std::vector<std::vector<uint8_t>> items;
+                          const auto& all = arbor().attributeDefinitions;
+                          for (size_t i = 0; i < all.size(); ++i) {
+                              const AttributeDefinition& d = all[i];
+                              if (!wanted(names, allAttrs, d.name)) continue;
+                              WireWriter out;
+                              out.string(d.name);
+                              if (infoType == kSchemaInfoDefinitions) {
+                                  out.align();
+                                  for (uint32_t v : {d.flags, d.syntax, d.lowerLimit, d.upperLimit, kAsn1Bytes}) out.u32(v);
+                                  out.raw(asn1Of(d.asn1Id, 4, i));
+                              }
+                              out.align();
+                              items.push_back(std::move(out.bytes));
+                          }
+                          return items;
+                      });
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPDSReadClassDef,
+            (ZPCONTEXT context, uint32_t infoType, uint32_t allClasses, ZPDSBUF classNames, ZPITERATION* iterationHandle,
+             ZPDSBUF classDefs)) {
+    return schemaRead(context, infoType, kClassInfoDefinitionsOnly, allClasses, classNames, iterationHandle, classDefs,
+                      ReplyKind::ClassDefs, [&](const std::vector<std::u16string>& names) {
+                          std::vector<std::vector<uint8_t>> items;
+                          const auto& all = arbor().classDefinitions;
+                          for (size_t i = 0; i < all.size(); ++i) {
+                              const ClassDefinition& d = all[i];
+                              if (!wanted(names, allClasses, d.name)) continue;
+                              WireWriter out;
+                              out.string(d.name);
+                              if (infoType != kSchemaInfoNames) {
+                                  out.align();
+                                  out.u32(d.flags);
+                                  out.u32(kAsn1Bytes);
+                                  out.raw(asn1Of(d.asn1Id, 6, i));
+                              }
+                              if (infoType == kSchemaInfoDefinitions)
+                                  for (const auto* list : {&d.superClasses, &d.containment, &d.naming, &d.mandatory,
+                                                           &d.optional}) {
+                                      out.align();
+                                      out.u32(static_cast<uint32_t>(list->size()));
+                                      for (const auto& n : *list) {
+                                          out.align();
+                                          out.string(n);
+                                      }
+                                  }
+                              out.align();
+                              items.push_back(std::move(out.bytes));
+                          }
+                          return items;
+                      });
+}
+
+// Readers of the replies --------------------------------------------------------------------
+
+ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxCount, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count)) {
+    return readSchemaCount(context, buffer, ReplyKind::Syntaxes, count);
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDefCount, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count)) {
+    return readSchemaCount(context, buffer, ReplyKind::ClassDefs, count);
+}
+
+// syntaxName: 33 units.
+ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxDef,
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* syntaxName, ZPDSSyntaxDef* syntaxDef)) {
+    DirBuffer* b = nullptr;
+    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::Syntaxes, b)) return rc;
+    WireReader in = readerAt(*b);
+    in.align();
+    std::u16string name = in.string();
+    ZPDSSyntaxDef def{};
+    if (b->replyInfoType == kSchemaInfoDefinitions) {
+        in.align();
+        def.id = in.u32();
+        def.flags = static_cast<uint16_t>(in.u32());
+    }
+    if (ZPRESULT rc = advance(*b, in)) return rc;
+    putUnicode(def.defStr, std::size(def.defStr), name);
+    putUnicode(syntaxName, kDefinitionNameUnits, name);
+    if (syntaxDef != nullptr) *syntaxDef = def;
+    return 0;
+}
+
+// attrName: 33 units.
+ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrDef, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* attrName, ZPDSAttrDef* attrDef)) {
+    DirBuffer* b = nullptr;
+    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::AttrDefs, b)) return rc;
+    WireReader in = readerAt(*b);
+    in.align();
+    std::u16string name = in.string();
+    ZPDSAttrDef def{};
+    if (b->replyInfoType == kSchemaInfoDefinitions) {
+        in.align();
+        def.attrFlags = in.u32();
+        def.syntaxId = in.u32();
+        def.lowerLimit = in.u32();
+        def.upperLimit = in.u32();
+        readId(in, def.asn1IdLength, def.asn1IdData);
+    }
+    if (ZPRESULT rc = advance(*b, in)) return rc;
+    putUnicode(attrName, kDefinitionNameUnits, name);
+    if (attrDef != nullptr) *attrDef = def;
+    return 0;
+}
+
+// className: 33 units.
+ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDef,
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* className, ZPDSClassDef* classDef)) {
+    DirBuffer* b = nullptr;
+    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::ClassDefs, b)) return rc;
+    WireReader in = readerAt(*b);
+    in.align();
+    std::u16string name = in.string();
+    ZPDSClassDef def{};
+    if (b->replyInfoType != kSchemaInfoNames) {
+        in.align();
+        def.classFlags = in.u32();
+        readId(in, def.asn1IdLength, def.asn1IdData);
+    }
+    if (ZPRESULT rc = advance(*b, in)) return rc;
+    putUnicode(className, kDefinitionNameUnits, name);
+    if (classDef != nullptr) *classDef = def;
+    return 0;
+}
+
+// The count of the next item list of a class read with its items.
+ZPSIM_WORLD(ZPRESULT, ZPDSGetClassItemCount, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count)) {
+    DirBuffer* b = nullptr;
+    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::ClassDefs, b)) return rc;
+    if (b->replyInfoType != kSchemaInfoDefinitions) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
+    WireReader in = readerAt(*b);
+    in.align();
+    uint32_t n = in.u32();
+    if (ZPRESULT rc = advance(*b, in)) return rc;
+    if (count != nullptr) *count = n;
+    return 0;
+}
+
+// itemName: 33 units.
+ZPSIM_WORLD(ZPRESULT, ZPDSGetClassItem, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* itemName)) {
+    DirBuffer* b = nullptr;
+    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::ClassDefs, b)) return rc;
+    WireReader in = readerAt(*b);
+    in.align();
+    std::u16string name = in.string();
+    if (ZPRESULT rc = advance(*b, in)) return rc;
+    putUnicode(itemName, kDefinitionNameUnits, name);
     return 0;
 }
 

@@ -13,15 +13,13 @@
 #include "dirb_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
-#include "world/arbor_schema.h"
+#include "world/arbor.h"
 #include "zpsim.h"
 
 namespace {
 
 using arbortest::kUnread;
 constexpr jint kContext = 0x5123;
-constexpr const char* kAttrDef = "com/tarvex/service/session/net/NetAttributeDefinition";
-constexpr const char* kClassDef = "com/tarvex/service/session/net/NetClassDefinition";
 constexpr const char* kAsn1 = "com/tarvex/service/session/net/NetAsn1ID";
 
 std::vector<uint8_t> counting(size_t n) {
@@ -36,12 +34,12 @@ jobject rawId(const std::vector<uint8_t>& bytes) {
 }
 
 jobject attrDef(jint flags, jint syntax, jint lower, jint upper, jobject id) {
-    return jt::make(kAttrDef, "(IIIILcom/tarvex/service/session/net/NetAsn1ID;)V",
+    return jt::make("jkrptest/SchemaObjects$AttrWithId", "(IIIILcom/tarvex/service/session/net/NetAsn1ID;)V",
                     {jt::jv(flags), jt::jv(syntax), jt::jv(lower), jt::jv(upper), jt::jv(id)});
 }
 
 jobject classDef(jint flags, jobject id) {
-    return jt::make(kClassDef, "(ILcom/tarvex/service/session/net/NetAsn1ID;)V", {jt::jv(flags), jt::jv(id)});
+    return jt::make("jkrptest/SchemaObjects$ClassWithId", "(ILcom/tarvex/service/session/net/NetAsn1ID;)V", {jt::jv(flags), jt::jv(id)});
 }
 
 class Schema : public arbortest::DirectoryTest {};
@@ -128,10 +126,10 @@ TEST_F(Schema, DefinitionsOfTheWorld) {
     EXPECT_EQ(jt::intValue(syntax), 8);
     {
         std::lock_guard guard(zpsim::lock());
-        auto* a = zpsim::world::schema().attribute(u"Badge Number");
+        auto* a = zpsim::world::arbor().attributeDefinition(u"Badge Number");
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->upperLimit, 999999u);
-        EXPECT_EQ(a->asn1[0], 0xA0);
+        EXPECT_EQ(a->asn1Id[0], 0xA0);
     }
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context, jt::str("Badge Number")), 0);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context, jt::str("Badge Number")),

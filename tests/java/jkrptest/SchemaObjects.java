@@ -1,6 +1,8 @@
 package jkrptest;
 
 import com.tarvex.service.session.net.NetAsn1ID;
+import com.tarvex.service.session.net.NetAttributeDefinition;
+import com.tarvex.service.session.net.NetClassDefinition;
 
 /** Definition objects and ids that the schema natives meet in the wild. */
 public final class SchemaObjects {
@@ -19,6 +21,36 @@ public final class SchemaObjects {
         @Override
         public byte[] getData() {
             return raw;
+        }
+    }
+
+    /** An attribute definition that hands out the id object it was given. */
+    public static final class AttrWithId extends NetAttributeDefinition {
+        private final NetAsn1ID id;
+
+        public AttrWithId(int flags, int syntax, int lower, int upper, NetAsn1ID id) {
+            super(flags, syntax, lower, upper, new NetAsn1ID(new byte[0]));
+            this.id = id;
+        }
+
+        @Override
+        public NetAsn1ID getAsn1ID() {
+            return id;
+        }
+    }
+
+    /** A class definition that hands out the id object it was given. */
+    public static final class ClassWithId extends NetClassDefinition {
+        private final NetAsn1ID id;
+
+        public ClassWithId(int flags, NetAsn1ID id) {
+            super(flags, new NetAsn1ID(new byte[0]));
+            this.id = id;
+        }
+
+        @Override
+        public NetAsn1ID getAsn1ID() {
+            return id;
         }
     }
 

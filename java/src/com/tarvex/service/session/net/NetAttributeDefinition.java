@@ -9,7 +9,7 @@ public class NetAttributeDefinition {
     private int syntaxID;
     private int lowerLimit;
     private int upperLimit;
-    private NetAsn1ID asn1ID = new NetAsn1ID(new byte[0]);
+    private byte[] asn1IDData = new byte[NetAsn1ID.LENGTH];
 
     public NetAttributeDefinition() {
     }
@@ -19,46 +19,51 @@ public class NetAttributeDefinition {
         this.syntaxID = syntaxID;
         this.lowerLimit = lowerLimit;
         this.upperLimit = upperLimit;
-        this.asn1ID = asn1ID;
-    }
-
-    public int getFlags() {
-        return flags;
+        this.asn1IDData = asn1ID.getData();
     }
 
     public void setFlags(int flags) {
         this.flags = flags;
     }
 
-    public int getSyntaxID() {
-        return syntaxID;
-    }
-
     public void setSyntaxID(int syntaxID) {
         this.syntaxID = syntaxID;
-    }
-
-    public int getLowerLimit() {
-        return lowerLimit;
     }
 
     public void setLowerLimit(int lowerLimit) {
         this.lowerLimit = lowerLimit;
     }
 
-    public int getUpperLimit() {
-        return upperLimit;
-    }
-
     public void setUpperLimit(int upperLimit) {
         this.upperLimit = upperLimit;
     }
 
-    public NetAsn1ID getAsn1ID() {
-        return asn1ID;
+    public void setAsn1IDData(byte[] asn1IDData) {
+        this.asn1IDData = asn1IDData;
     }
 
-    public void setAsn1IDData(byte[] data) {
-        this.asn1ID = new NetAsn1ID(data);
+    public int getFlags() {
+        return flags;
+    }
+
+    public int getSyntaxID() {
+        return syntaxID;
+    }
+
+    public int getLowerLimit() {
+        return lowerLimit;
+    }
+
+    public int getUpperLimit() {
+        return upperLimit;
+    }
+
+    public byte[] getAsn1IDData() {
+        return asn1IDData;
+    }
+
+    /** The id as an object, its bytes padded or cut to 32. */
+    public NetAsn1ID getAsn1ID() {
+        return new NetAsn1ID(asn1IDData);
     }
 }
