@@ -5,7 +5,9 @@
 #include <string>
 
 #include "arbor.h"
+#include "arbor_buffers.h"
 #include "arbor_names.h"
+#include "arbor_wire.h"
 #include "dir_context.h"
 #include "dispatch.h"
 
@@ -78,6 +80,29 @@ ZPRESULT create(ZPCONTEXT context, const zpunicode* base, uint32_t scope, bool s
     if (iterator != nullptr) *iterator = handle;
     return 0;
 }
+
+// The entries as a listing reply of the context's entry information; the caller has moved
+// the iterator's position.
+ZPRESULT fetch(const DirectoryIterator& it, std::vector<uint32_t> ids, ZPITERATION* iterationHandle, ZPDSBUF reply) {
+    DirectoryContext* c = contextOf(it.context);
+    if (c == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
+    DirBuffer* out = liveBuffer(reply);
+    if (out == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
+    uint32_t flags = c->infoFlags;
+    return putReply(*out, ReplyKind::List, 0, iterationHandle, [&] {
+        std::vector<std::vector<uint8_t>> items;
+        for (uint32_t id : ids)
+            if (ArborObject* o = arbor().find(id)) {
+                WireWriter w;
+                writeEntryRecord(w, *o, flags);
+                items.push_back(std::move(w.bytes));
+            }
+        return items;
+    });
+}
+
+// A fetch that continues a reply over several buffers moves the iterator only once.
+bool continuing(const ZPITERATION* iterationHandle) { return iterationHandle != nullptr && *iterationHandle != -1; }
 
 }  // namespace
 
@@ -185,6 +210,45 @@ ZPSIM_WORLD(ZPRESULT, ZPDSItrSkip, (ZPDSITERATOR iterator, int32_t count, uint32
     it->position = static_cast<size_t>(to);
     if (skipped != nullptr) *skipped = static_cast<int32_t>(to - from);
     return to - from == count ? 0 : ZP_ERR_DS_END_OF_ITERATION;
+}
+
+// The next `count` entries from the position, which moves past them.
+ZPSIM_WORLD(ZPRESULT, ZPDSItrGetNext,
+            (ZPDSITERATOR iterator, uint32_t count, uint32_t, ZPITERATION* iterationHandle, ZPDSBUF reply)) {
+    DirectoryIterator* it = state().find(iterator);
+    if (it == nullptr) return ZP_ERR_DS_INVALID_ITERATOR;
+    std::vector<uint32_t> ids;
+    if (!continuing(iterationHandle)) {
+        if (it->position >= it->entries.size()) return ZP_ERR_DS_END_OF_ITERATION;
+        size_t n = std::min<size_t>(count, it->entries.size() - it->position);
+        ids.assign(it->entries.begin() + static_cast<std::ptrdiff_t>(it->position),
+                   it->entries.begin() + static_cast<std::ptrdiff_t>(it->position + n));
+        it->position += n;
+    }
+    return fetch(*it, std::move(ids), iterationHandle, reply);
+}
+
+// The `count` entries before the position, nearest first; the position moves back past them.
+ZPSIM_WORLD(ZPRESULT, ZPDSItrGetPrev,
+            (ZPDSITERATOR iterator, uint32_t count, uint32_t, ZPITERATION* iterationHandle, ZPDSBUF reply)) {
+    DirectoryIterator* it = state().find(iterator);
+    if (it == nullptr) return ZP_ERR_DS_INVALID_ITERATOR;
+    std::vector<uint32_t> ids;
+    if (!continuing(iterationHandle)) {
+        if (it->position == 0) return ZP_ERR_DS_END_OF_ITERATION;
+        size_t n = std::min<size_t>(count, it->position);
+        for (size_t i = 0; i < n; ++i) ids.push_back(it->entries[--it->position]);
+    }
+    return fetch(*it, std::move(ids), iterationHandle, reply);
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPDSItrGetCurrent, (ZPDSITERATOR iterator, ZPITERATION* iterationHandle, ZPDSBUF reply)) {
+    DirectoryIterator* it = state().find(iterator);
+    if (it == nullptr) return ZP_ERR_DS_INVALID_ITERATOR;
+    if (it->position >= it->entries.size()) return ZP_ERR_DS_END_OF_ITERATION;
+    std::vector<uint32_t> ids;
+    if (!continuing(iterationHandle)) ids.push_back(it->entries[it->position]);
+    return fetch(*it, std::move(ids), iterationHandle, reply);
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSItrCount, (ZPDSITERATOR iterator, uint32_t value1, uint32_t, uint32_t, uint32_t* count)) {

@@ -7,6 +7,9 @@
 // whole subtree below it. A pattern matches the leaf value; a trailing '*' makes it a prefix.
 // Integer arguments not named here are accepted and ignored. ZPDSItrGetInfo reports (1, 0)
 // for a listing and (1, 1) for a search; ZPDSItrCount counts at most v1 entries (0: all).
+// ZPDSItrGetNext, ZPDSItrGetPrev and ZPDSItrGetCurrent reply as ZPDSList does (entry records
+// of the context's key-12 flags), continuing a reply that does not fit through the iteration
+// handle; the iterator moves when the reply is made.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,15 @@
 // servers (named by their Server objects, typeful or typeless, or by the file server's name).
 // Default: [O=Zephra: ZEPHRA1 master, ZEPHRA2 secondary], [OU=Staff.O=Zephra: ZEPHRA2
 // master, ZEPHRA1 read-only]. Rebuilt by zpsim::reset().
+//
+// ZPDSListPartitions and ZPDSListPartitionsExtInfo reply with the server's partitions
+// (arbor_wire.h); ZPDSGetServerName reads the count of the buffer's items and the server:
+//   plain item:     align; string root; u32 replica type
+//   extended item:  align; u32 length; then length bytes of extended information:
+//                   u32 flags; one piece per flag bit set, in bit order: 0x1 busy, 0x2 replica
+//                   type, 0x4 state, 0x10 root object id, 0x20 replica number, 0x80 purge
+//                   time, 0x100 local id (u32 each); 0x8 time stamp (u32 seconds, u16
+//                   replica number, u16 event); 0x40 align, string root
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 
 #include "dir_context.h"
 #include "dir_iterators.h"
-#include "dirb_fixture.h"
+#include "arbor_fixture.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -38,7 +38,14 @@ jint createList(jstring name, jstring cls, jstring subordinate, jintArray result
     return jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, kContext, name, cls, subordinate, 11, 12, result);
 }
 
-class IteratorTable : public arbortest::DirectoryTest {};
+// The context the fixture made is not used: the table's calls are scripted.
+class IteratorTable : public arbortest::ArborTest {
+protected:
+    void SetUp() override {
+        ArborTest::SetUp();
+        zpsim::clearCalls();
+    }
+};
 
 TEST_F(IteratorTable, CreateSearchPassesEveryArgumentInOrder) {
     zpsim::on(ZPDSItrCreateSearch, [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,

@@ -6,7 +6,7 @@
 
 #include "dir_context.h"
 #include "dir_iterators.h"
-#include "dirb_fixture.h"
+#include "arbor_fixture.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -14,16 +14,11 @@ namespace {
 
 using arbortest::kUnread;
 
-class IteratorWorld : public arbortest::DirectoryTest {
+class IteratorWorld : public arbortest::ArborTest {
 protected:
-    jint context = 0;
-    void SetUp() override {
-        DirectoryTest::SetUp();
-        context = newContext();
-    }
     jint list(const char* container, jstring cls = nullptr, jstring pattern = nullptr) {
         jintArray it = jt::intArray({0});
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context, jt::str(container), cls, pattern, 0, 0,
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context(), jt::str(container), cls, pattern, 0, 0,
                                  it), 0);
         return jt::intsOf(it)[0];
     }
@@ -99,12 +94,12 @@ TEST_F(IteratorWorld, ListingsAndSearchesSelectByClassAndName) {
     };
     for (Case c : {Case{0, nullptr, 1}, Case{1, nullptr, 5}, Case{2, nullptr, 6}, Case{2, u"User", 2}}) {
         jintArray it = jt::intArray({0});
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateSearch", kUnread, context, jt::str("O=Zephra"), c.scope, 0, 0, 0,
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateSearch", kUnread, context(), jt::str("O=Zephra"), c.scope, 0, 0, 0,
                                  0, 0, 0, c.cls ? jt::str(c.cls) : nullptr, nullptr, 0, 0, it), 0);
         EXPECT_EQ(count(jt::intsOf(it)[0]), c.expected) << "scope " << c.scope;
     }
     jintArray none = jt::intArray({55});
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context, jt::str("OU=Nowhere.O=Zephra"), nullptr,
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context(), jt::str("OU=Nowhere.O=Zephra"), nullptr,
                              nullptr, 0, 0, none), ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(jt::intsOf(none)[0], -1);
 }

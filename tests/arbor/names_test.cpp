@@ -7,7 +7,7 @@
 #include "conn_connections.h"
 #include "dir_context.h"
 #include "dir_names.h"
-#include "dirb_fixture.h"
+#include "arbor_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
 #include "world/arbor.h"
@@ -19,7 +19,7 @@ namespace {
 using arbortest::kUnread;
 using Transform = ZPRESULT(ZPCONTEXT, const zpunicode*, zpunicode*);
 
-class Names : public arbortest::DirectoryTest {};
+class Names : public arbortest::ArborTest {};
 
 struct TransformCase {
     const char* native;
@@ -59,8 +59,7 @@ TEST_F(Names, TransformationsCutTheInputAndAppendTheWholeOutput) {
 }
 
 TEST_F(Names, TransformationsOfTheWorld) {
-    jint context = newContext();
-    struct Case {
+        struct Case {
         const char* native;
         const char16_t* name;
         const char16_t* expected;
@@ -76,11 +75,11 @@ TEST_F(Names, TransformationsOfTheWorld) {
     };
     for (const Case& c : cases) {
         jobject sb = jt::stringBuffer();
-        EXPECT_EQ(jt::call<jint>(jt::kNet, c.native, kUnread, context, jt::str(c.name), sb), 0) << c.native;
+        EXPECT_EQ(jt::call<jint>(jt::kNet, c.native, kUnread, context(), jt::str(c.name), sb), 0) << c.native;
         EXPECT_EQ(jt::bufferText(sb), c.expected) << c.native;
     }
     jobject sb = jt::stringBuffer();
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAllTypes", kUnread, context, jt::str("CN=.O=Zephra"), sb),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAllTypes", kUnread, context(), jt::str("CN=.O=Zephra"), sb),
               ZP_ERR_DS_INVALID_NAME);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSCanonicalizeName", kUnread, 0x999, jt::str("Alice"), sb),
               ZP_ERR_DS_BAD_CONTEXT);
@@ -97,9 +96,8 @@ TEST_F(Names, ResolveWritesOnlyToTheHoldersGiven) {
                              nullptr), 0);
     EXPECT_EQ(zpsim::lastCall(ZPDSResolveName).u(1), std::u16string(128, u'r'));
 
-    jint context = newContext();
-    jobject conn = jt::intHolder(-1), id = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context, jt::str("Alice"), conn, id), 0);
+        jobject conn = jt::intHolder(-1), id = jt::intHolder(-1);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Alice"), conn, id), 0);
     {
         std::lock_guard guard(zpsim::lock());
         EXPECT_EQ(static_cast<uint32_t>(jt::intValue(id)), zpsim::world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra")->id);
@@ -108,22 +106,21 @@ TEST_F(Names, ResolveWritesOnlyToTheHoldersGiven) {
         EXPECT_EQ(c->server, "ZEPHRA1");
     }
     jobject onlyId = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context, jt::str("Admin.Zephra"), nullptr, onlyId), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Admin.Zephra"), nullptr, onlyId), 0);
     EXPECT_NE(jt::intValue(onlyId), -1);
     jobject untouched = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context, jt::str("Nobody"), untouched, untouched),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Nobody"), untouched, untouched),
               ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(jt::intValue(untouched), -1);
 }
 
 TEST_F(Names, SyntaxIdOfAnAttribute) {
-    jint context = newContext();
-    jobject syntax = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context, jt::str("Telephone Number"), syntax), 0);
+        jobject syntax = jt::intHolder(-1);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context(), jt::str("Telephone Number"), syntax), 0);
     EXPECT_EQ(jt::intValue(syntax), 10);
     jobject untouched = jt::intHolder(-1);
     std::u16string longName = u"Telephone Number" + std::u16string(30, u'x');
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context, jt::str(longName), untouched),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context(), jt::str(longName), untouched),
               ZP_ERR_DS_NO_SUCH_ATTRIBUTE);
     EXPECT_EQ(zpsim::lastCall(ZPDSGetSyntaxID).u(1), longName.substr(0, 32));
     EXPECT_EQ(jt::intValue(untouched), -1);

@@ -8,7 +8,7 @@
 
 #include "dir_context.h"
 #include "dir_partitions.h"
-#include "dirb_fixture.h"
+#include "arbor_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
 #include "world/arbor_partitions.h"
@@ -19,7 +19,7 @@ namespace {
 using arbortest::kUnread;
 constexpr jint kContext = 0x5123;
 
-class Partitions : public arbortest::DirectoryTest {
+class Partitions : public arbortest::ArborTest {
 protected:
     static zpsim::world::Partition* partition(const char16_t* root) {
         return zpsim::world::partitions().rootedAt(root);
@@ -94,12 +94,11 @@ TEST_F(Partitions, ThinNativesPassTheContextThenTheirArgumentsInOrder) {
 }
 
 TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
-    jint context = newContext();
-    auto net = [&](const char* native, auto... args) { return jt::call<jint>(jt::kNet, native, kUnread, context, args...); };
+        auto call = [&](const char* native, auto... args) { return jt::call<jint>(jt::kNet, native, kUnread, context(), args...); };
     // ZEPHRA3 gets a read-only replica of the root partition, becomes its master, then goes.
-    EXPECT_EQ(net("ZPDSAddReplica", jt::str("ZEPHRA3"), jt::str("O=Zephra"), 2), 0);
-    EXPECT_EQ(net("ZPDSAddReplica", jt::str("CN=ZEPHRA3.O=Zephra"), jt::str("O=Zephra"), 2), ZP_ERR_DS_REPLICA_EXISTS);
-    EXPECT_EQ(net("ZPDSChangeReplicaType", jt::str("O=Zephra"), jt::str("ZEPHRA3"), 0), 0);
+    EXPECT_EQ(call("ZPDSAddReplica", jt::str("ZEPHRA3"), jt::str("O=Zephra"), 2), 0);
+    EXPECT_EQ(call("ZPDSAddReplica", jt::str("CN=ZEPHRA3.O=Zephra"), jt::str("O=Zephra"), 2), ZP_ERR_DS_REPLICA_EXISTS);
+    EXPECT_EQ(call("ZPDSChangeReplicaType", jt::str("O=Zephra"), jt::str("ZEPHRA3"), 0), 0);
     {
         std::lock_guard guard(zpsim::lock());
         auto* root = partition(u"O=Zephra");
@@ -107,18 +106,18 @@ TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
         EXPECT_EQ(root->replicas[0].type, zpsim::world::kReplicaSecondary) << "the old master steps down";
         EXPECT_EQ(root->replicas[2].type, zpsim::world::kReplicaMaster);
     }
-    EXPECT_EQ(net("ZPDSRemoveReplica", jt::str("ZEPHRA1"), jt::str("O=Zephra")), 0);
-    EXPECT_EQ(net("ZPDSRemoveReplica", jt::str("ZEPHRA1"), jt::str("O=Zephra")), ZP_ERR_DS_NO_SUCH_REPLICA);
+    EXPECT_EQ(call("ZPDSRemoveReplica", jt::str("ZEPHRA1"), jt::str("O=Zephra")), 0);
+    EXPECT_EQ(call("ZPDSRemoveReplica", jt::str("ZEPHRA1"), jt::str("O=Zephra")), ZP_ERR_DS_NO_SUCH_REPLICA);
 
     // The Staff unit's partition is joined into the root's, then split off again.
-    EXPECT_EQ(net("ZPDSJoinPartitions", jt::str("OU=Staff.O=Zephra"), 0), 0);
-    EXPECT_EQ(net("ZPDSSyncPartition", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), 0), ZP_ERR_DS_NO_SUCH_PARTITION);
-    EXPECT_EQ(net("ZPDSSplitPartition", jt::str("OU=Staff.O=Zephra"), 0), 0);
-    EXPECT_EQ(net("ZPDSSplitPartition", jt::str("OU=Staff.O=Zephra"), 0), ZP_ERR_DS_ENTRY_EXISTS);
-    EXPECT_EQ(net("ZPDSSyncReplicaToServer", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA3"), 0, 0), 0);
-    EXPECT_EQ(net("ZPDSPartitionSendAllUpdates", jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA1")),
+    EXPECT_EQ(call("ZPDSJoinPartitions", jt::str("OU=Staff.O=Zephra"), 0), 0);
+    EXPECT_EQ(call("ZPDSSyncPartition", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), 0), ZP_ERR_DS_NO_SUCH_PARTITION);
+    EXPECT_EQ(call("ZPDSSplitPartition", jt::str("OU=Staff.O=Zephra"), 0), 0);
+    EXPECT_EQ(call("ZPDSSplitPartition", jt::str("OU=Staff.O=Zephra"), 0), ZP_ERR_DS_ENTRY_EXISTS);
+    EXPECT_EQ(call("ZPDSSyncReplicaToServer", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA3"), 0, 0), 0);
+    EXPECT_EQ(call("ZPDSPartitionSendAllUpdates", jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA1")),
               ZP_ERR_DS_NO_SUCH_REPLICA);
-    EXPECT_EQ(net("ZPDSAbortPartitionOperation", jt::str("OU=Staff.O=Zephra")), 0);
+    EXPECT_EQ(call("ZPDSAbortPartitionOperation", jt::str("OU=Staff.O=Zephra")), 0);
     {
         std::lock_guard guard(zpsim::lock());
         auto* staff = partition(u"OU=Staff.O=Zephra");
@@ -126,7 +125,7 @@ TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
         EXPECT_EQ(staff->syncs, 1u);
         EXPECT_EQ(staff->replicas.size(), 2u) << "held where the root partition is held";
     }
-    EXPECT_EQ(net("ZPDSRemovePartition", jt::str("OU=Staff.O=Zephra")), 0);
+    EXPECT_EQ(call("ZPDSRemovePartition", jt::str("OU=Staff.O=Zephra")), 0);
     std::lock_guard guard(zpsim::lock());
     EXPECT_EQ(partition(u"OU=Staff.O=Zephra"), nullptr);
 }

@@ -10,7 +10,7 @@
 #include "dir_buffers.h"
 #include "dir_context.h"
 #include "dir_schema.h"
-#include "dirb_fixture.h"
+#include "arbor_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
 #include "world/arbor.h"
@@ -42,7 +42,7 @@ jobject classDef(jint flags, jobject id) {
     return jt::make("jkrptest/SchemaObjects$ClassWithId", "(ILcom/tarvex/service/session/net/NetAsn1ID;)V", {jt::jv(flags), jt::jv(id)});
 }
 
-class Schema : public arbortest::DirectoryTest {};
+class Schema : public arbortest::ArborTest {};
 
 TEST_F(Schema, AttributeRecordFromTheGettersWithTheFirst32IdBytes) {
     for (size_t idBytes : {size_t{32}, size_t{40}}) {
@@ -113,16 +113,15 @@ TEST_F(Schema, ShortIdsAndMissingGettersStopBeforeTheClient) {
 }
 
 TEST_F(Schema, DefinitionsOfTheWorld) {
-    jint context = newContext();
-    jobject id = jt::make(kAsn1, "([B)V", {jt::jv(jt::byteArray(counting(32)))});
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context, jt::str("Badge Number"),
+        jobject id = jt::make(kAsn1, "([B)V", {jt::jv(jt::byteArray(counting(32)))});
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("Badge Number"),
                              attrDef(0x03, 8, 1, 999999, id)), 0);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context, jt::str("badge number"),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("badge number"),
                              attrDef(0x03, 8, 1, 999999, id)), ZP_ERR_DS_ATTRIBUTE_EXISTS);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context, jt::str("Shoe Size"),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("Shoe Size"),
                              attrDef(0, 28, 0, 0, id)), ZP_ERR_DS_NO_SUCH_SYNTAX);
     jobject syntax = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context, jt::str("Badge Number"), syntax), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context(), jt::str("Badge Number"), syntax), 0);
     EXPECT_EQ(jt::intValue(syntax), 8);
     {
         std::lock_guard guard(zpsim::lock());
@@ -131,12 +130,12 @@ TEST_F(Schema, DefinitionsOfTheWorld) {
         EXPECT_EQ(a->upperLimit, 999999u);
         EXPECT_EQ(a->asn1Id[0], 0xA0);
     }
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context, jt::str("Badge Number")), 0);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context, jt::str("Badge Number")),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context(), jt::str("Badge Number")), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context(), jt::str("Badge Number")),
               ZP_ERR_DS_NO_SUCH_ATTRIBUTE);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context, jt::str("CN")), ZP_ERR_DS_NO_ACCESS);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveClassDef", kUnread, context, jt::str("User")), ZP_ERR_DS_NO_ACCESS);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveClassDef", kUnread, context, jt::str("Printer")),
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveAttrDef", kUnread, context(), jt::str("CN")), ZP_ERR_DS_NO_ACCESS);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveClassDef", kUnread, context(), jt::str("User")), ZP_ERR_DS_NO_ACCESS);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSRemoveClassDef", kUnread, context(), jt::str("Printer")),
               ZP_ERR_DS_NO_SUCH_CLASS);
 }
 
