@@ -131,3 +131,102 @@ TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// The three natives with an in-out holder: the client's handle after 0, -1 after a failure,
+// and no client call for a holder without getValue.
+TEST_F(Partitions, InOutHolderNatives) {
+    struct Case {
+        const char* native;
+        std::function<void(ZPRESULT)> script;
+        std::function<jint(jobject)> call;
+    };
+    const std::u16string longName(300, u's');
+    const Case cases[] = {
+        {"ZPDSAddPartition",
+         [](ZPRESULT rc) {
+             zpsim::on(ZPDSAddPartition, [rc](ZPCONTEXT, const zpunicode*, const zpunicode*, ZPITERATION* it, uint32_t,
+                                             ZPDSBUF) { return *it = 77, rc; });
+         },
+         [&](jobject h) {
+             return jt::call<jint>(jt::kNet, "ZPDSAddPartition", kUnread, kContext, jt::str(longName), jt::str("R"), h, 1, 0);
+         }},
+        {"ZPDSListPartitions",
+         [](ZPRESULT rc) {
+             zpsim::on(ZPDSListPartitions, [rc](ZPCONTEXT, ZPITERATION* it, const zpunicode*, ZPDSBUF) { return *it = 77, rc; });
+         },
+         [&](jobject h) { return jt::call<jint>(jt::kNet, "ZPDSListPartitions", kUnread, kContext, h, jt::str(longName), 0); }},
+        {"ZPDSListPartitionsExtInfo",
+         [](ZPRESULT rc) {
+             zpsim::on(ZPDSListPartitionsExtInfo, [rc](ZPCONTEXT, ZPITERATION* it, const zpunicode*, uint32_t, ZPDSBUF) {
+                 return *it = 77, rc;
+             });
+         },
+         [&](jobject h) {
+             return jt::call<jint>(jt::kNet, "ZPDSListPartitionsExtInfo", kUnread, kContext, h, jt::str(longName), 0x42, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.script(0);
+        jobject holder = jt::intHolder(5);
+        EXPECT_EQ(c.call(holder), 0) << c.native;
+        EXPECT_EQ(jt::intValue(holder), 77) << c.native;
+        auto call = zpsim::allCalls().back();
+        EXPECT_EQ(call.name, c.native);
+        size_t handleArg = std::string(c.native) == "ZPDSAddPartition" ? 3 : 1;
+        EXPECT_EQ(call.as<ZPITERATION>(handleArg), 5) << c.native << ": the holder's value, by address";
+        EXPECT_EQ(call.u(std::string(c.native) == "ZPDSAddPartition" ? 1 : 2), longName.substr(0, 256)) << c.native;
+
+        c.script(ZP_ERR_DS_NO_SUCH_PARTITION);
+        EXPECT_EQ(c.call(holder), ZP_ERR_DS_NO_SUCH_PARTITION) << c.native;
+        EXPECT_EQ(jt::intValue(holder), -1) << c.native;
+
+        zpsim::clearCalls();
+        c.call(jt::make("jkrptest/Holders$Refusing"));
+        EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError") << c.native;
+        EXPECT_TRUE(zpsim::callNames().empty()) << c.native;
+    }
+    EXPECT_EQ(zpsim::world::partitions().all.size(), 2u) << "the world was never reached";
+}
+
+// What ZEPHRA1 holds, read back item by item with the reply readers.
+TEST_F(Partitions, ListWhatAServerHolds) {
+    jint reply = buffer(4096);
+    jobject iter = jt::intHolder(-1);
+    ASSERT_EQ(net("ZPDSListPartitions", kUnread, context(), iter, jt::str("ZEPHRA1"), reply), 0);
+    EXPECT_EQ(jt::intValue(iter), -1);
+    jobject server = jt::stringBuffer(), count = jt::intHolder(0);
+    ASSERT_EQ(net("ZPDSGetServerName", kUnread, context(), reply, server, count), 0);
+    EXPECT_EQ(jt::bufferText(server), u"CN=ZEPHRA1.O=Zephra");
+    ASSERT_EQ(jt::intValue(count), 2);
+    std::vector<std::pair<std::u16string, jint>> held;
+    for (int i = 0; i < 2; ++i) {
+        jobject root = jt::stringBuffer(), type = jt::intHolder(-1);
+        ASSERT_EQ(net("ZPDSGetPartitionInfo", kUnread, context(), reply, root, type), 0);
+        held.emplace_back(jt::bufferText(root), jt::intValue(type));
+    }
+    EXPECT_EQ(held, (std::vector<std::pair<std::u16string, jint>>{{u"O=Zephra", 0}, {u"OU=Staff.O=Zephra", 2}}));
+
+    // The extended form: replica type (2), time stamp (8) and root name (64) of each.
+    jobject ext = jt::intHolder(-1);
+    ASSERT_EQ(net("ZPDSListPartitionsExtInfo", kUnread, context(), ext, jt::str("ZEPHRA2"), 0x4A, reply), 0);
+    ASSERT_EQ(net("ZPDSGetServerName", kUnread, context(), reply, server, count), 0);
+    ASSERT_EQ(jt::intValue(count), 2);
+    jobject start = jt::intHolder(0), end = jt::intHolder(0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), reply, start, end), 0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), reply, start, end), 0);
+    jobject piece = jt::objectHolder();
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 64, 0, piece), 0);
+    EXPECT_EQ(jt::u16(static_cast<jstring>(jt::objectValue(piece))), u"OU=Staff.O=Zephra");
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 2, 0, piece), 0);
+    EXPECT_EQ(jt::toString(jt::objectValue(piece)), "0") << "ZEPHRA2 masters the Staff partition";
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 16, 0, piece),
+              ZP_ERR_DS_INVALID_INFO_TYPE) << "not asked for";
+
+    EXPECT_EQ(net("ZPDSListPartitions", kUnread, context(), iter, jt::str("CN=Nobody.O=Zephra"), reply),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
+    EXPECT_EQ(jt::intValue(iter), -1);
+}
+
+}  // namespace
