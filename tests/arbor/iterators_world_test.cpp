@@ -6,6 +6,7 @@
 
 #include "dir_context.h"
 #include "dir_iterators.h"
+#include "dispatch.h"
 #include "arbor_fixture.h"
 #include "jvm.h"
 #include "zpsim.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using arbortest::kUnread;
+namespace world = zpsim::world;
 
 class IteratorWorld : public arbortest::ArborTest {
 protected:
@@ -102,6 +104,74 @@ TEST_F(IteratorWorld, ListingsAndSearchesSelectByClassAndName) {
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context(), jt::str("OU=Nowhere.O=Zephra"), nullptr,
                              nullptr, 0, 0, none), ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(jt::intsOf(none)[0], -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of a listing reply, through the reply readers.
+std::vector<std::u16string> namesIn(jint context, jint reply) {
+    jobject count = jt::intHolder(-1);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetObjectCount", kUnread, context, reply, count), 0);
+    std::vector<std::u16string> names;
+    for (jint i = 0; i < jt::intValue(count); ++i) {
+        jobject name = jt::stringBuffer(), attrs = jt::intHolder(0);
+        jobject info = jt::make(arbortest::kReceiverClass);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetObjectName", kUnread, context, reply, name, attrs, info), 0);
+        names.push_back(jt::bufferText(name));
+    }
+    return names;
+}
+
+// Twelve more users under OU=Staff: a listing of thirteen, fetched through buffers too small
+// for all of it, forwards, then backwards, and counted.
+TEST_F(IteratorWorld, WalkForwardsAndBackwardsThroughSmallBuffers) {
+    {
+        std::lock_guard guard(zpsim::lock());
+        for (int i = 1; i <= 12; ++i) {
+            world::ArborObject user;
+            user.name = u"CN=User" + std::u16string(1, static_cast<char16_t>(u'A' + i)) + u".OU=Staff.O=Zephra";
+            user.baseClass = u"User";
+            world::arbor().add(user);
+        }
+    }
+    jint it = list("OU=Staff.O=Zephra");
+    EXPECT_EQ(count(it), 13);
+    jint reply = buffer(160);
+
+    std::vector<std::u16string> forwards;
+    jobject handle = iteration();
+    int buffers = 0;
+    do {
+        ASSERT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetNext", it, 13, 0, handle, reply), 0);
+        auto some = namesIn(context(), reply);
+        forwards.insert(forwards.end(), some.begin(), some.end());
+        ++buffers;
+    } while (iterationValue(handle) != -1 && buffers < 20);
+    EXPECT_GT(buffers, 2) << "one fetch continued over several buffers";
+    ASSERT_EQ(forwards.size(), 13u);
+    EXPECT_EQ(forwards.front(), u"CN=Alice.OU=Staff.O=Zephra");
+    EXPECT_EQ(forwards.back(), u"CN=UserM.OU=Staff.O=Zephra");
+    EXPECT_TRUE(atEof(it));
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetNext", it, 1, 0, iteration(), reply), ZP_ERR_DS_END_OF_ITERATION);
+
+    // Backwards, nearest first, three at a time, until the first entry.
+    std::vector<std::u16string> backwards;
+    while (!atFirst(it)) {
+        jobject h = iteration();
+        do {
+            ASSERT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetPrev", it, 3, 0, h, reply), 0);
+            auto some = namesIn(context(), reply);
+            backwards.insert(backwards.end(), some.begin(), some.end());
+        } while (iterationValue(h) != -1);
+    }
+    EXPECT_EQ(std::vector<std::u16string>(backwards.rbegin(), backwards.rend()), forwards);
+
+    ASSERT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetCurrent", it, iteration(), reply), 0);
+    EXPECT_EQ(namesIn(context(), reply), std::vector<std::u16string>{u"CN=Alice.OU=Staff.O=Zephra"});
+    EXPECT_EQ(position(it), 0) << "the current entry does not move it";
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrDestroy", it), 0);
 }
 
 }  // namespace
