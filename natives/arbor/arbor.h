@@ -35,6 +35,9 @@ inline constexpr size_t kLongNameUnits = 514;
 inline constexpr jint kNameTooLong = -353;
 inline constexpr size_t kMaxTestedNameUnits = 256;
 
+// Context key 12 asking for every entry-information item (bits 0x1 to 0x20000).
+inline constexpr uint32_t kAllEntryInformation = 0x3FFFF;
+
 // A Java String copied into a Units-unit Unicode buffer, cut to Units - 1 units. A null String
 // gives an empty name; get() is then null for the natives that pass absent names as null.
 template <size_t Units>
@@ -97,8 +100,8 @@ public:
     IterationHolder(JNIEnv* env, jobject holder);
     bool ok() const { return ok_; }
     ZPITERATION* get() { return &value_; }
-    // Writes the handle for the call's code; the code, or -1 when setValue failed.
-    jint finish(jint rc);
+    // Writes the handle for the call's code; false when setValue failed (exception pending).
+    bool finish(jint rc);
 
 private:
     JNIEnv* env_;

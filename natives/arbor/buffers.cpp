@@ -111,10 +111,7 @@ IterationHolder::IterationHolder(JNIEnv* env, jobject holder) : env_(env), holde
     ok_ = !env->ExceptionCheck();
 }
 
-jint IterationHolder::finish(jint rc) {
-    if (!Outputs(env_).setInt(holder_, rc == 0 ? value_ : -1).ok()) return kJavaFailure;
-    return rc;
-}
+bool IterationHolder::finish(jint rc) { return Outputs(env_).setInt(holder_, rc == 0 ? value_ : -1).ok(); }
 
 void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize) {
     // The reply lies between the read position and the end of the buffer the bridge made;

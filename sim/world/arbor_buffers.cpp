@@ -3,6 +3,7 @@
 #include "arbor_buffers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -104,6 +105,53 @@ ZPRESULT readCount(ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count) {
     b->record.readPosition = const_cast<uint8_t*>(in.cursor());
     *count = n;
     return 0;
+}
+
+// The items of an entry record, by flag bit.
+struct EntryRecord {
+    uint32_t flags = 0;
+    std::map<uint32_t, uint32_t> numbers;
+    std::map<uint32_t, std::u16string> texts;
+    std::map<uint32_t, std::vector<uint8_t>> stamps;
+    uint32_t number(uint32_t bit) const {
+        auto it = numbers.find(bit);
+        return it == numbers.end() ? 0 : it->second;
+    }
+    std::u16string text(uint32_t bit) const {
+        auto it = texts.find(bit);
+        return it == texts.end() ? std::u16string() : it->second;
+    }
+};
+
+EntryRecord readEntryRecord(WireReader& in) {
+    EntryRecord e;
+    in.align();
+    e.flags = in.u32();
+    for (uint32_t bit = 0x2; bit <= 0x80000 && in.ok(); bit <<= 1) {
+        if (!(e.flags & bit)) continue;
+        switch (bit) {
+        case ZP_DSI_MODIFICATION_TIMESTAMP: case ZP_DSI_CREATION_TIMESTAMP: {
+            WireWriter stamp;
+            stamp.u32(in.u32());
+            stamp.u16(in.u16());
+            stamp.u16(in.u16());
+            e.stamps[bit] = stamp.bytes;
+            break;
+        }
+        case ZP_DSI_BASE_CLASS: e.texts[bit] = in.string(); break;
+        case ZP_DSI_ENTRY_RDN: case ZP_DSI_ENTRY_DN: case ZP_DSI_PARTITION_ROOT_DN: case ZP_DSI_PARENT_DN:
+        case ZP_DSI_DEREFERENCE_BASE_CLASS:
+            in.align();
+            e.texts[bit] = in.string();
+            break;
+        case ZP_DSI_PURGE_TIME: case ZP_DSI_REPLICA_NUMBER: case ZP_DSI_REPLICA_STATE:
+            in.align();
+            e.numbers[bit] = in.u32();
+            break;
+        default: e.numbers[bit] = in.u32(); break;
+        }
+    }
+    return e;
 }
 
 // Filter expressions: infix tokens with END last.
@@ -291,13 +339,17 @@ std::vector<std::vector<uint8_t>> attributeRecords(ArborObject& object, uint32_t
     return records;
 }
 
+uint32_t entryFlagsOf(ArborObject& object) {
+    bool root = arbor().find(object.parent()) == nullptr;
+    return (arbor().isContainer(object) ? ZP_DS_ENTRY_CONTAINER : 0) | (root ? ZP_DS_ENTRY_PARTITION_ROOT : 0);
+}
+
 void writeEntryRecord(WireWriter& out, ArborObject& object, uint32_t flags) {
     Arbor& a = arbor();
     ArborObject* parent = a.find(object.parent());
     ArborObject* root = &object;
     while (ArborObject* up = a.find(root->parent())) root = up;
-    uint32_t entryFlags = (a.isContainer(object) ? ZP_DS_ENTRY_CONTAINER : 0) |
-                          (root == &object ? ZP_DS_ENTRY_PARTITION_ROOT : 0);
+    uint32_t entryFlags = entryFlagsOf(object);
     out.align();
     flags &= 0xFFFFF;
     out.u32(flags);
@@ -526,45 +578,13 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetObjectName,
     if (ZPRESULT rc = replyBuffer(context, buffer, b)) return rc;
     if (b->reply != ReplyKind::List && b->reply != ReplyKind::Search) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
     WireReader in = readerOf(*b);
-    in.align();
-    uint32_t flags = in.u32();
+    EntryRecord entry = readEntryRecord(in);
     ZPDSObjectInfo info{};
-    std::u16string name, rdn, baseClass;
-    auto skip = [&](uint32_t bit) {
-        if (flags & bit) in.u32();
-    };
-    skip(ZP_DSI_ENTRY_ID);
-    if (flags & ZP_DSI_ENTRY_FLAGS) info.objectFlags = in.u32();
-    if (flags & ZP_DSI_SUBORDINATE_COUNT) info.subordinateCount = in.u32();
-    if (flags & ZP_DSI_MODIFICATION_TIME) info.modificationTime = in.u32();
-    for (uint32_t bit : {ZP_DSI_MODIFICATION_TIMESTAMP, ZP_DSI_CREATION_TIMESTAMP})
-        if (flags & bit) {
-            in.u32();
-            in.u16();
-            in.u16();
-        }
-    for (uint32_t bit : {ZP_DSI_PARTITION_ROOT_ID, ZP_DSI_PARENT_ID, ZP_DSI_REVISION_COUNT, ZP_DSI_REPLICA_TYPE}) skip(bit);
-    if (flags & ZP_DSI_BASE_CLASS) baseClass = in.string();
-    auto text = [&](uint32_t bit, std::u16string* into) {
-        if (!(flags & bit)) return;
-        in.align();
-        std::u16string s = in.string();
-        if (into) *into = s;
-    };
-    auto number = [&](uint32_t bit) {
-        if (!(flags & bit)) return;
-        in.align();
-        in.u32();
-    };
-    text(ZP_DSI_ENTRY_RDN, &rdn);
-    text(ZP_DSI_ENTRY_DN, &name);
-    text(ZP_DSI_PARTITION_ROOT_DN, nullptr);
-    text(ZP_DSI_PARENT_DN, nullptr);
-    number(ZP_DSI_PURGE_TIME);
-    std::u16string dereferenced;
-    text(ZP_DSI_DEREFERENCE_BASE_CLASS, &dereferenced);
-    number(ZP_DSI_REPLICA_NUMBER);
-    number(ZP_DSI_REPLICA_STATE);
+    info.objectFlags = entry.number(ZP_DSI_ENTRY_FLAGS);
+    info.subordinateCount = entry.number(ZP_DSI_SUBORDINATE_COUNT);
+    info.modificationTime = entry.number(ZP_DSI_MODIFICATION_TIME);
+    std::u16string baseClass = entry.text(ZP_DSI_BASE_CLASS), dereferenced = entry.text(ZP_DSI_DEREFERENCE_BASE_CLASS);
+    std::u16string name = entry.text(ZP_DSI_ENTRY_DN), rdn = entry.text(ZP_DSI_ENTRY_RDN);
     uint32_t attributes = 0;
     if (b->reply == ReplyKind::Search) {
         in.align();
@@ -602,6 +622,26 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrName,
     if (attrName) writeFull(attrName, kNameUnits, name);
     if (valueCount) *valueCount = count;
     if (syntaxId) *syntaxId = syntax;
+    return 0;
+}
+
+// One item of an entry record that ZPDSReadObjectDSIInfo wrote: a u32, a time stamp, or a name
+// of 257 units (the whole room written).
+ZPSIM_WORLD(ZPRESULT, ZPDSGetDSIInfo,
+            (ZPCONTEXT context, const void* dsiInfo, uint32_t dsiInfoSize, uint32_t infoFlag, void* result)) {
+    if (arbor().context(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
+    if (dsiInfo == nullptr || result == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    auto* base = static_cast<const uint8_t*>(dsiInfo);
+    WireReader in(base, base, base + dsiInfoSize);
+    EntryRecord entry = readEntryRecord(in);
+    if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
+    if (!(entry.flags & infoFlag) || (infoFlag & (infoFlag - 1)) != 0) return ZP_ERR_INVALID_PARAMETER;
+    if (auto it = entry.texts.find(infoFlag); it != entry.texts.end())
+        writeFull(static_cast<zpunicode*>(result), kNameUnits, it->second);
+    else if (auto stamp = entry.stamps.find(infoFlag); stamp != entry.stamps.end())
+        std::copy(stamp->second.begin(), stamp->second.end(), static_cast<uint8_t*>(result));
+    else
+        std::memcpy(result, &entry.numbers[infoFlag], sizeof(uint32_t));
     return 0;
 }
 

@@ -70,6 +70,8 @@ std::vector<std::vector<uint8_t>> attributeRecords(ArborObject& object, uint32_t
                                                    const std::vector<std::u16string>* names);
 // Whether the object satisfies a filter that ZPDSPutFilter accepted.
 bool filterMatches(const std::vector<FilterToken>& tokens, ArborObject& object);
+// The entry flags of an object: container, partition root.
+uint32_t entryFlagsOf(ArborObject& object);
 // One entry record of an object with the items the flags select (arbor_wire.h).
 void writeEntryRecord(WireWriter& out, ArborObject& object, uint32_t flags);
 
