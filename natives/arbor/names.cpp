@@ -85,6 +85,7 @@ NET_NATIVE(ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoT
     if (!names) return kJavaFailure;
     std::optional<ZPDSBUF> out = bufferArg(env, reply);
     if (!out) return kJavaFailure;
-    return iteration.finish(ZPDSReadSyntaxes(contextOf(context), static_cast<uint32_t>(infoType),
-                                             static_cast<uint32_t>(allSyntaxes), *names, iteration.get(), *out));
+    jint rc = ZPDSReadSyntaxes(contextOf(context), static_cast<uint32_t>(infoType),
+                               static_cast<uint32_t>(allSyntaxes), *names, iteration.get(), *out);
+    return iteration.finish(rc) ? rc : kJavaFailure;
 }

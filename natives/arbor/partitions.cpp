@@ -95,8 +95,8 @@ NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring se
     std::optional<ZPDSBUF> buffer = bufferArg(env, request);
     if (!buffer) return kJavaFailure;
     Name serverName(env, server), root(env, partitionRoot);
-    return iteration.finish(
-        ZPDSAddPartition(contextOf(context), serverName, root, iteration.get(), u32(moreIterations), *buffer));
+    jint rc = ZPDSAddPartition(contextOf(context), serverName, root, iteration.get(), u32(moreIterations), *buffer);
+    return iteration.finish(rc) ? rc : kJavaFailure;
 }
 
 NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
@@ -107,7 +107,8 @@ NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject 
     std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
     if (!buffer) return kJavaFailure;
     Name serverName(env, server);
-    return iteration.finish(ZPDSListPartitions(contextOf(context), iteration.get(), serverName, *buffer));
+    jint rc = ZPDSListPartitions(contextOf(context), iteration.get(), serverName, *buffer);
+    return iteration.finish(rc) ? rc : kJavaFailure;
 }
 
 NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
@@ -118,6 +119,6 @@ NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, j
     std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
     if (!buffer) return kJavaFailure;
     Name serverName(env, server);
-    return iteration.finish(
-        ZPDSListPartitionsExtInfo(contextOf(context), iteration.get(), serverName, u32(infoFlags), *buffer));
+    jint rc = ZPDSListPartitionsExtInfo(contextOf(context), iteration.get(), serverName, u32(infoFlags), *buffer);
+    return iteration.finish(rc) ? rc : kJavaFailure;
 }
