@@ -1,5 +1,7 @@
 #include "arbor.h"
 
+#include <algorithm>
+
 #include "dir_buffers.h"
 #include "dir_values.h"
 #include "dispatch.h"
@@ -135,6 +137,12 @@ bool sameText(std::u16string_view a, std::u16string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (fold(a[i]) != fold(b[i])) return false;
     return true;
+}
+
+void writeFull(zpunicode* dest, size_t units, const std::u16string& text) {
+    size_t n = std::min(text.size(), units - 1);
+    std::copy_n(text.data(), n, dest);
+    std::fill(dest + n, dest + units, zpunicode{0});
 }
 
 ArborObject* Arbor::find(std::u16string_view name) {

@@ -118,5 +118,7 @@ Arbor& arbor();
 std::u16string widen(std::string_view text);
 std::string narrow(std::u16string_view text);
 bool sameText(std::u16string_view a, std::u16string_view b);
+// Writes the text into the caller's whole buffer of `units` (cut to fit), zeros after it.
+void writeFull(zpunicode* dest, size_t units, const std::u16string& text);
 
 }  // namespace zpsim::world

@@ -55,13 +55,6 @@ Buffers& state() {
 
 DirBuffer* bufferOf(ZPDSBUF buffer) { return liveBuffer(buffer); }
 
-// Writes the name into the caller's whole buffer of `units`, zero after the text.
-void writeFull(zpunicode* dest, size_t units, const std::u16string& text) {
-    size_t n = std::min(text.size(), units - 1);
-    std::copy_n(text.data(), n, dest);
-    std::fill(dest + n, dest + units, zpunicode{0});
-}
-
 size_t wireSize(const AttrValue& value) {
     WireWriter w;
     writeValue(w, value);
@@ -558,15 +551,14 @@ ZPSIM_WORLD(ZPRESULT, ZPDSComputeAttrValSize, (ZPCONTEXT context, ZPDSBUF buffer
     return 0;
 }
 
-// value: room for the record ZPDSComputeAttrValSize measured.
+// value: room for the record ZPDSComputeAttrValSize measured; null skips the value.
 ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrVal, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t syntax, void* value)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = replyBuffer(context, buffer, b)) return rc;
-    if (value == nullptr) return ZP_ERR_INVALID_PARAMETER;
     WireReader in = readerOf(*b);
     std::optional<AttrValue> v = readValue(in, syntax);
     if (!v) return syntax >= ZP_SYNTAX_COUNT ? ZP_ERR_DS_NO_SUCH_SYNTAX : ZP_ERR_DS_BUFFER_EMPTY;
-    writeRecord(*v, value);
+    if (value != nullptr) writeRecord(*v, value);
     b->record.readPosition = const_cast<uint8_t*>(in.cursor());
     return 0;
 }

@@ -68,6 +68,39 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
 struct ArborObject;
 std::vector<std::vector<uint8_t>> attributeRecords(ArborObject& object, uint32_t infoType,
                                                    const std::vector<std::u16string>* names);
+// Reply items of schema reads and partition listings, read by ZPDSGetAttrDef, ZPDSGetClassDef,
+// ZPDSGetClassItemCount / ZPDSGetClassItem, ZPDSGetSyntaxDef, ZPDSGetServerName,
+// ZPDSGetPartitionInfo and ZPDSGetPartitionExtInfoPtr (each reply: u32 count, then the items;
+// the buffer's replyInfoType says what an item holds):
+//   attribute definition  align; string name; info type 1: u32 flags, syntax, lower limit,
+//                         upper limit, ASN.1 length; 32 ASN.1 bytes
+//   class definition      align; string name; info type 2 or 3: u32 flags, u32 ASN.1 length,
+//                         32 ASN.1 bytes; info type 1 or 3: five item lists (super classes,
+//                         containment, naming, mandatory, optional), each align; u32 count;
+//                         count times (align; string)
+//   syntax definition     align; string name; info type 1: align; u32 id; string definition;
+//                         align; u32 flags (low 16 bits)
+//   partition listing     align; string server; u32 partition count (the reply's first item,
+//                         its count 1), then per partition: align; string root; u32 replica type;
+//                         align; u32 length of the extended information; that many bytes
+//   extended information  u32 types present; per type bit in increasing order: 8: u32, u16, u16
+//                         (a time stamp); 64: align, string; any other: u32
+struct AttributeDefinition;
+struct ClassDefinition;
+struct PartitionExtInfo {
+    uint32_t types = 0;
+    std::vector<uint32_t> numbers;  // in increasing type order, the types other than 8 and 64
+    uint32_t seconds = 0;
+    uint16_t replicaNumber = 0, eventId = 0;  // type 8
+    std::u16string name;                      // type 64
+};
+void writeAttributeDefinition(WireWriter& out, const AttributeDefinition& d, uint32_t infoType);
+void writeClassDefinition(WireWriter& out, const ClassDefinition& d, uint32_t infoType);
+void writeSyntaxDefinition(WireWriter& out, uint32_t id, const std::u16string& name, const std::u16string& definition,
+                           uint16_t flags, uint32_t infoType);
+void writeServerPartitions(WireWriter& out, const std::u16string& server, uint32_t partitions);
+void writePartition(WireWriter& out, const std::u16string& root, uint32_t replicaType, const PartitionExtInfo& info);
+
 // Whether the object satisfies a filter that ZPDSPutFilter accepted.
 bool filterMatches(const std::vector<FilterToken>& tokens, ArborObject& object);
 // The entry flags of an object: container, partition root.

@@ -95,6 +95,7 @@ ZPRESULT fetch(const DirectoryIterator& it, std::vector<uint32_t> ids, ZPITERATI
             if (ArborObject* o = arbor().find(id)) {
                 WireWriter w;
                 writeEntryRecord(w, *o, flags);
+                w.align();
                 items.push_back(std::move(w.bytes));
             }
         return items;

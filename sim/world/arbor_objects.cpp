@@ -21,12 +21,6 @@ constexpr size_t kClassNameUnits = 33;
 // Names the library takes: at most 256 units (513 for the long object names).
 constexpr size_t kMaxName = 256;
 
-void writeFull(zpunicode* dest, size_t units, const std::u16string& text) {
-    size_t n = std::min(text.size(), units - 1);
-    std::copy_n(text.data(), n, dest);
-    std::fill(dest + n, dest + units, zpunicode{0});
-}
-
 // A name argument, refused when missing or too long.
 ZPRESULT nameOf(const zpunicode* name, std::u16string& out, size_t limit = kMaxName) {
     if (name == nullptr) return ZP_ERR_DS_INVALID_NAME;

@@ -2,8 +2,6 @@
 #include "arbor_partitions.h"
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 
 #include "arbor.h"
 #include "arbor_buffers.h"
@@ -211,39 +209,31 @@ namespace {
 constexpr uint32_t kExtTimestamp = 0x8;
 constexpr uint32_t kExtRootName = 0x40;
 constexpr uint32_t kExtKnown = 0x1FF;
-constexpr size_t kServerNameUnits = 257;
 
-// The server each listing reply is about, by buffer.
-std::map<const DirBuffer*, std::u16string>& listedServers() {
-    static std::map<const DirBuffer*, std::u16string> m;
-    return m;
-}
-[[maybe_unused]] const bool listedReset = (onReset([] { listedServers().clear(); }), true);
-
-void extendedInfo(WireWriter& out, const Partition& p, const Replica& r, uint32_t flags) {
+// The pieces the flags ask for: 0x2 replica type, 0x8 time stamp, 0x10 root object id, 0x20
+// replica number, 0x40 root name, 0x100 local id; 0x1 busy, 0x4 state, 0x80 purge time are 0.
+PartitionExtInfo extendedInfo(const Partition& p, const Replica& r, uint32_t flags) {
     ArborObject* root = arbor().find(p.root);
-    out.u32(flags);
+    PartitionExtInfo info;
+    info.types = flags;
     for (uint32_t bit = 1; bit <= 0x100; bit <<= 1) {
-        if (!(flags & bit)) continue;
-        switch (bit) {
-        case 0x2: out.u32(r.type); break;
-        case kExtTimestamp:
-            out.u32(root ? root->modificationTime : 0);
-            out.u16(static_cast<uint16_t>(r.number));
-            out.u16(static_cast<uint16_t>(p.syncs + 1));
-            break;
-        case 0x10: out.u32(root ? root->id : 0); break;
-        case 0x20: out.u32(r.number); break;
-        case kExtRootName:
-            out.align();
-            out.string(p.root);
-            break;
-        case 0x100: out.u32(static_cast<uint32_t>(&p - partitions().all.data()) + 1); break;
-        default: out.u32(0); break;  // busy, state, purge time
-        }
+        if (!(flags & bit) || bit == kExtTimestamp || bit == kExtRootName) continue;
+        uint32_t v = 0;
+        if (bit == 0x2) v = r.type;
+        if (bit == 0x10) v = root ? root->id : 0;
+        if (bit == 0x20) v = r.number;
+        if (bit == 0x100) v = static_cast<uint32_t>(&p - partitions().all.data()) + 1;
+        info.numbers.push_back(v);
     }
+    info.seconds = root ? root->modificationTime : 0;
+    info.replicaNumber = static_cast<uint16_t>(r.number);
+    info.eventId = static_cast<uint16_t>(p.syncs + 1);
+    info.name = p.root;
+    return info;
 }
 
+// One reply item: the server and its partitions, each with the extended information when
+// asked for.
 ZPRESULT listPartitions(ZPCONTEXT context, ZPITERATION* iteration, const zpunicode* server, bool extended,
                         uint32_t flags, ZPDSBUF reply) {
     if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
@@ -252,42 +242,25 @@ ZPRESULT listPartitions(ZPCONTEXT context, ZPITERATION* iteration, const zpunico
     DirBuffer* out = liveBuffer(reply);
     if (out == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
     if (extended && (flags & ~kExtKnown) != 0) return ZP_ERR_DS_INVALID_INFO_TYPE;
-    ZPRESULT rc = putReply(*out, ReplyKind::Partitions, extended ? 1 : 0, iteration, [&] {
-        std::vector<std::vector<uint8_t>> items;
-        for (const Partition& p : state().all) {
-            const Replica* r = nullptr;
-            for (const auto& candidate : p.replicas)
-                if (sameText(candidate.server, s)) r = &candidate;
-            if (r == nullptr) continue;
-            WireWriter item;
+    return putReply(*out, ReplyKind::Partitions, extended ? 1 : 0, iteration, [&] {
+        std::vector<std::pair<const Partition*, const Replica*>> held;
+        for (const Partition& p : state().all)
+            for (const auto& r : p.replicas)
+                if (sameText(r.server, s)) held.emplace_back(&p, &r);
+        WireWriter item;
+        writeServerPartitions(item, s, static_cast<uint32_t>(held.size()));
+        for (auto [p, r] : held) {
             if (extended) {
-                WireWriter info;
-                extendedInfo(info, p, *r, flags);
-                item.u32(static_cast<uint32_t>(info.size()));
-                item.raw(info.bytes);
+                writePartition(item, p->root, r->type, extendedInfo(*p, *r, flags));
             } else {
-                item.string(p.root);
+                item.align();
+                item.string(p->root);
                 item.u32(r->type);
             }
-            item.align();
-            items.push_back(std::move(item.bytes));
         }
-        return items;
+        item.align();
+        return std::vector<std::vector<uint8_t>>{std::move(item.bytes)};
     });
-    if (rc == 0) listedServers()[out] = s;
-    return rc;
-}
-
-ZPRESULT partitionReply(ZPCONTEXT context, ZPDSBUF buffer, DirBuffer*& b) {
-    if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
-    b = liveBuffer(buffer);
-    if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
-    if (b->reply == ReplyKind::None) return ZP_ERR_DS_BUFFER_EMPTY;
-    return b->reply == ReplyKind::Partitions ? 0 : ZP_ERR_DS_WRONG_BUFFER_OPERATION;
-}
-
-WireReader readerAt(const DirBuffer& b) {
-    return WireReader(b.record.data, b.record.readPosition, b.record.data + b.record.dataLength);
 }
 
 }  // namespace
@@ -301,99 +274,6 @@ ZPSIM_WORLD(ZPRESULT, ZPDSListPartitionsExtInfo,
             (ZPCONTEXT context, ZPITERATION* iterationHandle, const zpunicode* server, uint32_t infoFlags,
              ZPDSBUF reply)) {
     return listPartitions(context, iterationHandle, server, true, infoFlags, reply);
-}
-
-// serverName: 257 units; partitionCount: the partitions in this buffer.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetServerName,
-            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* serverName, uint32_t* partitionCount)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = partitionReply(context, buffer, b)) return rc;
-    WireReader in = readerAt(*b);
-    uint32_t count = in.u32();
-    if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
-    b->record.readPosition = const_cast<uint8_t*>(in.cursor());
-    putUnicode(serverName, kServerNameUnits, listedServers()[b]);
-    if (partitionCount != nullptr) *partitionCount = count;
-    return 0;
-}
-
-// partitionRoot: 257 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionInfo,
-            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* partitionRoot, uint32_t* replicaType)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = partitionReply(context, buffer, b)) return rc;
-    if (b->replyInfoType != 0) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
-    WireReader in = readerAt(*b);
-    in.align();
-    std::u16string root = in.string();
-    uint32_t type = in.u32();
-    if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
-    b->record.readPosition = const_cast<uint8_t*>(in.cursor());
-    putUnicode(partitionRoot, kServerNameUnits, root);
-    if (replicaType != nullptr) *replicaType = type;
-    return 0;
-}
-
-// One partition's extended information: [start, end) inside the reply.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionExtInfoPtr,
-            (ZPCONTEXT context, ZPDSBUF buffer, const void** start, const void** end)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = partitionReply(context, buffer, b)) return rc;
-    if (b->replyInfoType != 1) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
-    WireReader in = readerAt(*b);
-    in.align();
-    uint32_t length = in.u32();
-    if (!in.ok() || length > in.remaining()) return ZP_ERR_DS_BUFFER_EMPTY;
-    const uint8_t* from = in.cursor();
-    b->record.readPosition = const_cast<uint8_t*>(from + length);
-    if (start != nullptr) *start = from;
-    if (end != nullptr) *end = from + length;
-    return 0;
-}
-
-// data: a u32, a ZPDSTimestamp or a 257-unit name, by the one flag bit asked for.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionExtInfo,
-            (ZPCONTEXT, const void* start, const void* end, uint32_t infoType, uint32_t* length, void* data)) {
-    if (start == nullptr || end == nullptr || end < start || data == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    if (infoType == 0 || (infoType & (infoType - 1)) != 0 || (infoType & ~kExtKnown) != 0)
-        return ZP_ERR_DS_INVALID_INFO_TYPE;
-    const auto* from = static_cast<const uint8_t*>(start);
-    WireReader in(from, from, static_cast<const uint8_t*>(end));
-    uint32_t flags = in.u32();
-    if (!in.ok() || !(flags & infoType)) return ZP_ERR_DS_INVALID_INFO_TYPE;
-    for (uint32_t bit = 1; bit < infoType; bit <<= 1) {
-        if (!(flags & bit)) continue;
-        if (bit == kExtTimestamp) {
-            in.u32();
-            in.u32();
-        } else if (bit == kExtRootName) {
-            in.align();
-            in.string();
-        } else {
-            in.u32();
-        }
-    }
-    uint32_t size = 0;
-    if (infoType == kExtTimestamp) {
-        ZPDSTimestamp stamp{};
-        stamp.wholeSeconds = in.u32();
-        stamp.replicaNumber = in.u16();
-        stamp.eventId = in.u16();
-        std::memcpy(data, &stamp, sizeof stamp);
-        size = sizeof stamp;
-    } else if (infoType == kExtRootName) {
-        in.align();
-        std::u16string root = in.string();
-        putUnicode(static_cast<zpunicode*>(data), kServerNameUnits, root);
-        size = static_cast<uint32_t>(2 * root.size() + 2);
-    } else {
-        uint32_t v = in.u32();
-        std::memcpy(data, &v, sizeof v);
-        size = sizeof v;
-    }
-    if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
-    if (length != nullptr) *length = size;
-    return 0;
 }
 
 }  // namespace zpsim::world

@@ -3,14 +3,11 @@
 // Default: [O=Zephra: ZEPHRA1 master, ZEPHRA2 secondary], [OU=Staff.O=Zephra: ZEPHRA2
 // master, ZEPHRA1 read-only]. Rebuilt by zpsim::reset().
 //
-// ZPDSListPartitions and ZPDSListPartitionsExtInfo reply with the server's partitions
-// (arbor_wire.h); ZPDSGetServerName reads the count of the buffer's items and the server:
-//   plain item:     align; string root; u32 replica type
-//   extended item:  align; u32 length; then length bytes of extended information:
-//                   u32 flags; one piece per flag bit set, in bit order: 0x1 busy, 0x2 replica
-//                   type, 0x4 state, 0x10 root object id, 0x20 replica number, 0x80 purge
-//                   time, 0x100 local id (u32 each); 0x8 time stamp (u32 seconds, u16
-//                   replica number, u16 event); 0x40 align, string root
+// ZPDSListPartitions and ZPDSListPartitionsExtInfo reply with one item in the layout of
+// arbor_buffers.h: the server, then each partition it holds. A plain listing leaves out the
+// extended information (root and replica type only); the extended one carries the pieces the
+// flags ask for (0x2 replica type, 0x8 time stamp, 0x10 root object id, 0x20 replica number,
+// 0x40 root name, 0x100 local id; 0x1, 0x4 and 0x80 read as 0).
 #pragma once
 
 #include <cstdint>

@@ -81,40 +81,6 @@ ZPRESULT schemaRead(ZPCONTEXT context, uint32_t infoType, uint32_t maxInfo, uint
     return putReply(*out, kind, infoType, iteration, [&] { return items(asked); });
 }
 
-// A reader of a schema reply of that kind, at its read position.
-ZPRESULT schemaReply(ZPCONTEXT context, ZPDSBUF buffer, ReplyKind kind, DirBuffer*& b) {
-    if (contextOf(context) == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
-    b = liveBuffer(buffer);
-    if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
-    if (b->reply == ReplyKind::None) return ZP_ERR_DS_BUFFER_EMPTY;
-    return b->reply == kind ? 0 : ZP_ERR_DS_WRONG_BUFFER_OPERATION;
-}
-
-WireReader readerAt(const DirBuffer& b) {
-    return WireReader(b.record.data, b.record.readPosition, b.record.data + b.record.dataLength);
-}
-
-ZPRESULT advance(DirBuffer& b, const WireReader& in) {
-    if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
-    b.record.readPosition = const_cast<uint8_t*>(in.cursor());
-    return 0;
-}
-
-ZPRESULT readSchemaCount(ZPCONTEXT context, ZPDSBUF buffer, ReplyKind kind, uint32_t* count) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = schemaReply(context, buffer, kind, b)) return rc;
-    WireReader in = readerAt(*b);
-    uint32_t n = in.u32();
-    if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (count != nullptr) *count = n;
-    return 0;
-}
-
-void readId(WireReader& in, uint32_t& length, uint8_t (&data)[32]) {
-    length = in.u32();
-    for (auto& byte : data) byte = in.u8();
-}
-
 // An attribute or class name for a definition: 1 to 32 units, no dot.
 bool validDefinitionName(const zpunicode* name) {
     if (name == nullptr) return false;
@@ -236,16 +202,11 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadSyntaxes,
     return schemaRead(context, infoType, kSchemaInfoDefinitions, allSyntaxes, syntaxNames, iterationHandle, reply,
                       ReplyKind::Syntaxes, [&](const std::vector<std::u16string>& names) {
                           std::vector<std::vector<uint8_t>> items;
-                          for (const auto& s : syntaxes()) {
-                              if (!wanted(names, allSyntaxes, s.name)) continue;
+                          for (const auto& d : syntaxes()) {
+                              if (!wanted(names, allSyntaxes, d.name)) continue;
                               WireWriter out;
-                              out.string(s.name);
-                              if (infoType == kSchemaInfoDefinitions) {
-                                  out.align();
-                                  out.u32(s.id);
-                                  out.u32(s.flags);
-                              }
-                              out.align();
+                              writeSyntaxDefinition(out, d.id, d.name, d.name, d.flags, infoType);
+                              out.align();  // the next item starts on a 4-byte boundary
                               items.push_back(std::move(out.bytes));
                           }
                           return items;
@@ -260,16 +221,12 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadAttrDef,
                           std::vector<std::vector<uint8_t>> items;
                           const auto& all = arbor().attributeDefinitions;
                           for (size_t i = 0; i < all.size(); ++i) {
-                              const AttributeDefinition& d = all[i];
-                              if (!wanted(names, allAttrs, d.name)) continue;
+                              if (!wanted(names, allAttrs, all[i].name)) continue;
+                              AttributeDefinition d = all[i];
+                              d.asn1Id = asn1Of(d.asn1Id, 4, i);
                               WireWriter out;
-                              out.string(d.name);
-                              if (infoType == kSchemaInfoDefinitions) {
-                                  out.align();
-                                  for (uint32_t v : {d.flags, d.syntax, d.lowerLimit, d.upperLimit, kAsn1Bytes}) out.u32(v);
-                                  out.raw(asn1Of(d.asn1Id, 4, i));
-                              }
-                              out.align();
+                              writeAttributeDefinition(out, d, infoType);
+                              out.align();  // the next item starts on a 4-byte boundary
                               items.push_back(std::move(out.bytes));
                           }
                           return items;
@@ -279,134 +236,21 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadAttrDef,
 ZPSIM_WORLD(ZPRESULT, ZPDSReadClassDef,
             (ZPCONTEXT context, uint32_t infoType, uint32_t allClasses, ZPDSBUF classNames, ZPITERATION* iterationHandle,
              ZPDSBUF classDefs)) {
-    return schemaRead(context, infoType, kClassInfoDefinitionsOnly, allClasses, classNames, iterationHandle, classDefs,
+    return schemaRead(context, infoType, kClassInfoAll, allClasses, classNames, iterationHandle, classDefs,
                       ReplyKind::ClassDefs, [&](const std::vector<std::u16string>& names) {
                           std::vector<std::vector<uint8_t>> items;
                           const auto& all = arbor().classDefinitions;
                           for (size_t i = 0; i < all.size(); ++i) {
-                              const ClassDefinition& d = all[i];
-                              if (!wanted(names, allClasses, d.name)) continue;
+                              if (!wanted(names, allClasses, all[i].name)) continue;
+                              ClassDefinition d = all[i];
+                              d.asn1Id = asn1Of(d.asn1Id, 6, i);
                               WireWriter out;
-                              out.string(d.name);
-                              if (infoType != kSchemaInfoNames) {
-                                  out.align();
-                                  out.u32(d.flags);
-                                  out.u32(kAsn1Bytes);
-                                  out.raw(asn1Of(d.asn1Id, 6, i));
-                              }
-                              if (infoType == kSchemaInfoDefinitions)
-                                  for (const auto* list : {&d.superClasses, &d.containment, &d.naming, &d.mandatory,
-                                                           &d.optional}) {
-                                      out.align();
-                                      out.u32(static_cast<uint32_t>(list->size()));
-                                      for (const auto& n : *list) {
-                                          out.align();
-                                          out.string(n);
-                                      }
-                                  }
-                              out.align();
+                              writeClassDefinition(out, d, infoType);
+                              out.align();  // the next item starts on a 4-byte boundary
                               items.push_back(std::move(out.bytes));
                           }
                           return items;
                       });
-}
-
-// Readers of the replies --------------------------------------------------------------------
-
-ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxCount, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count)) {
-    return readSchemaCount(context, buffer, ReplyKind::Syntaxes, count);
-}
-
-ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDefCount, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count)) {
-    return readSchemaCount(context, buffer, ReplyKind::ClassDefs, count);
-}
-
-// syntaxName: 33 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxDef,
-            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* syntaxName, ZPDSSyntaxDef* syntaxDef)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::Syntaxes, b)) return rc;
-    WireReader in = readerAt(*b);
-    in.align();
-    std::u16string name = in.string();
-    ZPDSSyntaxDef def{};
-    if (b->replyInfoType == kSchemaInfoDefinitions) {
-        in.align();
-        def.id = in.u32();
-        def.flags = static_cast<uint16_t>(in.u32());
-    }
-    if (ZPRESULT rc = advance(*b, in)) return rc;
-    putUnicode(def.defStr, std::size(def.defStr), name);
-    putUnicode(syntaxName, kDefinitionNameUnits, name);
-    if (syntaxDef != nullptr) *syntaxDef = def;
-    return 0;
-}
-
-// attrName: 33 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrDef, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* attrName, ZPDSAttrDef* attrDef)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::AttrDefs, b)) return rc;
-    WireReader in = readerAt(*b);
-    in.align();
-    std::u16string name = in.string();
-    ZPDSAttrDef def{};
-    if (b->replyInfoType == kSchemaInfoDefinitions) {
-        in.align();
-        def.attrFlags = in.u32();
-        def.syntaxId = in.u32();
-        def.lowerLimit = in.u32();
-        def.upperLimit = in.u32();
-        readId(in, def.asn1IdLength, def.asn1IdData);
-    }
-    if (ZPRESULT rc = advance(*b, in)) return rc;
-    putUnicode(attrName, kDefinitionNameUnits, name);
-    if (attrDef != nullptr) *attrDef = def;
-    return 0;
-}
-
-// className: 33 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDef,
-            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* className, ZPDSClassDef* classDef)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::ClassDefs, b)) return rc;
-    WireReader in = readerAt(*b);
-    in.align();
-    std::u16string name = in.string();
-    ZPDSClassDef def{};
-    if (b->replyInfoType != kSchemaInfoNames) {
-        in.align();
-        def.classFlags = in.u32();
-        readId(in, def.asn1IdLength, def.asn1IdData);
-    }
-    if (ZPRESULT rc = advance(*b, in)) return rc;
-    putUnicode(className, kDefinitionNameUnits, name);
-    if (classDef != nullptr) *classDef = def;
-    return 0;
-}
-
-// The count of the next item list of a class read with its items.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetClassItemCount, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t* count)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::ClassDefs, b)) return rc;
-    if (b->replyInfoType != kSchemaInfoDefinitions) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
-    WireReader in = readerAt(*b);
-    in.align();
-    uint32_t n = in.u32();
-    if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (count != nullptr) *count = n;
-    return 0;
-}
-
-// itemName: 33 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetClassItem, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* itemName)) {
-    DirBuffer* b = nullptr;
-    if (ZPRESULT rc = schemaReply(context, buffer, ReplyKind::ClassDefs, b)) return rc;
-    WireReader in = readerAt(*b);
-    in.align();
-    std::u16string name = in.string();
-    if (ZPRESULT rc = advance(*b, in)) return rc;
-    putUnicode(itemName, kDefinitionNameUnits, name);
-    return 0;
 }
 
 }  // namespace zpsim::world

@@ -131,9 +131,12 @@ TEST_F(Buffers, ReadsCountsSizesAndValuesOutOfAReply) {
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(blockBytes(room))), u"User");
     EXPECT_EQ(zpsim::lastCall(ZPDSGetAttrVal).at(3).address, reinterpret_cast<uintptr_t>(blockBytes(room)));
 
-    // No memory object: the client is called with address 0.
-    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, nullptr), ZP_ERR_INVALID_PARAMETER);
+    // No memory object: the client is called with address 0 (the world then skips the value).
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, nullptr), 0);
     EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
+    jobject next = jt::stringBuffer();
+    EXPECT_EQ(net("ZPDSGetAttrName", kUnread, context(), b, next, nullptr, nullptr), 0);
+    EXPECT_EQ(jt::bufferText(next), u"Surname") << "both values of Object Class read";
     // A memory object without getHandle: -1 before the client.
     zpsim::clearCalls();
     net("ZPDSGetAttrVal", kUnread, context(), b, 20, jt::intHolder(1));

@@ -197,6 +197,8 @@ TEST_F(Partitions, ListWhatAServerHolds) {
     ASSERT_EQ(net("ZPDSListPartitions", kUnread, context(), iter, jt::str("ZEPHRA1"), reply), 0);
     EXPECT_EQ(jt::intValue(iter), -1);
     jobject server = jt::stringBuffer(), count = jt::intHolder(0);
+    ASSERT_EQ(net("ZPDSGetObjectCount", kUnread, context(), reply, count), 0);
+    ASSERT_EQ(jt::intValue(count), 1) << "one server";
     ASSERT_EQ(net("ZPDSGetServerName", kUnread, context(), reply, server, count), 0);
     EXPECT_EQ(jt::bufferText(server), u"CN=ZEPHRA1.O=Zephra");
     ASSERT_EQ(jt::intValue(count), 2);
@@ -211,11 +213,15 @@ TEST_F(Partitions, ListWhatAServerHolds) {
     // The extended form: replica type (2), time stamp (8) and root name (64) of each.
     jobject ext = jt::intHolder(-1);
     ASSERT_EQ(net("ZPDSListPartitionsExtInfo", kUnread, context(), ext, jt::str("ZEPHRA2"), 0x4A, reply), 0);
+    ASSERT_EQ(net("ZPDSGetObjectCount", kUnread, context(), reply, count), 0);
     ASSERT_EQ(net("ZPDSGetServerName", kUnread, context(), reply, server, count), 0);
     ASSERT_EQ(jt::intValue(count), 2);
     jobject start = jt::intHolder(0), end = jt::intHolder(0);
-    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), reply, start, end), 0);
-    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), reply, start, end), 0);
+    for (int i = 0; i < 2; ++i) {
+        jobject root = jt::stringBuffer(), type = jt::intHolder(-1);
+        ASSERT_EQ(net("ZPDSGetPartitionInfo", kUnread, context(), reply, root, type), 0);
+        ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), reply, start, end), 0);
+    }
     jobject piece = jt::objectHolder();
     ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 64, 0, piece), 0);
     EXPECT_EQ(jt::u16(static_cast<jstring>(jt::objectValue(piece))), u"OU=Staff.O=Zephra");

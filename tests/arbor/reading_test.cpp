@@ -278,4 +278,103 @@ TEST_F(Reading, PiecesOfDsiInformation) {
     EXPECT_EQ(zpsim::callCount(ZPDSGetDSIInfo), 0u);
 }
 
+// Definitions and partitions in replies the world lays out, read back item by item.
+class WorldReplies : public ArborTest {
+protected:
+    jint fill(uint32_t infoType, std::vector<std::vector<uint8_t>> items) {
+        jint b = buffer(2048);
+        ZPITERATION iteration = -1;
+        EXPECT_EQ(world::putReply(*worldBuffer(b), world::ReplyKind::Other, infoType, &iteration,
+                                  [&] { return items; }), 0);
+        return b;
+    }
+    template <class F>
+    static std::vector<uint8_t> item(F&& write) {
+        world::WireWriter out;
+        write(out);
+        out.align();
+        return out.bytes;
+    }
+    jint count(const char* native, jint b) {
+        jobject holder = jt::intHolder(-1);
+        EXPECT_EQ(net(native, kUnread, context(), b, holder), 0) << native;
+        return jt::intValue(holder);
+    }
+};
+
+TEST_F(WorldReplies, AttributeClassAndSyntaxDefinitions) {
+    world::AttributeDefinition surname = *world::arbor().attributeDefinition(u"Surname");
+    surname.asn1Id = {0x2A, 0x86, 0x48};
+    jint attrs = fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })});
+    EXPECT_EQ(count("ZPDSGetAttrCount", attrs), 1);
+    jobject name = jt::stringBuffer(), def = receiver();
+    ASSERT_EQ(net("ZPDSGetAttrDef", kUnread, context(), attrs, name, def), 0);
+    EXPECT_EQ(jt::bufferText(name), u"Surname");
+    EXPECT_EQ(jt::toString(def), "flags=0;syntaxID=3;lowerLimit=0;upperLimit=0;asn1=32;");
+    auto asn1 = jt::bytesOf(static_cast<jbyteArray>(jt::objectField(def, "asn1", "[B")));
+    EXPECT_EQ(std::vector<uint8_t>(asn1.begin(), asn1.begin() + 4), (std::vector<uint8_t>{0x2A, 0x86, 0x48, 0}));
+
+    const world::ClassDefinition& user = *world::arbor().classDefinition(u"User");
+    jint classes = fill(3, {item([&](auto& o) { world::writeClassDefinition(o, user, 3); })});
+    EXPECT_EQ(count("ZPDSGetClassDefCount", classes), 1);
+    jobject classDef = receiver();
+    ASSERT_EQ(net("ZPDSGetClassDef", kUnread, context(), classes, jt::stringBuffer(), classDef), 0);
+    EXPECT_EQ(jt::toString(classDef), "flags=0;asn1=32;");
+    std::vector<std::vector<std::u16string>> lists;
+    for (int list = 0; list < 5; ++list) {
+        lists.emplace_back();
+        for (jint i = 0, n = count("ZPDSGetClassItemCount", classes); i < n; ++i) {
+            jobject itemName = jt::stringBuffer();
+            ASSERT_EQ(net("ZPDSGetClassItem", kUnread, context(), classes, itemName), 0);
+            lists.back().push_back(jt::bufferText(itemName));
+        }
+    }
+    EXPECT_EQ(lists, (std::vector<std::vector<std::u16string>>{user.superClasses, user.containment, user.naming,
+                                                               user.mandatory, user.optional}));
+
+    jint syntaxes = fill(1, {item([](auto& o) { world::writeSyntaxDefinition(o, 8, u"Integer", u"SYN_INTEGER", 0x8003, 1); })});
+    EXPECT_EQ(count("ZPDSGetSyntaxCount", syntaxes), 1);
+    jobject syntaxName = jt::stringBuffer(), syntaxDef = receiver();
+    ASSERT_EQ(net("ZPDSGetSyntaxDef", kUnread, context(), syntaxes, syntaxName, syntaxDef), 0);
+    EXPECT_EQ(jt::bufferText(syntaxName), u"Integer");
+    EXPECT_EQ(jt::toString(syntaxDef), "id=8;flags=32771;defStr=SYN_INTEGER;");
+}
+
+TEST_F(WorldReplies, ServerPartitionsAndTheirExtendedInformation) {
+    world::PartitionExtInfo info;
+    info.types = 2 | 8 | 64 | 128;
+    info.numbers = {17, 0xFFFFFFFFu};
+    info.seconds = 0x90000000u;
+    info.replicaNumber = 7;
+    info.eventId = 9;
+    info.name = u"CN=ZEPHRA1.O=Zephra";
+    jint b = fill(0, {item([&](auto& o) {
+        world::writeServerPartitions(o, u"CN=ZEPHRA1.O=Zephra", 1);
+        world::writePartition(o, u"O=Zephra", 0, info);
+    })});
+    jobject server = jt::stringBuffer(), partitions = jt::intHolder(0);
+    EXPECT_EQ(count("ZPDSGetObjectCount", b), 1);
+    ASSERT_EQ(net("ZPDSGetServerName", kUnread, context(), b, server, partitions), 0);
+    EXPECT_EQ(jt::bufferText(server), u"CN=ZEPHRA1.O=Zephra");
+    EXPECT_EQ(jt::intValue(partitions), 1);
+    jobject root = jt::stringBuffer(), replicaType = jt::intHolder(-1);
+    ASSERT_EQ(net("ZPDSGetPartitionInfo", kUnread, context(), b, root, replicaType), 0);
+    EXPECT_EQ(jt::bufferText(root), u"O=Zephra");
+    EXPECT_EQ(jt::intValue(replicaType), 0);
+    jobject start = jt::intHolder(0), end = jt::intHolder(0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), b, start, end), 0);
+    auto piece = [&](jint type) {
+        jobject holder = jt::objectHolder();
+        EXPECT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), type, 0,
+                      holder), 0) << type;
+        return jt::objectValue(holder);
+    };
+    EXPECT_EQ(jt::callInt(piece(2), "intValue"), 17);
+    EXPECT_EQ(jt::callInt(piece(128), "intValue"), -1);
+    EXPECT_EQ(jt::toString(piece(8)), "2415919104/7/9");
+    EXPECT_EQ(jt::u16(static_cast<jstring>(piece(64))), u"CN=ZEPHRA1.O=Zephra");
+    EXPECT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 4, 0,
+                  jt::objectHolder()), ZP_ERR_DS_INVALID_INFO_TYPE) << "a type the partition does not have";
+}
+
 }  // namespace

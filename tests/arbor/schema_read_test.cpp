@@ -39,7 +39,6 @@ protected:
             Definition d;
             in.align();
             d.name = in.string();
-            in.align();
             d.flags = in.u32();
             if (attributes) {
                 d.syntax = in.u32();
@@ -170,7 +169,7 @@ TEST_F(SchemaRead, DefineReadBackAndRemove) {
     ASSERT_EQ(net("ZPDSPutClassName", kUnread, context(), names, jt::str("Badge Holder")), 0);
     jbyteArray reply = jt::byteArray(std::vector<uint8_t>(1024, 0));
     jobject handle = iteration();
-    ASSERT_EQ(net("ZPDSReadClassDef", kUnread, context(), 1, 0, names, handle, reply), 0);
+    ASSERT_EQ(net("ZPDSReadClassDef", kUnread, context(), 3, 0, names, handle, reply), 0);
     EXPECT_EQ(iterationValue(handle), -1);
     auto classes = parse(jt::bytesOf(reply), false, true);
     ASSERT_EQ(classes.size(), 1u);

@@ -48,6 +48,7 @@ public final class JkrpDemo {
         ObjectBuffer tree = new ObjectBuffer();
         step("its tree (key 11)", ClxJNI.ZPDSGetContext(0, context[0], 11, tree), String.valueOf(tree.getValue()));
         step("free it", ClxJNI.ZPDSFreeContext(0, context[0]), "freed");
+        DirectorySection.run();
         SchemaSection.run();
     }
 }

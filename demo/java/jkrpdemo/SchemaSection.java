@@ -60,6 +60,7 @@ final class SchemaSection {
         if (JkrpDemo.step("partitions ZEPHRA1 holds", NetJNI.ZPDSListPartitions(0, ctx, iteration, "ZEPHRA1", reply),
                 "listed") == 0) {
             StringBuffer server = new StringBuffer();
+            NetJNI.ZPDSGetObjectCount(0, ctx, reply, count);
             NetJNI.ZPDSGetServerName(0, ctx, reply, server, count);
             StringBuffer roots = new StringBuffer();
             for (int i = 0; i < count.getValue(); i++) {
