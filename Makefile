@@ -17,8 +17,9 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-demo: build
-	@$(BUILD)/bin/jkrp-demo
+demo: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target demo-jars
+	@java -jar $(BUILD)/jar/jkrp-demo.jar $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest -j$(JOBS) --output-on-failure --no-tests=error

@@ -7,6 +7,11 @@
 
 #include "zpdefs.h"
 
+// One segment of a property value: ZPReadPropertyValue writes and ZPWritePropertyValue reads
+// this many bytes. A set property's segments hold its members' IDs, 32-bit big-endian, 0 after
+// the last.
+inline constexpr size_t ZP_PROPERTY_SEGMENT_SIZE = 128;
+
 // Object name enumeration handle (ZPGetObjectNamesBeginA ... EndA).
 using ZPOBJNAMESHANDLE = uint32_t;
 
@@ -117,3 +122,5 @@ inline constexpr ZPRESULT ZP_ERR_BINDERY_ACCESS_DENIED = 0x89DA;   // security d
 inline constexpr ZPRESULT ZP_ERR_BINDERY_CLOSED = 0x89DB;      // the bindery is closed
 inline constexpr ZPRESULT ZP_ERR_WILDCARD_NOT_ALLOWED = 0x89DC; // a wildcard where a single name is needed
 inline constexpr ZPRESULT ZP_ERR_BAD_NAMES_HANDLE = 0x89DD;    // not a live name enumeration handle
+inline constexpr ZPRESULT ZP_ERR_PASSWORD_NOT_ALLOWED = 0x89DF; // the object may not take that password
+inline constexpr ZPRESULT ZP_ERR_NAMES_BUFFER_TOO_SMALL = 0x880E; // ZPGetObjectNamesNextA: size now holds the bytes needed

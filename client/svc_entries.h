@@ -148,3 +148,31 @@ inline constexpr ZPRESULT ZP_ERR_ENTRY_IN_USE = 0x89C9;        // the file is op
 inline constexpr ZPRESULT ZP_ERR_DIRECTORY_NOT_EMPTY = 0x89CA; // delete of a directory with entries
 inline constexpr ZPRESULT ZP_ERR_INVALID_NAME = 0x89CB;        // the name is not valid in the name space
 inline constexpr ZPRESULT ZP_ERR_NO_NS_INFO = 0x89CC;          // the name space keeps no such information
+inline constexpr ZPRESULT ZP_ERR_NS_DATA_TOO_LONG = 0x89CD;    // extendedDataLength above ZP_NS_INFO_DATA_SIZE
+
+// The data buffer of the four name-space information functions: the plain ones move
+// ZP_NS_INFO_DATA_SIZE bytes (an 8-byte field per mask bit), ZPReadExtendedNSInfo writes up to
+// ZP_NS_INFO_DATA_SIZE bytes and ZPWriteExtendedNSInfo reads extendedDataLength bytes.
+inline constexpr uint32_t ZP_NS_INFO_DATA_SIZE = 256;
+inline constexpr uint32_t ZP_NS_INFO_FIELD_SIZE = 8;
+
+// ZPGetNSLoadedList: the list size the bridge passes.
+inline constexpr uint32_t ZP_NS_LIST_SIZE = 30;
+
+// Open-create modes of ZPOpenCreateNSEntry and ZPOpenNSEntry; create attribute
+// ZP_ATTR_DIRECTORY makes a directory.
+inline constexpr uint8_t ZP_OPEN_EXISTING = 0x01;
+inline constexpr uint8_t ZP_OPEN_REPLACE = 0x02;
+inline constexpr uint8_t ZP_OPEN_CREATE = 0x08;
+
+// Modify mask bits of ZPSetNSEntryDOSInfo.
+inline constexpr uint32_t ZP_DOS_MODIFY_ATTRIBUTES = 0x0002;
+inline constexpr uint32_t ZP_DOS_MODIFY_CREATION = 0x0004;       // creation date and time
+inline constexpr uint32_t ZP_DOS_MODIFY_CREATOR = 0x0010;
+inline constexpr uint32_t ZP_DOS_MODIFY_ARCHIVE = 0x0020;        // archive date and time
+inline constexpr uint32_t ZP_DOS_MODIFY_ARCHIVER = 0x0080;
+inline constexpr uint32_t ZP_DOS_MODIFY_MODIFY = 0x0100;         // modify date and time
+inline constexpr uint32_t ZP_DOS_MODIFY_MODIFIER = 0x0400;
+inline constexpr uint32_t ZP_DOS_MODIFY_LAST_ACCESS = 0x0800;
+inline constexpr uint32_t ZP_DOS_MODIFY_RIGHTS_MASK = 0x1000;
+inline constexpr uint32_t ZP_DOS_MODIFY_SPACE = 0x2000;

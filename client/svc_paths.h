@@ -8,7 +8,27 @@
 
 #include "zpdefs.h"
 
+inline constexpr uint32_t ZP_ATTR_HIDDEN = 0x02;     // ZPEntryInfo::attributes: a hidden entry
+inline constexpr uint32_t ZP_ATTR_SYSTEM = 0x04;     // ZPEntryInfo::attributes: a system entry
 inline constexpr uint32_t ZP_ATTR_DIRECTORY = 0x10;  // ZPEntryInfo::attributes: a directory
+
+// Search attributes: hidden and system entries and directories are found only when asked for.
+inline constexpr uint16_t ZP_SEARCH_ALL = 0xFB;
+
+// Information mask bits of ZPGetNSEntryInfo and ZPScanNSEntryInfo: which members are filled.
+inline constexpr uint32_t ZP_INFO_NAME = 0x0001;         // nameLength, entryName
+inline constexpr uint32_t ZP_INFO_SPACE = 0x0002;        // spaceAlloc
+inline constexpr uint32_t ZP_INFO_ATTRIBUTES = 0x0004;   // attributes, flags
+inline constexpr uint32_t ZP_INFO_SIZE = 0x0008;         // dataStreamSize
+inline constexpr uint32_t ZP_INFO_STREAMS = 0x0010;      // totalStreamSize, numberOfStreams
+inline constexpr uint32_t ZP_INFO_EA = 0x0020;           // eaDataSize, eaKeyCount, eaKeySize
+inline constexpr uint32_t ZP_INFO_ARCHIVE = 0x0040;      // archiveTime, archiveDate, archiverId
+inline constexpr uint32_t ZP_INFO_MODIFY = 0x0080;       // modifyTime, modifyDate, modifierId, lastAccessDate
+inline constexpr uint32_t ZP_INFO_CREATION = 0x0100;     // creationTime, creationDate, creatorId
+inline constexpr uint32_t ZP_INFO_OWNING_NS = 0x0200;    // nameSpaceCreator
+inline constexpr uint32_t ZP_INFO_DIRECTORY = 0x0400;    // volumeNumber, directoryEntryNumber, dosDirectoryNumber
+inline constexpr uint32_t ZP_INFO_RIGHTS = 0x0800;       // inheritedRightsMask
+inline constexpr uint32_t ZP_INFO_ALL = 0x0FFF;
 
 // Filled by ZPGetNSEntryInfo and ZPScanNSEntryInfo; members outside the information mask asked
 // for are left as they were.
@@ -127,6 +147,7 @@ ZP_ASSERT_OFFSET(ZPNSPath, destinationSize, 8);
 ZP_DECLARE_FUNCTIONS(ZP_SVC_PATHS_FUNCTIONS)
 
 // Completion codes of the file-system functions.
+inline constexpr ZPRESULT ZP_ERR_NO_SUCH_VOLUME = 0x8998;      // no mounted volume of that name or number
 inline constexpr ZPRESULT ZP_ERR_NO_SUCH_PATH = 0x89C0;        // a directory on the path does not exist
 inline constexpr ZPRESULT ZP_ERR_NO_SUCH_ENTRY = 0x89C1;       // no entry matches the name and attributes
 inline constexpr ZPRESULT ZP_ERR_ACCESS_DENIED = 0x89C2;       // the caller lacks the rights needed

@@ -68,6 +68,7 @@ inline constexpr ZPRESULT ZP_ERR_QUEUE_SERVER_NOT_ATTACHED = 0x8974;
 inline constexpr ZPRESULT ZP_ERR_QUEUE_EXISTS = 0x8975;
 inline constexpr ZPRESULT ZP_ERR_NO_QUEUE_RIGHTS = 0x8976;
 inline constexpr ZPRESULT ZP_ERR_QUEUE_JOB_IN_SERVICE = 0x8977;
+inline constexpr ZPRESULT ZP_ERR_BAD_QUEUE_FILE_HANDLE = 0x8978;  // not the job's open file
 
 #define ZP_SVC_QUEUE_FUNCTIONS(X)                                                                \
     /* Jobs. The record is read and then filled in by the create and change calls. */           \

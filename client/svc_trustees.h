@@ -8,6 +8,18 @@
 
 inline constexpr unsigned ZP_TRUSTEES_PER_REPLY = 20;
 
+// Rights bits. A supervisor right grants every other right and is not masked by inherited
+// rights masks.
+inline constexpr uint16_t ZP_RIGHT_READ = 0x0001;
+inline constexpr uint16_t ZP_RIGHT_WRITE = 0x0002;
+inline constexpr uint16_t ZP_RIGHT_CREATE = 0x0008;
+inline constexpr uint16_t ZP_RIGHT_ERASE = 0x0010;
+inline constexpr uint16_t ZP_RIGHT_ACCESS_CONTROL = 0x0020;
+inline constexpr uint16_t ZP_RIGHT_FILE_SCAN = 0x0040;
+inline constexpr uint16_t ZP_RIGHT_MODIFY = 0x0080;
+inline constexpr uint16_t ZP_RIGHT_SUPERVISOR = 0x0100;
+inline constexpr uint16_t ZP_RIGHTS_ALL = 0x01FB;
+
 struct ZPTrusteeEntry {
     uint32_t objectId;
     uint16_t rights;

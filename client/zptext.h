@@ -53,6 +53,7 @@ static_assert(offsetof(ZPLocaleInfo, country) == 56 && offsetof(ZPLocaleInfo, co
     X(char*, ZPTextPrevChar, (const char* start, const char* position), (start, position))       \
     X(char*, ZPTextBoundedCopy, (char* dest, const char* source, uint32_t size),                 \
       (dest, source, size))                                                                      \
+    /* count: characters, the terminator counting as one. */                                    \
     X(char*, ZPTextCopyCount, (char* dest, const char* source, uint32_t count),                  \
       (dest, source, count))                                                                     \
     X(int32_t, ZPTextCompare, (const char* a, const char* b), (a, b))                            \

@@ -1,6 +1,7 @@
 #include "frame.h"
 
-#include <string>
+#include <atomic>
+#include <cstdio>
 
 #include "zptext.h"
 
@@ -11,9 +12,28 @@ void secureWipe(void* p, size_t n) {
     while (n--) *v++ = 0;
 }
 
+namespace {
+std::atomic<int> heapFailures{0};
+}  // namespace
+
+uint8_t* allocateHeapBytes(size_t size) {
+    if (heapFailures.load(std::memory_order_relaxed) > 0 && heapFailures.fetch_sub(1) > 0) return nullptr;
+    return new (std::nothrow) uint8_t[size > 0 ? size : 1]();
+}
+
+void failHeapBuffers(int count) { heapFailures.store(count > 0 ? count : 0); }
+
+jint throwOutOfMemory(JNIEnv* env, const char* operation) {
+    char message[160];
+    std::snprintf(message, sizeof message, "%.120s - NATIVE", operation);
+    throwJavaException(env, "java/lang/OutOfMemoryError", message);
+    return kJavaFailure;
+}
+
 jint throwNullArgument(JNIEnv* env, const char* what) {
-    std::string message = std::string(what) + " is null - NATIVE";
-    throwJavaException(env, "java/lang/NullPointerException", message.c_str());
+    char message[160];
+    std::snprintf(message, sizeof message, "%.120s is null - NATIVE", what);
+    throwJavaException(env, "java/lang/NullPointerException", message);
     return kJavaFailure;
 }
 
@@ -23,7 +43,9 @@ namespace {
 // NullPointerException when there is no object.
 jmethodID methodOf(JNIEnv* env, jobject object, const char* name, const char* signature) {
     if (object == nullptr) {
-        throwNullArgument(env, (std::string("object for ") + name).c_str());
+        char what[128];
+        std::snprintf(what, sizeof what, "object for %.100s", name);
+        throwNullArgument(env, what);
         return nullptr;
     }
     LocalRef<jclass> cls(env, env->GetObjectClass(object));
@@ -139,19 +161,14 @@ Outputs& Outputs::append(jobject buffer, const char* local, size_t localSize, bo
     if (!ok()) return *this;
     if (localSize == 0) return fail(kJavaFailure);
     // The client's buffer may lack a terminator: convert a terminated copy of what it holds.
-    char bounded[1032];
-    std::unique_ptr<char[]> large;
-    char* terminated = localSize < sizeof bounded ? bounded : (large = std::make_unique<char[]>(localSize + 1)).get();
     size_t n = strnlen(local, localSize);
-    std::memcpy(terminated, local, n);
-    terminated[n] = 0;
-
-    zpunicode work[1032];
-    std::unique_ptr<zpunicode[]> largeWork;
-    size_t workUnits = n + 1;
-    zpunicode* w = workUnits <= 1032 ? work : (largeWork = std::make_unique<zpunicode[]>(workUnits)).get();
+    Scratch<char, 1032> terminated(n + 1);
+    Scratch<zpunicode, 1032> work(n + 1);
+    if (!terminated || !work) return fail(throwOutOfMemory(env_, "string buffer result"));
+    std::memcpy(terminated.get(), local, n);
+    terminated.get()[n] = 0;
     jstring text = nullptr;
-    if (jint rc = newJavaStringFromLocal(env_, &text, w, workUnits, terminated)) return fail(rc);
+    if (jint rc = newJavaStringFromLocal(env_, &text, work.get(), n + 1, terminated.get())) return fail(rc);
     LocalRef<jstring> owned(env_, text);
     if (clear) {
         jvalue zero;
@@ -222,6 +239,8 @@ jstring newUnicodeString(JNIEnv* env, const zpunicode* text, size_t capacity) {
     if (capacity > 0) {
         const zpunicode* end = std::find(text, text + capacity, zpunicode{0});
         units = end == text + capacity ? capacity : ZPTextUniLength(text);
+        // Unterminated: a high surrogate in the last unit lost its pair beyond the buffer.
+        if (units == capacity && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00) --units;
     }
     jstring string = env->NewString(reinterpret_cast<const jchar*>(text), static_cast<jsize>(units));
     if (string == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");

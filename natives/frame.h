@@ -106,14 +106,15 @@ public:
     LocalText(const LocalText&) = delete;
     LocalText& operator=(const LocalText&) = delete;
 
-    // 0, a conversion's code, or kJavaFailure for a null String.
+    // 0, a conversion's code, or kJavaFailure for a null String or when no memory was left
+    // (OutOfMemoryError pending).
     jint convert() {
         if (chars_.isNull()) return throwNullArgument(env_, "String argument");
         if (!chars_.taken()) return kJavaFailure;
         if constexpr (Kind == TextKind::General)
-            return toLocalText(buffer_, Size, chars_.chars(), chars_.length());
+            return toLocalText(env_, buffer_, Size, chars_.chars(), chars_.length());
         else
-            return toLocalPathText(buffer_, Size, chars_.chars(), chars_.length());
+            return toLocalPathText(env_, buffer_, Size, chars_.chars(), chars_.length());
     }
     bool isNull() const { return chars_.isNull(); }
     void releaseChars() { chars_.release(); }
@@ -141,7 +142,8 @@ jint convertAll(Texts&... texts) {
     return rc;
 }
 
-// A Unicode String argument copied into a Bytes-byte stack buffer (cut silently).
+// A Unicode String argument copied into a Bytes-byte stack buffer (cut silently, at a whole
+// character).
 template <size_t Bytes>
 class UnicodeText {
     static_assert(Bytes >= 2 && Bytes % 2 == 0);
@@ -210,10 +212,19 @@ private:
 using ByteElements = ArrayElements<jbyteArray>;
 using IntElements = ArrayElements<jintArray>;
 
+// Zero-filled heap memory of `size` bytes (at least one) for a HeapBuffer, or null when the heap
+// has no room; never throws.
+uint8_t* allocateHeapBytes(size_t size);
+// For tests: the next `count` heap buffers come out empty, as when the heap has no room.
+void failHeapBuffers(int count);
+
+// Throws OutOfMemoryError "<operation> - NATIVE" and returns kJavaFailure.
+jint throwOutOfMemory(JNIEnv* env, const char* operation);
+
 // A heap buffer for a size known only at run time; empty when the allocation failed.
 class HeapBuffer {
 public:
-    explicit HeapBuffer(size_t size) : data_(new (std::nothrow) uint8_t[size > 0 ? size : 1]()), size_(size) {}
+    explicit HeapBuffer(size_t size) : data_(allocateHeapBytes(size)), size_(size) {}
     explicit operator bool() const { return data_ != nullptr; }
     uint8_t* get() const { return data_.get(); }
     size_t size() const { return data_ ? size_ : 0; }
@@ -221,6 +232,32 @@ public:
 private:
     std::unique_ptr<uint8_t[]> data_;
     size_t size_;
+};
+
+// Room for `count` T: on the stack up to Inline of them, on the heap beyond; get() is null when
+// the heap had no room.
+template <class T, size_t Inline>
+class Scratch {
+    static_assert(std::is_trivial_v<T> && Inline > 0);
+
+public:
+    explicit Scratch(size_t count) {
+        if (count <= Inline) {
+            data_ = inline_;
+        } else if (count <= SIZE_MAX / sizeof(T)) {
+            heap_.reset(allocateHeapBytes(count * sizeof(T)));
+            data_ = reinterpret_cast<T*>(heap_.get());
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* get() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    std::unique_ptr<uint8_t[]> heap_;
+    T* data_ = nullptr;
+    T inline_[Inline];  // last, so that an overrun leaves the object
 };
 
 // Copies min(sourceSize, destSize) bytes; returns how many.
@@ -287,11 +324,13 @@ public:
     Outputs& call(jobject record, const char* setter, jint value);
     // Setter record: one setter call with an object of the given signature ("(Ljava/lang/String;)V").
     Outputs& callObject(jobject record, const char* setter, const char* signature, jobject value);
-    // String buffer result from a local string (localSize bytes, terminated within them).
+    // String buffer result from a local string (localSize bytes, terminated within them). A heap
+    // copy that cannot be made gives -1 with OutOfMemoryError pending.
     Outputs& appendLocal(jobject buffer, const char* local, size_t localSize);
     // Cleared string buffer result: setLength(0), then as appendLocal.
     Outputs& replaceLocal(jobject buffer, const char* local, size_t localSize);
-    // Unicode string buffer result: NewString over ZPTextUniLength units (at most capacity).
+    // Unicode string buffer result: NewString over ZPTextUniLength units (at most capacity,
+    // cut at a whole character).
     Outputs& appendUnicode(jobject buffer, const zpunicode* text, size_t capacity);
     // One-element array results.
     Outputs& setFirstInt(jintArray array, jint value);

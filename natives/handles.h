@@ -4,6 +4,12 @@
 // caches, addresses inside replies). In a 32-bit process the int is the address itself. In a
 // 64-bit process an address does not fit, so each one is registered in a table and Java holds
 // its slot number; an int that names no live entry of the expected kind is refused.
+//
+// 64-bit limits: at most 1,048,575 entries live at once. A released int stays dead until its
+// slot has been given out 2,047 more times; slots are given out in turn over at least 262,144
+// of them, at least half of which are free, so that takes at least 2,047 x 131,072 (about 268
+// million) registrations after the release. A lookup racing a release and a new registration
+// gives the released object or nothing, never another one. Lookups take no lock.
 #pragma once
 
 #include <jni.h>
@@ -21,7 +27,8 @@ enum class HandleKind : uint8_t {
     ReplyAddress,         // addresses inside client replies
 };
 
-// The int for the address: 0 for null. In a 64-bit process -1 when the table is full.
+// The int for the address: 0 for null. In a 64-bit process -1 when the table is full or no
+// memory is left for it.
 jint handleFor(const void* address, HandleKind kind);
 
 // The address the int names, or null with IllegalArgumentException pending when it names no

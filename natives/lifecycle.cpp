@@ -1,5 +1,6 @@
 #include "lifecycle.h"
 
+#include <atomic>
 #include <iterator>
 
 #include "dir_iterators.h"
@@ -13,14 +14,17 @@ static_assert(std::size(ZP_DS_ITERATOR_FUNCTION_NAMES) == kOptionalDirectoryFunc
 
 namespace {
 
-// Written only by the entry point, before and after every native call.
+// The bound table, published whole by attach and withdrawn whole at the start of detach: a
+// native running on another thread while the library detaches sees the table or none.
 struct OptionalTable {
     void* entries[kOptionalDirectoryFunctionCount] = {};
     void* library = nullptr;
-    bool present = false;
-} optionalTable;
+};
+OptionalTable boundTable;  // written by attach before it is published
+std::atomic<const OptionalTable*> published{nullptr};
 
 void bindOptionalDirectoryFunctions() {
+    published.store(nullptr, std::memory_order_seq_cst);
     void* library = platform::loadLibrary("ZPDIR32.DLL");
     void* found[kOptionalDirectoryFunctionCount] = {};
     bool all = library != nullptr;
@@ -32,25 +36,28 @@ void bindOptionalDirectoryFunctions() {
     }
     if (!all) {
         if (library != nullptr) platform::releaseLibrary(library);
-        optionalTable = OptionalTable{};
         return;
     }
-    for (int i = 0; i < kOptionalDirectoryFunctionCount; ++i) optionalTable.entries[i] = found[i];
-    optionalTable.library = library;
-    optionalTable.present = true;
+    for (int i = 0; i < kOptionalDirectoryFunctionCount; ++i) boundTable.entries[i] = found[i];
+    boundTable.library = library;
+    published.store(&boundTable, std::memory_order_seq_cst);
 }
 
 void unbindOptionalDirectoryFunctions() {
-    if (optionalTable.present) platform::releaseLibrary(optionalTable.library);
-    optionalTable = OptionalTable{};
+    // The library stays mapped as a static dependency: a native that took an entry just
+    // before can still complete its call.
+    if (const OptionalTable* table = published.exchange(nullptr, std::memory_order_seq_cst))
+        platform::releaseLibrary(table->library);
 }
 
 }  // namespace
 
-bool optionalDirectoryFunctionsPresent() { return optionalTable.present; }
+bool optionalDirectoryFunctionsPresent() { return published.load(std::memory_order_acquire) != nullptr; }
 
 void* optionalDirectoryFunctionAddress(OptionalDirectoryFunction which) {
-    return optionalTable.present ? optionalTable.entries[which] : nullptr;
+    const OptionalTable* table = published.load(std::memory_order_acquire);
+    if (table == nullptr || which < 0 || which >= kOptionalDirectoryFunctionCount) return nullptr;
+    return table->entries[which];
 }
 
 }  // namespace jkrp

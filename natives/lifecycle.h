@@ -38,7 +38,8 @@ enum OptionalDirectoryFunction {
 };
 
 bool optionalDirectoryFunctionsPresent();
-// The bound entry; only while optionalDirectoryFunctionsPresent().
+// The bound entry, or null when the table is absent. The table is withdrawn at detach, which
+// may come between a presence test and a call: take the entry once and test it for null.
 template <class Fn>
 Fn* optionalDirectoryFunction(OptionalDirectoryFunction which);
 void* optionalDirectoryFunctionAddress(OptionalDirectoryFunction which);

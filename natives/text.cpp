@@ -1,8 +1,10 @@
 #include "text.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
-#include <memory>
+#include <thread>
 
 #include "frame.h"
 #include "zptext.h"
@@ -10,8 +12,9 @@
 namespace jkrp {
 namespace {
 
-using ToLocalFn = jint (*)(char*, uint32_t, const zpunicode*, jsize);
-using FromLocalFn = jint (*)(zpunicode*, uint32_t, const char*, uint32_t*);
+struct TextState;
+using ToLocalFn = jint (*)(const TextState&, char*, uint32_t, const zpunicode*, jsize);
+using FromLocalFn = jint (*)(const TextState&, zpunicode*, uint32_t, const char*, uint32_t*);
 
 struct TextOps {
     ToLocalFn toLocal;
@@ -20,26 +23,25 @@ struct TextOps {
 };
 
 struct TextState {
-    bool initialised = false;
-    TextBackEnd backEnd = TextBackEnd::None;
-    const TextOps* ops = nullptr;
-    ZPTEXTHANDLE unicodeToLocal = nullptr;
-    ZPTEXTHANDLE localToUnicode = nullptr;
-} state;  // written only at attach and detach
+    TextBackEnd backEnd;
+    const TextOps* ops;
+    ZPTEXTHANDLE unicodeToLocal;
+    ZPTEXTHANDLE localToUnicode;
+};
 
-jint standardToLocal(char* dest, uint32_t destSize, const zpunicode* source, jsize) {
+jint standardToLocal(const TextState&, char* dest, uint32_t destSize, const zpunicode* source, jsize) {
     uint32_t length = 0;
     return ZPUSUnicodeToByte(dest, destSize, source, &length);
 }
-jint standardToLocalPath(char* dest, uint32_t destSize, const zpunicode* source, jsize) {
+jint standardToLocalPath(const TextState&, char* dest, uint32_t destSize, const zpunicode* source, jsize) {
     uint32_t length = 0;
     return ZPUSUnicodeToBytePath(dest, destSize, source, &length);
 }
-jint standardFromLocal(zpunicode* work, uint32_t capacity, const char* local, uint32_t* length) {
+jint standardFromLocal(const TextState&, zpunicode* work, uint32_t capacity, const char* local, uint32_t* length) {
     return ZPUSByteToUnicode(work, capacity, local, length);
 }
 
-jint tablesToLocal(char* dest, uint32_t destSize, const zpunicode* source, jsize count) {
+jint tablesToLocal(const TextState& state, char* dest, uint32_t destSize, const zpunicode* source, jsize count) {
     uint32_t length = 0;
     jint rc = ZPTextUnicodeToLocal(state.unicodeToLocal, dest, destSize, source, 0, &length);
     if (rc != 0) return rc;
@@ -47,7 +49,7 @@ jint tablesToLocal(char* dest, uint32_t destSize, const zpunicode* source, jsize
     if (static_cast<int64_t>(length) - 1 != count) ZPTextFitString(dest, destSize);
     return 0;
 }
-jint tablesFromLocal(zpunicode* work, uint32_t capacity, const char* local, uint32_t* length) {
+jint tablesFromLocal(const TextState& state, zpunicode* work, uint32_t capacity, const char* local, uint32_t* length) {
     uint32_t withTerminator = 0;
     jint rc = ZPTextLocalToUnicode(state.localToUnicode, work, capacity, local, 0, &withTerminator);
     if (rc == 0) *length = withTerminator > 0 ? withTerminator - 1 : 0;
@@ -57,85 +59,149 @@ jint tablesFromLocal(zpunicode* work, uint32_t capacity, const char* local, uint
 constexpr TextOps standardOps{standardToLocal, standardToLocalPath, standardFromLocal};
 constexpr TextOps tableOps{tablesToLocal, tablesToLocal, tablesFromLocal};
 
+constexpr TextState standardState{TextBackEnd::Standard, &standardOps, nullptr, nullptr};
+TextState tablesState{TextBackEnd::Tables, &tableOps, nullptr, nullptr};  // handles set before publishing
+
+// The state conversions use: null until attach succeeds, and again from the start of detach.
+// Natives may still run while the library detaches (at process exit, on other threads), so
+// the state is published whole and withdrawn whole, and detach releases the client's text
+// service only after the conversions that took the state have finished with it.
+std::atomic<const TextState*> published{nullptr};
+std::atomic<int> conversionsRunning{0};
+
+// A conversion's use of the published state, for as long as it lives.
+class StateInUse {
+public:
+    StateInUse() {
+        conversionsRunning.fetch_add(1, std::memory_order_seq_cst);
+        state_ = published.load(std::memory_order_seq_cst);
+    }
+    ~StateInUse() { conversionsRunning.fetch_sub(1, std::memory_order_seq_cst); }
+    StateInUse(const StateInUse&) = delete;
+    StateInUse& operator=(const StateInUse&) = delete;
+    const TextState* get() const { return state_; }
+
+private:
+    const TextState* state_;
+};
+
+// Waits for conversions already under way; false when they outlast the wait (a thread may be
+// stopped inside one while the process exits).
+bool conversionsFinished() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (conversionsRunning.load(std::memory_order_seq_cst) != 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+bool isHighSurrogate(jchar u) { return u >= 0xD800 && u < 0xDC00; }
+bool isLowSurrogate(jchar u) { return u >= 0xDC00 && u < 0xE000; }
+
 // The count units as a terminated string, without touching the Java string's characters.
 class TerminatedSource {
 public:
-    TerminatedSource(const jchar* chars, size_t units) : units_(units) {
-        zpunicode* to = units < kInline ? inline_ : (heap_ = std::make_unique<zpunicode[]>(units + 1)).get();
-        if (units > 0) std::memcpy(to, chars, units * sizeof(zpunicode));
-        to[units] = 0;
-        data_ = to;
+    TerminatedSource(const jchar* chars, size_t units) : units_(units), data_(units + 1) {
+        if (!data_) return;
+        if (units > 0) std::memcpy(data_.get(), chars, units * sizeof(zpunicode));
+        data_.get()[units] = 0;
     }
     // The source may be a password: no copy of it outlives the conversion.
-    ~TerminatedSource() { secureWipe(const_cast<zpunicode*>(data_), (units_ + 1) * sizeof(zpunicode)); }
+    ~TerminatedSource() {
+        if (data_) secureWipe(data_.get(), (units_ + 1) * sizeof(zpunicode));
+    }
     TerminatedSource(const TerminatedSource&) = delete;
     TerminatedSource& operator=(const TerminatedSource&) = delete;
-    const zpunicode* get() const { return data_; }
+    explicit operator bool() const { return static_cast<bool>(data_); }
+    const zpunicode* get() const { return data_.get(); }
 
 private:
-    static constexpr size_t kInline = 1024;
     size_t units_;
-    zpunicode inline_[kInline];
-    std::unique_ptr<zpunicode[]> heap_;
-    const zpunicode* data_;
+    Scratch<zpunicode, 1024> data_;
 };
 
-jint convert(ToLocalFn TextOps::*slot, char* dest, uint32_t destSize, const jchar* chars, jsize count) {
-    if (!state.initialised) return -1;
-    size_t shown = std::min<size_t>(count > 0 ? static_cast<size_t>(count) : 0, destSize);
-    TerminatedSource source(chars, shown);
-    return (state.ops->*slot)(dest, destSize, source.get(), count);
+jint convert(JNIEnv* env, ToLocalFn TextOps::*slot, char* dest, uint32_t destSize, const jchar* chars, jsize count) {
+    StateInUse state;
+    if (state.get() == nullptr) return -1;
+    size_t available = count > 0 ? static_cast<size_t>(count) : 0;
+    TerminatedSource source(chars, cutAtWholeCharacter(chars, available, destSize));
+    if (!source) return env ? throwOutOfMemory(env, "text conversion") : -1;
+    return (state.get()->ops->*slot)(*state.get(), dest, destSize, source.get(), count);
 }
 
 }  // namespace
 
+size_t cutAtWholeCharacter(const jchar* units, size_t count, size_t limit) {
+    if (count <= limit) return count;
+    if (limit > 0 && isHighSurrogate(units[limit - 1]) && isLowSurrogate(units[limit])) return limit - 1;
+    return limit;
+}
+
 jint initTextConversion() {
-    state = TextState{};
+    published.store(nullptr, std::memory_order_seq_cst);
     jint standard = ZPUSStandardUnicodeInit();
     if (standard == 0) {
-        state.ops = &standardOps;
-        state.backEnd = TextBackEnd::Standard;
-        state.initialised = true;
+        published.store(&standardState, std::memory_order_seq_cst);
         return 0;
     }
     if (ZPTextSetLocale(0, "") == nullptr) return standard;
     ZPLocaleInfo locale{};
     if (ZPTextLocaleInfo(&locale) == nullptr) return standard;
     if (jint rc = ZPTextInitTables(locale.codePage, locale.country)) return rc;
-    ZPTextUnicodeToLocalHandle(&state.unicodeToLocal);
-    ZPTextLocalToUnicodeHandle(&state.localToUnicode);
-    state.ops = &tableOps;
-    state.backEnd = TextBackEnd::Tables;
-    state.initialised = true;
+    ZPTEXTHANDLE unicodeToLocal = nullptr, localToUnicode = nullptr;
+    ZPTextUnicodeToLocalHandle(&unicodeToLocal);
+    ZPTextLocalToUnicodeHandle(&localToUnicode);
+    tablesState.unicodeToLocal = unicodeToLocal;
+    tablesState.localToUnicode = localToUnicode;
+    published.store(&tablesState, std::memory_order_seq_cst);
     return 0;
 }
 
 void releaseTextConversion() {
-    if (state.initialised) {
-        if (state.backEnd == TextBackEnd::Standard) ZPUSStandardUnicodeRelease();
-        else ZPTextFreeTables();
-    }
-    state = TextState{};
+    const TextState* state = published.exchange(nullptr, std::memory_order_seq_cst);
+    if (state == nullptr) return;
+    // Left to the ending process when a conversion is still running.
+    if (!conversionsFinished()) return;
+    if (state->backEnd == TextBackEnd::Standard) ZPUSStandardUnicodeRelease();
+    else ZPTextFreeTables();
 }
 
-TextBackEnd textBackEnd() { return state.backEnd; }
+TextBackEnd textBackEnd() {
+    const TextState* state = published.load(std::memory_order_acquire);
+    return state ? state->backEnd : TextBackEnd::None;
+}
 
 jint toLocalText(char* dest, uint32_t destSize, const jchar* chars, jsize count) {
-    return convert(&TextOps::toLocal, dest, destSize, chars, count);
+    return convert(nullptr, &TextOps::toLocal, dest, destSize, chars, count);
 }
 
 jint toLocalPathText(char* dest, uint32_t destSize, const jchar* chars, jsize count) {
-    return convert(&TextOps::toLocalPath, dest, destSize, chars, count);
+    return convert(nullptr, &TextOps::toLocalPath, dest, destSize, chars, count);
+}
+
+jint toLocalText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count) {
+    return convert(env, &TextOps::toLocal, dest, destSize, chars, count);
+}
+
+jint toLocalPathText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count) {
+    return convert(env, &TextOps::toLocalPath, dest, destSize, chars, count);
 }
 
 jint newJavaStringFromLocal(JNIEnv* env, jstring* result, zpunicode* work, size_t workUnits, const char* local) {
-    if (!state.initialised) return -1;
-    if (workUnits == 0) return -1;
-    size_t n = ZPTextLength(local);
-    auto capacity = static_cast<uint32_t>(std::min(n + 1, workUnits));
     uint32_t length = 0;
-    if (jint rc = state.ops->fromLocal(work, capacity, local, &length)) return rc;
-    length = std::min<uint32_t>(length, capacity - 1);
+    {
+        StateInUse state;
+        if (state.get() == nullptr) return -1;
+        if (workUnits == 0) return -1;
+        size_t n = ZPTextLength(local);
+        auto capacity = static_cast<uint32_t>(std::min(n + 1, workUnits));
+        if (jint rc = state.get()->ops->fromLocal(*state.get(), work, capacity, local, &length)) return rc;
+        // A length beyond the work area is the client's mistake: keep what fits, whole.
+        if (length > capacity - 1)
+            length = static_cast<uint32_t>(
+                cutAtWholeCharacter(reinterpret_cast<const jchar*>(work), capacity, capacity - 1));
+    }
     *result = env->NewString(reinterpret_cast<const jchar*>(work), static_cast<jsize>(length));
     if (*result == nullptr) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
@@ -153,9 +219,11 @@ zpunicode* copyJavaStringToUnicode(JNIEnv* env, jstring string, zpunicode* dest,
         return dest;
     }
     jsize length = env->GetStringLength(string);
-    size_t units = std::min<size_t>(static_cast<size_t>(length), capacity - 1);
-    // A region copy reads only the units kept and leaves nothing to release.
-    env->GetStringRegion(string, 0, static_cast<jsize>(units), reinterpret_cast<jchar*>(dest));
+    // A region copy leaves nothing to release. It reads one unit more than is kept, where there
+    // is one (dest has room for it), to see whether the cut would split a surrogate pair.
+    size_t read = std::min<size_t>(static_cast<size_t>(length), capacity);
+    env->GetStringRegion(string, 0, static_cast<jsize>(read), reinterpret_cast<jchar*>(dest));
+    size_t units = cutAtWholeCharacter(reinterpret_cast<const jchar*>(dest), read, capacity - 1);
     dest[units] = 0;
     return dest;
 }

@@ -18,19 +18,29 @@ void releaseTextConversion();
 TextBackEnd textBackEnd();
 
 // Converts count UTF-16 units into a zero-terminated local string of at most destSize bytes.
-// 0, -1 when conversion is not initialised, or the client's code. At most destSize units of
-// the source can reach the destination, so no more are shown to the client.
+// 0, -1 when conversion is not initialised (also while or after the library detaches) or no
+// scratch memory was left, or the client's code. At most destSize units of the source can reach
+// the destination, so no more are shown to the client, cut at a whole character.
 jint toLocalText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
 // The same for paths and passwords.
 jint toLocalPathText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
+// The same for a native: when no scratch memory was left, -1 with OutOfMemoryError pending.
+jint toLocalText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count);
+jint toLocalPathText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count);
+
+// How many of the first `count` UTF-16 units to keep when they are cut to at most `limit`:
+// limit, or one less where the cut would split a surrogate pair.
+size_t cutAtWholeCharacter(const jchar* units, size_t count, size_t limit);
 
 // Makes a Java String of the zero-terminated local string, converting it in work (workUnits
-// UTF-16 units). 0 and *result set; -1 when not initialised; the client's code; or -1 with
-// OutOfMemoryError "JNI" pending and *result null when the String cannot be made.
+// UTF-16 units). 0 and *result set; -1 when not initialised (as for toLocalText); the client's
+// code; or -1 with OutOfMemoryError "JNI" pending and *result null when the String cannot be
+// made.
 jint newJavaStringFromLocal(JNIEnv* env, jstring* result, zpunicode* work, size_t workUnits, const char* local);
 
-// Copies the string's UTF-16 units into dest (destSize bytes), cut to fit with a 0 unit after
-// them; a null string or a one-unit destination gives an empty string. Returns dest.
+// Copies the string's UTF-16 units into dest (destSize bytes), cut to fit at a whole character
+// with a 0 unit after them; a null string or a one-unit destination gives an empty string.
+// Returns dest.
 zpunicode* copyJavaStringToUnicode(JNIEnv* env, jstring string, zpunicode* dest, size_t destSize);
 
 // Throws a new exception of the named class (JNI name) with the message. An exception already

@@ -18,13 +18,17 @@ struct Entry {
     std::any world;                  // std::function<F>: the world's behaviour
     std::any always;                 // std::function<F>: a script for every call
     std::deque<std::any> scripts;    // std::function<F>: one per upcoming call
+    std::deque<int32_t> failures;    // codes for the upcoming calls, set by name (failNext)
+    bool returnsCode = false;        // the function returns a completion code
 };
 
 // All client calls run under this lock, so the world and the log need no other.
 std::recursive_mutex& lock();
 Entry& entry(const std::string& name);
-void registerAddress(const char* name, const void* address);
+void registerAddress(const char* name, const void* address, bool returnsCode);
 void record(Call call);
+// Whether calls are being recorded (setRecording); the stubs capture nothing otherwise.
+bool recording();
 // Runs after every reset(), to rebuild a family's part of the world.
 void onReset(std::function<void()> rebuild);
 
@@ -72,7 +76,14 @@ template <class R, class... A>
 struct Invoker<R(A...)> {
     static R run(Entry& e, A... args) {
         std::lock_guard guard(lock());
-        record(Call{e.name, {capture(args)...}});
+        if (recording()) record(Call{e.name, {capture(args)...}});
+        if constexpr (std::is_same_v<R, ZPRESULT>) {
+            if (!e.failures.empty()) {
+                ZPRESULT code = e.failures.front();
+                e.failures.pop_front();
+                return code;
+            }
+        }
         std::function<R(A...)> fn;
         if (!e.scripts.empty()) {
             fn = std::any_cast<std::function<R(A...)>>(e.scripts.front());
@@ -106,7 +117,8 @@ struct WorldFunction {
         static ::zpsim::Entry& e = ::zpsim::entry(#name);                                 \
         return ::zpsim::Invoker<decltype(name)>::run(ZPSIM_WITH_ENTRY args);              \
     }
-#define ZPSIM_REGISTER(ret, name, params, args) ::zpsim::registerAddress(#name, reinterpret_cast<const void*>(&name));
+#define ZPSIM_REGISTER(ret, name, params, args) \
+    ::zpsim::registerAddress(#name, reinterpret_cast<const void*>(&name), std::is_same_v<ret, ZPRESULT>);
 #define ZPSIM_STUBS(TABLE)                                       \
     TABLE(ZPSIM_STUB)                                            \
     namespace {                                                  \

@@ -1,4 +1,5 @@
 // Entries, scripts and the call log of the simulated client.
+#include <atomic>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -34,10 +35,22 @@ Entry& entry(const std::string& name) {
     return it->second;
 }
 
-void registerAddress(const char* name, const void* address) {
+void registerAddress(const char* name, const void* address, bool returnsCode) {
     std::lock_guard guard(lock());
     registry().names[address] = name;
-    entry(name);
+    entry(name).returnsCode = returnsCode;
+}
+
+// Off until a test turns it on: a program running against the world keeps no log, so it
+// neither grows with each call nor keeps what a call carried (passwords included).
+std::atomic<bool> recordingOn{false};
+
+bool recording() { return recordingOn.load(std::memory_order_relaxed); }
+
+void setRecording(bool on) {
+    std::lock_guard guard(lock());
+    recordingOn.store(on, std::memory_order_relaxed);
+    if (!on) registry().log.clear();
 }
 
 void record(Call call) { registry().log.push_back(std::move(call)); }
@@ -121,11 +134,28 @@ void clearCalls() {
     registry().log.clear();
 }
 
+bool isClientFunction(const std::string& name) {
+    std::lock_guard guard(lock());
+    auto it = registry().entries.find(name);
+    return it != registry().entries.end() && it->second.returnsCode;
+}
+
+bool failNext(const std::string& name, int32_t code, int times) {
+    std::lock_guard guard(lock());
+    auto it = registry().entries.find(name);
+    if (it == registry().entries.end() || !it->second.returnsCode) return false;
+    for (int n = 0; n < times; ++n) it->second.failures.push_back(code);
+    return true;
+}
+
+size_t callCount(const std::string& name) { return detail::callsOf(name).size(); }
+
 void reset() {
     std::lock_guard guard(lock());
     auto& r = registry();
     for (auto& [name, e] : r.entries) {
         e.scripts.clear();
+        e.failures.clear();
         e.always.reset();
     }
     for (auto& rebuild : r.rebuilders) rebuild();

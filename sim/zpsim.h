@@ -5,7 +5,8 @@
 //   zpsim::on(ZPCOpenConnByPref, [](auto, auto, auto, ZPCONN* c) { *c = 7; return 0; });
 //   EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByPref).i(0), 2);  // arguments as captured at call time
 //
-// A script replaces the world's behaviour for the given number of calls (or for every call,
+// Calls are recorded only while recording is on (the test harness turns it on; a program that
+// merely runs against the world keeps no log). A script replaces the world's behaviour for the given number of calls (or for every call,
 // with always()); the call is recorded either way.
 #pragma once
 
@@ -100,8 +101,19 @@ std::vector<std::string> callNames();
 std::vector<Call> allCalls();
 void clearCalls();
 
-// Restores the default world, drops every script and clears the log.
+// Restores the default world, drops every script and clears the log (recording stays as set).
 void reset();
+
+// Starts or stops recording calls; stopping also clears the log.
+void setRecording(bool on);
+
+// By name, for callers that hold no function pointer (the Java test double):
+// whether `name` is a client function that returns a completion code;
+bool isClientFunction(const std::string& name);
+// the next `times` calls of it return `code` and write nothing (false: no such function);
+bool failNext(const std::string& name, int32_t code, int times = 1);
+// its calls since the last reset() or clearCalls() (recorded only while recording is on).
+size_t callCount(const std::string& name);
 
 // Text library settings.
 namespace text {

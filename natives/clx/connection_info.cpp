@@ -114,7 +114,7 @@ CLX_NATIVE(ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn, jint reference
         return kJavaFailure;
     }
     HeapBuffer buffer(length);
-    if (!buffer) return kJavaFailure;
+    if (!buffer) return throwOutOfMemory(env, "address buffer");
     ZPTransportAddress record{0, 0, buffer.get()};
     if (jint rc = connection.address(length, &record)) return rc;
     {

@@ -2,7 +2,7 @@
 // authentication state. Every native but ZPDSCreateContextHandle, ZPDSGetDSVerInfo and
 // shutDownThreadGroup receives an int before the context that it does not read.
 // Passwords live only in wiped stack buffers for the length of one client call.
-#include <string>
+#include <cstdio>
 
 #include "clx.h"
 #include "dir_context.h"
@@ -68,8 +68,9 @@ jint requireValueOf(JNIEnv* env, jobject value, const LocalRef<jclass>& cls, con
     if (!cls) return kJavaFailure;
     if (value == nullptr) return throwNullArgument(env, "context value");
     if (!env->IsInstanceOf(value, cls.get())) {
-        throwJavaException(env, "java/lang/ClassCastException",
-                           (std::string("context value is not a ") + what + " - NATIVE").c_str());
+        char message[96];
+        std::snprintf(message, sizeof message, "context value is not a %s - NATIVE", what);
+        throwJavaException(env, "java/lang/ClassCastException", message);
         return kJavaFailure;
     }
     return 0;

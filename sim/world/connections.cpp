@@ -39,10 +39,11 @@ FileServer* firstServerOfTree(const std::string& tree) {
     return nullptr;
 }
 
-// Writes a string value of `size` bytes, terminator included.
+// Writes a string value into all `size` bytes: the text, its terminator, zeros.
 ZPRESULT putString(const std::string& text, uint32_t size, void* buffer) {
     if (buffer == nullptr || text.size() + 1 > size) return ZP_ERR_INFO_BUFFER_TOO_SMALL;
     std::memcpy(buffer, text.c_str(), text.size() + 1);
+    std::memset(static_cast<char*>(buffer) + text.size() + 1, 0, size - text.size() - 1);
     return 0;
 }
 
@@ -237,14 +238,15 @@ ZPSIM_WORLD(ZPRESULT, ZPGetMaxConns, (uint16_t * maxConns)) {
 
 // Step-through and information -------------------------------------------------------------
 
-// The scan index is the last reference given (0 to start); references only grow, so a scan
-// survives connections closing behind it.
+// The scan index is the scan position of the last connection given (0 to start), a number
+// other than its reference; positions only grow, so a scan survives connections closing behind
+// it.
 ZPSIM_WORLD(ZPRESULT, ZPCScanConnRefs, (uint32_t * scanIndex, ZPCONNREF* reference)) {
     if (scanIndex == nullptr || reference == nullptr) return ZP_ERR_INVALID_PARAMETER;
     for (const auto& c : network().connections) {
-        if (c.reference > *scanIndex) {
+        if (c.scanPosition > *scanIndex) {
             *reference = c.reference;
-            *scanIndex = c.reference;
+            *scanIndex = c.scanPosition;
             return 0;
         }
     }

@@ -41,11 +41,11 @@ std::u16string* stringKey(DirectoryContext& c, uint32_t key) {
     }
 }
 
-// Writes text and its terminator into capacity units, cut to fit.
+// Writes all capacity units: the text cut to fit, its terminator, zeros.
 void writeName(zpunicode* dest, size_t capacity, const std::u16string& text) {
     size_t n = std::min(text.size(), capacity - 1);
     std::copy_n(text.data(), n, dest);
-    dest[n] = 0;
+    std::fill(dest + n, dest + capacity, zpunicode{0});
 }
 
 // The context, which must name the tree of this directory.

@@ -1,5 +1,6 @@
 // File-server login and logout, and bindery object passwords, against the bindery of the
 // connection's server. An object without a password takes the empty one.
+#include <algorithm>
 #include <string>
 
 #include "conn_connections.h"
@@ -49,6 +50,8 @@ ZPSIM_WORLD(ZPRESULT, ZPChangeObjectPassword,
     Target t = target(conn, objectName, objectType);
     if (t.code != 0) return t.code;
     if (!matches(*t.object, oldPassword) || newPassword == nullptr) return ZP_ERR_BAD_PASSWORD;
+    const auto& refused = t.object->disallowedPasswords;
+    if (std::find(refused.begin(), refused.end(), newPassword) != refused.end()) return ZP_ERR_PASSWORD_NOT_ALLOWED;
     t.object->password = newPassword;
     return 0;
 }

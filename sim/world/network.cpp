@@ -25,6 +25,13 @@ BinderyObject* FileServer::object(uint32_t id) {
     return nullptr;
 }
 
+BinderyProperty* BinderyObject::property(const std::string& propertyName) {
+    std::string wanted = upper(propertyName);
+    for (auto& p : properties)
+        if (p.name == wanted) return &p;
+    return nullptr;
+}
+
 FileServer* Network::server(const std::string& serverName) {
     std::string wanted = upper(serverName);
     for (auto& s : servers)
@@ -55,6 +62,7 @@ Connection& Network::connect(FileServer& target) {
     Connection c;
     c.handle = nextHandle++;
     c.reference = nextReference++;
+    c.scanPosition = nextScanPosition++;
     c.server = target.name;
     c.number = target.nextConnectionNumber++;
     connections.push_back(c);

@@ -3,6 +3,7 @@
 // this state too.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,17 @@
 
 namespace zpsim::world {
 
+// A property of a bindery object: an item, whose value is a run of 128-byte segments, or a
+// set of member object IDs.
+struct BinderyProperty {
+    std::string name;         // upper case
+    uint8_t flags = 0;        // bit 0 dynamic, bit 1 set
+    uint8_t security = 0x31;  // read level in the low nibble, write level in the high one
+    std::vector<std::array<uint8_t, 128>> segments;  // an item's value
+    std::vector<uint32_t> members;                   // a set's member IDs, in the order added
+    bool isSet() const { return (flags & 0x02) != 0; }
+};
+
 struct BinderyObject {
     uint32_t id = 0;
     std::string name;   // upper case
@@ -19,6 +31,12 @@ struct BinderyObject {
     uint8_t flags = 0;  // 0 static, 1 dynamic
     uint8_t security = 0x31;
     std::optional<std::string> password;  // none until one is set
+    std::vector<BinderyProperty> properties{};
+    std::vector<std::string> disallowedPasswords{};  // refused as a new password
+    std::optional<uint32_t> diskLimit{};           // blocks, when restricted
+    uint32_t blocksInUse = 0;
+
+    BinderyProperty* property(const std::string& name);
 };
 
 struct FileServer {
@@ -31,6 +49,8 @@ struct FileServer {
     uint32_t distance = 1;              // ticks to the server
     uint32_t nextConnectionNumber = 1;  // the server's number for the next connection
     std::vector<BinderyObject> bindery;
+    bool binderyOpen = true;
+    uint32_t nextObjectId = 0x01000001;  // the ID of the next object created
 
     BinderyObject* object(const std::string& name, uint16_t type);
     BinderyObject* object(uint32_t id);
@@ -39,6 +59,7 @@ struct FileServer {
 struct Connection {
     ZPCONN handle = 0;       // the handle it was opened with
     ZPCONNREF reference = 0;
+    uint32_t scanPosition = 0;  // its place in the step-through, unlike its reference
     std::string server;
     uint32_t number = 0;     // the server's connection number
     bool licensed = false;
@@ -71,6 +92,7 @@ struct Network {
     ZPCONNREF primary = 0;
     uint32_t nextHandle = 1;
     uint32_t nextReference = 0x100;
+    uint32_t nextScanPosition = 1;
 
     FileServer* server(const std::string& name);  // by name, any case
     Connection* byHandle(ZPCONN handle);

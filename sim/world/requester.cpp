@@ -13,10 +13,12 @@ namespace {
 
 Requester& requester() { return network().requester; }
 
-// Copies the setting into size bytes with its terminator.
+// Copies the setting into size bytes with its terminator, zero-filling the rest: the client
+// may write every byte it is given.
 ZPRESULT putName(const std::string& value, uint32_t size, char* name) {
     if (name == nullptr || value.size() + 1 > size) return ZP_ERR_INFO_BUFFER_TOO_SMALL;
     std::memcpy(name, value.c_str(), value.size() + 1);
+    std::memset(name + value.size() + 1, 0, size - value.size() - 1);
     return 0;
 }
 

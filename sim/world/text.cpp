@@ -6,6 +6,7 @@
 // character at the end of the destination; callers finish with ZPTextFitString.
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -121,7 +122,7 @@ ZPRESULT standardToByte(char* dest, uint32_t destSize, const zpunicode* source, 
     }
     size_t n = wholeCharPrefix(local.c_str(), destSize);
     std::memcpy(dest, local.data(), n);
-    dest[n] = 0;
+    std::memset(dest + n, 0, destSize - n);  // the service may write all destSize bytes
     if (length) *length = static_cast<uint32_t>(n);
     return 0;
 }
@@ -145,7 +146,7 @@ ZPRESULT decode(zpunicode* dest, uint32_t capacity, const char* source, uint32_t
         units += static_cast<uint32_t>(add);
         p += len;
     }
-    dest[units] = 0;
+    std::fill(dest + units, dest + capacity, zpunicode{0});  // the service may write all capacity units
     return 0;
 }
 
@@ -221,7 +222,7 @@ ZPSIM_WORLD(ZPRESULT, ZPTextUnicodeToLocal,
     }
     size_t n = local.size() < destSize ? local.size() : destSize - 1;
     std::memcpy(dest, local.data(), n);
-    dest[n] = 0;
+    std::memset(dest + n, 0, destSize - n);  // the tables may write all destSize bytes
     if (length) *length = static_cast<uint32_t>(n + 1);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "conn_connections.h"
 #include "clx_fixture.h"
+#include "frame.h"
 #include "jvm.h"
 #include "world/network.h"
 #include "zpsim.h"
@@ -315,6 +316,15 @@ TEST_F(ConnectionInfo, AddressFailuresReturnTheirCodeAndLeaveTheObject) {
     EXPECT_EQ(t.message, "JNI");
     EXPECT_EQ(zpsim::callCount(ZPCGetConnAddress), 0u);
 
+    // Nor the heap buffer the client writes it into.
+    jkrp::failHeapBuffers(1);
+    jt::call<jint>(jt::kClx, "ZPCGetConnInfoAddress", conn, 0, address);
+    t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(t.message, "address buffer - NATIVE");
+    EXPECT_EQ(zpsim::callCount(ZPCGetConnAddress), 0u);
+    EXPECT_EQ(jt::callInt(address, "getType"), 3);
+
     jt::call<jint>(jt::kClx, "ZPCGetConnInfoAddress", conn, 0, jt::intHolder());
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError") << "no setAddress";
     jt::call<jint>(jt::kClx, "ZPCGetConnInfoAddress", conn, 0, nullptr);
@@ -330,8 +340,23 @@ TEST_F(ConnectionInfo, LongScanWithoutAValueMatchesTheFirstConnectionWithoutFetc
     ScanResult r = scanLong(0, 99, nullptr);
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.reference, referenceOf(first));
-    EXPECT_EQ(r.index, referenceOf(first)) << "the world's scan index is the last reference";
+    EXPECT_EQ(r.index, 1) << "the world's scan index: the first connection's scan position";
     EXPECT_EQ(zpsim::callNames(), std::vector<std::string>({"ZPCScanConnRefs"}));
+}
+
+TEST_F(ConnectionInfo, EveryScanWritesTheAdvancedIndexAndTheReferenceEachToItsHolder) {
+    openByName("ZEPHRA1");
+    jint second = openByName("ZEPHRA2");
+    const zpsim::world::Connection& c = *zpsim::world::network().byHandle(second);
+    ASSERT_NE(c.scanPosition, c.reference) << "the world keeps index and reference apart";
+    // Type 0 from the first connection's index: the second connection matches.
+    for (auto [scan, r] : {std::pair{"long", scanLong(1, 0, nullptr)}, std::pair{"string", scanString(1, 0, nullptr)},
+                           std::pair{"version", scanVersion(1, 0, nullptr)}}) {
+        SCOPED_TRACE(scan);
+        EXPECT_EQ(r.rc, 0);
+        EXPECT_EQ(r.index, static_cast<jint>(c.scanPosition));
+        EXPECT_EQ(r.reference, static_cast<jint>(c.reference));
+    }
 }
 
 TEST_F(ConnectionInfo, LongScanFindsEachMatchInTurn) {

@@ -345,6 +345,18 @@ TEST_F(DirectoryContext, ChangePasswordStopsAtTheFirstFailureInOrder) {
 
 TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
     {
+        // The password's characters are given back before the call: only its buffer can linger.
+        SecretWatch watch;
+        zpsim::on(ZPDSLogin, [&](ZPCONTEXT, uint32_t, const zpunicode*, const char* p, uint32_t) {
+            watch.seen(p, 515);
+            return ZP_ERR_DS_FAILED_AUTHENTICATION;
+        });
+        jt::call<jint>(jt::kClx, "ZPDSLogin", kUnread, kContext, 0, jt::str("Alice"),
+                       jt::str("a long and unguessable passphrase"), 0);
+        EXPECT_EQ(zpsim::callCount(ZPDSLogin), 1u);
+        EXPECT_EQ(watch.lingering(), 0);
+    }
+    {
         SecretWatch watch;
         zpsim::on(ZPDSChangeObjectPassword, [&](ZPCONTEXT, uint32_t, const zpunicode*, const char* o, const char* n) {
             watch.seen(o, 515);
@@ -355,6 +367,7 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
                        jt::str("hunter2"), jt::str("correct horse"));
         EXPECT_EQ(watch.checked(), 2);
         EXPECT_EQ(watch.unwiped(), 0);
+        EXPECT_EQ(watch.lingering(), 0);
     }
     {
         SecretWatch watch;

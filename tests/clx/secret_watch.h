@@ -6,10 +6,12 @@
 //   jt::call<jint>(...);
 //   EXPECT_EQ(watch.checked(), 2);   // releases of characters after the client call
 //   EXPECT_EQ(watch.unwiped(), 0);   // of which found a password buffer not yet wiped
+//   EXPECT_EQ(watch.lingering(), 0); // buffers still holding their password after the native
 #pragma once
 
 #include <jni.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -33,15 +35,34 @@ public:
     SecretWatch& operator=(const SecretWatch&) = delete;
 
     // From a client script: a password buffer of `size` bytes the client was given.
-    void seen(const char* password, size_t size) { buffers_.push_back({password, size}); }
+    void seen(const char* password, size_t size) {
+        buffers_.push_back({password, size, std::vector<char>(password, password + strnlen(password, size))});
+    }
     int checked() const { return checked_; }
     int unwiped() const { return unwiped_; }
+    // After the native returned: the buffers whose memory (in the native's ended frame) still
+    // holds the password the client was given. Memory reused since then does not count.
+    int lingering() const {
+        int n = 0;
+        for (const Buffer& b : buffers_)
+            if (!b.given.empty() && stillHolds(b)) ++n;
+        return n;
+    }
 
 private:
     struct Buffer {
         const char* data;
         size_t size;
+        std::vector<char> given;  // the password in it when the client got it
     };
+
+    // Reads memory of an ended stack frame, which the sanitizer would report.
+    __attribute__((no_sanitize_address)) static bool stillHolds(const Buffer& b) {
+        const volatile char* p = b.data;
+        for (size_t i = 0; i < b.given.size(); ++i)
+            if (p[i] != b.given[i]) return false;
+        return true;
+    }
 
     static void JNICALL release(JNIEnv* env, jstring string, const jchar* chars) {
         SecretWatch* w = active_;

@@ -2,6 +2,7 @@
 // releasing what it took.
 #include <gtest/gtest.h>
 
+#include "frame.h"
 #include "jvm.h"
 #include "svc_bindery.h"
 #include "zpsim.h"
@@ -12,7 +13,10 @@ namespace {
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
+    void TearDown() override {
+        jkrp::failHeapBuffers(0);
+        zpsim::reset();
+    }
 };
 
 // A client that finds every object with id 0x1234FFFF.
@@ -153,6 +157,45 @@ TEST_F(Frame, UnicodeStringBufferResultStopsAtTheTerminatorOrTheBuffer) {
     jt::env()->SetCharArrayRegion(full, 0, 3, text);
     EXPECT_EQ(jt::call<jint>(jt::kProbe, "appendUnicode", buffer, full), 0);
     EXPECT_EQ(jt::bufferText(buffer), u"CN=aCN=");
+    // Unterminated, ending in the first half of a pair: the half whose partner is cut off goes.
+    for (int units : {2, 3}) {
+        jobject pair = jt::stringBuffer(u"");
+        jcharArray cut = jt::env()->NewCharArray(units);
+        const jchar smile[] = {'x', 0xD83D, 0xDE00};
+        jt::env()->SetCharArrayRegion(cut, 0, units, smile);
+        EXPECT_EQ(jt::call<jint>(jt::kProbe, "appendUnicode", pair, cut), 0);
+        EXPECT_EQ(jt::bufferText(pair), units == 2 ? u"x" : u"x\U0001F600");
+    }
+}
+
+TEST_F(Frame, LongStringBufferResultsAroundTheStackCopies) {
+    // Up to 1,032 bytes (terminator included) are copied and converted on the stack, more on
+    // the heap; the client buffer here has no terminator.
+    for (size_t n : {1031u, 1032u, 1033u, 3000u}) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> local(n);
+        std::u16string expected = u">";
+        for (size_t i = 0; i < n; ++i) {
+            local[i] = static_cast<uint8_t>('A' + i % 26);
+            expected += static_cast<char16_t>(local[i]);
+        }
+        jobject buffer = jt::stringBuffer(u">");
+        EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOutputs", jt::intHolder(), jt::intHolder(), buffer, jt::byteArray(local)), 0);
+        EXPECT_EQ(jt::bufferText(buffer), expected);
+    }
+}
+
+TEST_F(Frame, NoMemoryForALongStringBufferResult) {
+    jobject first = jt::intHolder(-1), second = jt::intHolder(-1), buffer = jt::stringBuffer(u"keep");
+    jbyteArray local = jt::byteArray(std::vector<uint8_t>(3000, 'z'));
+    jkrp::failHeapBuffers(1);
+    jt::call<jint>(jt::kProbe, "writeOutputs", first, second, buffer, local);
+    jt::Thrown t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(t.message, "string buffer result - NATIVE");
+    EXPECT_EQ(jt::intValue(second), 2) << "outputs before it stay written";
+    EXPECT_EQ(jt::bufferText(buffer), u"keep");
+    EXPECT_EQ(zpsim::callCount(ZPUSByteToUnicode), 0u);
 }
 
 TEST_F(Frame, IntGetters) {

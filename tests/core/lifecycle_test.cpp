@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "dir_iterators.h"
 #include "jvm.h"
@@ -156,6 +160,76 @@ TEST_F(Lifecycle, FailedTextInitialisationStillLoadsAndBinds) {
     zpsim::clearCalls();
     detach();
     EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPTerminate"}) << "no text release when not initialised";
+}
+
+TEST_F(Lifecycle, NativesAfterDetachFailWithMinusOneUntilTheNextAttach) {
+    attach();
+    detach();
+    zpsim::clearCalls();
+    jobject handle = jt::intHolder(-1);
+    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), -1);
+    EXPECT_EQ(jt::intValue(handle), -1);
+    EXPECT_TRUE(zpsim::callNames().empty()) << "neither a conversion nor the client was called";
+    EXPECT_FALSE(jkrp::optionalDirectoryFunctionsPresent());
+    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
+
+    attach();
+    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), 0);
+    EXPECT_NE(jt::intValue(handle), -1);
+    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
+}
+
+// Java threads run a native that converts text while the library detaches and attaches again
+// and again (as at exit, when detach runs with other threads still inside natives): each call
+// gives 0 or -1, whichever back-end is in use.
+TEST_F(Lifecycle, DetachWhileOtherThreadsAreInsideNatives) {
+    jt::NativeMethod native = jt::staticMethod(jt::kClx, "ZPCSetPrefServerName");
+    auto cls = static_cast<jclass>(jt::env()->NewGlobalRef(native.cls));
+    for (bool tables : {false, true}) {
+        SCOPED_TRACE(tables ? "tables" : "standard");
+        detach();
+        zpsim::reset();
+        if (tables) zpsim::always(ZPUSStandardUnicodeInit, [] { return ZP_ERR_STANDARD_UNICODE_ABSENT; });
+        attach();
+        ASSERT_EQ(attachState().textBackEnd, tables ? JKRP_TEXT_TABLES : JKRP_TEXT_STANDARD);
+
+        std::atomic<bool> stop{false};
+        std::atomic<long> converted{0}, refused{0}, other{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t) {
+            threads.emplace_back([&] {
+                JNIEnv* e = nullptr;
+                jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr);
+                jstring name = e->NewStringUTF("ZEPHRA1");
+                while (!stop.load()) {
+                    jint rc = e->CallStaticIntMethod(cls, native.id, name);
+                    if (e->ExceptionCheck()) {
+                        e->ExceptionClear();
+                        ++other;
+                    } else {
+                        ++(rc == 0 ? converted : rc == -1 ? refused : other);
+                    }
+                }
+                e->DeleteLocalRef(name);
+                jt::vm()->DetachCurrentThread();
+            });
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (int cycle = 0; cycle < 100 || ((converted == 0 || refused == 0) && std::chrono::steady_clock::now() < deadline);
+             ++cycle) {
+            detach();
+            std::this_thread::yield();
+            attach();
+            std::this_thread::yield();
+            zpsim::clearCalls();
+        }
+        stop = true;
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(other.load(), 0) << converted.load() << " converted, " << refused.load() << " refused";
+        EXPECT_GT(converted.load(), 0);
+        EXPECT_GT(refused.load(), 0);
+    }
+    jt::env()->DeleteGlobalRef(cls);
 }
 
 }  // namespace

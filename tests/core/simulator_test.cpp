@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 #include "conn_connections.h"
+#include "dir_partitions.h"
+#include "dir_schema.h"
+#include "dispatch.h"
 #include "svc_bindery.h"
+#include "svc_semaphores.h"
 #include "zpsim.h"
 
 namespace {
@@ -16,11 +22,43 @@ protected:
 };
 
 TEST_F(Simulator, FunctionsWithoutWorldBehaviourNeverPretendToSucceed) {
-    uint8_t data[128] = {}, more = 7, flags = 7;
-    EXPECT_EQ(ZPReadPropertyValue(1, "SUPERVISOR", 1, "IDENTIFICATION", 1, data, &more, &flags), ZP_ERR_NOT_SIMULATED);
+    // Families gain world behaviour over time: the first candidate still without it is used.
+    struct Candidate {
+        const char* name;
+        std::function<ZPRESULT()> call;
+        std::function<size_t()> count;
+    };
+    const Candidate candidates[] = {
+        {"ZPSignalSemaphore", [] { return ZPSignalSemaphore(1, 7); }, [] { return zpsim::callCount(ZPSignalSemaphore); }},
+        {"ZPDSAbortPartitionOperation", [] { return ZPDSAbortPartitionOperation(1, u"O=Zephra"); },
+         [] { return zpsim::callCount(ZPDSAbortPartitionOperation); }},
+        {"ZPDSRemoveClassDef", [] { return ZPDSRemoveClassDef(1, u"Printer"); },
+         [] { return zpsim::callCount(ZPDSRemoveClassDef); }},
+    };
+    const Candidate* unsimulated = nullptr;
+    for (const auto& c : candidates) {
+        std::lock_guard guard(zpsim::lock());
+        if (!zpsim::entry(c.name).world.has_value()) {
+            unsimulated = &c;
+            break;
+        }
+    }
+    ASSERT_NE(unsimulated, nullptr) << "every candidate has world behaviour now: name others";
+    EXPECT_EQ(unsimulated->call(), ZP_ERR_NOT_SIMULATED) << unsimulated->name;
     EXPECT_NE(ZP_ERR_NOT_SIMULATED, 0);
-    EXPECT_EQ(more, 7) << "nothing written";
-    EXPECT_EQ(zpsim::callCount(ZPReadPropertyValue), 1u) << "still recorded";
+    EXPECT_EQ(unsimulated->count(), 1u) << "still recorded";
+}
+
+// A program that only runs against the world (not a test) keeps no log of its calls.
+TEST_F(Simulator, NothingIsRecordedWhileRecordingIsOff) {
+    zpsim::setRecording(false);
+    ZPCONN conn = 0;
+    EXPECT_EQ(ZPCOpenConnByPref(1, 0, 0, &conn), 0) << "the world still answers";
+    EXPECT_NE(conn, 0u);
+    EXPECT_TRUE(zpsim::allCalls().empty());
+    zpsim::setRecording(true);
+    EXPECT_EQ(ZPCCloseConn(conn), 0);
+    EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPCCloseConn"});
 }
 
 TEST_F(Simulator, ScriptsRunForTheirCallsThenTheWorldResumes) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "frame.h"
 #include "jvm.h"
 #include "lifecycle.h"
 #include "text.h"
@@ -44,7 +45,10 @@ std::u16string javaText(jobject string) { return jt::u16(static_cast<jstring>(st
 class Text : public ::testing::Test {
 protected:
     void SetUp() override { zpsim::reset(); }
-    void TearDown() override { reattach(); }
+    void TearDown() override {
+        jkrp::failHeapBuffers(0);
+        reattach();
+    }
     static void reattach() {
         jkrpEntryPoint(nullptr, JKRP_PROCESS_DETACH, nullptr);
         zpsim::reset();
@@ -89,6 +93,52 @@ TEST_F(Text, EmptyAndOverlongStrings) {
     EXPECT_EQ(cut.code, 0);
     EXPECT_EQ(cut.text, std::string(48, 'A'));
     EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2).size(), 49u);
+}
+
+TEST_F(Text, CutsKeepACharacterOutsideTheBmpWhole) {
+    const std::u16string source = std::u16string(48, u'A') + u"\U0001F600" + u"B";
+    for (bool tables : {false, true}) {
+        SCOPED_TRACE(tables ? "tables" : "standard");
+        if (tables) useTables("CP932");
+        auto shown = [tables] {
+            return tables ? zpsim::lastCall(ZPTextUnicodeToLocal).u(3) : zpsim::lastCall(ZPUSUnicodeToByte).u(2);
+        };
+        // The 49th unit is the first half of the pair: the client sees neither half.
+        Local cut = toLocal(source, 49);
+        EXPECT_EQ(cut.code, 0);
+        EXPECT_EQ(cut.text, std::string(48, 'A'));
+        EXPECT_EQ(shown(), std::u16string(48, u'A'));
+        // With room for both halves the pair reaches the client (which has no local form for it).
+        EXPECT_EQ(toLocal(source, 50).code, ZP_ERR_UNMAPPABLE_CHAR);
+        EXPECT_EQ(shown(), source.substr(0, 50));
+    }
+}
+
+TEST_F(Text, LongSourcesAroundTheStackScratch) {
+    // Up to 1,024 units (terminator included) are copied on the stack, more on the heap.
+    for (int destSize : {1023, 1024, 1025, 2000}) {
+        SCOPED_TRACE(destSize);
+        std::u16string source;
+        for (int i = 0; i < destSize + 100; ++i) source += static_cast<char16_t>(u'a' + i % 26);
+        Local out = toLocal(source, destSize);
+        EXPECT_EQ(out.code, 0);
+        EXPECT_EQ(out.text, std::string(source.begin(), source.begin() + destSize - 1));
+        EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2), source.substr(0, static_cast<size_t>(destSize)));
+    }
+}
+
+TEST_F(Text, NoMemoryForALongSourceIsMinusOneWithOutOfMemoryError) {
+    jstring source = jt::str(std::u16string(1500, u'x'));
+    jkrp::failHeapBuffers(1);
+    jt::call<jint>(jt::kProbe, "convertLong", source);  // Java sees the exception, not the -1 behind it
+    jt::Thrown t = jt::takeException();
+    EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(t.message, "text conversion - NATIVE");
+    jkrp::failHeapBuffers(1);
+    EXPECT_EQ(toLocal(std::u16string(1500, u'x'), 2000).code, -1) << "without a JNI environment, -1 alone";
+    EXPECT_FALSE(jt::takeException());
+    EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToByte), 0u);
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "convertLong", source), 1500) << "with memory again";
 }
 
 TEST_F(Text, ClientConversionCodePassesThrough) {
@@ -233,6 +283,10 @@ TEST_F(Text, CopyJavaStringToUnicodeCutsAndTerminates) {
         {u"abc", false, 2, std::u16string(1, u'\0')},   // capacity 1: empty
         {u"abc", false, 3, std::u16string(1, u'\0')},   // 3 bytes hold one unit
         {u"abcdef", false, 8, std::u16string(u"abc\0", 4)},
+        // A pair across the cut is left out whole; one that fits is kept.
+        {u"ab\U0001F600c", false, 8, std::u16string(u"ab\0", 3)},
+        {u"ab\U0001F600c", false, 10, std::u16string(u"ab\U0001F600\0", 5)},
+        {u"ab\U0001F600", false, 10, std::u16string(u"ab\U0001F600\0", 5)},
     };
     for (const auto& c : cases) {
         jstring source = c.null ? nullptr : jt::str(c.source);

@@ -1,4 +1,5 @@
 #include "jvm.h"
+#include "zpsim.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ class JniListener : public ::testing::EmptyTestEventListener {
 class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        zpsim::setRecording(true);  // tests read back what the client was called with
         std::string classPath = std::string("-Djava.class.path=") + JKRP_TEST_CLASS_PATH;
         std::string libraryPath = std::string("-Djava.library.path=") + JKRP_TEST_LIBRARY_PATH;
         JavaVMOption options[] = {

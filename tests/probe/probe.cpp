@@ -22,6 +22,12 @@ PROBE(jint, toLocal)(JNIEnv* env, jclass, jstring s, jint destSize, jboolean pat
                 : toLocalText(d, static_cast<uint32_t>(destSize), chars.chars(), chars.length());
 }
 
+PROBE(jint, convertLong)(JNIEnv* env, jclass, jstring s) {
+    LocalText<2048> text(env, s);
+    if (jint rc = text.convert()) return rc;
+    return static_cast<jint>(std::strlen(text));
+}
+
 PROBE(jint, fromLocal)(JNIEnv* env, jclass, jbyteArray local, jint workUnits, jobjectArray result) {
     std::vector<char> text;
     {

@@ -2,21 +2,121 @@ package jkrpdemo;
 
 import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.java.lang.ObjectBuffer;
+import com.tarvex.service.jkrp.NativeLibrary;
+import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.jkrp.clx.Version;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
 
-/** A short walk through the embedded Zephra world with the connection and directory natives. */
+/**
+ * A walk through the embedded Zephra world with the Java class library, one section per family of
+ * natives. Exits with 1 when any step fails, so it doubles as a test.
+ */
 public final class JkrpDemo {
+    private record Section(String title, Runnable body) {
+    }
+
+    private static final Map<String, Section> SECTIONS = new LinkedHashMap<>();
+
+    static {
+        SECTIONS.put("connections", new Section("connections to file servers", JkrpDemo::connections));
+        SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
+        SECTIONS.put("bindery", new Section("the bindery and a job queue", BinderySection::run));
+        SECTIONS.put("files", new Section("the file system of ZEPHRA1", FileSystemSection::run));
+    }
+
+    private static boolean quiet;
+    private static int steps;
+    private static int failures;
+
     private JkrpDemo() {
     }
 
-    // One line of the walk: what was done and its result, or the code when it failed.
+    /** One line of the walk: what was done and its result, or the code when it failed. */
     static int step(String what, int code, String result) {
-        System.out.printf("  %-38s %s%n", what, code == 0 ? result : String.format("code %d (0x%X)", code, code));
+        steps++;
+        if (code != 0) {
+            failures++;
+        }
+        if (!quiet || code != 0) {
+            System.out.printf("  %-40s %s%n", what,
+                    code == 0 ? result : String.format("FAILED: code %d (0x%X)", code, code));
+        }
         return code;
     }
 
+    /** A step whose outcome is a yes/no check rather than a code. */
+    static boolean check(String what, boolean ok, String result) {
+        step(what, ok ? 0 : -1, result);
+        return ok;
+    }
+
+    private static void usage(java.io.PrintStream out) {
+        out.println("usage: java -jar jkrp-demo.jar [--quiet] [--list] [SECTION...]");
+        out.println();
+        out.println("Walks through the embedded Zephra world with the jkrp class library.");
+        out.println("With no SECTION every section runs, in this order:");
+        for (Map.Entry<String, Section> e : SECTIONS.entrySet()) {
+            out.printf("  %-14s %s%n", e.getKey(), e.getValue().title());
+        }
+        out.println();
+        out.println("  -q, --quiet    print only failed steps and the summary");
+        out.println("  -l, --list     list the sections and exit");
+        out.println("  -h, --help     show this help and exit");
+        out.println();
+        out.println("Exit status: 0 when every step succeeded, 1 when a step failed, 2 for bad arguments.");
+    }
+
     public static void main(String[] args) {
+        List<String> chosen = new ArrayList<>();
+        for (String arg : args) {
+            switch (arg) {
+                case "-h", "--help" -> {
+                    usage(System.out);
+                    return;
+                }
+                case "-l", "--list" -> {
+                    SECTIONS.keySet().forEach(System.out::println);
+                    return;
+                }
+                case "-q", "--quiet" -> quiet = true;
+                default -> {
+                    if (arg.startsWith("-") || !SECTIONS.containsKey(arg)) {
+                        System.err.println("jkrp-demo: " + (arg.startsWith("-") ? "unknown option " : "no section ")
+                                + arg + " (--help lists them)");
+                        System.exit(2);
+                    }
+                    chosen.add(arg);
+                }
+            }
+        }
+        if (chosen.isEmpty()) {
+            chosen.addAll(SECTIONS.keySet());
+        }
+
+        boolean slp = CalJNI.areSLPCallsAvailable();
+        if (!quiet) {
+            System.out.println("jkrp against the embedded Zephra world");
+            System.out.println("  library loaded from " + NativeLibrary.loadedFrom());
+            System.out.println("  CalJNI.areSLPCallsAvailable() = " + slp);
+        }
+        for (String name : chosen) {
+            Section section = SECTIONS.get(name);
+            if (!quiet) {
+                System.out.println();
+                System.out.println(section.title());
+            }
+            section.body().run();
+        }
+        System.out.println();
+        System.out.printf("%d steps, %d failed%n", steps, failures);
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
+    private static void connections() {
         Version requester = new Version();
         step("requester version", ClxJNI.ZPCGetRequesterVersion(requester),
                 requester.getMajor() + "." + requester.getMinor() + "." + requester.getRevision());
@@ -35,7 +135,9 @@ public final class JkrpDemo {
         IntegerBuffer open = new IntegerBuffer();
         step("open connections", ClxJNI.ZPCGetNumConns(null, open, null, null), Integer.toString(open.intValue()));
         step("close it", ClxJNI.ZPCCloseConn(conn), "closed");
+    }
 
+    private static void directoryContext() {
         int[] unused = new int[1];
         int[] context = new int[1];
         if (step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context),

@@ -1,5 +1,6 @@
 package jkrptest;
 
+import java.lang.reflect.Array;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
@@ -45,6 +46,9 @@ public final class HostileSweep {
         }
         if (type == Object[].class) {
             return new Object[variant == 1 ? 0 : 1];
+        }
+        if (type.isArray()) {
+            return Array.newInstance(type.getComponentType(), variant == 1 ? 0 : 1);
         }
         return variant == 1 ? new Object() : "not a holder";
     }

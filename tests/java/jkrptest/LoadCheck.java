@@ -1,13 +1,16 @@
 package jkrptest;
 
-/** Prints what loading the library gives: "loaded" or the failure's message. */
+import com.tarvex.service.jkrp.NativeLibrary;
+
+/** Prints what loading the library gives: "loaded from WHERE" or the failure's message. */
 public final class LoadCheck {
     private LoadCheck() {
     }
 
     public static void main(String[] args) {
         try {
-            System.out.println(com.tarvex.service.jkrp.cal.CalJNI.areSLPCallsAvailable() ? "loaded" : "false");
+            boolean slp = com.tarvex.service.jkrp.cal.CalJNI.areSLPCallsAvailable();
+            System.out.println((slp ? "loaded from " : "false from ") + NativeLibrary.loadedFrom());
         } catch (UnsatisfiedLinkError e) {
             System.out.println(e.getMessage());
         }

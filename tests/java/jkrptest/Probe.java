@@ -15,6 +15,9 @@ public final class Probe {
     /** toLocalText (or toLocalPathText) into dest[0..destSize); dest is longer to show overruns. */
     public static native int toLocal(String s, int destSize, boolean path, byte[] dest);
 
+    /** The string converted into a 2048-byte local text; the code, or the local length on 0. */
+    public static native int convertLong(String s);
+
     /** newJavaStringFromLocal of the terminated bytes, with a work area of workUnits. */
     public static native int fromLocal(byte[] local, int workUnits, Object[] result);
 

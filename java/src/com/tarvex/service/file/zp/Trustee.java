@@ -1,0 +1,6 @@
+package com.tarvex.service.file.zp;
+
+/** The rights one trustee holds on an entry; its object ID is kept beside it in TrusteeScan. */
+public class Trustee {
+    public int objectRights;
+}

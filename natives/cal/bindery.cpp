@@ -1,0 +1,347 @@
+// Bindery objects, properties, property values and sets, and the enumeration of object names.
+#include <algorithm>
+#include <cstring>
+
+#include "cal.h"
+#include "frame.h"
+#include "svc_bindery.h"
+
+using namespace jkrp;
+using namespace jkrp::cal;
+
+namespace {
+
+using Name = LocalText<kBinderyNameSize>;
+
+constexpr size_t kPasswordSize = 129;
+constexpr uint32_t kScanStart = 0xFFFFFFFF;
+// Largest name buffer handed to the client; a bigger size from Java is cut to it (the client
+// reports the size it needs when that is not enough).
+constexpr jint kMaxNamesBuffer = 0x10000;
+
+uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
+
+// The start value of a scan: the holder's intValue, or kScanStart without a holder.
+std::optional<uint32_t> scanPosition(JNIEnv* env, jobject holder) {
+    if (holder == nullptr) return kScanStart;
+    std::optional<jint> value = getInt(env, holder, "intValue");
+    if (!value) return std::nullopt;
+    return u32(*value);
+}
+
+// Calls with (conn, name, type, property, ...rest) after both names converted.
+template <class Client, class... Rest>
+jint onProperty(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, Rest... rest) {
+    Name name(env, jname);
+    Name property(env, jproperty);
+    if (jint rc = convertAll(name, property)) return rc;
+    return client(static_cast<ZPCONN>(conn), name, u32(type), property, rest...);
+}
+
+// The set natives: (conn, name, type, property, member name, member type).
+template <class Client>
+jint onMember(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, jstring jmember,
+              jint memberType) {
+    Name name(env, jname);
+    Name property(env, jproperty);
+    Name member(env, jmember);
+    if (jint rc = convertAll(name, property, member)) return rc;
+    return client(static_cast<ZPCONN>(conn), name, u32(type), property, member, u32(memberType));
+}
+
+// One whole segment on the stack, holding the first bytes of the Java array: the client reads
+// or writes exactly ZP_PROPERTY_SEGMENT_SIZE bytes, whatever the array's length.
+struct Segment {
+    uint8_t bytes[ZP_PROPERTY_SEGMENT_SIZE] = {};
+    explicit Segment(const ByteElements& from) {
+        boundedCopy(bytes, sizeof bytes, from.bytes(), static_cast<size_t>(from.length()));
+    }
+    void copyTo(ByteElements& to) const { boundedCopy(to.bytes(), static_cast<size_t>(to.length()), bytes, sizeof bytes); }
+};
+
+// setLength(0) on the string buffer, then append(text).
+jint replaceText(JNIEnv* env, jobject buffer, jstring text) {
+    LocalRef<jclass> cls(env, env->GetObjectClass(buffer));
+    jmethodID setLength = env->GetMethodID(cls.get(), "setLength", "(I)V");
+    if (setLength == nullptr) return kJavaFailure;
+    env->CallVoidMethod(buffer, setLength, 0);
+    if (env->ExceptionCheck()) return kJavaFailure;
+    jmethodID append = env->GetMethodID(cls.get(), "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+    if (append == nullptr) return kJavaFailure;
+    LocalRef<jobject> self(env, env->CallObjectMethod(buffer, append, text));
+    return env->ExceptionCheck() ? kJavaFailure : 0;
+}
+
+}  // namespace
+
+jint jkrp::cal::requireObject(JNIEnv* env, jobject object, const char* what) {
+    return object == nullptr ? throwNullArgument(env, what) : 0;
+}
+
+// The bindery as a whole ------------------------------------------------------------------------
+
+CAL_NATIVE(ZPOpenBindery)(JNIEnv*, jclass, jint conn) { return ZPOpenBindery(static_cast<ZPCONN>(conn)); }
+
+CAL_NATIVE(ZPCloseBindery)(JNIEnv*, jclass, jint conn) { return ZPCloseBindery(static_cast<ZPCONN>(conn)); }
+
+CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
+    uint8_t level = 0;
+    uint32_t id = 0;
+    jint rc = ZPGetBinderyAccessLevel(static_cast<ZPCONN>(conn), &level, &id);
+    if (rc != 0) return rc;
+    return Outputs(env).setOptionalInt(accessLevel, level).setOptionalInt(objectId, static_cast<jint>(id)).result();
+}
+
+// Objects -----------------------------------------------------------------------------------------
+
+CAL_NATIVE(ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
+    Name name(env, jname);
+    if (jint rc = name.convert()) return rc;
+    return ZPCreateObject(static_cast<ZPCONN>(conn), name, u32(type), u32(flags), u32(security));
+}
+
+CAL_NATIVE(ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type) {
+    Name name(env, jname);
+    if (jint rc = name.convert()) return rc;
+    return ZPDeleteObject(static_cast<ZPCONN>(conn), name, u32(type));
+}
+
+CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
+    Name oldName(env, joldName);
+    Name newName(env, jnewName);
+    if (jint rc = convertAll(oldName, newName)) return rc;
+    return ZPRenameObject(static_cast<ZPCONN>(conn), oldName, newName, u32(type));
+}
+
+CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
+    Name name(env, jname);
+    if (jint rc = name.convert()) return rc;
+    return ZPChangeObjectSecurity(static_cast<ZPCONN>(conn), name, u32(type), u32(security));
+}
+
+// The password converts as general text into a 129-byte buffer, wiped when the call returns.
+CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
+    Name name(env, jname);
+    LocalText<kPasswordSize> password(env, jpassword);
+    struct Wipe {
+        char* text;
+        ~Wipe() { secureWipe(text, kPasswordSize); }
+    } wipe{password.get()};
+    if (jint rc = convertAll(name, password)) return rc;
+    return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
+}
+
+CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jobject objectId) {
+    if (jint rc = requireObject(env, objectId, "object ID holder")) return rc;
+    Name name(env, jname);
+    if (jint rc = name.convert()) return rc;
+    uint32_t id = 0;
+    jint rc = ZPGetObjectID(static_cast<ZPCONN>(conn), name, u32(type), &id);
+    name.releaseChars();
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(objectId, static_cast<jint>(id)).result();
+}
+
+CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
+    char name[kBinderyNameSize] = {};
+    uint16_t type = 0;
+    jint rc = ZPGetObjectName(static_cast<ZPCONN>(conn), u32(objectId), name, &type);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    if (objectName != nullptr) out.appendLocal(objectName, name, sizeof name);
+    return out.setOptionalInt(objectType, type).result();
+}
+
+CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
+                                     jobject blocksInUse, jobject restricted) {
+    uint32_t left = 0, inUse = 0;
+    uint8_t limited = 0;
+    jint rc = ZPGetObjectDiskSpaceLeft(static_cast<ZPCONN>(conn), u32(objectId), &left, &inUse, &limited);
+    if (rc != 0) return rc;
+    return Outputs(env)
+        .setOptionalInt(blocksLeft, static_cast<jint>(left))
+        .setOptionalInt(blocksInUse, static_cast<jint>(inUse))
+        .setOptionalInt(restricted, limited)
+        .result();
+}
+
+// The object ID is read before the name converts.
+CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
+                         jobject objectName, jobject objectType, jobject objectFlags, jobject objectSecurity,
+                         jobject hasProperties) {
+    std::optional<uint32_t> id = scanPosition(env, objectId);
+    if (!id) return kJavaFailure;
+    Name searchName(env, jsearchName);
+    if (jint rc = searchName.convert()) return rc;
+    char name[kBinderyNameSize] = {};
+    uint16_t type = 0;
+    uint8_t flags = 0, security = 0, properties = 0;
+    jint rc = ZPScanObject(static_cast<ZPCONN>(conn), searchName, u32(searchType), &*id, name, &type, &flags,
+                           &security, &properties);
+    searchName.releaseChars();
+    if (rc != 0) return rc;
+    Outputs out(env);
+    out.setOptionalInt(objectId, static_cast<jint>(*id));
+    if (objectName != nullptr) out.appendLocal(objectName, name, sizeof name);
+    return out.setOptionalInt(objectType, type)
+        .setOptionalInt(objectFlags, flags)
+        .setOptionalInt(objectSecurity, security)
+        .setOptionalInt(hasProperties, properties)
+        .result();
+}
+
+// Object name enumeration ---------------------------------------------------------------------
+
+CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
+    if (jint rc = requireObject(env, handle, "handle holder")) return rc;
+    ZPOBJNAMESHANDLE names = 0;
+    jint rc = ZPGetObjectNamesBeginA(static_cast<ZPCONN>(conn), &names);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(handle, static_cast<jint>(names)).result();
+}
+
+// The size from Java is kept within 0 and kMaxNamesBuffer; the buffer has one byte more than the
+// client is told, so its reply is always terminated. The name converts from the code page like
+// every other local string.
+CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject size, jobject name) {
+    std::optional<jint> names = getInt(env, handle, "intValue");
+    if (!names) return kJavaFailure;
+    std::optional<jint> requested = getInt(env, size, "intValue");
+    if (!requested) return kJavaFailure;
+    if (jint rc = requireObject(env, name, "name buffer")) return rc;
+    uint32_t given = u32(std::clamp(*requested, 0, kMaxNamesBuffer));
+    HeapBuffer buffer(size_t{given} + 1);
+    if (!buffer) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA name buffer - NATIVE");
+        return kJavaFailure;
+    }
+    char* text = reinterpret_cast<char*>(buffer.get());
+    uint32_t inOut = given;
+    jint rc = ZPGetObjectNamesNextA(u32(*names), &inOut, text);
+    if (rc == ZP_ERR_NAMES_BUFFER_TOO_SMALL) return Outputs(env).setInt(size, static_cast<jint>(inOut)).result(rc);
+    if (rc != 0) return rc;
+    text[given] = 0;
+    size_t units = std::strlen(text) + 1;
+    HeapBuffer work(units * sizeof(zpunicode));
+    if (!work) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA conversion - NATIVE");
+        return kJavaFailure;
+    }
+    jstring string = nullptr;
+    if (jint conversion = newJavaStringFromLocal(env, &string, reinterpret_cast<zpunicode*>(work.get()), units, text))
+        return conversion;
+    LocalRef<jstring> owned(env, string);
+    return replaceText(env, name, owned.get());
+}
+
+CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
+    std::optional<jint> names = getInt(env, handle, "intValue");
+    if (!names) return kJavaFailure;
+    return ZPGetObjectNamesEndA(u32(*names));
+}
+
+// Properties --------------------------------------------------------------------------------------
+
+CAL_NATIVE(ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
+                             jint security) {
+    return onProperty(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
+}
+
+CAL_NATIVE(ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
+    return onProperty(env, ZPDeleteProperty, conn, jname, type, jproperty);
+}
+
+CAL_NATIVE(ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                                     jint security) {
+    return onProperty(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
+}
+
+// The names convert before the iteration handle is read; the more-properties flag reaches its
+// holder whatever the code.
+CAL_NATIVE(ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
+                           jobject iterHandle, jobject propertyName, jobject propertyFlags, jobject propertySecurity,
+                           jobject valueAvailable, jobject moreProperties) {
+    if (jint rc = requireObject(env, moreProperties, "more-properties holder")) return rc;
+    Name name(env, jname);
+    Name pattern(env, jpattern);
+    if (jint rc = convertAll(name, pattern)) return rc;
+    std::optional<uint32_t> position = scanPosition(env, iterHandle);
+    if (!position) return kJavaFailure;
+    char found[kBinderyNameSize] = {};
+    uint8_t flags = 0, security = 0, available = 0, more = 0;
+    jint rc = ZPScanProperty(static_cast<ZPCONN>(conn), name, u32(type), pattern, &*position, found, &flags,
+                             &security, &available, &more);
+    name.releaseChars();
+    pattern.releaseChars();
+    Outputs out(env);
+    out.setInt(moreProperties, more);
+    if (rc != 0) return out.result(rc);
+    out.setOptionalInt(iterHandle, static_cast<jint>(*position));
+    if (propertyName != nullptr) out.appendLocal(propertyName, found, sizeof found);
+    return out.setOptionalInt(propertyFlags, flags)
+        .setOptionalInt(propertySecurity, security)
+        .setOptionalInt(valueAvailable, available)
+        .result();
+}
+
+// Property values: one segment per call ------------------------------------------------------
+
+// The names converted and the array's first bytes in a stack segment; `call` gets (name,
+// property, segment). With copyBack the segment returns to the array whatever the code.
+namespace {
+
+template <class Call>
+jint onSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, bool copyBack, Call call) {
+    if (jint rc = requireObject(env, data, "segment data")) return rc;
+    Name name(env, jname);
+    Name property(env, jproperty);
+    if (jint rc = convertAll(name, property)) return rc;
+    ByteElements elements(env, data, Release::CopyBack);
+    if (!elements.taken()) return kJavaFailure;
+    Segment segment(elements);
+    jint rc = call(name.get(), property.get(), segment.bytes);
+    if (copyBack) segment.copyTo(elements);
+    return rc;
+}
+
+}  // namespace
+
+CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                                jint segmentNumber, jbyteArray segmentData, jobject moreSegments,
+                                jobject propertyFlags) {
+    if (jint rc = requireObject(env, moreSegments, "more-segments holder")) return rc;
+    uint8_t more = 0, flags = 0;
+    jint rc = onSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
+        return ZPReadPropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
+                                   &more, &flags);
+    });
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(moreSegments, more).setOptionalInt(propertyFlags, flags).result();
+}
+
+// The more flag goes to the client as 255 or 0.
+CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                                 jint segmentNumber, jbyteArray segmentData, jboolean moreSegments) {
+    uint8_t more = moreSegments != 0 ? 255 : 0;
+    return onSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
+        return ZPWritePropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
+                                    more);
+    });
+}
+
+// Sets --------------------------------------------------------------------------------------------
+
+CAL_NATIVE(ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                             jstring jmember, jint memberType) {
+    return onMember(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
+}
+
+CAL_NATIVE(ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                                  jstring jmember, jint memberType) {
+    return onMember(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
+}
+
+CAL_NATIVE(ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                            jstring jmember, jint memberType) {
+    return onMember(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
+}

@@ -1,0 +1,314 @@
+// Name-space entries: information and scans into entry record objects, open and create,
+// delete, rename, name-space information, DOS information, loaded name spaces, temporary
+// directory handles.
+#include <cstring>
+#include <utility>
+
+#include "cal.h"
+#include "frame.h"
+#include "paths.h"
+#include "svc_entries.h"
+
+using namespace jkrp;
+using namespace jkrp::cal;
+
+namespace {
+
+constexpr jsize kStateSize = 16;
+
+// The 26 fields of an entry record object in order; the name last. Fields 1 to 25 stay set
+// when only the name cannot be made.
+jint writeEntryInfo(JNIEnv* env, jobject object, const ZPEntryInfo& info) {
+    Record r(env, object);
+    r.setInt("spaceAlloc", static_cast<jint>(info.spaceAlloc));
+    r.setInt("attributes", static_cast<jint>(info.attributes));
+    r.setInt("flags", info.flags);
+    r.setInt("dataStreamSize", static_cast<jint>(info.dataStreamSize));
+    r.setInt("totalStreamSize", static_cast<jint>(info.totalStreamSize));
+    r.setInt("numberOfStreams", info.numberOfStreams);
+    r.setInt("creationTime", info.creationTime);
+    r.setInt("creationDate", info.creationDate);
+    r.setInt("creatorID", static_cast<jint>(info.creatorId));
+    r.setInt("modifyTime", info.modifyTime);
+    r.setInt("modifyDate", info.modifyDate);
+    r.setInt("modifierID", static_cast<jint>(info.modifierId));
+    r.setInt("lastAccessDate", info.lastAccessDate);
+    r.setInt("archiveTime", info.archiveTime);
+    r.setInt("archiveDate", info.archiveDate);
+    r.setInt("archiverID", static_cast<jint>(info.archiverId));
+    r.setInt("inheritedRightsMask", info.inheritedRightsMask);
+    r.setInt("dirEntNum", static_cast<jint>(info.directoryEntryNumber));
+    r.setInt("DosDirNum", static_cast<jint>(info.dosDirectoryNumber));
+    r.setInt("volNumber", static_cast<jint>(info.volumeNumber));
+    r.setInt("EADataSize", static_cast<jint>(info.eaDataSize));
+    r.setInt("EAKeyCount", static_cast<jint>(info.eaKeyCount));
+    r.setInt("EAKeySize", static_cast<jint>(info.eaKeySize));
+    r.setInt("NSCreator", static_cast<jint>(info.nameSpaceCreator));
+    r.setInt("nameLength", info.nameLength);
+    if (!r.ok()) return kJavaFailure;
+
+    return setLocalNameField(env, object, "entryName", info.entryName, info.nameLength);
+}
+
+ZPOpenCreateInfo openCreateInfo(jint mode, jint searchAttributes, jint createAttributes, jint accessRights) {
+    ZPOpenCreateInfo info{};
+    info.openCreateMode = static_cast<uint8_t>(mode);
+    info.searchAttributes = static_cast<uint16_t>(searchAttributes);
+    info.reserved = 0;
+    info.createAttributes = static_cast<uint32_t>(createAttributes);
+    info.accessRights = static_cast<uint16_t>(accessRights);
+    return info;
+}
+
+jint writeFileHandle(JNIEnv* env, jint rc, jintArray out, ZPFILEHANDLE handle) {
+    if (rc != 0) return rc;
+    return Outputs(env).setFirstInt(out, static_cast<jint>(handle)).result();
+}
+
+// The entry index of a path for the name-space information functions.
+jint indexOf(jint conn, jint dirHandle, jint source, jint destination, ZPEntryIndex& index,
+             PathText<kPathSize>& text) {
+    if (jint rc = text.convert()) return rc;
+    return getEntryIndex(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
+                         static_cast<uint8_t>(source), static_cast<uint8_t>(destination), &index);
+}
+
+// ZPReadNSInfo and ZPWriteNSInfo: the data array must hold all the client may move. A read
+// takes the entry's own number first and its DOS number second.
+template <auto Client, bool Read>
+jint plainNSInfo(JNIEnv* env, jint conn, jint dirHandle, jstring path, jint source, jint destination, jint infoMask,
+                 jbyteArray data) {
+    PathText<kPathSize> text(env, path);
+    ZPEntryIndex index{};
+    if (jint rc = indexOf(conn, dirHandle, source, destination, index, text)) return rc;
+    ZPNSInfo info{};
+    info.infoMask = static_cast<uint32_t>(infoMask);
+    ByteElements bytes(env, data, Release::CopyBack);
+    if (jint rc = checkArray(env, bytes, ZP_NS_INFO_DATA_SIZE, "byte[] data")) return rc;
+    if constexpr (Read) std::swap(index.firstDirectoryNumber, index.secondDirectoryNumber);
+    return Client(static_cast<ZPCONN>(conn), &index, &info, bytes.bytes());
+}
+
+}  // namespace
+
+CAL_NATIVE(ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+                             jint dstNameSpace, jint searchAttributes, jint infoMask, jobject entryInfo) {
+    PathText<kPathSize> text(env, path);
+    if (jint rc = text.convert()) return rc;
+    ZPEntryInfo info{};
+    jint rc = ZPGetNSEntryInfo(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
+                               static_cast<uint8_t>(srcNameSpace), static_cast<uint8_t>(dstNameSpace),
+                               static_cast<uint16_t>(searchAttributes), static_cast<uint32_t>(infoMask), &info);
+    if (rc != 0) return rc;
+    return writeEntryInfo(env, entryInfo, info);
+}
+
+CAL_NATIVE(ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint searchAttributes,
+                              jintArray volNumber, jintArray dirNumber, jintArray searchDirNumber, jstring path,
+                              jint infoMask, jobject entryInfo) {
+    if (searchDirNumber == nullptr) return throwNullArgument(env, "int[] searchDirNumber");
+    jint start = 0;
+    env->GetIntArrayRegion(searchDirNumber, 0, 1, &start);
+    if (env->ExceptionCheck()) return kJavaFailure;
+    const bool first = start == -1;
+
+    auto c = static_cast<ZPCONN>(conn);
+    auto ns = static_cast<uint8_t>(nameSpace);
+    PathText<kScanPathSize> pattern(env, path);
+    if (jint rc = pattern.convert()) return rc;
+    TempDirHandle temp(c);
+    if (jint rc = splitParentPath(c, static_cast<ZPDIRHANDLE>(dirHandle), pattern, ns, first ? &temp : nullptr,
+                                  kSameNameSpace, pattern))
+        return rc;
+    ZPDIRHANDLE handle = first ? temp.get() : static_cast<ZPDIRHANDLE>(dirHandle);
+
+    IntElements volume(env, volNumber, Release::CopyBack), directory(env, dirNumber, Release::CopyBack),
+        search(env, searchDirNumber, Release::CopyBack);
+    if (jint rc = checkArray(env, volume, 1, "int[] volNumber")) return rc;
+    if (jint rc = checkArray(env, directory, 1, "int[] dirNumber")) return rc;
+    if (jint rc = checkArray(env, search, 1, "int[] searchDirNumber")) return rc;
+    ZPSearchSequence sequence{};
+    sequence.volumeNumber = static_cast<uint8_t>(volume.get()[0]);
+    sequence.directoryNumber = static_cast<uint32_t>(directory.get()[0]);
+    sequence.searchDirectoryNumber = static_cast<uint32_t>(search.get()[0]);
+
+    ZPEntryInfo info{};
+    jint rc = ZPScanNSEntryInfo(c, handle, ns, static_cast<uint16_t>(searchAttributes), &sequence, pattern,
+                                static_cast<uint32_t>(infoMask), &info);
+    if (first && temp.held()) {
+        jint released = temp.release();
+        if (rc == 0) rc = released;
+    }
+    if (rc != 0) return rc;
+    volume.get()[0] = sequence.volumeNumber;
+    directory.get()[0] = static_cast<jint>(sequence.directoryNumber);
+    search.get()[0] = static_cast<jint>(sequence.searchDirectoryNumber);
+    return writeEntryInfo(env, entryInfo, info);
+}
+
+CAL_NATIVE(ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray nameSpaces) {
+    uint8_t list[ZP_NS_LIST_SIZE] = {};
+    uint8_t count = 0;
+    jint rc = ZPGetNSLoadedList(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), ZP_NS_LIST_SIZE, list, &count);
+    if (rc != 0) return rc;
+    if (nameSpaces == nullptr) return throwNullArgument(env, "int[][] nameSpaces");
+    jint values[ZP_NS_LIST_SIZE];
+    jsize n = count < ZP_NS_LIST_SIZE ? count : static_cast<jsize>(ZP_NS_LIST_SIZE);
+    for (jsize i = 0; i < n; ++i) values[i] = list[i];
+    LocalRef<jintArray> array(env, env->NewIntArray(n));
+    if (!array) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        return kJavaFailure;
+    }
+    env->SetIntArrayRegion(array.get(), 0, n, values);
+    return Outputs(env).setFirstObject(nameSpaces, array.get()).result();
+}
+
+CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+                                jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
+                                jintArray fileHandle) {
+    PathText<kPathSize> text(env, path);
+    if (jint rc = text.convert()) return rc;
+    ZPOpenCreateInfo info = openCreateInfo(openCreateMode, searchAttributes, createAttributes, accessRights);
+    ZPFILEHANDLE handle = 0;
+    jint rc = ZPOpenCreateNSEntry(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle),
+                                  static_cast<uint8_t>(nameSpace), text, &info, &handle);
+    return writeFileHandle(env, rc, fileHandle, handle);
+}
+
+CAL_NATIVE(ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint dataStream, jstring path,
+                          jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
+                          jintArray fileHandle) {
+    PathText<kPathSize> text(env, path);
+    if (jint rc = text.convert()) return rc;
+    ZPOpenCreateInfo info = openCreateInfo(openCreateMode, searchAttributes, createAttributes, accessRights);
+    ZPFILEHANDLE handle = 0;
+    jint rc = ZPOpenNSEntry(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle),
+                            static_cast<uint8_t>(nameSpace), static_cast<uint32_t>(dataStream), text, &info, &handle);
+    return writeFileHandle(env, rc, fileHandle, handle);
+}
+
+CAL_NATIVE(ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+                            jint searchAttributes) {
+    PathText<kPathSize> text(env, path);
+    if (jint rc = text.convert()) return rc;
+    return ZPDeleteNSEntry(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
+                           static_cast<uint8_t>(nameSpace), static_cast<uint16_t>(searchAttributes));
+}
+
+CAL_NATIVE(ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jstring oldName,
+                       jboolean oldIsFile, jstring newName, jboolean convertName) {
+    PathText<kPathSize> oldText(env, oldName);
+    PathText<kPathSize> newText(env, newName);
+    if (jint rc = convertAll(oldText, newText)) return rc;
+    auto c = static_cast<ZPCONN>(conn);
+    auto ns = static_cast<uint8_t>(nameSpace);
+    TempDirHandle temp(c);
+    ZPDIRHANDLE handle = static_cast<ZPDIRHANDLE>(dirHandle);
+    if (handle == 0) {
+        if (jint rc = splitParentPath(c, 0, oldText, ns, &temp, kSameNameSpace, oldText)) return rc;
+        handle = temp.get();
+    }
+    jint rc = ZPNSRename(c, handle, ns, oldText, oldIsFile ? ZP_RENAME_FILE : ZP_RENAME_DIRECTORY, newText,
+                         convertName ? ZP_RENAME_CONVERT : ZP_RENAME_KEEP);
+    jint released = temp.release();
+    return rc != 0 ? rc : released;
+}
+
+CAL_NATIVE(ZPGetNSInfo)(JNIEnv*, jclass, jint, jint, jint) { return -1; }
+
+CAL_NATIVE(ZPReadNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+                         jint dstNameSpace, jint infoMask, jbyteArray data) {
+    return plainNSInfo<ZPReadNSInfo, true>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
+}
+
+CAL_NATIVE(ZPWriteNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+                          jint dstNameSpace, jint infoMask, jbyteArray data) {
+    return plainNSInfo<ZPWriteNSInfo, false>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
+}
+
+CAL_NATIVE(ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+                                 jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
+                                 jbyteArray data) {
+    PathText<kPathSize> text(env, path);
+    ZPEntryIndex index{};
+    if (jint rc = indexOf(conn, dirHandle, srcNameSpace, dstNameSpace, index, text)) return rc;
+    ByteElements stateBytes(env, state, Release::CopyBack), bytes(env, data, Release::CopyBack);
+    if (jint rc = checkArray(env, stateBytes, kStateSize, "byte[] state")) return rc;
+    if (jint rc = checkArray(env, bytes, ZP_NS_INFO_DATA_SIZE, "byte[] data")) return rc;
+    ZPNSInfo info{};
+    std::memcpy(info.extendedState, stateBytes.bytes(), kStateSize);
+    info.extendedMask = static_cast<uint32_t>(extendedMask);
+    jint rc = ZPReadExtendedNSInfo(static_cast<ZPCONN>(conn), &index, &info, bytes.bytes());
+    if (rc != 0) return rc;
+    std::memcpy(stateBytes.bytes(), info.extendedState, kStateSize);
+    return Outputs(env).setFirstInt(dataLength, static_cast<jint>(info.extendedDataLength)).result();
+}
+
+CAL_NATIVE(ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+                                  jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
+                                  jbyteArray data, jint offset) {
+    PathText<kPathSize> text(env, path);
+    ZPEntryIndex index{};
+    if (jint rc = indexOf(conn, dirHandle, srcNameSpace, dstNameSpace, index, text)) return rc;
+    ByteElements stateBytes(env, state, Release::CopyBack), bytes(env, data, Release::CopyBack);
+    IntElements length(env, dataLength, Release::CopyBack);
+    if (jint rc = checkArray(env, stateBytes, kStateSize, "byte[] state")) return rc;
+    if (jint rc = checkArray(env, length, 1, "int[] dataLength")) return rc;
+    // The client reads dataLength bytes from data + offset: all of them must be in the array.
+    if (jint rc = checkRange(env, bytes, offset, length.get()[0], "byte[] data")) return rc;
+    ZPNSInfo info{};
+    std::memcpy(info.extendedState, stateBytes.bytes(), kStateSize);
+    info.extendedMask = static_cast<uint32_t>(extendedMask);
+    info.extendedDataLength = static_cast<uint32_t>(length.get()[0]);
+    jint rc = ZPWriteExtendedNSInfo(static_cast<ZPCONN>(conn), &index, &info, bytes.bytes() + offset);
+    if (rc != 0) return rc;
+    std::memcpy(stateBytes.bytes(), info.extendedState, kStateSize);
+    length.get()[0] = static_cast<jint>(info.extendedDataLength);
+    return 0;
+}
+
+CAL_NATIVE(ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+                                jint searchAttributes, jint modifyMask, jobject dosInfo) {
+    PathText<kPathSize> text(env, path);
+    if (jint rc = text.convert()) return rc;
+    Record r(env, dosInfo);
+    ZPDosInfo info{};
+    info.attributes = static_cast<uint32_t>(r.getInt("attributes"));
+    info.creationDate = static_cast<uint16_t>(r.getInt("creationDate"));
+    info.creationTime = static_cast<uint16_t>(r.getInt("creationTime"));
+    info.creatorId = static_cast<uint32_t>(r.getInt("creatorID"));
+    info.modifyDate = static_cast<uint16_t>(r.getInt("modifyDate"));
+    info.modifyTime = static_cast<uint16_t>(r.getInt("modifyTime"));
+    info.modifierId = static_cast<uint32_t>(r.getInt("modifierID"));
+    info.archiveDate = static_cast<uint16_t>(r.getInt("archiveDate"));
+    info.archiveTime = static_cast<uint16_t>(r.getInt("archiveTime"));
+    info.archiverId = static_cast<uint32_t>(r.getInt("archiverID"));
+    info.lastAccessDate = static_cast<uint16_t>(r.getInt("lastAccessDate"));
+    auto mask = static_cast<uint32_t>(r.getInt("inheritedRightsMask"));
+    info.inheritedRightsMaskLow = static_cast<uint16_t>(mask & 0xFFFF);
+    info.inheritedRightsMaskHigh = static_cast<uint16_t>(mask >> 16);
+    info.spaceAlloc = static_cast<uint32_t>(r.getInt("spaceAlloc"));
+    if (!r.ok()) return kJavaFailure;
+    return ZPSetNSEntryDOSInfo(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
+                               static_cast<uint8_t>(nameSpace), static_cast<uint16_t>(searchAttributes),
+                               static_cast<uint32_t>(modifyMask), &info);
+}
+
+CAL_NATIVE(ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+                                   jint newHandleNameSpace, jintArray handle) {
+    PathText<kPathSize> text(env, path);
+    if (jint rc = text.convert()) return rc;
+    ZPDIRHANDLE made = 0;
+    jint rc = ZPAllocTempNSDirHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
+                                     static_cast<uint8_t>(nameSpace), &made, static_cast<uint8_t>(newHandleNameSpace));
+    if (rc != 0) return rc;
+    // A handle Java cannot be told of would stay allocated: give it back.
+    jint written = Outputs(env).setFirstInt(handle, made).result();
+    if (written != 0) ZPDeallocateDirectoryHandle(static_cast<ZPCONN>(conn), made);
+    return written;
+}
+
+CAL_NATIVE(ZPDeallocateDirectoryHandle)(JNIEnv*, jclass, jint conn, jint dirHandle) {
+    return ZPDeallocateDirectoryHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle));
+}

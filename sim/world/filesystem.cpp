@@ -1,0 +1,487 @@
+// The file-system model, path resolution and the path functions: entry information, name-space
+// path translation, the current name space, directory handles.
+#include "filesystem.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "conn_connections.h"
+#include "dispatch.h"
+#include "network.h"
+#include "svc_paths.h"
+#include "svc_entries.h"
+#include "svc_trustees.h"
+
+namespace zpsim::world {
+namespace {
+
+bool leadByte(uint8_t b) {
+    return text::codePage() == "CP932" && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
+}
+
+size_t charBytes(const std::string& s, size_t i) { return (leadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size()) ? 2 : 1; }
+
+bool separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+std::string fold(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size();) {
+        size_t n = charBytes(s, i);
+        if (n == 1) out += static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+        else out.append(s, i, n);
+        i += n;
+    }
+    return out;
+}
+
+// A path taken apart: the volume named before its first colon, if any, and the components.
+struct ParsedPath {
+    std::optional<std::string> volume;
+    std::vector<std::string> components;
+    bool trailingSeparator = false;
+};
+
+ParsedPath parse(const std::string& path) {
+    ParsedPath p;
+    size_t start = 0;
+    for (size_t i = 0; i < path.size(); i += charBytes(path, i)) {
+        if (path[i] != ':') continue;
+        std::string prefix = path.substr(0, i);
+        size_t cut = prefix.find_last_of("\\/");
+        p.volume = cut == std::string::npos ? prefix : prefix.substr(cut + 1);
+        start = i + 1;
+        break;
+    }
+    std::string current;
+    for (size_t i = start; i < path.size();) {
+        size_t n = charBytes(path, i);
+        if (n == 1 && separator(path[i])) {
+            if (!current.empty()) p.components.push_back(current);
+            current.clear();
+        } else {
+            current.append(path, i, n);
+        }
+        i += n;
+    }
+    if (!current.empty()) p.components.push_back(current);
+    p.trailingSeparator = path.size() > start && separator(path.back()) && !current.size();
+    return p;
+}
+
+// Where a path starts: a volume and a directory in it.
+struct Start {
+    int32_t code = 0;
+    Volume* volume = nullptr;
+    uint32_t directory = 0;
+};
+
+Start startOf(ZPCONN conn, ZPDIRHANDLE dirHandle, ParsedPath& parsed) {
+    ServerFileSystem* fs = fileSystem().of(conn);
+    if (fs == nullptr) return {ZP_ERR_INVALID_CONNECTION};
+    if (parsed.volume) {
+        Volume* v = fs->volume(*parsed.volume);
+        if (v == nullptr) return {ZP_ERR_NO_SUCH_VOLUME};
+        return {0, v, 0};
+    }
+    if (dirHandle != 0) {
+        DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
+        if (h == nullptr) return {ZP_ERR_BAD_DIR_HANDLE};
+        Volume* v = fs->volume(h->volume);
+        if (v == nullptr) return {ZP_ERR_BAD_DIR_HANDLE};
+        return {0, v, h->directory};
+    }
+    if (parsed.components.empty()) return {ZP_ERR_NO_SUCH_PATH};
+    Volume* v = fs->volume(parsed.components.front());
+    if (v == nullptr) return {ZP_ERR_NO_SUCH_VOLUME};
+    parsed.components.erase(parsed.components.begin());
+    return {0, v, 0};
+}
+
+Resolved walk(ZPCONN conn, ZPDIRHANDLE dirHandle, ParsedPath& parsed, uint8_t nameSpace) {
+    Start s = startOf(conn, dirHandle, parsed);
+    if (s.code != 0) return {s.code};
+    if (!s.volume->carries(nameSpace)) return {ZP_ERR_NAME_SPACE_NOT_LOADED, s.volume};
+    FsEntry* at = s.volume->entry(s.directory);
+    for (size_t i = 0; at != nullptr && i < parsed.components.size(); ++i) {
+        if (!at->directory) return {ZP_ERR_NO_SUCH_PATH, s.volume};
+        FsEntry* next = s.volume->child(at->number, parsed.components[i], nameSpace);
+        if (next == nullptr) return {i + 1 == parsed.components.size() ? ZP_ERR_NO_SUCH_ENTRY : ZP_ERR_NO_SUCH_PATH, s.volume};
+        at = next;
+    }
+    if (at == nullptr) return {ZP_ERR_NO_SUCH_PATH, s.volume};
+    return {0, s.volume, at};
+}
+
+}  // namespace
+
+bool searchable(const FsEntry& e, uint16_t searchAttributes) {
+    if (e.directory && !(searchAttributes & ZP_ATTR_DIRECTORY)) return false;
+    if ((e.attributes & ZP_ATTR_HIDDEN) && !(searchAttributes & ZP_ATTR_HIDDEN)) return false;
+    if ((e.attributes & ZP_ATTR_SYSTEM) && !(searchAttributes & ZP_ATTR_SYSTEM)) return false;
+    return true;
+}
+
+namespace {
+
+FsEntry& file(Volume& v, uint32_t parent, const std::string& longName, const std::string& dosName, uint32_t size) {
+    FsEntry& e = v.add(parent, longName, false, dosName);
+    e.dataSize = size;
+    e.spaceAlloc = (size + v.blockSize - 1) / v.blockSize * v.blockSize;
+    return e;
+}
+
+// An empty volume: its root directory only.
+Volume emptyVolume(const char* name, uint32_t number, std::vector<uint8_t> nameSpaces, uint32_t totalBlocks,
+                   uint32_t freeBlocks) {
+    Volume v;
+    v.name = name;
+    v.number = number;
+    v.nameSpaces = std::move(nameSpaces);
+    v.totalBlocks = totalBlocks;
+    v.freeBlocks = freeBlocks;
+    FsEntry root;
+    root.directory = true;
+    root.attributes = ZP_ATTR_DIRECTORY;
+    root.dosName = root.longName = v.name;
+    v.entries.push_back(root);
+    return v;
+}
+
+Volume sysVolume() {
+    Volume v = emptyVolume("SYS", 0, {kDosNameSpace, kLongNameSpace}, 262144, 200000);
+    uint32_t pub = v.add(0, "PUBLIC", true).number;
+    file(v, pub, "README.TXT", "", 1200);
+    FsEntry& system = v.add(0, "SYSTEM", true);
+    system.trustees.push_back({1, ZP_RIGHTS_ALL | ZP_RIGHT_SUPERVISOR});
+    FsEntry& docs = v.add(0, "Project Documents", true, "PROJECT~1");
+    docs.trustees.push_back({2, ZP_RIGHT_READ | ZP_RIGHT_FILE_SCAN});
+    uint32_t docsNumber = docs.number;
+    file(v, docsNumber, "Annual Report 2025.txt", "ANNUALRE.TXT", 48213);
+    FsEntry& notes = v.add(docsNumber, "Notes", true, "NOTES");
+    notes.inheritedRightsMask = ZP_RIGHT_FILE_SCAN | ZP_RIGHT_SUPERVISOR;
+    file(v, notes.number, "todo list.txt", "TODOLIST.TXT", 310);
+    DeletedFile gone;
+    gone.sequence = v.nextDeletedSequence++;
+    gone.entry.number = v.nextNumber++;
+    gone.entry.parent = docsNumber;
+    gone.entry.longName = "old draft.txt";
+    gone.entry.dosName = "OLDDRAFT.TXT";
+    gone.entry.creatorNameSpace = kLongNameSpace;
+    gone.entry.dataSize = 2048;
+    gone.entry.creatorId = 2;
+    gone.deletorId = 2;
+    gone.deletedDateAndTime = 0x5B2C6000;
+    v.deleted.push_back(gone);
+    return v;
+}
+
+Volume dataVolume() {
+    Volume v = emptyVolume("DATA", 1, {kDosNameSpace}, 524288, 500000);
+    uint32_t shared = v.add(0, "SHARED", true).number;
+    file(v, shared, "DATA.DAT", "", 65536);
+    return v;
+}
+
+ServerFileSystem defaultServer() {
+    ServerFileSystem server;
+    server.volumes.push_back(sysVolume());
+    server.volumes.push_back(dataVolume());
+    return server;
+}
+
+FileSystem& state() {
+    static FileSystem fs;
+    return fs;
+}
+
+// A server's file system is made the first time a connection to it needs it.
+[[maybe_unused]] const bool fileSystemReset = (onReset([] { state() = FileSystem{}; }), true);
+
+}  // namespace
+
+void fillEntryInfo(const Volume& v, const FsEntry& e, uint8_t nameSpace, uint32_t mask, ZPEntryInfo* info) {
+    ZPEntryInfo r;
+    std::memcpy(&r, info, sizeof r);  // members outside the mask stay as they were
+    if (mask & ZP_INFO_NAME) {
+        const std::string& name = e.name(nameSpace);
+        std::memset(r.entryName, 0, sizeof r.entryName);
+        r.nameLength = static_cast<uint8_t>(std::min<size_t>(name.size(), 255));
+        std::memcpy(r.entryName, name.data(), r.nameLength);
+    }
+    if (mask & ZP_INFO_SPACE) r.spaceAlloc = e.spaceAlloc;
+    if (mask & ZP_INFO_ATTRIBUTES) {
+        r.attributes = e.attributes;
+        r.flags = e.flags;
+    }
+    if (mask & ZP_INFO_SIZE) r.dataStreamSize = e.dataSize;
+    if (mask & ZP_INFO_STREAMS) {
+        r.totalStreamSize = e.dataSize;
+        r.numberOfStreams = 1;
+    }
+    if (mask & ZP_INFO_EA) {
+        uint32_t data = 0, keys = 0;
+        for (const auto& a : e.attributesEa) {
+            data += static_cast<uint32_t>(a.value.size());
+            keys += static_cast<uint32_t>(a.name.size());
+        }
+        r.eaDataSize = data;
+        r.eaKeyCount = static_cast<uint32_t>(e.attributesEa.size());
+        r.eaKeySize = keys;
+    }
+    if (mask & ZP_INFO_ARCHIVE) {
+        r.archiveTime = e.archiveTime;
+        r.archiveDate = e.archiveDate;
+        r.archiverId = e.archiverId;
+    }
+    if (mask & ZP_INFO_MODIFY) {
+        r.modifyTime = e.modifyTime;
+        r.modifyDate = e.modifyDate;
+        r.modifierId = e.modifierId;
+        r.lastAccessDate = e.lastAccessDate;
+    }
+    if (mask & ZP_INFO_CREATION) {
+        r.creationTime = e.creationTime;
+        r.creationDate = e.creationDate;
+        r.creatorId = e.creatorId;
+    }
+    if (mask & ZP_INFO_OWNING_NS) r.nameSpaceCreator = e.creatorNameSpace;
+    if (mask & ZP_INFO_DIRECTORY) {
+        r.volumeNumber = v.number;
+        r.directoryEntryNumber = e.numberIn(nameSpace);
+        r.dosDirectoryNumber = e.number;
+    }
+    if (mask & ZP_INFO_RIGHTS) r.inheritedRightsMask = e.inheritedRightsMask;
+    std::memcpy(info, &r, sizeof r);
+}
+
+bool sameName(const std::string& a, const std::string& b) { return fold(a) == fold(b); }
+
+bool matchesPattern(const std::string& name, const std::string& pattern) {
+    std::string n = fold(name), p = fold(pattern);
+    // Iterative wildcard match with one backtrack point.
+    size_t i = 0, j = 0, star = std::string::npos, mark = 0;
+    while (i < n.size()) {
+        if (j < p.size() && (p[j] == '?' || p[j] == n[i])) {
+            ++i;
+            ++j;
+        } else if (j < p.size() && p[j] == '*') {
+            star = j++;
+            mark = i;
+        } else if (star != std::string::npos) {
+            j = star + 1;
+            i = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (j < p.size() && p[j] == '*') ++j;
+    return j == p.size();
+}
+
+bool Volume::carries(uint8_t nameSpace) const {
+    return std::find(nameSpaces.begin(), nameSpaces.end(), nameSpace) != nameSpaces.end();
+}
+
+FsEntry* Volume::entry(uint32_t wanted) {
+    for (auto& e : entries)
+        if (e.number == wanted) return &e;
+    return nullptr;
+}
+
+std::vector<FsEntry*> Volume::children(uint32_t directory) {
+    std::vector<FsEntry*> out;
+    for (auto& e : entries)
+        if (e.number != 0 && e.parent == directory) out.push_back(&e);
+    std::sort(out.begin(), out.end(), [](const FsEntry* a, const FsEntry* b) { return a->number < b->number; });
+    return out;
+}
+
+FsEntry* Volume::child(uint32_t directory, const std::string& name, uint8_t nameSpace) {
+    for (FsEntry* e : children(directory))
+        if (sameName(e->name(nameSpace), name)) return e;
+    return nullptr;
+}
+
+std::string Volume::dosNameFor(uint32_t parent, const std::string& longName) {
+    std::string base, ext;
+    size_t dot = longName.find_last_of('.');
+    auto keep = [](const std::string& s, size_t max) {
+        std::string out;
+        for (unsigned char c : s)
+            if (std::isalnum(c) && out.size() < max) out += static_cast<char>(std::toupper(c));
+        return out;
+    };
+    base = keep(dot == std::string::npos ? longName : longName.substr(0, dot), 8);
+    if (dot != std::string::npos) ext = keep(longName.substr(dot + 1), 3);
+    if (base.empty()) base = "NONAME";
+    std::string candidate = ext.empty() ? base : base + "." + ext;
+    for (int n = 1; child(parent, candidate, kDosNameSpace) != nullptr && n < 100; ++n) {
+        std::string tail = "~" + std::to_string(n);
+        std::string b = base.substr(0, 8 - tail.size()) + tail;
+        candidate = ext.empty() ? b : b + "." + ext;
+    }
+    return candidate;
+}
+
+FsEntry& Volume::add(uint32_t parent, const std::string& longName, bool isDirectory, const std::string& dosName) {
+    FsEntry e;
+    e.number = nextNumber++;
+    e.parent = parent;
+    e.directory = isDirectory;
+    e.attributes = isDirectory ? ZP_ATTR_DIRECTORY : 0;
+    e.longName = longName;
+    e.dosName = dosName.empty() ? dosNameFor(parent, longName) : dosName;
+    e.creatorNameSpace = carries(kLongNameSpace) ? kLongNameSpace : kDosNameSpace;
+    e.creationDate = e.modifyDate = e.lastAccessDate = 0x5B2C;  // 2025-09-12
+    e.creationTime = e.modifyTime = 0x6000;                    // 12:00:00
+    e.creatorId = e.modifierId = 1;
+    entries.push_back(e);
+    return entries.back();
+}
+
+std::string Volume::pathOf(uint32_t wanted, uint8_t nameSpace) {
+    std::vector<std::string> names;
+    for (FsEntry* e = entry(wanted); e != nullptr && e->number != 0; e = entry(e->parent)) names.push_back(e->name(nameSpace));
+    std::string path = name + ":";
+    for (size_t i = names.size(); i-- > 0;) {
+        path += names[i];
+        if (i != 0) path += "\\";
+    }
+    return path;
+}
+
+Volume* ServerFileSystem::volume(const std::string& wanted) {
+    for (auto& v : volumes)
+        if (v.mounted && sameName(v.name, wanted)) return &v;
+    return nullptr;
+}
+
+Volume* ServerFileSystem::volume(uint32_t wanted) {
+    for (auto& v : volumes)
+        if (v.mounted && v.number == wanted) return &v;
+    return nullptr;
+}
+
+ServerFileSystem* FileSystem::of(ZPCONN conn) {
+    Connection* c = network().byHandle(conn);
+    if (c == nullptr || network().serverOf(*c) == nullptr) return nullptr;
+    auto it = servers.find(c->server);
+    if (it == servers.end()) it = servers.emplace(c->server, defaultServer()).first;
+    return &it->second;
+}
+
+DirectoryHandle* FileSystem::handle(ZPCONN conn, uint8_t number) {
+    auto it = handles.find(conn);
+    if (it == handles.end() || number == 0) return nullptr;
+    for (auto& h : it->second)
+        if (h.number == number) return &h;
+    return nullptr;
+}
+
+uint8_t FileSystem::allocate(ZPCONN conn, uint32_t volume, uint32_t directory, uint8_t nameSpace, bool temporary) {
+    for (unsigned n = 1; n < 255; ++n) {
+        if (handle(conn, static_cast<uint8_t>(n)) != nullptr) continue;
+        handles[conn].push_back({static_cast<uint8_t>(n), volume, directory, nameSpace, temporary});
+        return static_cast<uint8_t>(n);
+    }
+    return 0;
+}
+
+bool FileSystem::release(ZPCONN conn, uint8_t number) {
+    auto it = handles.find(conn);
+    if (it == handles.end()) return false;
+    return std::erase_if(it->second, [number](const DirectoryHandle& h) { return h.number == number; }) > 0;
+}
+
+size_t FileSystem::temporaryHandles(ZPCONN conn) {
+    auto it = handles.find(conn);
+    if (it == handles.end()) return 0;
+    return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(), [](auto& h) { return h.temporary; }));
+}
+
+FsEntry* FileSystem::entryOf(const std::string& server, uint32_t volume, uint32_t entry) {
+    auto it = servers.find(server);
+    if (it == servers.end()) return nullptr;
+    Volume* v = it->second.volume(volume);
+    return v ? v->entry(entry) : nullptr;
+}
+
+std::string FileSystem::serverOf(ZPCONN conn) {
+    Connection* c = network().byHandle(conn);
+    return c ? c->server : std::string();
+}
+
+FileSystem& fileSystem() { return state(); }
+
+Resolved resolve(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace) {
+    ParsedPath parsed = parse(path ? path : "");
+    return walk(conn, dirHandle, parsed, nameSpace);
+}
+
+Resolved resolveParent(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, std::string& last) {
+    ParsedPath parsed = parse(path ? path : "");
+    if (parsed.components.empty() || parsed.trailingSeparator) return {ZP_ERR_INVALID_NAME};
+    last = parsed.components.back();
+    parsed.components.pop_back();
+    if (!parsed.volume && dirHandle == 0 && parsed.components.empty()) return {ZP_ERR_NO_SUCH_PATH};
+    Resolved r = walk(conn, dirHandle, parsed, nameSpace);
+    if (r.code == 0 && !r.entry->directory) return {ZP_ERR_NO_SUCH_PATH, r.volume};
+    if (r.code == ZP_ERR_NO_SUCH_ENTRY) r.code = ZP_ERR_NO_SUCH_PATH;
+    return r;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPGetNSEntryInfo,
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace, uint8_t destinationNameSpace,
+             uint16_t searchAttributes, uint32_t infoMask, ZPEntryInfo* info)) {
+    if (info == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    Resolved r = resolve(conn, dirHandle, path, sourceNameSpace);
+    if (r.code != 0) return r.code;
+    if (!r.volume->carries(destinationNameSpace)) return ZP_ERR_NAME_SPACE_NOT_LOADED;
+    if (!searchable(*r.entry, searchAttributes)) return ZP_ERR_NO_SUCH_ENTRY;
+    fillEntryInfo(*r.volume, *r.entry, destinationNameSpace, infoMask, info);
+    return 0;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPTranslateNSPath,
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t fileFlag, uint8_t sourceNameSpace, uint8_t destinationNameSpace,
+             ZPNSPath* nsPath)) {
+    if (nsPath == nullptr || nsPath->destination == nullptr || nsPath->destinationSize == 0) return ZP_ERR_INVALID_PARAMETER;
+    Resolved r = resolve(conn, dirHandle, nsPath->sourcePath, sourceNameSpace);
+    if (r.code != 0) return r.code;
+    if (!r.volume->carries(destinationNameSpace)) return ZP_ERR_NAME_SPACE_NOT_LOADED;
+    if ((fileFlag != 0) == r.entry->directory) return ZP_ERR_NO_SUCH_ENTRY;
+    std::string out = r.volume->pathOf(r.entry->number, destinationNameSpace);
+    std::memset(nsPath->destination, 0, nsPath->destinationSize);
+    if (out.size() + 1 > nsPath->destinationSize) return ZP_ERR_NAME_NOT_REPRESENTABLE;
+    std::memcpy(nsPath->destination, out.c_str(), out.size() + 1);
+    return 0;
+}
+
+ZPSIM_WORLD(uint32_t, ZPGetCurrentNameSpace, (ZPCONN conn, ZPDIRHANDLE, const char*)) {
+    auto it = fileSystem().currentNameSpace.find(conn);
+    return it == fileSystem().currentNameSpace.end() ? kDosNameSpace : it->second;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPAllocTempNSDirHandle,
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, ZPDIRHANDLE* newHandle,
+             uint8_t newHandleNameSpace)) {
+    if (newHandle == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    Resolved r = resolve(conn, dirHandle, path, nameSpace);
+    if (r.code == ZP_ERR_NO_SUCH_ENTRY) return ZP_ERR_NO_SUCH_PATH;
+    if (r.code != 0) return r.code;
+    if (!r.entry->directory) return ZP_ERR_NO_SUCH_PATH;
+    uint8_t handleNameSpace = newHandleNameSpace == 255 ? nameSpace : newHandleNameSpace;
+    if (!r.volume->carries(handleNameSpace)) return ZP_ERR_NAME_SPACE_NOT_LOADED;
+    uint8_t number = fileSystem().allocate(conn, r.volume->number, r.entry->number, handleNameSpace, true);
+    if (number == 0) return ZP_ERR_NO_DIR_HANDLES;
+    *newHandle = number;
+    return 0;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPDeallocateDirectoryHandle, (ZPCONN conn, ZPDIRHANDLE dirHandle)) {
+    if (fileSystem().of(conn) == nullptr) return ZP_ERR_INVALID_CONNECTION;
+    return fileSystem().release(conn, dirHandle) ? 0 : ZP_ERR_BAD_DIR_HANDLE;
+}
+
+}  // namespace zpsim::world

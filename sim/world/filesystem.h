@@ -1,0 +1,184 @@
+// The simulated file system: each server's volumes with a directory tree, every entry named in
+// the DOS name space (8.3, upper case) and, on volumes that carry it, in the long name space;
+// directory handles per connection; extended attributes, trustees, name-space information and
+// deleted files per entry. Every client call runs under zpsim::lock(), which guards this state.
+//
+// Paths: components separated by a backslash, a slash or a colon, matched in one name space
+// without regard to case. A path whose first component ends in a colon ("SYS:DOCS",
+// "ZEPHRA1/SYS:DOCS") starts at that volume's root whatever the handle; any other path is
+// relative to the directory handle's directory (with handle 0 its first component must name a
+// volume). The empty path names the handle's directory itself.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "svc_paths.h"
+#include "zpdefs.h"
+
+namespace zpsim::world {
+
+inline constexpr uint8_t kDosNameSpace = 0;
+inline constexpr uint8_t kLongNameSpace = 4;
+// A long-name-space directory entry number is the DOS number plus this.
+inline constexpr uint32_t kLongNumberOffset = 0x10000;
+
+struct Trustee {
+    uint32_t objectId = 0;
+    uint16_t rights = 0;
+};
+
+struct ExtendedAttribute {
+    std::string name;
+    std::vector<uint8_t> value;
+};
+
+struct FsEntry {
+    uint32_t number = 0;      // DOS directory number, unique on the volume; the root is 0
+    uint32_t parent = 0;      // the parent directory's number (the root's own is 0)
+    bool directory = false;
+    std::string dosName;      // 8.3, upper case
+    std::string longName;     // the long name space's name
+    uint32_t attributes = 0;  // ZP_ATTR_DIRECTORY is kept in step with `directory`
+    uint16_t flags = 0;
+    uint32_t dataSize = 0;
+    uint16_t creationTime = 0, creationDate = 0, modifyTime = 0, modifyDate = 0;
+    uint16_t lastAccessDate = 0, archiveTime = 0, archiveDate = 0;
+    uint32_t creatorId = 0, modifierId = 0, archiverId = 0;
+    uint32_t spaceAlloc = 0;
+    uint16_t inheritedRightsMask = 0x01FF;
+    uint8_t creatorNameSpace = 0;
+    std::vector<Trustee> trustees;
+    std::vector<ExtendedAttribute> attributesEa;
+    // Name-space information per name space: fields of the plain functions, the extended data.
+    std::map<uint8_t, std::array<uint8_t, 256>> nsInfo;
+    std::map<uint8_t, std::vector<uint8_t>> nsExtended;
+
+    // The entry's name in that name space.
+    const std::string& name(uint8_t nameSpace) const { return nameSpace == kDosNameSpace ? dosName : longName; }
+    uint32_t numberIn(uint8_t nameSpace) const {
+        return nameSpace == kDosNameSpace ? number : number + kLongNumberOffset;
+    }
+};
+
+struct DeletedFile {
+    uint32_t sequence = 0;    // the scan's iteration value that names it
+    FsEntry entry;            // as it was, with its parent directory's number
+    uint32_t deletedTime = 0, deletedDateAndTime = 0, deletorId = 0;
+};
+
+struct Volume {
+    std::string name;         // upper case
+    uint32_t number = 0;
+    std::vector<uint8_t> nameSpaces = {kDosNameSpace};
+    bool mounted = true;
+    uint32_t totalBlocks = 0, freeBlocks = 0, blockSize = 4096;
+    std::vector<FsEntry> entries;  // entries[0] is the root
+    std::vector<DeletedFile> deleted;
+    uint32_t nextNumber = 1;
+    uint32_t nextDeletedSequence = 1;
+
+    bool carries(uint8_t nameSpace) const;
+    FsEntry* entry(uint32_t number);
+    FsEntry& root() { return entries.front(); }
+    // The children of a directory, in number order.
+    std::vector<FsEntry*> children(uint32_t directory);
+    FsEntry* child(uint32_t directory, const std::string& name, uint8_t nameSpace);
+    // Adds an entry under `parent`; a DOS name is made from the long name when none is given.
+    FsEntry& add(uint32_t parent, const std::string& longName, bool directory, const std::string& dosName = "");
+    // A DOS name for the long name, unique in the directory.
+    std::string dosNameFor(uint32_t parent, const std::string& longName);
+    // "VOL:DIR\SUB" of the entry in the name space ("VOL:" for the root).
+    std::string pathOf(uint32_t number, uint8_t nameSpace);
+};
+
+struct DirectoryHandle {
+    uint8_t number = 0;
+    uint32_t volume = 0;
+    uint32_t directory = 0;   // the directory's DOS number
+    uint8_t nameSpace = 0;
+    bool temporary = false;
+};
+
+struct ServerFileSystem {
+    std::vector<Volume> volumes;
+    Volume* volume(const std::string& name);
+    Volume* volume(uint32_t number);
+};
+
+// An open extended attribute, named by the id kept in its handle block.
+struct OpenAttribute {
+    std::string server;
+    uint32_t volume = 0;
+    uint32_t entry = 0;
+    std::string name;
+    uint32_t readPosition = 0;
+    std::vector<uint8_t> pending;     // a value being written
+    uint32_t pendingTotal = 0;
+    bool writing = false;
+};
+
+// An enumeration of an entry's attribute names, named by the id kept in its find block.
+struct AttributeFind {
+    std::string server;
+    uint32_t volume = 0;
+    uint32_t entry = 0;
+    size_t next = 0;
+};
+
+struct FileSystem {
+    std::map<std::string, ServerFileSystem> servers;  // by server name
+    std::map<ZPCONN, std::vector<DirectoryHandle>> handles;
+    std::map<ZPCONN, uint8_t> currentNameSpace;       // absent: DOS
+    std::map<uint32_t, OpenAttribute> openAttributes;
+    std::map<uint32_t, AttributeFind> attributeFinds;
+    uint32_t nextAttributeId = 1;
+    uint32_t nextFileHandle = 0x100;
+
+    // The file system of the connection's server (made on first use); null for an unknown
+    // connection.
+    ServerFileSystem* of(ZPCONN conn);
+    DirectoryHandle* handle(ZPCONN conn, uint8_t number);
+    // A free handle number (1 to 254) of the connection; 0 when none is left.
+    uint8_t allocate(ZPCONN conn, uint32_t volume, uint32_t directory, uint8_t nameSpace, bool temporary);
+    bool release(ZPCONN conn, uint8_t number);
+    size_t temporaryHandles(ZPCONN conn);
+    // The entry an open attribute or an enumeration belongs to; null when it is gone.
+    FsEntry* entryOf(const std::string& server, uint32_t volume, uint32_t entry);
+    // The server name of the connection; empty for an unknown connection.
+    std::string serverOf(ZPCONN conn);
+};
+
+// A location resolved: the code (0 when found), the volume and the entry.
+struct Resolved {
+    int32_t code = 0;
+    Volume* volume = nullptr;
+    FsEntry* entry = nullptr;
+};
+// Resolves a path relative to a directory handle in a name space (see the top of this file).
+Resolved resolve(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace);
+// Resolves all but the last component; the last one goes into `last`.
+Resolved resolveParent(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, std::string& last);
+// The entry is found with those search attributes (directories, hidden and system entries
+// only when asked for).
+bool searchable(const FsEntry& entry, uint16_t searchAttributes);
+// Fills the members of the information mask, the name and numbers as seen in the name space;
+// the whole record is rewritten, the other members with what they held.
+void fillEntryInfo(const Volume& volume, const FsEntry& entry, uint8_t nameSpace, uint32_t mask, ZPEntryInfo* info);
+// Case-blind match of a name against a pattern with * and ?.
+bool matchesPattern(const std::string& name, const std::string& pattern);
+bool sameName(const std::string& a, const std::string& b);
+
+// The file systems, rebuilt by zpsim::reset(). Every server has volume SYS (number 0; DOS and
+// long name spaces) and DATA (number 1; DOS only). SYS holds:
+//   PUBLIC\ (README.TXT), SYSTEM\, and "Project Documents" (DOS PROJECT~1) with
+//   "Annual Report 2025.txt" (ANNUALRE.TXT) and "Notes" (NOTES) holding "todo list.txt" (TODOLIST.TXT)
+// and one deleted file in "Project Documents": "old draft.txt" (OLDDRAFT.TXT).
+// DATA holds SHARED\ with DATA.DAT. SUPERVISOR (1) is a trustee of SYS:SYSTEM with all rights.
+FileSystem& fileSystem();
+
+}  // namespace zpsim::world

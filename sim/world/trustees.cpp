@@ -1,0 +1,145 @@
+// Trustees of the simulated file system and the rights they give.
+//
+// Paths are in the connection's current name space (ZPGetObjectEffectiveRights: the handle's,
+// when it has one). Effective rights walk from the volume root to the entry: at each level the
+// rights so far are filtered by the entry's inherited rights mask, and a trustee assignment of
+// the object there replaces them. A supervisor right grants every right and passes every mask;
+// SUPERVISOR (object 1) has it everywhere.
+#include <algorithm>
+#include <cstring>
+
+#include "conn_connections.h"
+#include "dispatch.h"
+#include "filesystem.h"
+#include "network.h"
+#include "svc_trustees.h"
+
+namespace zpsim::world {
+namespace {
+
+constexpr size_t kMaxTrustees = 64;
+constexpr uint32_t kSupervisorId = 1;
+
+uint8_t currentNameSpace(ZPCONN conn) {
+    auto it = fileSystem().currentNameSpace.find(conn);
+    return it == fileSystem().currentNameSpace.end() ? kDosNameSpace : it->second;
+}
+
+Resolved inCurrentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path) {
+    return resolve(conn, dirHandle, path, currentNameSpace(conn));
+}
+
+bool knownObject(ZPCONN conn, uint32_t objectId) {
+    Connection* c = network().byHandle(conn);
+    FileServer* s = c ? network().serverOf(*c) : nullptr;
+    return s != nullptr && s->object(objectId) != nullptr;
+}
+
+uint16_t effectiveRights(Volume& v, const FsEntry& target, uint32_t objectId) {
+    constexpr uint16_t kEverything = ZP_RIGHTS_ALL | ZP_RIGHT_SUPERVISOR;
+    if (objectId == kSupervisorId) return kEverything;
+    std::vector<const FsEntry*> chain;
+    for (const FsEntry* e = &target;; e = v.entry(e->parent)) {
+        chain.push_back(e);
+        if (e == nullptr || e->number == 0) break;
+    }
+    uint16_t rights = 0;
+    for (size_t i = chain.size(); i-- > 0;) {
+        const FsEntry* e = chain[i];
+        if (e == nullptr) continue;
+        if (e->number != 0 && !(rights & ZP_RIGHT_SUPERVISOR)) rights &= e->inheritedRightsMask;
+        for (const auto& t : e->trustees)
+            if (t.objectId == objectId) rights = t.rights;
+    }
+    return (rights & ZP_RIGHT_SUPERVISOR) ? kEverything : rights;
+}
+
+}  // namespace
+
+ZPSIM_WORLD(ZPRESULT, ZPScanForTrustees,
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint32_t* iterHandle, uint16_t* entryCount,
+             ZPTrusteeReply* reply, uint32_t)) {
+    if (iterHandle == nullptr || entryCount == nullptr || reply == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    Resolved r = inCurrentNameSpace(conn, dirHandle, path);
+    if (r.code != 0) return r.code;
+    const auto& trustees = r.entry->trustees;
+    uint32_t start = *iterHandle;
+    if (start >= trustees.size()) return ZP_ERR_NO_MORE_TRUSTEES;
+    std::memset(reply, 0, sizeof *reply);
+    size_t n = std::min<size_t>(trustees.size() - start, ZP_TRUSTEES_PER_REPLY);
+    for (size_t i = 0; i < n; ++i) {
+        reply->entries[i].objectId = trustees[start + i].objectId;
+        reply->entries[i].rights = trustees[start + i].rights;
+    }
+    *entryCount = static_cast<uint16_t>(n);
+    *iterHandle = start + static_cast<uint32_t>(n);
+    return 0;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPAddTrustee,
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint32_t objectId, uint16_t rights)) {
+    Resolved r = inCurrentNameSpace(conn, dirHandle, path);
+    if (r.code != 0) return r.code;
+    if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
+    auto& trustees = r.entry->trustees;
+    for (auto& t : trustees)
+        if (t.objectId == objectId) {
+            t.rights = rights;
+            return 0;
+        }
+    if (trustees.size() >= kMaxTrustees) return ZP_ERR_TRUSTEE_LIST_FULL;
+    trustees.push_back({objectId, rights});
+    return 0;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPDeleteTrustee, (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint32_t objectId)) {
+    Resolved r = inCurrentNameSpace(conn, dirHandle, path);
+    if (r.code != 0) return r.code;
+    auto removed = std::erase_if(r.entry->trustees, [objectId](const Trustee& t) { return t.objectId == objectId; });
+    return removed > 0 ? 0 : ZP_ERR_NO_SUCH_TRUSTEE;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPGetEffectiveRights, (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint16_t* rights)) {
+    if (rights == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    Resolved r = inCurrentNameSpace(conn, dirHandle, path);
+    if (r.code != 0) return r.code;
+    Connection* c = network().byHandle(conn);
+    uint32_t object = c && c->loggedInObject ? *c->loggedInObject : 0;
+    *rights = object == 0 ? 0 : effectiveRights(*r.volume, *r.entry, object);
+    return 0;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPGetObjectEffectiveRights,
+            (ZPCONN conn, uint32_t objectId, ZPDIRHANDLE dirHandle, const char* path, uint16_t* rights)) {
+    if (rights == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
+    Resolved r = resolve(conn, dirHandle, path, h ? h->nameSpace : currentNameSpace(conn));
+    if (r.code != 0) return r.code;
+    if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
+    *rights = effectiveRights(*r.volume, *r.entry, objectId);
+    return 0;
+}
+
+ZPSIM_WORLD(ZPRESULT, ZPScanObjectTrusteePaths,
+            (ZPCONN conn, uint32_t objectId, uint32_t volumeNumber, uint16_t* iterHandle, uint8_t* rights, char* path)) {
+    if (iterHandle == nullptr || rights == nullptr || path == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    ServerFileSystem* fs = fileSystem().of(conn);
+    if (fs == nullptr) return ZP_ERR_INVALID_CONNECTION;
+    Volume* v = fs->volume(volumeNumber);
+    if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
+    if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
+    std::vector<std::pair<uint32_t, uint16_t>> found;
+    for (const auto& e : v->entries)
+        for (const auto& t : e.trustees)
+            if (t.objectId == objectId) found.emplace_back(e.number, t.rights);
+    if (*iterHandle >= found.size()) return ZP_ERR_NO_MORE_TRUSTEES;
+    auto [number, assigned] = found[*iterHandle];
+    std::string dos = v->pathOf(number, kDosNameSpace);
+    std::memset(path, 0, 260);
+    std::memcpy(path, dos.data(), std::min<size_t>(dos.size(), 259));
+    *rights = static_cast<uint8_t>(assigned);
+    *iterHandle = static_cast<uint16_t>(*iterHandle + 1);
+    return 0;
+}
+
+}  // namespace zpsim::world

@@ -1,0 +1,336 @@
+// Name-space entries: entry records, scans, open and create, delete, rename, loaded name spaces,
+// name-space and DOS information, temporary handles.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fs_fixture.h"
+#include "svc_entries.h"
+
+namespace {
+
+using fstest::kDos;
+using fstest::kInfoAll;
+using fstest::kLong;
+using fstest::kPathNotSplittable;
+using fstest::kSearchAll;
+
+constexpr const char* kReport = "SYS:Project Documents\\Annual Report 2025.txt";
+
+class EntryInfo : public fstest::FsTest {};
+
+TEST_F(EntryInfo, FillsAllTwentySixFieldsAsSeenInEachNameSpace) {
+    uint32_t dos = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos)->number;
+    jobject lng = info(kReport, kLong);
+    EXPECT_EQ(name(lng), "Annual Report 2025.txt");
+    EXPECT_EQ(jt::intField(lng, "nameLength"), 22);
+    EXPECT_EQ(jt::intField(lng, "dataStreamSize"), 48213);
+    EXPECT_EQ(jt::intField(lng, "spaceAlloc"), 49152);
+    EXPECT_EQ(jt::intField(lng, "numberOfStreams"), 1);
+    EXPECT_EQ(jt::intField(lng, "creatorID"), 1);
+    EXPECT_EQ(jt::intField(lng, "creationDate"), 0x5B2C);
+    EXPECT_EQ(jt::intField(lng, "modifyTime"), 0x6000);
+    EXPECT_EQ(jt::intField(lng, "inheritedRightsMask"), 0x1FF);
+    EXPECT_EQ(jt::intField(lng, "DosDirNum"), static_cast<jint>(dos));
+    EXPECT_EQ(jt::intField(lng, "dirEntNum"), static_cast<jint>(dos + zpsim::world::kLongNumberOffset));
+    EXPECT_EQ(jt::intField(lng, "volNumber"), 0);
+    EXPECT_EQ(jt::intField(lng, "NSCreator"), kLong);
+    EXPECT_EQ(jt::intField(lng, "attributes") & 0x10, 0);
+
+    jobject short83 = info("SYS:PROJECT~1\\ANNUALRE.TXT", kDos);
+    EXPECT_EQ(name(short83), "ANNUALRE.TXT");
+    EXPECT_EQ(jt::intField(short83, "dirEntNum"), static_cast<jint>(dos));
+    EXPECT_NE(jt::intField(info("SYS:PUBLIC", kDos), "attributes") & 0x10, 0) << "a directory";
+}
+
+TEST_F(EntryInfo, WidensEachMemberByItsOwnWidth) {
+    zpsim::on(ZPGetNSEntryInfo, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+        i->creatorId = 0x80000001u;   // 32 bits: bit for bit
+        i->modifyDate = 0xFFFF;       // 16 bits: zero-extended
+        i->flags = 0x8001;
+        i->nameLength = 200;          // 8 bits
+        std::memset(i->entryName, 'n', 255);
+        return 0;
+    });
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("X"), 0, 0, 0, 0, record), 0);
+    EXPECT_EQ(jt::intField(record, "creatorID"), static_cast<jint>(0x80000001u));
+    EXPECT_EQ(jt::intField(record, "modifyDate"), 0xFFFF);
+    EXPECT_EQ(jt::intField(record, "flags"), 0x8001);
+    EXPECT_EQ(jt::intField(record, "nameLength"), 200);
+    EXPECT_EQ(name(record), std::string(200, 'n')) << "the first nameLength bytes only";
+}
+
+TEST_F(EntryInfo, AFailedCallWritesNothingAndAnUnmadeNameLeavesTheOtherFieldsSet) {
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:NONE"), 0, 0, kSearchAll, kInfoAll, record),
+              ZP_ERR_NO_SUCH_ENTRY);
+    EXPECT_EQ(jt::intField(record, "volNumber"), 0);
+    EXPECT_EQ(jt::objectField(record, "entryName", "Ljava/lang/String;"), nullptr);
+
+    jt::JniHooks hooks;
+    hooks.failNewString();
+    jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), 0, 0, kSearchAll,
+                             kInfoAll, record);
+    EXPECT_EQ(thrown(), "java.lang.OutOfMemoryError");
+    EXPECT_EQ(jt::intField(record, "dataStreamSize"), 1200);
+    EXPECT_EQ(jt::objectField(record, "entryName", "Ljava/lang/String;"), nullptr);
+    EXPECT_EQ(hooks.counts().stringCharsReleased, hooks.counts().stringCharsTaken);
+}
+
+TEST_F(EntryInfo, ARecordWithoutTheFieldsStopsWithNoSuchFieldError) {
+    jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:PUBLIC"), 0, 0, kSearchAll, kInfoAll,
+                             jt::make("java/lang/Object"));
+    EXPECT_EQ(thrown(), "java.lang.NoSuchFieldError");
+}
+
+class EntryScan : public fstest::FsTest {
+protected:
+    jint step(jint dirHandle, const char* path, jintArray vol, jintArray dir, jintArray search, jobject record) {
+        return jt::call<jint>(jt::kCal, "ZPScanNSEntryInfo", conn, dirHandle, kLong, kSearchAll, vol, dir, search,
+                              jt::str(path), kInfoAll, record);
+    }
+};
+
+TEST_F(EntryScan, WalksADirectoryWithAWildcardToItsEndWithOneTemporaryHandle) {
+    jintArray vol = jt::intArray({-7}), dir = jt::intArray({-7}), search = jt::intArray({-1});
+    std::vector<std::string> names;
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    jint rc = 0;
+    while ((rc = step(0, "SYS:Project Documents\\*", vol, dir, search, record)) == 0 && names.size() < 10)
+        names.push_back(name(record));
+    EXPECT_EQ(rc, ZP_ERR_NO_MORE_ENTRIES);
+    EXPECT_EQ(names, (std::vector<std::string>{"Annual Report 2025.txt", "Notes"}));
+    EXPECT_EQ(zpsim::callCount(ZPAllocTempNSDirHandle), 1u) << "only the first call asks for a handle";
+    EXPECT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 1u);
+    EXPECT_EQ(temporaryHandles(), 0u);
+    EXPECT_EQ(zpsim::lastCall(ZPScanNSEntryInfo).i(1), 0) << "later calls use the Java handle";
+    EXPECT_EQ(zpsim::lastCall(ZPScanNSEntryInfo).s(5), "*") << "the pattern alone";
+    EXPECT_EQ(first(vol), 0);
+    EXPECT_EQ(first(dir), static_cast<jint>(sys().child(0, "PROJECT~1", kDos)->number));
+    EXPECT_EQ(first(search), static_cast<jint>(sys().child(first(dir), "NOTES", kDos)->number))
+        << "the end of the scan leaves the last sequence";
+}
+
+TEST_F(EntryScan, EachStepFillsTheRecordAndMatchesThePattern) {
+    jintArray vol = jt::intArray({0}), dir = jt::intArray({0}), search = jt::intArray({-1});
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    ASSERT_EQ(step(0, "SYS:Project Documents/*.TXT", vol, dir, search, record), 0);
+    EXPECT_EQ(name(record), "Annual Report 2025.txt");
+    EXPECT_EQ(step(0, "SYS:Project Documents/*.TXT", vol, dir, search, record), ZP_ERR_NO_MORE_ENTRIES);
+}
+
+TEST_F(EntryScan, APathWithoutSeparatorFailsOnEveryCall) {
+    for (jint start : {-1, 5}) {
+        jintArray search = jt::intArray({start});
+        EXPECT_EQ(step(0, "*", jt::intArray({0}), jt::intArray({0}), search, jt::make(fstest::kEntryInfoClass)),
+                  kPathNotSplittable) << start;
+        EXPECT_EQ(first(search), start);
+    }
+    EXPECT_EQ(zpsim::callCount(ZPScanNSEntryInfo), 0u);
+    EXPECT_EQ(zpsim::callCount(ZPAllocTempNSDirHandle), 0u);
+}
+
+TEST_F(EntryScan, TheTemporaryHandleIsReleasedWhenTheScanFailsAndItsReleaseCodeCountsOnlyAfterSuccess) {
+    jintArray vol = jt::intArray({3}), dir = jt::intArray({4}), search = jt::intArray({-1});
+    zpsim::returns(ZPScanNSEntryInfo, ZP_ERR_ACCESS_DENIED);
+    zpsim::returns(ZPDeallocateDirectoryHandle, ZP_ERR_BAD_DIR_HANDLE);
+    EXPECT_EQ(step(0, "SYS:PUBLIC\\*", vol, dir, search, jt::make(fstest::kEntryInfoClass)), ZP_ERR_ACCESS_DENIED);
+    EXPECT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 1u);
+    EXPECT_EQ(jt::intsOf(vol), std::vector<jint>{3});
+    EXPECT_EQ(jt::intsOf(dir), std::vector<jint>{4});
+    EXPECT_EQ(jt::intsOf(search), std::vector<jint>{-1}) << "a failed step keeps the old sequence";
+
+    zpsim::reset();
+    SetUp();
+    zpsim::returns(ZPDeallocateDirectoryHandle, ZP_ERR_BAD_DIR_HANDLE);
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    EXPECT_EQ(step(0, "SYS:PUBLIC\\*", vol, dir, search, record), ZP_ERR_BAD_DIR_HANDLE);
+    EXPECT_EQ(jt::objectField(record, "entryName", "Ljava/lang/String;"), nullptr);
+}
+
+TEST_F(EntryScan, ShortOrNullSequenceArraysAreRefusedBeforeTheScan) {
+    step(0, "SYS:PUBLIC\\*", jt::intArray({}), jt::intArray({0}), jt::intArray({-1}), jt::make(fstest::kEntryInfoClass));
+    EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    step(0, "SYS:PUBLIC\\*", jt::intArray({0}), nullptr, jt::intArray({-1}), jt::make(fstest::kEntryInfoClass));
+    EXPECT_EQ(thrown(), "java.lang.NullPointerException");
+    EXPECT_EQ(zpsim::callCount(ZPScanNSEntryInfo), 0u);
+    EXPECT_EQ(temporaryHandles(), 0u);
+}
+
+class EntryChange : public fstest::FsTest {
+protected:
+    jint create(const char* path, jint nameSpace, jint createAttributes, jintArray handle) {
+        return jt::call<jint>(jt::kCal, "ZPOpenCreateNSEntry", conn, 0, jt::str(path), nameSpace, ZP_OPEN_CREATE,
+                              kSearchAll, createAttributes, 0x1FF, handle);
+    }
+};
+
+TEST_F(EntryChange, OpenCreateFillsTheRecordAndGivesAFileHandle) {
+    jintArray handle = jt::intArray({-1});
+    ASSERT_EQ(create("SYS:PUBLIC\\Release Notes.txt", kLong, 0x20, handle), 0);
+    auto sent = zpsim::lastCall(ZPOpenCreateNSEntry).as<ZPOpenCreateInfo>(4);
+    EXPECT_EQ(sent.openCreateMode, ZP_OPEN_CREATE);
+    EXPECT_EQ(sent.searchAttributes, kSearchAll);
+    EXPECT_EQ(sent.reserved, 0u);
+    EXPECT_EQ(sent.createAttributes, 0x20u);
+    EXPECT_EQ(sent.accessRights, 0x1FF);
+    EXPECT_GT(first(handle), 0);
+    EXPECT_EQ(name(info("SYS:PUBLIC\\RELEASEN.TXT", kDos)), "RELEASEN.TXT");
+
+    jintArray again = jt::intArray({-1});
+    EXPECT_EQ(create("SYS:PUBLIC\\Release Notes.txt", kLong, 0, again), ZP_ERR_ENTRY_EXISTS);
+    EXPECT_EQ(first(again), -1);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPOpenNSEntry", conn, 0, kLong, 0, jt::str("SYS:PUBLIC\\Release Notes.txt"),
+                             ZP_OPEN_EXISTING, kSearchAll, 0, 1, again), 0);
+    EXPECT_GT(first(again), first(handle));
+    EXPECT_EQ(zpsim::lastCall(ZPOpenNSEntry).i(3), 0) << "data stream";
+}
+
+TEST_F(EntryChange, DeleteRemovesEmptyEntriesOnly) {
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong,
+                             kSearchAll), ZP_ERR_DIRECTORY_NOT_EMPTY);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str("SYS:PROJECT~1\\NOTES\\TODOLIST.TXT"), kDos,
+                             kSearchAll), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong,
+                             kSearchAll), 0);
+    EXPECT_EQ(sys().child(sys().child(0, "PROJECT~1", kDos)->number, "NOTES", kDos), nullptr);
+}
+
+TEST_F(EntryChange, RenameThroughHandleZeroPassesTheFlagsAndReleasesItsHandle) {
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("SYS:Project Documents\\Notes"), false,
+                             jt::str("Meeting Notes"), true), 0);
+    auto call = zpsim::lastCall(ZPNSRename);
+    EXPECT_EQ(call.s(3), "Notes");
+    EXPECT_EQ(call.i(4), 0x10) << "a directory";
+    EXPECT_EQ(call.i(6), 3) << "convert";
+    EXPECT_EQ(temporaryHandles(), 0u);
+    EXPECT_EQ(name(info("SYS:Project Documents\\Meeting Notes", kLong)), "Meeting Notes");
+    EXPECT_EQ(name(info("SYS:PROJECT~1\\MEETINGN", kDos)), "MEETINGN") << "the DOS name follows";
+
+    jintArray h = jt::intArray({0});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:Project Documents"), kLong, 255, h), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, first(h), kLong, jt::str("Annual Report 2025.txt"), true,
+                             jt::str("Report.txt"), false), 0);
+    call = zpsim::lastCall(ZPNSRename);
+    EXPECT_EQ(call.i(1), first(h)) << "a Java handle is used as given";
+    EXPECT_EQ(call.i(4), 0x800);
+    EXPECT_EQ(call.i(6), 4);
+    EXPECT_EQ(zpsim::callCount(ZPAllocTempNSDirHandle), 2u);
+    EXPECT_EQ(name(info("SYS:PROJECT~1\\ANNUALRE.TXT", kDos)), "ANNUALRE.TXT") << "kept";
+}
+
+TEST_F(EntryChange, RenameWithHandleZeroAndABareNameIsRefusedUncalled) {
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("Notes"), false, jt::str("X"), true),
+              kPathNotSplittable);
+    EXPECT_EQ(zpsim::callCount(ZPNSRename), 0u);
+}
+
+class NameSpaces : public fstest::FsTest {};
+
+TEST_F(NameSpaces, TheLoadedListIsANewIntArrayOfTheNumbers) {
+    jobjectArray out = jt::objects(1, "[I");
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 0, out), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPGetNSLoadedList).i(2), 30);
+    EXPECT_EQ(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))), (std::vector<jint>{0, 4}));
+    zpsim::on(ZPGetNSLoadedList, [](ZPCONN, uint32_t, uint32_t, uint8_t* list, uint8_t* count) {
+        list[0] = 200;
+        *count = 0;
+        return 0;
+    });
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 1, out), 0);
+    EXPECT_TRUE(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))).empty());
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 9, out), ZP_ERR_NO_SUCH_VOLUME);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSInfo", conn, 0, 0), -1);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSInfo", -5, 7, 9), -1);
+}
+
+TEST_F(NameSpaces, DataArraysShorterThanTheClientMayMoveAreRefusedUncalled) {
+    jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kDos, 1,
+                             jt::byteArray(std::vector<uint8_t>(255)));
+    EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    jt::call<jint>(jt::kCal, "ZPReadExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kDos, 1,
+                             jt::byteArray(std::vector<uint8_t>(15)), jt::intArray({0}),
+                             jt::byteArray(std::vector<uint8_t>(256)));
+    EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    struct Case { jint length, offset; } beyond[] = {{11, 0}, {10, 1}, {1, -1}, {-1, 0}};
+    for (auto c : beyond) {
+        jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kDos, 1,
+                                 jt::byteArray(std::vector<uint8_t>(16)), jt::intArray({c.length}),
+                                 jt::byteArray(std::vector<uint8_t>(10)), c.offset);
+        EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    }
+    EXPECT_EQ(zpsim::callCount(ZPReadNSInfo) + zpsim::callCount(ZPReadExtendedNSInfo) +
+                  zpsim::callCount(ZPWriteExtendedNSInfo), 0u);
+}
+
+TEST_F(NameSpaces, ExtendedDataGoesInPiecesFromAnOffsetAndComesBackWithItsState) {
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
+    jbyteArray state = jt::byteArray(std::vector<uint8_t>(16, 0));
+    jintArray length = jt::intArray({40});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8,
+                             state, length, jt::byteArray(data), 100), 0);
+    auto sent = zpsim::lastCall(ZPWriteExtendedNSInfo).as<ZPNSInfo>(2);
+    EXPECT_EQ(sent.extendedMask, 8u);
+    EXPECT_EQ(sent.extendedDataLength, 40u);
+    EXPECT_EQ(first(length), 40);
+    EXPECT_EQ(jt::bytesOf(state)[0], 40) << "the world's position came back";
+
+    jbyteArray readState = jt::byteArray(std::vector<uint8_t>(16, 0));
+    jintArray got = jt::intArray({-1});
+    jbyteArray back = jt::byteArray(std::vector<uint8_t>(256, 0xEE));
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPReadExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8,
+                             readState, got, back), 0);
+    EXPECT_EQ(first(got), 40);
+    auto bytes = jt::bytesOf(back);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), std::vector<uint8_t>(data.begin() + 100, data.begin() + 140));
+    EXPECT_EQ(jt::bytesOf(readState)[0], 40);
+    auto index = zpsim::lastCall(ZPReadExtendedNSInfo).as<ZPEntryIndex>(1);
+    EXPECT_EQ(index.firstDirectoryNumber, sys().child(0, "PUBLIC", kDos)->number) << "no exchange for extended reads";
+}
+
+TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
+    jobject dos = jt::make(fstest::kDosInfoClass);
+    setInt(dos, "attributes", 0x21);
+    setInt(dos, "creationDate", 0x12345);
+    setInt(dos, "creationTime", 0x0777);
+    setInt(dos, "modifierID", 9);
+    setInt(dos, "inheritedRightsMask", 0x00AB00CD);
+    setInt(dos, "spaceAlloc", 4096);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPSetNSEntryDOSInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), kDos,
+                             kSearchAll, static_cast<jint>(ZP_DOS_MODIFY_ATTRIBUTES | ZP_DOS_MODIFY_RIGHTS_MASK), dos), 0);
+    auto sent = zpsim::lastCall(ZPSetNSEntryDOSInfo).as<ZPDosInfo>(6);
+    EXPECT_EQ(sent.attributes, 0x21u);
+    EXPECT_EQ(sent.creationDate, 0x2345) << "low 16 bits";
+    EXPECT_EQ(sent.creationTime, 0x0777);
+    EXPECT_EQ(sent.modifierId, 9u);
+    EXPECT_EQ(sent.inheritedRightsMaskLow, 0x00CD);
+    EXPECT_EQ(sent.inheritedRightsMaskHigh, 0x00AB);
+    EXPECT_EQ(sent.spaceAlloc, 4096u);
+    jobject after = info("SYS:PUBLIC\\README.TXT", kDos);
+    EXPECT_EQ(jt::intField(after, "attributes"), 0x21);
+    EXPECT_EQ(jt::intField(after, "inheritedRightsMask"), 0xCD);
+}
+
+TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack) {
+    jintArray h = jt::intArray({-1});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, h), 0);
+    EXPECT_GT(first(h), 0);
+    EXPECT_LT(first(h), 256);
+    EXPECT_EQ(temporaryHandles(), 1u);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, first(h)), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, first(h)), ZP_ERR_BAD_DIR_HANDLE);
+
+    jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, jt::intArray({}));
+    EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(temporaryHandles(), 0u);
+    zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* out, uint8_t) {
+        *out = 0xF0;
+        return 0;
+    });
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, h), 0);
+    EXPECT_EQ(first(h), 0xF0) << "8 bits zero-extended";
+}
+
+}  // namespace

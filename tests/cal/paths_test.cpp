@@ -1,0 +1,166 @@
+// The path helpers, through the natives that use them: splitting (rename with handle 0, scans),
+// translation into the current name space (trustees), entry indexes (name-space information).
+#include <gtest/gtest.h>
+
+#include "fs_fixture.h"
+#include "svc_entries.h"
+#include "svc_trustees.h"
+
+namespace {
+
+using fstest::kDos;
+using fstest::kLong;
+using fstest::kPathNotSplittable;
+
+class PathSplit : public fstest::FsTest {
+protected:
+    // Renames through handle 0 with the client scripted: the split goes to the handle
+    // allocation (parent) and to the rename (last component).
+    jint renameSplitting(const char* oldName) {
+        zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* h, uint8_t) {
+            *h = 9;
+            return 0;
+        });
+        zpsim::returns(ZPNSRename, 0);
+        zpsim::returns(ZPDeallocateDirectoryHandle, 0);
+        return jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str(oldName), true, jt::str("new"), false);
+    }
+};
+
+TEST_F(PathSplit, SplitsAtTheLastSeparatorOfAnyOfTheThreeKinds) {
+    struct Case {
+        const char* path;
+        std::string parent, last;
+    } cases[] = {
+        {"SYS:DOCS", "SYS", "DOCS"},
+        {"SYS:A\\B/C", "SYS:A\\B", "C"},            // a backslash, then a slash: split at the slash
+        {"SYS:A/B\\C", "SYS:A/B", "C"},
+        {"SYS:A\\", "SYS:A", ""},                   // ends in a separator: empty last component
+        {"X\\Y", "X", "Y"},
+    };
+    for (const auto& c : cases) {
+        zpsim::clearCalls();
+        ASSERT_EQ(renameSplitting(c.path), 0) << c.path;
+        auto alloc = zpsim::lastCall(ZPAllocTempNSDirHandle);
+        EXPECT_EQ(alloc.i(1), 0) << c.path;
+        EXPECT_EQ(alloc.s(2), c.parent) << c.path;
+        EXPECT_EQ(alloc.i(3), kLong);
+        EXPECT_EQ(alloc.i(5), kLong) << "255 asks for the path's own name space";
+        auto rename = zpsim::lastCall(ZPNSRename);
+        EXPECT_EQ(rename.i(1), 9) << "the temporary handle is the directory handle";
+        EXPECT_EQ(rename.s(3), c.last) << c.path;
+        ASSERT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 1u) << c.path;
+        EXPECT_EQ(zpsim::lastCall(ZPDeallocateDirectoryHandle).i(1), 9);
+    }
+}
+
+TEST_F(PathSplit, APathWithoutASeparatorAfterItsFirstCharacterIsRefusedWithoutAClientCall) {
+    for (const char* path : {"NAME", "\\NAME", ":NAME", ""}) {
+        zpsim::clearCalls();
+        EXPECT_EQ(renameSplitting(path), kPathNotSplittable) << path;
+        EXPECT_EQ(zpsim::callCount(ZPAllocTempNSDirHandle), 0u) << path;
+        EXPECT_EQ(zpsim::callCount(ZPNSRename), 0u) << path;
+        zpsim::reset();
+        SetUp();
+    }
+}
+
+TEST_F(PathSplit, ADoubleByteCharacterWhoseSecondByteLooksLikeABackslashIsNoSeparator) {
+    zpsim::text::setCodePage("CP932");
+    // U+8868 is 0x95 0x5C in CP932.
+    ASSERT_EQ(renameSplitting("SYS:DIR\\\u8868"), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPAllocTempNSDirHandle).s(2), "SYS:DIR");
+    EXPECT_EQ(zpsim::lastCall(ZPNSRename).s(3), "\x95\x5C");
+    zpsim::clearCalls();
+    ASSERT_EQ(renameSplitting("SYS:\u8868\u8868"), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPAllocTempNSDirHandle).s(2), "SYS");
+    EXPECT_EQ(zpsim::lastCall(ZPNSRename).s(3), "\x95\x5C\x95\x5C");
+}
+
+TEST_F(PathSplit, AFailedHandleAllocationStopsBeforeTheRenameAndReleasesNothing) {
+    zpsim::returns(ZPAllocTempNSDirHandle, ZP_ERR_NO_SUCH_PATH);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("SYS:NOPE\\X"), true, jt::str("Y"), false),
+              ZP_ERR_NO_SUCH_PATH);
+    EXPECT_EQ(zpsim::callCount(ZPNSRename), 0u);
+    EXPECT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 0u);
+}
+
+class Translation : public fstest::FsTest {};
+
+TEST_F(Translation, EqualNameSpacesCopyAMultiBytePathWholeWithoutAClientLookup) {
+    zpsim::text::setCodePage("CP932");
+    zpsim::on(ZPGetCurrentNameSpace, [](ZPCONN, ZPDIRHANDLE, const char*) { return uint32_t{0x104}; });  // low 8 bits: 4
+    zpsim::returns(ZPAddTrustee, 0);
+    // Mostly double-byte: a byte count taken for a character count would cut it short.
+    const char* path = "SYS:\u8868\u8868\u8868\\\u30D5\u30A1\u30A4\u30EB.txt";
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str(path), kLong, 2, 1), 0);
+    EXPECT_EQ(zpsim::callCount(ZPGetNSEntryInfo), 0u);
+    EXPECT_EQ(zpsim::callCount(ZPTranslateNSPath), 0u);
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2),
+              "SYS:\x95\x5C\x95\x5C\x95\x5C\\\x83\x74\x83\x40\x83\x43\x83\x8B.txt");
+}
+
+TEST_F(Translation, OtherNameSpacesAreLookedUpAndTranslatedWithTheEntrysKind) {
+    // The world's current name space is DOS; Java writes long names.
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents\\Annual Report 2025.txt"),
+                             kLong, 2, 1), 0);
+    auto lookup = zpsim::lastCall(ZPGetNSEntryInfo);
+    EXPECT_EQ(lookup.i(3), kLong);
+    EXPECT_EQ(lookup.i(4), kDos);
+    EXPECT_EQ(lookup.i(5), 0xFB);
+    EXPECT_EQ(lookup.i(6), 4) << "only the attributes are read";
+    EXPECT_EQ(zpsim::lastCall(ZPTranslateNSPath).i(2), 1) << "a file";
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:PROJECT~1\\ANNUALRE.TXT");
+
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents"), kLong, 2, 1), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPTranslateNSPath).i(2), 0) << "a directory";
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:PROJECT~1");
+}
+
+TEST_F(Translation, AFailedLookupOrTranslationStopsBeforeTheTrusteeCall) {
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Nothing Here"), kLong, 2, 1),
+              ZP_ERR_NO_SUCH_ENTRY);
+    zpsim::returns(ZPTranslateNSPath, ZP_ERR_NAME_NOT_REPRESENTABLE);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents"), kLong, 2, 1),
+              ZP_ERR_NAME_NOT_REPRESENTABLE);
+    EXPECT_EQ(zpsim::callCount(ZPAddTrustee), 0u);
+}
+
+class EntryIndex : public fstest::FsTest {};
+
+TEST_F(EntryIndex, PutsTheDosNumberFirstForWritesAndSwapsItForReads) {
+    uint32_t dos = sys().child(0, "PROJECT~1", 0)->number;
+    std::vector<uint8_t> data(256, 0);
+    data[8] = 0x5A;  // field of mask bit 1
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteNSInfo", conn, 0, jt::str("SYS:Project Documents"), kLong, kLong, 2,
+                             jt::byteArray(data)), 0);
+    auto lookup = zpsim::lastCall(ZPGetNSEntryInfo);
+    EXPECT_EQ(lookup.i(5), 0xFB);
+    EXPECT_EQ(lookup.i(6), 0x400) << "volume and directory numbers";
+    auto written = zpsim::lastCall(ZPWriteNSInfo).as<ZPEntryIndex>(1);
+    EXPECT_EQ(written.volumeNumber, 0);
+    EXPECT_EQ(written.sourceNameSpace, kLong);
+    EXPECT_EQ(written.destinationNameSpace, kLong);
+    EXPECT_EQ(written.firstDirectoryNumber, dos);
+    EXPECT_EQ(written.secondDirectoryNumber, dos + zpsim::world::kLongNumberOffset);
+
+    jbyteArray back = jt::byteArray(std::vector<uint8_t>(256, 0xEE));
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str("SYS:Project Documents"), kLong, kLong, 2, back), 0);
+    auto read = zpsim::lastCall(ZPReadNSInfo).as<ZPEntryIndex>(1);
+    EXPECT_EQ(read.firstDirectoryNumber, dos + zpsim::world::kLongNumberOffset);
+    EXPECT_EQ(read.secondDirectoryNumber, dos);
+    EXPECT_EQ(zpsim::lastCall(ZPReadNSInfo).as<ZPNSInfo>(2).infoMask, 2u);
+    auto bytes = jt::bytesOf(back);
+    EXPECT_EQ(bytes[8], 0x5A) << "the field written comes back";
+    EXPECT_EQ(bytes[0], 0) << "fields outside the mask read as zero";
+}
+
+TEST_F(EntryIndex, AFailedLookupLeavesTheClientUncalledAndTheDataUntouched) {
+    jbyteArray data = jt::byteArray(std::vector<uint8_t>(256, 7));
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str("SYS:NOPE"), kDos, kDos, 1, data),
+              ZP_ERR_NO_SUCH_ENTRY);
+    EXPECT_EQ(zpsim::callCount(ZPReadNSInfo), 0u);
+    EXPECT_EQ(jt::bytesOf(data), std::vector<uint8_t>(256, 7));
+}
+
+}  // namespace

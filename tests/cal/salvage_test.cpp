@@ -1,0 +1,104 @@
+// Deleted-file salvage: the scan's three numbers and its record object, purge and recover.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fs_fixture.h"
+#include "svc_salvage.h"
+#include "zptext.h"
+
+namespace {
+
+using fstest::kDos;
+using fstest::kLong;
+
+class Salvage : public fstest::FsTest {
+protected:
+    jint docsHandle() {
+        jintArray h = jt::intArray({0});
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:Project Documents"), kLong, 255, h), 0);
+        return first(h);
+    }
+    jint scan(jint dirHandle, jintArray it, jintArray vol, jintArray base, jobject record) {
+        return jt::call<jint>(jt::kCal, "ZPScanForDeletedFiles", conn, dirHandle, it, vol, base, record);
+    }
+};
+
+TEST_F(Salvage, ScanFindsTheDeletedFileAndRecoverBringsItBack) {
+    jint h = docsHandle();
+    jintArray it = jt::intArray({-1}), vol = jt::intArray({-9}), base = jt::intArray({-9});
+    jobject record = jt::make(fstest::kDeletedFileClass);
+    ASSERT_EQ(scan(h, it, vol, base, record), 0);
+    EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(record, "name", "Ljava/lang/String;"))), "old draft.txt");
+    EXPECT_EQ(jt::intField(record, "nameSpace"), kLong);
+    EXPECT_EQ(jt::intField(record, "fileSize"), 2048);
+    EXPECT_EQ(jt::intField(record, "deletorID"), 2);
+    EXPECT_EQ(first(vol), 0);
+    EXPECT_EQ(first(base), static_cast<jint>(sys().child(0, "PROJECT~1", kDos)->number));
+    EXPECT_EQ(jt::intField(record, "parent"), first(base));
+
+    std::vector<jint> found = {first(it), first(vol), first(base)};
+    EXPECT_EQ(scan(h, it, vol, base, record), ZP_ERR_NO_MORE_DELETED_FILES);
+    EXPECT_EQ((std::vector<jint>{first(it), first(vol), first(base)}), found) << "the end writes nothing";
+
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPRecoverDeletedFile", conn, h, found[0], found[1], found[2],
+                             jt::str("old draft.txt"), jt::str("draft, recovered.txt")), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPRecoverDeletedFile).s(5), "old draft.txt");
+    EXPECT_EQ(name(info("SYS:Project Documents\\draft, recovered.txt", kLong)), "draft, recovered.txt");
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, found[0], found[1], found[2], jt::str("old draft.txt")),
+              ZP_ERR_NO_SUCH_DELETED_FILE) << "recovered files are no longer deleted";
+}
+
+TEST_F(Salvage, PurgeTakesTheThreeNumbersAndTheName) {
+    jint h = docsHandle();
+    jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});
+    ASSERT_EQ(scan(h, it, vol, base, jt::make(fstest::kDeletedFileClass)), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, first(it), first(vol), first(base) + 1,
+                             jt::str("old draft.txt")), ZP_ERR_NO_SUCH_DELETED_FILE);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, first(it), first(vol), first(base),
+                             jt::str("OLDDRAFT.TXT")), 0);
+    auto call = zpsim::lastCall(ZPPurgeDeletedFile);
+    EXPECT_EQ(call.i(2), first(it));
+    EXPECT_EQ(call.s(5), "OLDDRAFT.TXT");
+    jintArray again = jt::intArray({-1});
+    EXPECT_EQ(scan(h, again, vol, base, jt::make(fstest::kDeletedFileClass)), ZP_ERR_NO_MORE_DELETED_FILES);
+}
+
+TEST_F(Salvage, NarrowMembersAreZeroExtendedAndAnEmptyNameIsAnEmptyString) {
+    zpsim::on(ZPScanForDeletedFiles, [](ZPCONN, ZPDIRHANDLE, uint32_t* it, uint32_t* v, uint32_t* b, ZPDeletedFile* f) {
+        std::memset(f, 0xFF, sizeof *f);
+        f->nameLength = 0;
+        *it = 0x80000000u;
+        *v = 3;
+        *b = 0xFFFFFFFFu;
+        return 0;
+    });
+    jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});
+    jobject record = jt::make(fstest::kDeletedFileClass);
+    ASSERT_EQ(scan(0, it, vol, base, record), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPScanForDeletedFiles).bytes(2), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}))
+        << "the iteration value from Java";
+    EXPECT_EQ(first(it), static_cast<jint>(0x80000000u));
+    EXPECT_EQ(first(base), -1);
+    for (const char* field : {"uniqueID", "flags", "nameSpace"}) EXPECT_EQ(jt::intField(record, field), 255) << field;
+    for (const char* field : {"inheritedRightsMask", "lastAccessDate"}) EXPECT_EQ(jt::intField(record, field), 0xFFFF) << field;
+    EXPECT_EQ(jt::intField(record, "fileSize"), -1);
+    EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(record, "name", "Ljava/lang/String;"))), "");
+}
+
+TEST_F(Salvage, AFailedNameConversionCallsNothing) {
+    zpsim::on(ZPUSUnicodeToByte, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
+        std::strcpy(dest, "a");
+        if (length) *length = 1;
+        return 0;
+    });
+    zpsim::returns(ZPUSUnicodeToByte, ZP_ERR_UNMAPPABLE_CHAR);  // the new name
+    jt::JniHooks hooks;
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPRecoverDeletedFile", conn, 0, 1, 0, 0, jt::str("a"), jt::str("b")),
+              ZP_ERR_UNMAPPABLE_CHAR);
+    EXPECT_EQ(zpsim::callCount(ZPRecoverDeletedFile), 0u);
+    EXPECT_EQ(hooks.counts().stringCharsReleased, hooks.counts().stringCharsTaken);
+    EXPECT_EQ(hooks.counts().stringCharsTaken, 2);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+package jkrproad;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import com.tarvex.java.lang.IntegerBuffer;
+import com.tarvex.service.file.zp.QueueJob;
+import com.tarvex.service.file.zp.QueueJobList;
+import com.tarvex.service.jkrp.cal.CalJNI;
+import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.sim.World;
+import java.util.Arrays;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+
+/** The bindery and a job queue, as an application uses them. */
+class BinderyRoadTest {
+    private static final int USER = 1;
+    private static final int GROUP = 2;
+    private static final int PRINT_QUEUE = 3;
+    private static final int SET = 2;
+    private static final int NOT_IN_SET = 0x89D3;
+    private static final int NO_MORE_ENTRIES = 0x89D9;
+    private static final int NO_JOB_READY = 0x8972;
+
+    private int conn;
+
+    @BeforeEach
+    void supervisorOnZephra1() {
+        World.reset();
+        IntegerBuffer handle = new IntegerBuffer();
+        assertEquals(0, ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle));
+        conn = handle.intValue();
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", USER, ""));
+    }
+
+    @Test
+    void objectsPropertiesAndSets() {
+        assertEquals(0, CalJNI.ZPCreateObject(conn, "carol", USER, 0, 0x31));
+        assertEquals(0, CalJNI.ZPCreateProperty(conn, "CAROL", USER, "NOTES", 0, 0x31));
+        byte[] first = new byte[128];
+        Arrays.fill(first, (byte) 'x');
+        assertEquals(0, CalJNI.ZPWritePropertyValue(conn, "CAROL", USER, "NOTES", 1, first, true));
+        assertEquals(0, CalJNI.ZPWritePropertyValue(conn, "CAROL", USER, "NOTES", 2, new byte[] {1, 2}, false));
+        byte[] read = new byte[128];
+        IntegerBuffer more = new IntegerBuffer(-1);
+        assertEquals(0, CalJNI.ZPReadPropertyValue(conn, "CAROL", USER, "NOTES", 1, read, more, null));
+        assertArrayEquals(first, read);
+        assertEquals(255, more.intValue());
+        assertEquals(0, CalJNI.ZPReadPropertyValue(conn, "CAROL", USER, "NOTES", 2, read, more, null));
+        assertEquals(0, more.intValue());
+        assertEquals(2, read[1]);
+        assertEquals(0, read[2], "the segment's rest is zero");
+
+        assertEquals(0, CalJNI.ZPCreateObject(conn, "TEAM", GROUP, 0, 0x31));
+        assertEquals(0, CalJNI.ZPCreateProperty(conn, "TEAM", GROUP, "GROUP_MEMBERS", SET, 0x31));
+        assertEquals(0, CalJNI.ZPAddObjectToSet(conn, "TEAM", GROUP, "GROUP_MEMBERS", "CAROL", USER));
+        assertEquals(0, CalJNI.ZPIsObjectInSet(conn, "TEAM", GROUP, "GROUP_MEMBERS", "CAROL", USER));
+        assertEquals(0, CalJNI.ZPDeleteObjectFromSet(conn, "TEAM", GROUP, "GROUP_MEMBERS", "CAROL", USER));
+        assertEquals(NOT_IN_SET, CalJNI.ZPIsObjectInSet(conn, "TEAM", GROUP, "GROUP_MEMBERS", "CAROL", USER));
+
+        IntegerBuffer id = new IntegerBuffer(-1);
+        StringBuffer names = new StringBuffer();
+        while (CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null) == 0) {
+            names.append(',');
+        }
+        assertEquals("SUPERVISOR,GUEST,CAROL,", names.toString());
+        assertEquals(NO_MORE_ENTRIES, CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null));
+        assertEquals(0, CalJNI.ZPDeleteObject(conn, "CAROL", USER));
+    }
+
+    @Test
+    void aJobFromSubmissionToItsEnd() {
+        IntegerBuffer queue = new IntegerBuffer();
+        assertEquals(0, CalJNI.ZPCreateQueue(conn, "LASER", PRINT_QUEUE, 0, "SYS:SYSTEM/LASER", queue));
+        QueueJob job = new QueueJob(7, "invoices");
+        IntegerBuffer file = new IntegerBuffer();
+        assertEquals(0, CalJNI.ZPCreateQueueFile2(conn, queue.intValue(), job, file));
+        assertEquals(0, CalJNI.ZPCloseFileAndStartQueueJob2(conn, queue.intValue(), job.getJobNumber(), file.intValue()));
+
+        QueueJobList list = new QueueJobList();
+        assertEquals(0, CalJNI.ZPGetQueueJobList2(conn, queue.intValue(), 1, list));
+        assertEquals(1, list.getReplyQueueJobNumbers());
+        assertEquals(job.getJobNumber(), list.jobNumber(0));
+
+        assertEquals(0, CalJNI.ZPAttachQueueServerToQueue(conn, queue.intValue()));
+        QueueJob taken = new QueueJob();
+        assertEquals(0, CalJNI.ZPServiceQueueJob2(conn, queue.intValue(), 7, taken, file));
+        assertEquals("invoices", taken.getJobDescription());
+        assertEquals(1, taken.getServicingServerID());
+        assertEquals(0, CalJNI.ZPFinishServicingQueueJob2(conn, queue.intValue(), taken.getJobNumber(), 3));
+        assertEquals(NO_JOB_READY, CalJNI.ZPServiceQueueJob2(conn, queue.intValue(), 0xFFFF, taken, file));
+        assertEquals(0, CalJNI.ZPDestroyQueue(conn, queue.intValue()));
+    }
+}
