@@ -207,7 +207,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSOpenConnToArborServer, (ZPCONTEXT context, const zpuni
     return 0;
 }
 
-// The server's network address, as one Network Address value of the reply.
+// The server's network address, as one Network Address value of the reply, read with
+// ZPDSGetAttrVal.
 ZPSIM_WORLD(ZPRESULT, ZPDSGetServerAddresses, (ZPCONTEXT context, ZPCONN conn, uint32_t* addressCount, ZPDSBUF reply)) {
     DirectoryContext* c = nullptr;
     if (ZPRESULT rc = contextOf(context, c)) return rc;
@@ -224,8 +225,11 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetServerAddresses, (ZPCONTEXT context, ZPCONN conn, u
         out.align();
         return std::vector<std::vector<uint8_t>>{out.bytes};
     });
-    if (rc == 0) *addressCount = 1;
-    return rc;
+    if (rc != 0) return rc;
+    // The count went to the caller: reading starts at the first address.
+    b->record.readPosition += 4;
+    *addressCount = 1;
+    return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSMapIDToName, (ZPCONTEXT context, ZPCONN conn, uint32_t objectId, zpunicode* objectName)) {

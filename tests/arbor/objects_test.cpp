@@ -7,6 +7,7 @@
 #include "arbor_fixture.h"
 #include "dir_objects.h"
 #include "dir_values.h"
+#include "world/network.h"
 
 namespace {
 
@@ -213,6 +214,30 @@ TEST_F(Objects, ServersIdsAndNamesAgainstTheWorld) {
     EXPECT_EQ(jt::intValue(count), 1);
     EXPECT_EQ(zpsim::lastCall(ZPDSGetServerAddresses).at(3).address,
               reinterpret_cast<uintptr_t>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer)));
+    jint address = block(64);
+    ASSERT_EQ(net("ZPDSGetAttrVal", kUnread, context(), reply, static_cast<jint>(ZP_SYNTAX_NET_ADDRESS), memory(address, 64)), 0);
+    const world::FileServer* server = world::network().server("ZEPHRA2");
+    EXPECT_EQ(world::readRecord(ZP_SYNTAX_NET_ADDRESS, blockBytes(address))->blocks[0], server->address);
+}
+
+TEST_F(Objects, RenamesNeedALoginAndMoveTheWholeName) {
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Alice.O=Zephra"), 0),
+              ZP_ERR_DS_NOT_AUTHENTICATED);
+    auto call = zpsim::lastCall(ZPDSModifyDN);
+    EXPECT_EQ(call.u(1), u"CN=Alice.OU=Staff.O=Zephra");
+    EXPECT_EQ(call.u(2), u"CN=Alice.O=Zephra");
+    EXPECT_EQ(call.i(3), 0);
+    login();
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Admin.O=Zephra"), 1),
+              ZP_ERR_DS_ENTRY_EXISTS);
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Ally.O=Zephra"), 1), 0);
+    EXPECT_EQ(world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra"), nullptr);
+    world::ArborObject* moved = world::arbor().find(u"CN=Ally.O=Zephra");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->attribute(u"CN")->values, (std::vector{world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Ally")}))
+        << "the old naming value deleted";
+    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Ally.O=Zephra"), jt::str("CN=Ally.OU=Nowhere.O=Zephra"), 1),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
 }
 
 }  // namespace

@@ -92,4 +92,49 @@ public final class HostileSweep {
         }
         return unexpected.toString();
     }
+
+    /**
+     * The same for a class of open-file natives: every int argument is one of the given file
+     * handles (so no native is ever given a descriptor of the VM's own), the other arguments
+     * are hostile, and instance natives run on an object made with the handle. The closing
+     * natives run last, so the others meet a real descriptor before it is closed.
+     */
+    public static String sweepFiles(String className, int[] handles) throws ReflectiveOperationException {
+        Class<?> cls = Class.forName(className);
+        Method[] methods = cls.getDeclaredMethods();
+        Arrays.sort(methods, Comparator.comparing((Method m) -> m.getName().toLowerCase().contains("close"))
+                .thenComparing(Method::getName));
+        StringBuilder unexpected = new StringBuilder();
+        int natives = 0;
+        for (Method m : methods) {
+            if (!Modifier.isNative(m.getModifiers())) {
+                continue;
+            }
+            natives++;
+            m.setAccessible(true);
+            Class<?>[] types = m.getParameterTypes();
+            for (int handle : handles) {
+                for (int variant = 0; variant < 4; variant++) {
+                    Object[] args = new Object[types.length];
+                    for (int i = 0; i < types.length; i++) {
+                        args[i] = types[i] == int.class ? Integer.valueOf(handle) : hostile(types[i], variant);
+                    }
+                    Object target = Modifier.isStatic(m.getModifiers()) ? null
+                            : cls.getDeclaredConstructor(int.class).newInstance(handle);
+                    try {
+                        m.invoke(target, args);
+                    } catch (InvocationTargetException e) {
+                        if (!documented(e.getCause())) {
+                            unexpected.append(m.getName()).append(" handle ").append(handle).append(" variant ")
+                                    .append(variant).append(": ").append(e.getCause()).append('\n');
+                        }
+                    }
+                }
+            }
+        }
+        if (natives == 0) {
+            unexpected.append("no natives in ").append(className).append('\n');
+        }
+        return unexpected.toString();
+    }
 }
