@@ -49,6 +49,7 @@ win32: setup
 
 bench: build
 	@$(BUILD)/bin/jkrp-bench
+	@$(BUILD)/bin/jkrp-values-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-32 $(BUILD)-win32 $(BUILD)*.configure.log
