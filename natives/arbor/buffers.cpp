@@ -127,7 +127,7 @@ void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize)
 jint throwBlockTooSmall(JNIEnv* env, jint size, uint32_t needed) {
     char message[128];
     std::snprintf(message, sizeof message, "memory block of %d bytes is smaller than the %u bytes needed - NATIVE",
-                  size, needed);
+                  static_cast<int>(size), needed);
     throwJavaException(env, "java/lang/IllegalArgumentException", message);
     return kJavaFailure;
 }

@@ -42,7 +42,7 @@ NET_NATIVE(ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, 
     if (freeValue != 0) {
         char message[96];
         std::snprintf(message, sizeof message, "value-release routine %d is not one the library provides - NATIVE",
-                      freeValue);
+                      static_cast<int>(freeValue));
         throwJavaException(env, "java/lang/IllegalArgumentException", message);
         return kJavaFailure;
     }

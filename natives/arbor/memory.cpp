@@ -76,8 +76,8 @@ JNIEXPORT jbyteArray JNICALL Java_com_tarvex_service_session_net_NetMemory_getBy
     }
     if (*size < 0 || static_cast<size_t>(*size) > headerOf(data)->size) {
         char message[112];
-        std::snprintf(message, sizeof message, "size %d does not fit the native block of %zu bytes - NATIVE", *size,
-                      headerOf(data)->size);
+        std::snprintf(message, sizeof message, "size %d does not fit the native block of %zu bytes - NATIVE",
+                      static_cast<int>(*size), headerOf(data)->size);
         throwJavaException(env, "java/lang/IllegalArgumentException", message);
         return nullptr;
     }
