@@ -16,6 +16,9 @@ namespace jkrp::arbor {
 
 namespace {
 
+// The parameter bytes of a fax number's bit count, without overflow where size_t is 32 bits.
+size_t parameterBytes(uint32_t bitCount) { return static_cast<size_t>((uint64_t{bitCount} + 7) / 8); }
+
 bool isStringSyntax(int64_t id) {
     switch (id) {
     case 1: case 2: case 3: case 4: case 5: case 10: case 20: return true;
@@ -93,7 +96,7 @@ void pack(Packer& p, const void* value, uint32_t syntaxId, uint32_t size) {
         auto& v = as<ZPDSFaxNumber>(value);
         p.string(v.telephoneNumber);
         p.u32(v.bitCount);
-        p.bytes(v.parameters, (static_cast<size_t>(v.bitCount) + 7) / 8);
+        p.bytes(v.parameters, parameterBytes(v.bitCount));
         return;
     }
     case ZP_SYNTAX_NET_ADDRESS: {
@@ -314,7 +317,7 @@ void unpack(Unpacker& u, int32_t syntaxId) {
         put(r, &ZPDSFaxNumber::telephoneNumber, u.string());
         uint32_t bits = u.u32();
         put(r, &ZPDSFaxNumber::bitCount, bits);
-        put(r, &ZPDSFaxNumber::parameters, u.bytes((static_cast<size_t>(bits) + 7) / 8));
+        put(r, &ZPDSFaxNumber::parameters, u.bytes(parameterBytes(bits)));
         return;
     }
     case ZP_SYNTAX_NET_ADDRESS: {

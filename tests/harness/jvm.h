@@ -23,6 +23,10 @@ inline constexpr const char* kClx = "com/tarvex/service/jkrp/clx/ClxJNI";
 inline constexpr const char* kNet = "com/tarvex/service/session/net/NetJNI";
 inline constexpr const char* kProbe = "jkrptest/Probe";
 
+// In a 32-bit process the int that names a native object is its address: a stale or made-up int
+// cannot be told from a live one there.
+inline constexpr bool kIntIsAddress = sizeof(void*) == 4;
+
 JNIEnv* env();
 JavaVM* vm();
 

@@ -86,7 +86,7 @@ public final class HostileSweep {
                     continue;
                 }
                 Object[] none = new Object[m.getParameterCount()];
-                for (int call = 0; call < 2; call++) {
+                for (int call = 0; call < (INTS_ARE_ADDRESSES ? 1 : 2); call++) {
                     try {
                         m.invoke(receiver, none);
                     } catch (InvocationTargetException e) {

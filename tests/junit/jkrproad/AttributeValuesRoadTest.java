@@ -89,7 +89,9 @@ class AttributeValuesRoadTest {
         NetMemory memory = new NetMemory(new byte[] {5, 6, 7});
         assertArrayEquals(new byte[] {5, 6, 7}, memory.getByteArray());
         assertFalse(memory.isValid());
-        assertThrows(IllegalArgumentException.class, memory::getByteArray);
+        if (!"32".equals(System.getProperty("sun.arch.data.model"))) {  // in 32 bits the int is the address
+            assertThrows(IllegalArgumentException.class, memory::getByteArray);
+        }
         assertEquals(0, NetMemory.allocMemory(-1));
     }
 
