@@ -116,6 +116,8 @@ void loadWorld(const std::string& path);
 void loadWorldText(const std::string& text, const std::string& name);
 // Back to the built-in world, for this and every later reset().
 void useDefaultWorld();
+// The world file in use; empty for the built-in world.
+std::string loadedWorld();
 
 // Starts or stops recording calls; stopping also clears the log.
 void setRecording(bool on);

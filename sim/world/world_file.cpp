@@ -30,6 +30,7 @@ namespace {
 
 // The parsed world: what the families' structures are set to on every reset().
 struct Seed {
+    std::string file;
     std::vector<FileServer> servers;
     Requester requester;
     std::map<std::string, ServerFileSystem> fileSystems;
@@ -478,6 +479,7 @@ std::shared_ptr<const Seed> parse(const std::string& text, const std::string& fi
         throw WorldFileError(file + ":" + std::to_string(e.source().begin.line) + ": syntax error: " + what);
     }
     auto seed = std::make_shared<Seed>();
+    seed->file = file;
     Table top(file, root, "");
     std::vector<Table> servers = top.tables("server");
     for (size_t i = 0; i < servers.size(); ++i) readServer(servers[i], i, *seed);
@@ -541,5 +543,10 @@ void loadWorld(const std::string& path) {
 }
 
 void useDefaultWorld() { world::use(nullptr); }
+
+std::string loadedWorld() {
+    std::lock_guard guard(lock());
+    return world::loaded() ? world::loaded()->file : std::string();
+}
 
 }  // namespace zpsim

@@ -20,6 +20,7 @@ TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedException) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
-                         ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI"));
+                         ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI",
+                                           "com.tarvex.zephra.sim.World"));
 
 }  // namespace
