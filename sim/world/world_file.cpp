@@ -382,6 +382,19 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
     t.finish();
 }
 
+// A server like one before it: its bindery (but its own object and its queues) and volumes.
+void copyServer(Table& t, const std::string& model, const Seed& seed, FileServer& s, ServerFileSystem& fs) {
+    auto from = std::find_if(seed.servers.begin(), seed.servers.end(), [&](const FileServer& o) { return o.name == model; });
+    if (from == seed.servers.end()) t.fail("like", "no server " + model + " before this one");
+    for (const auto& o : from->bindery) {
+        bool queue = std::any_of(seed.queues.begin(), seed.queues.end(),
+                                 [&](const JobQueue& q) { return q.server == model && q.id == o.id; });
+        if (!queue && !(o.type == 4 && o.name == model)) s.bindery.push_back(o);
+    }
+    s.nextObjectId = from->nextObjectId;
+    fs = seed.fileSystems.at(model);
+}
+
 void readServer(Table& t, size_t index, Seed& seed) {
     FileServer s;
     s.name = upper(t.requiredText("name"));
@@ -395,6 +408,8 @@ void readServer(Table& t, size_t index, Seed& seed) {
     s.distance = t.integer<uint32_t>("distance", 1, 0xFFFF).value_or(1);
     s.maxPacketSize = t.integer<uint32_t>("max_packet_size", 512, 65536).value_or(4096);
     s.binderyOpen = t.boolean("bindery_open").value_or(true);
+    ServerFileSystem fs;
+    if (auto model = t.text("like")) copyServer(t, upper(*model), seed, s, fs);
 
     // The objects first (members and trustees name them), then the server's own object.
     std::vector<Table> objects = t.tables("object");
@@ -424,7 +439,6 @@ void readServer(Table& t, size_t index, Seed& seed) {
     }
     for (Table& o : objects) o.finish();
 
-    ServerFileSystem fs;
     std::vector<Table> volumes = t.tables("volume");
     for (size_t i = 0; i < volumes.size(); ++i) {
         Volume v = readVolume(volumes[i], static_cast<uint32_t>(i), s);

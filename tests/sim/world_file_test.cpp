@@ -200,6 +200,35 @@ TEST_F(WorldFile, ClientCallsAnswerFromTheLoadedWorldAndResetReturnsToIt) {
     EXPECT_EQ(ZPCOpenConnByName(0, "LAB1", 0, 0, 0, &conn), ZP_ERR_NO_SUCH_SERVER);
 }
 
+TEST_F(WorldFile, AServerLikeAnotherCopiesItsBinderyAndVolumesButNotItsQueues) {
+    zpsim::loadWorldText(std::string(kSmallWorld) + R"(
+[[server]]
+name = "LAB2"
+like = "LAB1"
+
+  [[server.object]]
+  name = "DAVE"
+  type = "user"
+)", "lab.toml");
+    std::lock_guard guard(zpsim::lock());
+    zw::FileServer* lab1 = zw::network().server("LAB1");
+    zw::FileServer* lab2 = zw::network().server("LAB2");
+    ASSERT_NE(lab2, nullptr);
+    ASSERT_NE(lab2->object("CAROL", 1), nullptr);
+    EXPECT_EQ(lab2->object("CAROL", 1)->id, lab1->object("CAROL", 1)->id);
+    EXPECT_EQ(lab2->object("STAFF", 2)->properties.at(0).members.size(), 2u);
+    EXPECT_EQ(lab2->object("LASER", 3), nullptr) << "the queue stays on LAB1";
+    EXPECT_EQ(lab2->object("LAB1", 4), nullptr);
+    EXPECT_NE(lab2->object("LAB2", 4), nullptr) << "its own server object instead";
+    ASSERT_NE(lab2->object("DAVE", 1), nullptr);
+    EXPECT_EQ(lab1->object("DAVE", 1), nullptr);
+    EXPECT_EQ(lab2->object("DAVE", 1)->id, lab1->nextObjectId) << "IDs go on after the copied ones";
+    zw::Volume& vol = zw::fileSystem().servers.at("LAB2").volumes.at(0);
+    EXPECT_EQ(vol.name, "VOL1");
+    EXPECT_NE(vol.child(0, "Reports", zw::kLongNameSpace), nullptr);
+    EXPECT_EQ(zw::queues().size(), 1u);
+}
+
 // One line per bad file: the file, the line and the key, and what is wrong.
 TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
     struct Case {
@@ -226,6 +255,7 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
         {"[[server]]\nname = \"A\"\n[[server.volume]]\nname = \"V\"\n[[server.volume.entry]]\npath = \"F\"\n"
          "[[server.volume.entry]]\npath = \"f\"\n",
          "bad.toml:8: server[0].volume[0].entry[1].path: \"f\" is already on V"},
+        {"[[server]]\nname = \"A\"\nlike = \"B\"\n", "bad.toml:3: server[0].like: no server B before this one"},
         {"server = 3\n", "bad.toml:1: server: expected an array of tables ([[server]])"},
         {"[requester]\n", "bad.toml:1: : no [[server]] in the world"},
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"Server\"\n"
