@@ -32,6 +32,7 @@ test-sanitize: setup
 
 bench: build
 	@$(BUILD)/bin/jkrp-bench
+	@$(BUILD)/bin/jkrp-values-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)*.configure.log

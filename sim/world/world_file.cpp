@@ -18,7 +18,9 @@
 #include <sstream>
 
 #include "arbor.h"
+#include "arbor_packed.h"
 #include "bindery.h"
+#include "dir_values.h"
 #include "dispatch.h"
 #include "filesystem.h"
 #include "network.h"
@@ -127,6 +129,24 @@ public:
         if (n == nullptr) return std::nullopt;
         if (!n->is_table()) fail(key, "expected a table, got " + typeName(*n));
         return Table(file_, *n->as_table(), keyPath(key));
+    }
+
+    // Every key, each then counted as read.
+    std::vector<std::string> keys() {
+        std::vector<std::string> out;
+        for (const auto& [key, node] : table_) out.emplace_back(key.str());
+        for (const auto& key : out) used_.insert(key);
+        return out;
+    }
+    // A key's value, or each element when it holds an array.
+    std::vector<const toml::node*> values(std::string_view key) {
+        std::vector<const toml::node*> out;
+        const toml::node* n = take(key);
+        if (n != nullptr && n->is_array())
+            for (const auto& item : *n->as_array()) out.push_back(&item);
+        else if (n != nullptr)
+            out.push_back(n);
+        return out;
     }
 
     // Fails on the first key not read.
@@ -441,7 +461,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
 
     std::vector<Table> volumes = t.tables("volume");
     for (size_t i = 0; i < volumes.size(); ++i) {
-        Volume v = readVolume(volumes[i], static_cast<uint32_t>(i), s);
+        Volume v = readVolume(volumes[i], static_cast<uint32_t>(fs.volumes.size()), s);
         for (const auto& other : fs.volumes)
             if (other.name == v.name || other.number == v.number) volumes[i].failHere("a second volume " + v.name);
         fs.volumes.push_back(std::move(v));
@@ -452,11 +472,59 @@ void readServer(Table& t, size_t index, Seed& seed) {
     seed.servers.push_back(std::move(s));
 }
 
-void readRequester(Table& t, Seed& seed) {
+// The requester's preferences; by default the first server, the directory's tree (else the
+// first server's) and no name context.
+void readRequester(std::optional<Table> t, Seed& seed) {
     Requester& r = seed.requester;
-    if (auto v = t.text("preferred_server")) r.preferredServer = upper(*v);
-    if (auto v = t.text("preferred_tree")) r.preferredTree = *v;
-    if (auto v = t.text("name_context")) r.defaultNameContext = *v;
+    r.preferredServer = seed.servers.front().name;
+    r.preferredTree = seed.directory.treeName.empty() ? seed.servers.front().tree : narrow(seed.directory.treeName);
+    r.defaultNameContext.clear();
+    if (!t) return;
+    if (auto v = t->text("preferred_server")) {
+        r.preferredServer = upper(*v);
+        auto known = [&](const FileServer& s) { return s.name == r.preferredServer; };
+        if (std::none_of(seed.servers.begin(), seed.servers.end(), known))
+            t->fail("preferred_server", "no server " + r.preferredServer + " in this world");
+    }
+    if (auto v = t->text("preferred_tree")) r.preferredTree = *v;
+    if (auto v = t->text("name_context")) r.defaultNameContext = *v;
+    t->finish();
+}
+
+// Attributes by name, each a value or an array of values, of the syntax the built-in schema
+// gives it: text for the string syntaxes, true or false for a boolean, an integer for the
+// integer, counter, time and interval syntaxes.
+void readAttributes(Table& t, ArborObject& object) {
+    for (const std::string& name : t.keys()) {
+        uint32_t syntax = 0;
+        {
+            std::lock_guard guard(lock());
+            AttributeDefinition* d = arbor().attributeDefinition(widen(name));
+            if (d == nullptr) t.fail(name, "no attribute of that name in the schema");
+            syntax = d->syntax;
+        }
+        Attribute attribute{widen(name), syntax, {}};
+        for (const toml::node* n : t.values(name)) {
+            if (isStringSyntax(syntax) && n->is_string()) {
+                attribute.values.push_back(stringValue(syntax, widen(n->as_string()->get())));
+            } else if (syntax == ZP_SYNTAX_BOOLEAN && n->is_boolean()) {
+                attribute.values.push_back(integerValue(syntax, n->as_boolean()->get() ? 1 : 0));
+            } else if ((syntax == ZP_SYNTAX_INTEGER || syntax == ZP_SYNTAX_COUNTER || syntax == ZP_SYNTAX_TIME ||
+                        syntax == ZP_SYNTAX_INTERVAL) &&
+                       n->is_integer()) {
+                attribute.values.push_back(integerValue(syntax, t.integerOf<uint32_t>(*n, name, 0, UINT32_MAX)));
+            } else if (isStringSyntax(syntax) || syntax == ZP_SYNTAX_BOOLEAN || syntax == ZP_SYNTAX_INTEGER ||
+                       syntax == ZP_SYNTAX_COUNTER || syntax == ZP_SYNTAX_TIME || syntax == ZP_SYNTAX_INTERVAL) {
+                t.fail(name, std::string("expected ") +
+                                 (isStringSyntax(syntax) ? "a string" : syntax == ZP_SYNTAX_BOOLEAN ? "true or false" : "an integer") +
+                                 " or an array of them");
+            } else {
+                t.fail(name, "values of syntax " + std::to_string(syntax) + " cannot be given in a world file");
+            }
+        }
+        if (attribute.values.empty()) t.fail(name, "has no value");
+        object.attributes.push_back(std::move(attribute));
+    }
     t.finish();
 }
 
@@ -478,9 +546,11 @@ void readDirectory(Table& t, Seed& seed) {
         object.agentBuild = o.integer<uint32_t>("agent_build").value_or(0);
         object.agentVersion = o.integer<uint32_t>("agent_version").value_or(0);
         object.agentFlags = o.integer<uint32_t>("agent_flags").value_or(0);
+        if (auto attributes = o.table("attributes")) readAttributes(*attributes, object);
         a.add(std::move(object));
         o.finish();
     }
+    if (t.boolean("samples").value_or(false)) addSampleObject(a);
     t.finish();
 }
 
@@ -498,9 +568,8 @@ std::shared_ptr<const Seed> parse(const std::string& text, const std::string& fi
     std::vector<Table> servers = top.tables("server");
     for (size_t i = 0; i < servers.size(); ++i) readServer(servers[i], i, *seed);
     if (servers.empty()) top.failHere("no [[server]] in the world");
-    if (auto r = top.table("requester")) readRequester(*r, *seed);
-    else seed->requester.preferredServer = seed->servers.front().name;
     if (auto d = top.table("directory")) readDirectory(*d, *seed);
+    readRequester(top.table("requester"), *seed);
     top.finish();
     return seed;
 }
@@ -518,7 +587,12 @@ void plant() {
     network().requester = seed->requester;
     fileSystem().servers = seed->fileSystems;
     queues() = seed->queues;
-    arbor() = seed->directory;
+    // The directory's objects; the schema stays the built-in one.
+    Arbor& a = arbor();
+    a.treeName = seed->directory.treeName;
+    a.objects = seed->directory.objects;
+    a.nextId = seed->directory.nextId;
+    a.clock = seed->directory.clock;
 }
 
 void use(std::shared_ptr<const Seed> seed) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "conn_connections.h"
+#include "dir_values.h"
 #include "dispatch.h"
 #include "svc_bindery.h"
 #include "svc_connection.h"
@@ -100,6 +101,11 @@ tree = "LAB_TREE"
   class = "Server"
   server = "LAB1"
   agent_build = 900
+
+  [[directory.object]]
+  name = "CN=Carol.O=Lab"
+  class = "User"
+  attributes = { Surname = "Jones", "Login Disabled" = true, "Login Grace Limit" = 6, "Telephone Number" = ["555-1", "555-2"] }
 )";
 
 TEST_F(WorldFile, AGoodFileLandsWhereTheClientFunctionsLook) {
@@ -113,6 +119,8 @@ TEST_F(WorldFile, AGoodFileLandsWhereTheClientFunctionsLook) {
     EXPECT_EQ(s.versionMajor * 100 + s.versionMinor * 10 + s.revision, 652u);
     EXPECT_EQ(s.tree, "LAB_TREE");
     EXPECT_EQ(net.requester.preferredServer, "LAB1");
+    EXPECT_EQ(net.requester.preferredTree, "LAB_TREE") << "the directory's tree by default";
+    EXPECT_EQ(net.requester.defaultNameContext, "");
 
     const zw::BinderyObject* carol = s.object("CAROL", 1);
     ASSERT_NE(carol, nullptr);
@@ -172,10 +180,20 @@ TEST_F(WorldFile, AGoodFileLandsWhereTheClientFunctionsLook) {
 
     auto& a = zw::arbor();
     EXPECT_EQ(a.treeName, u"LAB_TREE");
-    ASSERT_EQ(a.objects.size(), 2u);
+    ASSERT_EQ(a.objects.size(), 3u);
     zw::ArborObject* server = a.serverObject("LAB1");
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->agentBuild, 900u);
+    zw::ArborObject* user = a.find(u"Carol.Lab");
+    ASSERT_NE(user, nullptr);
+    ASSERT_NE(user->attribute(u"surname"), nullptr);
+    EXPECT_EQ(user->attribute(u"Surname")->values, (std::vector<zw::AttrValue>{zw::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Jones")}));
+    EXPECT_EQ(user->attribute(u"Login Disabled")->values, (std::vector<zw::AttrValue>{zw::integerValue(ZP_SYNTAX_BOOLEAN, 1)}));
+    EXPECT_EQ(user->attribute(u"Login Grace Limit")->values, (std::vector<zw::AttrValue>{zw::integerValue(ZP_SYNTAX_INTEGER, 6)}));
+    EXPECT_EQ(user->attribute(u"Telephone Number")->values,
+              (std::vector<zw::AttrValue>{zw::stringValue(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-1"),
+                                          zw::stringValue(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-2")}));
+    EXPECT_NE(a.attributeDefinition(u"Surname"), nullptr) << "the built-in schema stays";
 }
 
 TEST_F(WorldFile, ClientCallsAnswerFromTheLoadedWorldAndResetReturnsToIt) {
@@ -256,6 +274,17 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
          "[[server.volume.entry]]\npath = \"f\"\n",
          "bad.toml:8: server[0].volume[0].entry[1].path: \"f\" is already on V"},
         {"[[server]]\nname = \"A\"\nlike = \"B\"\n", "bad.toml:3: server[0].like: no server B before this one"},
+        {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"User\"\n"
+         "attributes = { Colour = \"red\" }\n",
+         "bad.toml:7: directory.object[0].attributes.Colour: no attribute of that name in the schema"},
+        {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"User\"\n"
+         "attributes = { \"Login Disabled\" = [true, \"yes\"] }\n",
+         "bad.toml:7: directory.object[0].attributes.Login Disabled: expected true or false or an array of them"},
+        {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"User\"\n"
+         "attributes = { \"Network Address\" = \"10.0.0.1\" }\n",
+         "bad.toml:7: directory.object[0].attributes.Network Address: values of syntax 12 cannot be given in a world file"},
+        {"[requester]\npreferred_server = \"B\"\n[[server]]\nname = \"A\"\n",
+         "bad.toml:2: requester.preferred_server: no server B in this world"},
         {"server = 3\n", "bad.toml:1: server: expected an array of tables ([[server]])"},
         {"[requester]\n", "bad.toml:1: : no [[server]] in the world"},
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"Server\"\n"
@@ -319,9 +348,24 @@ std::string describe() {
     out << "queues " << zw::queues().size() << "\n";
     auto& a = zw::arbor();
     out << "tree " << zw::narrow(a.treeName) << "\n";
-    for (auto& o : a.objects)
+    for (auto& o : a.objects) {
         out << "  " << o.id << " " << zw::narrow(o.name) << " " << zw::narrow(o.baseClass) << " " << o.hasKeyPair << " "
-            << o.hostServer << " " << o.agentBuild << " " << o.agentVersion << " " << o.agentFlags << "\n";
+            << o.hostServer << " " << o.agentBuild << " " << o.agentVersion << " " << o.agentFlags << " "
+            << o.modificationTime << " " << o.revision << "\n";
+        for (auto& at : o.attributes) {
+            out << "    " << zw::narrow(at.name) << " " << at.syntax;
+            for (auto& v : at.values) {
+                out << " [" << v.syntax;
+                for (auto& t : v.strings) out << " '" << zw::narrow(t) << "'";
+                for (auto i : v.ints) out << " " << i;
+                for (auto& b : v.blocks) out << " " << b.size() << "b";
+                out << "]";
+            }
+            out << "\n";
+        }
+    }
+    out << "schema " << a.attributeDefinitions.size() << " " << a.classDefinitions.size() << " " << a.nextId << " "
+        << a.clock << "\n";
     return out.str();
 }
 

@@ -1,6 +1,7 @@
 package jkrptest;
 
 import java.lang.reflect.Array;
+import java.lang.reflect.Constructor;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.lang.reflect.Modifier;
@@ -57,6 +58,39 @@ public final class HostileSweep {
                 || t instanceof ArrayStoreException;
     }
 
+    /**
+     * Instance natives: called twice (the second call sees what the first left) on every object
+     * the class's public constructors make from the milder hostile arguments.
+     */
+    private static void sweepInstance(Method m, StringBuilder unexpected) throws ReflectiveOperationException {
+        for (Constructor<?> c : m.getDeclaringClass().getConstructors()) {
+            Class<?>[] types = c.getParameterTypes();
+            for (int variant = 0; variant < 2; variant++) {
+                Object[] args = new Object[types.length];
+                for (int i = 0; i < types.length; i++) {
+                    args[i] = hostile(types[i], variant);
+                }
+                Object receiver;
+                try {
+                    receiver = c.newInstance(args);
+                } catch (InvocationTargetException e) {
+                    continue;
+                }
+                Object[] none = new Object[m.getParameterCount()];
+                for (int call = 0; call < 2; call++) {
+                    try {
+                        m.invoke(receiver, none);
+                    } catch (InvocationTargetException e) {
+                        if (!documented(e.getCause())) {
+                            unexpected.append(m.getName()).append(" on ").append(c).append(" variant ")
+                                    .append(variant).append(": ").append(e.getCause()).append('\n');
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     /** The undocumented outcomes, one line each; empty when every call behaved. */
     public static String sweep(String className) throws ReflectiveOperationException {
         Method[] methods = Class.forName(className).getDeclaredMethods();
@@ -64,7 +98,12 @@ public final class HostileSweep {
         StringBuilder unexpected = new StringBuilder();
         int natives = 0;
         for (Method m : methods) {
-            if (!Modifier.isNative(m.getModifiers()) || !Modifier.isStatic(m.getModifiers())) {
+            if (Modifier.isNative(m.getModifiers()) && !Modifier.isStatic(m.getModifiers())) {
+                natives++;
+                sweepInstance(m, unexpected);
+                continue;
+            }
+            if (!Modifier.isNative(m.getModifiers())) {
                 continue;
             }
             natives++;
@@ -81,6 +120,51 @@ public final class HostileSweep {
                     if (!documented(e.getCause())) {
                         unexpected.append(m.getName()).append(" variant ").append(variant).append(": ")
                                 .append(e.getCause()).append('\n');
+                    }
+                }
+            }
+        }
+        if (natives == 0) {
+            unexpected.append("no natives in ").append(className).append('\n');
+        }
+        return unexpected.toString();
+    }
+
+    /**
+     * The same for a class of open-file natives: every int argument is one of the given file
+     * handles (so no native is ever given a descriptor of the VM's own), the other arguments
+     * are hostile, and instance natives run on an object made with the handle. The closing
+     * natives run last, so the others meet a real descriptor before it is closed.
+     */
+    public static String sweepFiles(String className, int[] handles) throws ReflectiveOperationException {
+        Class<?> cls = Class.forName(className);
+        Method[] methods = cls.getDeclaredMethods();
+        Arrays.sort(methods, Comparator.comparing((Method m) -> m.getName().toLowerCase().contains("close"))
+                .thenComparing(Method::getName));
+        StringBuilder unexpected = new StringBuilder();
+        int natives = 0;
+        for (Method m : methods) {
+            if (!Modifier.isNative(m.getModifiers())) {
+                continue;
+            }
+            natives++;
+            m.setAccessible(true);
+            Class<?>[] types = m.getParameterTypes();
+            for (int handle : handles) {
+                for (int variant = 0; variant < 4; variant++) {
+                    Object[] args = new Object[types.length];
+                    for (int i = 0; i < types.length; i++) {
+                        args[i] = types[i] == int.class ? Integer.valueOf(handle) : hostile(types[i], variant);
+                    }
+                    Object target = Modifier.isStatic(m.getModifiers()) ? null
+                            : cls.getDeclaredConstructor(int.class).newInstance(handle);
+                    try {
+                        m.invoke(target, args);
+                    } catch (InvocationTargetException e) {
+                        if (!documented(e.getCause())) {
+                            unexpected.append(m.getName()).append(" handle ").append(handle).append(" variant ")
+                                    .append(variant).append(": ").append(e.getCause()).append('\n');
+                        }
                     }
                 }
             }

@@ -1,21 +1,31 @@
 package jkrproad;
 
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tarvex.java.lang.IntegerBuffer;
+import com.tarvex.service.arbor.net.NetAttributeValue;
+import com.tarvex.service.arbor.net.NetBoolean;
+import com.tarvex.service.arbor.net.NetCaseIgnoreString;
+import com.tarvex.service.arbor.net.NetInteger;
 import com.tarvex.service.file.zp.NSEntryInfo;
 import com.tarvex.service.file.zp.QueueJob;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.service.session.net.NetAttrRecord;
+import com.tarvex.service.session.net.NetAttrRecordEnumerator;
+import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.zephra.sim.World;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.HashMap;
+import java.util.Map;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
@@ -73,6 +83,18 @@ class WorldFileRoadTest {
                 client = "CAROL"
                 description = "invoices"
                 type = 7
+
+            [directory]
+            tree = "LAB_TREE"
+
+              [[directory.object]]
+              name = "O=Lab"
+              class = "Organization"
+
+              [[directory.object]]
+              name = "CN=Carol.O=Lab"
+              class = "User"
+              attributes = { Surname = "Jones", "Login Disabled" = true, "Login Grace Limit" = 6 }
             """;
 
     @TempDir
@@ -128,6 +150,21 @@ class WorldFileRoadTest {
         assertEquals(0, CalJNI.ZPReadQueueJobEntry2(conn, queue.intValue(), 1, job));
         assertEquals("invoices", job.getJobDescription());
         assertEquals(7, job.getJobType());
+
+        int[] unused = new int[1];
+        int[] context = new int[1];
+        assertEquals(0, ClxJNI.ZPDSCreateContextHandle(unused, context));
+        Object[] result = new Object[1];
+        assertEquals(0, NetJNI.JDSReadObjectAttributes(0, context[0], NetAttrRecordEnumerator.cache(),
+                "CN=Carol.O=Lab", 1, 0, 512, result));
+        Map<String, NetAttributeValue[]> attributes = new HashMap<>();
+        for (NetAttrRecord r : (NetAttrRecord[]) result[0]) {
+            attributes.put(r.getName(), r.getValues());
+        }
+        assertArrayEquals(new NetAttributeValue[] {new NetCaseIgnoreString("Jones")}, attributes.get("Surname"));
+        assertArrayEquals(new NetAttributeValue[] {new NetBoolean(true)}, attributes.get("Login Disabled"));
+        assertArrayEquals(new NetAttributeValue[] {new NetInteger(6)}, attributes.get("Login Grace Limit"));
+        assertEquals(0, ClxJNI.ZPDSFreeContext(0, context[0]));
 
         // What the test did is undone by a reset; the seeded world stays.
         assertEquals(0, CalJNI.ZPDeleteObject(conn, "CAROL", USER));
