@@ -197,7 +197,8 @@ void parseVersion(Table& t, std::string_view key, const std::string& text, FileS
     unsigned major, minor, revision = 0;
     char rest;
     int n = std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &revision, &rest);
-    if (n != 2 && n != 3) t.fail(key, "expected \"MAJOR.MINOR[.REVISION]\", got \"" + text + "\"");
+    if ((n != 2 && n != 3) || major > 255 || minor > 255 || revision > 255)
+        t.fail(key, "expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"" + text + "\"");
     s.versionMajor = major, s.versionMinor = minor, s.revision = revision;
 }
 
@@ -236,6 +237,12 @@ BinderyProperty readProperty(Table& t) {
     return p;
 }
 
+// The next ID no object of the server has; creating objects later goes on from there.
+uint32_t freeId(FileServer& s) {
+    while (s.object(s.nextObjectId) != nullptr) ++s.nextObjectId;
+    return s.nextObjectId++;
+}
+
 BinderyObject readObject(Table& t, FileServer& s) {
     BinderyObject o;
     o.name = upper(t.requiredText("name"));
@@ -243,8 +250,9 @@ BinderyObject readObject(Table& t, FileServer& s) {
     if (o.name.find_first_of("*?") != std::string::npos) t.fail("name", "holds a wildcard");
     o.type = objectType(t);
     o.id = t.integer<uint32_t>("id", 1, 0xFFFFFFFE).value_or(0);
-    if (o.id == 0) o.id = s.nextObjectId++;
+    if (o.id == 0) o.id = freeId(s);
     else if (s.object(o.id) != nullptr) t.fail("id", "already the ID of " + s.object(o.id)->name);
+    else if (o.id >= s.nextObjectId) s.nextObjectId = o.id + 1;
     if (s.object(o.name, o.type) != nullptr) t.fail("name", o.name + " of this type is already on " + s.name);
     o.flags = t.integer<uint8_t>("flags", 0, 1).value_or(0);
     o.security = t.integer<uint8_t>("security").value_or(0x31);
@@ -362,7 +370,7 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
     if (o.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
     o.type = t.integer<uint16_t>("type", 0, 0xFFFE).value_or(3);
     if (s.object(o.name, o.type) != nullptr) t.fail("name", o.name + " of this type is already on " + s.name);
-    o.id = s.nextObjectId++;
+    o.id = freeId(s);
     JobQueue q;
     q.server = s.name;
     q.id = o.id;
@@ -438,7 +446,10 @@ void readServer(Table& t, size_t index, Seed& seed) {
         s.bindery.push_back(readObject(o, s));
         properties.emplace_back(s.bindery.size() - 1, o.tables("property"));
     }
-    if (s.object(s.name, 4) == nullptr) s.bindery.push_back({0x10000 + static_cast<uint32_t>(index + 1), s.name, 4, 0, 0x40, std::nullopt});
+    if (s.object(s.name, 4) == nullptr) {
+        uint32_t id = 0x10000 + static_cast<uint32_t>(index + 1);
+        s.bindery.push_back({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
+    }
     for (auto& [at, list] : properties) {
         for (Table& p : list) {
             BinderyProperty property = readProperty(p);

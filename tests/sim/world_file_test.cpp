@@ -247,6 +247,32 @@ like = "LAB1"
     EXPECT_EQ(zw::queues().size(), 1u);
 }
 
+TEST_F(WorldFile, AnIdGivenInTheFileIsNeverGivenAgain) {
+    zpsim::loadWorldText(R"([[server]]
+name = "LAB1"
+  [[server.object]]
+  name = "SUPERVISOR"
+  type = "user"
+  id = 1
+  [[server.object]]
+  name = "CAROL"
+  type = "user"
+  id = 0x01000001
+  [[server.object]]
+  name = "BOB"
+  type = "user"
+)", "ids.toml");
+    ZPCONN conn = 0;
+    ASSERT_EQ(ZPCOpenConnByName(0, "LAB1", 0, 0, 0, &conn), 0);
+    ASSERT_EQ(ZPLoginToFileServer(conn, "SUPERVISOR", 1, ""), 0);
+    ASSERT_EQ(ZPCreateObject(conn, "DAVE", 1, 0, 0x31), 0);
+    uint32_t bob = 0, dave = 0;
+    ASSERT_EQ(ZPGetObjectID(conn, "BOB", 1, &bob), 0);
+    ASSERT_EQ(ZPGetObjectID(conn, "DAVE", 1, &dave), 0);
+    EXPECT_EQ(bob, 0x01000002u);
+    EXPECT_EQ(dave, 0x01000003u);
+}
+
 // One line per bad file: the file, the line and the key, and what is wrong.
 TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
     struct Case {
@@ -285,6 +311,11 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
          "bad.toml:7: directory.object[0].attributes.Network Address: values of syntax 12 cannot be given in a world file"},
         {"[requester]\npreferred_server = \"B\"\n[[server]]\nname = \"A\"\n",
          "bad.toml:2: requester.preferred_server: no server B in this world"},
+        {"[[server]]\nname = \"A\"\nversion = \"5.-1\"\n",
+         "bad.toml:3: server[0].version: expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"5.-1\""},
+        {"[[server]]\nname = \"A\"\n[[server.object]]\nname = \"X\"\ntype = 1\nid = 5\n[[server.object]]\nname = \"Y\"\n"
+         "type = 2\nid = 5\n",
+         "bad.toml:10: server[0].object[1].id: already the ID of X"},
         {"server = 3\n", "bad.toml:1: server: expected an array of tables ([[server]])"},
         {"[requester]\n", "bad.toml:1: : no [[server]] in the world"},
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"Server\"\n"
