@@ -193,6 +193,7 @@ Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDS
 
 // Names, syntaxes, partitions, schema, iterators
 
+
 // Attribute values
 
 // A reply that ends before its items do: the collecting natives return this and store nothing.

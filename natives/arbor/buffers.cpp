@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <new>
 
 #include "arbor.h"
 #include "com_tarvex_service_session_net_NetJNI.h"
@@ -53,8 +54,11 @@ struct ReplyAddresses {
     size_t next = 0;
 };
 
+// Built in static storage and never destroyed (it lives as long as the handles it names), so
+// making it allocates nothing that could fail.
 ReplyAddresses& replyAddresses() {
-    static ReplyAddresses* r = new ReplyAddresses();  // lives as long as the handles it names
+    alignas(ReplyAddresses) static unsigned char storage[sizeof(ReplyAddresses)];
+    static ReplyAddresses* r = ::new (storage) ReplyAddresses();
     return *r;
 }
 

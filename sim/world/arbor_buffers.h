@@ -36,7 +36,7 @@ struct RequestItem {
     std::vector<AttrValue> values;
 };
 
-enum class ReplyKind { None, Read, List, Search, Other };
+enum class ReplyKind { None, Read, List, Search, Other, Syntaxes, AttrDefs, ClassDefs, Partitions };
 
 struct DirBuffer {
     ZPDSBuffer record{};  // first: the buffer's address is the record's

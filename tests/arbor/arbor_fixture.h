@@ -3,6 +3,7 @@
 // and logging in.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "dir_context.h"
 #include "handles.h"
 #include "jvm.h"
+#include "lifecycle.h"
+#include "loader.h"
 #include "world/arbor.h"
 #include "world/arbor_buffers.h"
 #include "world/arbor_values.h"
@@ -110,6 +113,36 @@ private:
     jint context_ = 0;
     std::list<std::vector<uint8_t>> blocks_;
     std::vector<jint> blockHandles_;
+};
+
+// -353: a name over 256 units where a native tests it.
+constexpr jint kNameTooLong = -353;
+
+// The directory library as loaded at attach with one iterator function hidden, so that the
+// optional table is absent for the test.
+class WithoutIterators : public ArborTest {
+protected:
+    static void* load(const char*) { return dlopen("libZPDIR32.so", RTLD_NOW); }
+    static void* find(void* library, const char* name) {
+        return std::string(name) == "ZPDSItrCount" ? nullptr : dlsym(library, name);
+    }
+    static void release(void* library) { dlclose(library); }
+    static constexpr JkrpLoaderOps kLoader{load, find, release};
+
+    void SetUp() override {
+        ArborTest::SetUp();
+        jkrpEntryPoint(nullptr, JKRP_PROCESS_DETACH, nullptr);
+        jkrpSetLoader(&kLoader);
+        jkrpEntryPoint(nullptr, JKRP_PROCESS_ATTACH, nullptr);
+        ASSERT_FALSE(jkrp::optionalDirectoryFunctionsPresent());
+        zpsim::clearCalls();
+    }
+    void TearDown() override {
+        jkrpEntryPoint(nullptr, JKRP_PROCESS_DETACH, nullptr);
+        jkrpSetLoader(nullptr);
+        jkrpEntryPoint(nullptr, JKRP_PROCESS_ATTACH, nullptr);
+        ArborTest::TearDown();
+    }
 };
 
 }  // namespace arbortest

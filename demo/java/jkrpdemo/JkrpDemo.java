@@ -30,6 +30,7 @@ public final class JkrpDemo {
         SECTIONS.put("server", new Section("volumes, semaphores, extensions, the server, open files", ServerSection::run));
         SECTIONS.put("directory", new Section("the Arbor directory: attributes, lists, searches", DirectorySection::run));
         SECTIONS.put("values", new Section("directory attribute values and native memory", AttributeValuesSection::run));
+        SECTIONS.put("schema", new Section("directory names, the schema, partitions and an iterator", SchemaSection::run));
     }
 
     private static boolean quiet;

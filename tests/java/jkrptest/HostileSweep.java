@@ -39,6 +39,9 @@ public final class HostileSweep {
         if (type == int[].class) {
             return new int[variant == 1 ? 0 : 1];
         }
+        if (type == boolean[].class) {
+            return new boolean[variant == 1 ? 0 : 1];
+        }
         if (type == byte[].class) {
             return new byte[variant == 1 ? 0 : 3];
         }

@@ -1,12 +1,26 @@
 package com.tarvex.service.session.net;
 
-/** An attribute definition of the directory schema. */
+/**
+ * An attribute definition of the directory schema: what NetJNI.ZPDSDefineAttr sends and
+ * NetJNI.ZPDSGetAttrDef reads back.
+ */
 public class NetAttributeDefinition {
     private int flags;
     private int syntaxID;
     private int lowerLimit;
     private int upperLimit;
-    private byte[] asn1IDData = new byte[32];
+    private byte[] asn1IDData = new byte[NetAsn1ID.LENGTH];
+
+    public NetAttributeDefinition() {
+    }
+
+    public NetAttributeDefinition(int flags, int syntaxID, int lowerLimit, int upperLimit, NetAsn1ID asn1ID) {
+        this.flags = flags;
+        this.syntaxID = syntaxID;
+        this.lowerLimit = lowerLimit;
+        this.upperLimit = upperLimit;
+        this.asn1IDData = asn1ID.getData();
+    }
 
     public void setFlags(int flags) {
         this.flags = flags;
@@ -46,5 +60,10 @@ public class NetAttributeDefinition {
 
     public byte[] getAsn1IDData() {
         return asn1IDData;
+    }
+
+    /** The id as an object, its bytes padded or cut to 32. */
+    public NetAsn1ID getAsn1ID() {
+        return new NetAsn1ID(asn1IDData);
     }
 }
