@@ -51,7 +51,6 @@ public:
     Table(const std::string& file, const toml::table& table, std::string path)
         : file_(file), table_(table), path_(std::move(path)) {}
 
-    const std::string& path() const { return path_; }
     std::string keyPath(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
     [[noreturn]] void fail(std::string_view key, const std::string& message) const {
         const toml::node* n = table_.get(key);
@@ -155,8 +154,6 @@ public:
             if (!used_.contains(std::string(key.str())))
                 world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
     }
-
-    const std::string& file() const { return file_; }
 
 private:
     const toml::node* take(std::string_view key) {
