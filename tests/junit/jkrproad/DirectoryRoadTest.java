@@ -2,6 +2,7 @@ package jkrproad;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
 
 import com.tarvex.java.io.EndianInputStream;
@@ -99,11 +100,15 @@ class DirectoryRoadTest {
         assertEquals(0, NetJNI.JDSPutAttributeValue(0, context, buffer, syntax, value), attribute);
     }
 
-    private int add(String name, String objectClass, Object... attributes) {
+    /** One attribute value of a new object. */
+    private record Value(String attribute, int syntax, byte[] bytes) {
+    }
+
+    private int add(String name, String objectClass, Value... values) {
         int request = buffer(1024, OP_ADD_ENTRY);
         put(request, "Object Class", CLASS_NAME, text(objectClass));
-        for (int i = 0; i < attributes.length; i += 3) {
-            put(request, (String) attributes[i], (Integer) attributes[i + 1], (byte[]) attributes[i + 2]);
+        for (Value v : values) {
+            put(request, v.attribute(), v.syntax(), v.bytes());
         }
         return NetJNI.ZPDSAddObject(0, context, name, 0, 0, request);
     }
@@ -162,11 +167,11 @@ class DirectoryRoadTest {
     @Test
     void addReadListSearchModifyCompareMoveRemove() {
         assertEquals(0, add("OU=Road.O=Zephra", "Organizational Unit"));
-        assertEquals(0, add(BOB, "User", "Surname", CASE_IGNORE_STRING, text("Carroll"),
-                "Telephone Number", TELEPHONE_NUMBER, text("555-0001")));
-        assertEquals(0, add(CAROL, "User", "Surname", CASE_IGNORE_STRING, text("Lewis"),
-                "Login Grace Limit", INTEGER, integer(6)));
-        assertEquals(ENTRY_EXISTS, add(CAROL, "User", "Surname", CASE_IGNORE_STRING, text("Again")));
+        assertEquals(0, add(BOB, "User", new Value("Surname", CASE_IGNORE_STRING, text("Carroll")),
+                new Value("Telephone Number", TELEPHONE_NUMBER, text("555-0001"))));
+        assertEquals(0, add(CAROL, "User", new Value("Surname", CASE_IGNORE_STRING, text("Lewis")),
+                new Value("Login Grace Limit", INTEGER, integer(6))));
+        assertEquals(ENTRY_EXISTS, add(CAROL, "User", new Value("Surname", CASE_IGNORE_STRING, text("Again"))));
         assertEquals(MANDATORY_MISSING, add("CN=Dan.OU=Road.O=Zephra", "User"), "no surname");
 
         Map<String, List<byte[]>> bob = read(BOB);
@@ -243,5 +248,6 @@ class DirectoryRoadTest {
         assertNull(result[0], "nothing stored");
         assertEquals(0, NetJNI.JDSReadObjectAttributes(0, context, NetAttrRecordEnumerator.cache(),
                 "CN=Admin.O=Zephra", 1, 0, 512, result), "the next read is answered");
+        assertNotNull(result[0]);
     }
 }
