@@ -29,7 +29,7 @@ TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedException) {
 
 INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
                          ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI",
-                                           "com.tarvex.service.session.net.NetJNI"));
+                                           "com.tarvex.service.session.net.NetJNI", "com.tarvex.zephra.sim.World"));
 
 // The open-file natives take operating-system descriptors: they are swept with a real one (a
 // temporary file), a closed one and invalid ones, never 0, 1 or 2, and all of them numbered far

@@ -110,6 +110,7 @@ public final class HostileSweep {
                 continue;
             }
             natives++;
+            m.setAccessible(true);
             Class<?>[] types = m.getParameterTypes();
             for (int variant = 0; variant < 4; variant++) {
                 Object[] args = new Object[types.length];
