@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo test test-sanitize bench clean
+.PHONY: all setup configure build demo test test-sanitize bench fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -33,5 +33,18 @@ test-sanitize: setup
 bench: build
 	@$(BUILD)/bin/jkrp-bench
 
+# libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
+# seconds each; fuzz runs FUZZ_RUNS executions of each target.
+FUZZ_RUNS ?= 10000000
+fuzz-build: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DJKRP_FUZZ=ON -DBUILD_TESTING=OFF > $(BUILD)-fuzz.configure.log || (cat $(BUILD)-fuzz.configure.log; exit 1)
+	@cmake --build $(BUILD)-fuzz -j$(JOBS) --target fuzz-targets
+
+fuzz: fuzz-build
+	@./scripts/fuzz.sh $(BUILD)-fuzz -runs=$(FUZZ_RUNS)
+
+fuzz-short: fuzz-build
+	@./scripts/fuzz.sh $(BUILD)-fuzz -max_total_time=5
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)*.configure.log
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)*.configure.log
