@@ -30,7 +30,10 @@ test-sanitize: setup
 	@cmake --build $(BUILD)-sanitize -j$(JOBS)
 	@cd $(BUILD)-sanitize && ctest -j$(JOBS) --output-on-failure --no-tests=error
 
+# BENCH_RUNS JVMs of the Java harness (ratios within each run), then the C++ handle benchmarks.
+BENCH_RUNS ?= 5
 bench: build
+	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-bench.jar -Djava.library.path=$(BUILD)/lib jkrpbench.Bench $(BENCH_RUNS)
 	@$(BUILD)/bin/jkrp-bench
 
 # libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
