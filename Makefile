@@ -35,6 +35,7 @@ BENCH_RUNS ?= 5
 bench: build
 	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-bench.jar -Djava.library.path=$(BUILD)/lib jkrpbench.Bench $(BENCH_RUNS)
 	@$(BUILD)/bin/jkrp-bench
+	@$(BUILD)/bin/jkrp-values-bench
 
 # libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
 # seconds each; fuzz runs FUZZ_RUNS executions of each target.

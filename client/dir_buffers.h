@@ -26,10 +26,78 @@ using ZPDSFILTER = void*;
 // is put into a buffer or discarded). A plain function, not ZPAPI.
 using ZPDSFreeValueFn = void (*)(uint32_t syntax, void* value);
 
-// Filter tokens whose value is a value record: an attribute value of the token's syntax, and
-// an attribute name (a string).
+// Filter tokens, in infix order with END last. VALUE carries a value record of the token's
+// syntax and ATTR_NAME a string; the others carry no value.
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_END = 0;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_OR = 1;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_AND = 2;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_NOT = 3;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_OPEN = 4;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_CLOSE = 5;
 inline constexpr uint32_t ZP_DS_FILTER_TOKEN_VALUE = 6;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_EQUAL = 7;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_GREATER_OR_EQUAL = 8;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_LESS_OR_EQUAL = 9;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_APPROX = 10;
 inline constexpr uint32_t ZP_DS_FILTER_TOKEN_ATTR_NAME = 14;
+inline constexpr uint32_t ZP_DS_FILTER_TOKEN_PRESENT = 15;
+
+// Buffer operations of ZPDSInitBuf: what a request or reply buffer is prepared for.
+inline constexpr uint32_t ZP_DS_OP_READ = 3;           // attribute names to read
+inline constexpr uint32_t ZP_DS_OP_COMPARE = 4;        // one attribute name and value
+inline constexpr uint32_t ZP_DS_OP_SEARCH = 6;         // attribute names to return; filters
+inline constexpr uint32_t ZP_DS_OP_ADD_ENTRY = 7;      // attribute names and values
+inline constexpr uint32_t ZP_DS_OP_MODIFY_ENTRY = 9;   // changes, each with its values
+inline constexpr uint32_t ZP_DS_OP_SEARCH_FILTER = 10; // a search filter
+inline constexpr uint32_t ZP_DS_OP_READ_ATTR_DEF = 12; // attribute names of a schema read
+inline constexpr uint32_t ZP_DS_OP_DEFINE_CLASS = 14;  // class items of a class definition
+inline constexpr uint32_t ZP_DS_OP_READ_CLASS_DEF = 15;// class names of a schema read
+inline constexpr uint32_t ZP_DS_OP_MODIFY_CLASS_DEF = 16; // class items to add
+inline constexpr uint32_t ZP_DS_OP_LIST_ATTRS_EFFECTIVE_RIGHTS = 19;
+inline constexpr uint32_t ZP_DS_OP_READ_SYNTAXES = 40; // syntax names of a schema read
+
+// Change types of ZPDSPutChange.
+inline constexpr uint32_t ZP_DS_CHANGE_ADD_ATTRIBUTE = 0;
+inline constexpr uint32_t ZP_DS_CHANGE_REMOVE_ATTRIBUTE = 1;
+inline constexpr uint32_t ZP_DS_CHANGE_ADD_VALUE = 2;
+inline constexpr uint32_t ZP_DS_CHANGE_REMOVE_VALUE = 3;
+inline constexpr uint32_t ZP_DS_CHANGE_CLEAR_ATTRIBUTE = 6;
+
+// Information types of ZPDSRead and ZPDSSearch: attribute names only, or names and values.
+inline constexpr uint32_t ZP_DS_INFO_ATTRIBUTE_NAMES = 0;
+inline constexpr uint32_t ZP_DS_INFO_ATTRIBUTE_VALUES = 1;
+
+// Search scopes.
+inline constexpr uint32_t ZP_DS_SEARCH_ENTRY = 0;
+inline constexpr uint32_t ZP_DS_SEARCH_SUBORDINATES = 1;
+inline constexpr uint32_t ZP_DS_SEARCH_SUBTREE = 2;
+
+// Entry-information bits of context key 12: each selects one item of an entry record.
+inline constexpr uint32_t ZP_DSI_OUTPUT_FIELDS = 0x1;
+inline constexpr uint32_t ZP_DSI_ENTRY_ID = 0x2;
+inline constexpr uint32_t ZP_DSI_ENTRY_FLAGS = 0x4;
+inline constexpr uint32_t ZP_DSI_SUBORDINATE_COUNT = 0x8;
+inline constexpr uint32_t ZP_DSI_MODIFICATION_TIME = 0x10;
+inline constexpr uint32_t ZP_DSI_MODIFICATION_TIMESTAMP = 0x20;
+inline constexpr uint32_t ZP_DSI_CREATION_TIMESTAMP = 0x40;
+inline constexpr uint32_t ZP_DSI_PARTITION_ROOT_ID = 0x80;
+inline constexpr uint32_t ZP_DSI_PARENT_ID = 0x100;
+inline constexpr uint32_t ZP_DSI_REVISION_COUNT = 0x200;
+inline constexpr uint32_t ZP_DSI_REPLICA_TYPE = 0x400;
+inline constexpr uint32_t ZP_DSI_BASE_CLASS = 0x800;
+inline constexpr uint32_t ZP_DSI_ENTRY_RDN = 0x1000;
+inline constexpr uint32_t ZP_DSI_ENTRY_DN = 0x2000;
+inline constexpr uint32_t ZP_DSI_PARTITION_ROOT_DN = 0x4000;
+inline constexpr uint32_t ZP_DSI_PARENT_DN = 0x8000;
+inline constexpr uint32_t ZP_DSI_PURGE_TIME = 0x10000;
+inline constexpr uint32_t ZP_DSI_DEREFERENCE_BASE_CLASS = 0x20000;
+inline constexpr uint32_t ZP_DSI_REPLICA_NUMBER = 0x40000;
+inline constexpr uint32_t ZP_DSI_REPLICA_STATE = 0x80000;
+
+// Entry flags of an entry record and of the object information record.
+inline constexpr uint32_t ZP_DS_ENTRY_ALIAS = 0x1;
+inline constexpr uint32_t ZP_DS_ENTRY_PARTITION_ROOT = 0x2;
+inline constexpr uint32_t ZP_DS_ENTRY_CONTAINER = 0x4;
 
 // Attribute definition, as ZPDSGetAttrDef fills it and ZPDSDefineAttr takes it.
 struct ZPDSAttrDef {
@@ -116,6 +184,8 @@ inline constexpr ZPRESULT ZP_ERR_DS_INVALID_ITERATOR = -645;       // not a live
 inline constexpr ZPRESULT ZP_ERR_DS_INVALID_FILTER = -646;         // filter tokens out of order
 inline constexpr ZPRESULT ZP_ERR_DS_INVALID_INFO_TYPE = -647;      // information type not known
 inline constexpr ZPRESULT ZP_ERR_DS_REPLY_TOO_LARGE = -648;        // one reply item exceeds the buffer
+inline constexpr ZPRESULT ZP_ERR_DS_INVALID_BUFFER = -638;         // not a live directory buffer
+inline constexpr ZPRESULT ZP_ERR_DS_INVALID_CURSOR = -639;         // not a live filter cursor
 
 // Names are zero-terminated Unicode; output names go into caller buffers of 257 units (object,
 // attribute, partition and server names) or 33 units (definition, class item and syntax

@@ -151,6 +151,12 @@ Outputs& Outputs::setInteger(jobject holder, jint value) {
 
 Outputs& Outputs::call(jobject record, const char* setter, jint value) { return setInt(record, value, setter); }
 
+Outputs& Outputs::callObject(jobject record, const char* setter, const char* signature, jobject value) {
+    jvalue arg;
+    arg.l = value;
+    return callVoid(record, setter, signature, &arg);
+}
+
 Outputs& Outputs::append(jobject buffer, const char* local, size_t localSize, bool clear) {
     if (!ok()) return *this;
     if (localSize == 0) return fail(kJavaFailure);

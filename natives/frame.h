@@ -322,6 +322,8 @@ public:
     Outputs& setInteger(jobject holder, jint value);
     // Setter record: one "(I)V" setter call.
     Outputs& call(jobject record, const char* setter, jint value);
+    // Setter record: one setter call with an object of the given signature ("(Ljava/lang/String;)V").
+    Outputs& callObject(jobject record, const char* setter, const char* signature, jobject value);
     // String buffer result from a local string (localSize bytes, terminated within them). A heap
     // copy that cannot be made gives -1 with OutOfMemoryError pending.
     Outputs& appendLocal(jobject buffer, const char* local, size_t localSize);

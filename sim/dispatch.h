@@ -3,6 +3,8 @@
 #pragma once
 
 #include <any>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -103,7 +105,12 @@ template <class F>
 struct WorldFunction {
     WorldFunction(const char* name, F* implementation) {
         std::lock_guard guard(lock());
-        entry(name).world = std::function<F>(implementation);
+        Entry& e = entry(name);
+        if (e.world.has_value()) {  // two files give one function behaviour: which one runs is luck
+            std::fprintf(stderr, "zpsim: two world behaviours for %s\n", name);
+            std::abort();
+        }
+        e.world = std::function<F>(implementation);
     }
 };
 

@@ -4,9 +4,16 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 
 #include "com_tarvex_service_session_net_NetJNI.h"
+#include "dir_buffers.h"
+#include "dir_context.h"
+#include "frame.h"
+#include "handles.h"
 
 // A NetJNI native returning a code: NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, ...) { ... }
 #define NET_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetJNI_##name
@@ -15,8 +22,275 @@ namespace jkrp::arbor {
 
 // Buffers, request items, filters, reading buffers, object operations
 
+// Name buffers, in 16-bit units with the terminator: object, server, partition and base names
+// and names put into buffers; schema attribute and class names; relative names; the second
+// name of a search iterator; the long object names of ZPDSMapNameToID and ZPDSModifyObject.
+inline constexpr size_t kNameUnits = 257;
+inline constexpr size_t kSchemaNameUnits = 33;
+inline constexpr size_t kRelativeNameUnits = 129;
+inline constexpr size_t kSecondNameUnits = 101;
+inline constexpr size_t kLongNameUnits = 514;
+
+// -353: a directory name longer than 256 units where a native tests it.
+inline constexpr jint kNameTooLong = -353;
+inline constexpr size_t kMaxTestedNameUnits = 256;
+
+// Context key 12 asking for every entry-information item (bits 0x1 to 0x20000).
+inline constexpr uint32_t kAllEntryInformation = 0x3FFFF;
+
+// A Java String copied into a Units-unit Unicode buffer, cut to Units - 1 units. A null String
+// gives an empty name; get() is then null for the natives that pass absent names as null.
+template <size_t Units>
+class DirName {
+public:
+    DirName(JNIEnv* env, jstring string) : null_(string == nullptr), text_(env, string) {}
+    bool isNull() const { return null_; }
+    zpunicode* get() { return text_.get(); }
+    operator zpunicode*() { return text_.get(); }
+    // Null for a null String, for optional names.
+    zpunicode* orNull() { return null_ ? nullptr : text_.get(); }
+
+private:
+    bool null_;
+    UnicodeText<2 * Units> text_;
+};
+using ObjectName = DirName<kNameUnits>;
+
+// Strings the client needs: a null one throws NullPointerException, -1.
+jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings);
+
+// The address an int argument names: a client buffer, a filter cursor, a native memory block
+// or an address inside a reply. 0 names null; an int that names nothing live of that kind
+// gives nullopt with IllegalArgumentException pending.
+std::optional<void*> addressArg(JNIEnv* env, jint handle, HandleKind kind);
+std::optional<ZPDSBUF> bufferArg(JNIEnv* env, jint handle);
+
+// A native memory block smaller than what the client would write into it: -1 with
+// IllegalArgumentException pending.
+jint throwBlockTooSmall(JNIEnv* env, jint size, uint32_t needed);
+
+// The int for an address inside a buffer's reply. The same address of the same buffer gives
+// the same int; the ints of a buffer die with ZPDSFreeBuf, and only the latest few thousand
+// live at once, so that no number of calls can fill the handle table. -1 when none is free.
+jint replyAddressFor(ZPDSBUF owner, const void* address);
+// Forgets every reply address of the buffer.
+void forgetReplyAddresses(ZPDSBUF owner);
+
+// The iteration-handle exchange through the int field "handle" of an object: read before the
+// call, stored back after it whatever the call returned.
+class IterationField {
+public:
+    IterationField(JNIEnv* env, jobject object);
+    // False when the object is null or has no such field (exception pending).
+    bool ok() const { return field_ != nullptr; }
+    ZPITERATION* get() { return &value_; }
+    void store();
+
+private:
+    JNIEnv* env_;
+    jobject object_;
+    jfieldID field_ = nullptr;
+    ZPITERATION value_ = -1;
+};
+
+// The in-out iteration holder: getValue before the call; setValue after it with the updated
+// handle on 0, -1 on failure.
+class IterationHolder {
+public:
+    IterationHolder(JNIEnv* env, jobject holder);
+    bool ok() const { return ok_; }
+    ZPITERATION* get() { return &value_; }
+    // Writes the handle for the call's code; false when setValue failed (exception pending).
+    bool finish(jint rc);
+
+private:
+    JNIEnv* env_;
+    jobject holder_;
+    bool ok_ = false;
+    ZPITERATION value_ = -1;
+};
+
+// A client buffer for the length of one native call, freed on every path.
+class TemporaryBuffer {
+public:
+    explicit TemporaryBuffer(uint32_t size) : rc_(ZPDSAllocBuf(size, &buffer_)) {}
+    ~TemporaryBuffer() {
+        if (rc_ == 0) ZPDSFreeBuf(buffer_);
+    }
+    TemporaryBuffer(const TemporaryBuffer&) = delete;
+    TemporaryBuffer& operator=(const TemporaryBuffer&) = delete;
+    jint allocation() const { return rc_; }
+    ZPDSBUF get() const { return buffer_; }
+
+private:
+    ZPDSBUF buffer_ = nullptr;
+    jint rc_;
+};
+
+// The reply copy: a temporary buffer of the array's length, the operation's call with it, and
+// on 0 the reply bytes copied into the array from index 0, bounded by the array and by the
+// buffer. The buffer is freed on every path; the call's code is returned.
+template <class Call>
+jint replyIntoArray(JNIEnv* env, jbyteArray reply, Call&& call);
+// Copies the buffer's reply (length field bytes from the read position) into the array.
+void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize);
+
+template <class Call>
+jint replyIntoArray(JNIEnv* env, jbyteArray reply, Call&& call) {
+    if (reply == nullptr) return throwNullArgument(env, "byte[] reply");
+    jsize length = env->GetArrayLength(reply);
+    TemporaryBuffer buffer(static_cast<uint32_t>(length));
+    if (jint rc = buffer.allocation()) return rc;
+    jint rc = call(buffer.get());
+    if (rc == 0) copyReply(env, reply, buffer.get(), static_cast<size_t>(length));
+    return rc;
+}
+
+// Context key 12, changed for one call and put back (result not looked at) when the owner
+// goes. change() reads the old value and stores the new one; a failure of either is its code,
+// and the context is then unchanged.
+class InfoFlagsChange {
+public:
+    explicit InfoFlagsChange(ZPCONTEXT context) : context_(context) {}
+    ~InfoFlagsChange();
+    InfoFlagsChange(const InfoFlagsChange&) = delete;
+    InfoFlagsChange& operator=(const InfoFlagsChange&) = delete;
+    template <class Compute>
+    jint change(Compute&& compute) {
+        if (jint rc = ZPDSGetContext(context_, kInfoFlagsKey, &old_)) return rc;
+        uint32_t value = compute(old_);
+        if (jint rc = ZPDSSetContext(context_, kInfoFlagsKey, &value)) return rc;
+        changed_ = true;
+        return 0;
+    }
+
+    static constexpr uint32_t kInfoFlagsKey = 12;
+
+private:
+    ZPCONTEXT context_;
+    uint32_t old_ = 0;
+    bool changed_ = false;
+};
+
+inline ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
+
+// (context, buffer, out count) natives: the count into the holder on 0.
+template <auto Client>
+jint countNative(JNIEnv* env, jint context, jint buffer, jobject holder) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    uint32_t count = 0;
+    jint rc = Client(contextOf(context), *b, &count);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(count)).result();
+}
+
+// A Unicode string result handed to a "(Ljava/lang/String;)V" setter.
+Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* setter, const zpunicode* text,
+                      size_t capacity);
+// The object information record through its four setters, in order.
+Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info);
+
 // Names, syntaxes, partitions, schema, iterators
 
+
 // Attribute values
+
+// A reply that ends before its items do: the collecting natives return this and store nothing.
+inline constexpr jint kShortRead = -307;
+
+// The class of one syntax and the field IDs its reader sets, in the order of the value
+// class's field table. The list syntaxes also hold their element class; the Replica Pointer
+// holds an entry of its own for its NetNetAddress elements.
+struct SyntaxClassEntry {
+    jclass cls = nullptr;
+    jclass element = nullptr;
+    const SyntaxClassEntry* address = nullptr;
+    jfieldID fields[4] = {};
+};
+
+// Global class references and field IDs of the 28 value classes, built once; `entries` is
+// indexed by syntax id.
+struct SyntaxClassTable {
+    jclass factory = nullptr;
+    jclass base = nullptr;  // NetAttributeValue, the value of an unknown syntax id
+    SyntaxClassEntry entries[28];
+    SyntaxClassEntry replicaAddress;
+};
+
+// Null with the VM's exception pending when a class or field is missing (nothing is kept).
+SyntaxClassTable* buildSyntaxClassTable(JNIEnv* env);
+void freeSyntaxClassTable(JNIEnv* env, SyntaxClassTable* table);
+
+// One value of the syntax at cur (advanced past it). Null on failure: a short read (a
+// diagnostic was raised) or a Java failure (an exception is pending).
+jobject readSyntaxValueAt(JNIEnv* env, const SyntaxClassTable& table, const uint8_t*& cur, const uint8_t* limit,
+                          uint32_t syntaxId);
+// The same at a reply buffer's read position, which it advances.
+jobject readSyntaxValue(JNIEnv* env, const SyntaxClassTable& table, ZPDSBuffer* reply, uint32_t syntaxId);
+
+// Stream values carry no bytes: false (after a diagnostic of this unit) when the length is not 0.
+bool checkStreamLength(uint32_t length);
+
+// The caches the enumerators obtain once; they live until the process ends. `kind` tells
+// them apart behind their int handles.
+enum class CacheKind : uint32_t { AttrRecord = 0x41545452, EntryInfo = 0x454E5452 };
+
+struct AttrRecordCache {
+    CacheKind kind = CacheKind::AttrRecord;
+    jclass record = nullptr;  // NetAttrRecord
+    jclass value = nullptr;   // NetAttributeValue
+    SyntaxClassTable* syntaxes = nullptr;
+    jfieldID name = nullptr, syntaxId = nullptr, values = nullptr;
+};
+
+inline constexpr int kEntryInfoFields = 21;
+struct EntryInfoCache {
+    CacheKind kind = CacheKind::EntryInfo;
+    jclass record = nullptr;  // NetEntryInfo
+    jfieldID fields[kEntryInfoFields] = {};
+};
+
+// The process's caches, built on first use and shared by every caller; their int handles.
+// 0 with the VM's exception pending when a class or field is missing.
+jint attrRecordCacheHandle(JNIEnv* env);
+jint entryInfoCacheHandle(JNIEnv* env);
+// The cache an int names; null with IllegalArgumentException pending when it names none of
+// that kind.
+const AttrRecordCache* attrRecordCacheOf(JNIEnv* env, jint handle);
+const EntryInfoCache* entryInfoCacheOf(JNIEnv* env, jint handle);
+
+// Record readers: a new local reference, or null on a short read or a Java failure.
+jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoType, const uint8_t*& cur,
+                       const uint8_t* limit);
+jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& cur, const uint8_t* limit);
+
+// Owns the reply buffers of one native call and builds one Java array of their records.
+// A collector is a copy of one of two templates (entry list, attribute records); the natives
+// use only its slots.
+struct ReplyCollector {
+    void* state;
+    // 0 and *array set, kShortRead after a diagnostic, or -1 with an exception pending.
+    jint (*buildArray)(ReplyCollector* collector, jobjectArray* array);
+    jobjectArray (*emptyArray)(ReplyCollector* collector);
+    // Takes the buffer (freed by releaseCollector, or at once when false: out of memory).
+    bool (*addReply)(ReplyCollector* collector, ZPDSBUF reply);
+    void (*releaseCollector)(ReplyCollector** collector);
+};
+
+// Null when memory is short.
+ReplyCollector* newEntryListCollector(JNIEnv* env, const EntryInfoCache* cache);
+ReplyCollector* newAttrRecordCollector(JNIEnv* env, const AttrRecordCache* cache, uint32_t infoType);
+
+// Packed byte-array form of single values. syntaxValueToBytes: a new byte array of the
+// record's packed form, at least size bytes; null when the syntax is unknown or memory is
+// short (no exception), or with an exception pending when the array cannot be made.
+jbyteArray syntaxValueToBytes(JNIEnv* env, const void* value, uint32_t syntaxId, uint32_t size);
+// A new value record (one heap block; free it with freeValueRecord). Null with an exception
+// pending: IllegalArgumentException for a form that runs past the array, OutOfMemoryError.
+void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId);
+void freeValueRecord(void* record);
+// The value-release routine handed to the client's filters.
+void freeFilterValue(uint32_t syntaxId, void* value);
 
 }  // namespace jkrp::arbor

@@ -5,8 +5,11 @@
 #include <jni.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "com_tarvex_service_jkrp_cal_CalJNI.h"
+#include "frame.h"
+#include "text.h"
 
 // A CalJNI native: CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, ...) { ... }
 #define CAL_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_##name
@@ -47,6 +50,24 @@ jint checkRange(JNIEnv* env, const Elements& elements, jint offset, jint size, c
 }
 
 // Volumes, semaphores, server extensions, server information
+
+inline constexpr jint kNoExtensionReplyBuffer = 0x88FF;  // 35071: no heap for the reply
+
+// A Java String of a local string held in a Size-byte client buffer, terminated or not.
+template <size_t Size>
+jint newStringFromLocal(JNIEnv* env, jstring* result, const char* local) {
+    char terminated[Size + 1];
+    size_t n = strnlen(local, Size);
+    std::memcpy(terminated, local, n);
+    terminated[n] = 0;
+    zpunicode work[Size + 1];
+    return newJavaStringFromLocal(env, result, work, Size + 1, terminated);
+}
+
+// An optional int[] result: element 0 is written only when the array is given.
+inline Outputs& setOptionalFirstInt(Outputs& out, jintArray array, jint value) {
+    return array == nullptr ? out : out.setFirstInt(array, value);
+}
 
 // Queues
 

@@ -1,5 +1,10 @@
 #include "arbor.h"
+#include "arbor_packed.h"
 
+#include <algorithm>
+
+#include "dir_buffers.h"
+#include "dir_values.h"
 #include "dispatch.h"
 #include "network.h"
 
@@ -38,17 +43,73 @@ bool sameName(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+ArborObject object(std::u16string name, std::u16string baseClass, bool hasKeyPair, std::string hostServer = {},
+                   uint32_t build = 0, uint32_t version = 0, uint32_t flags = 0) {
+    ArborObject o;
+    o.name = std::move(name);
+    o.baseClass = std::move(baseClass);
+    o.hasKeyPair = hasKeyPair;
+    o.hostServer = std::move(hostServer);
+    o.agentBuild = build;
+    o.agentVersion = version;
+    o.agentFlags = flags;
+    return o;
+}
+
 Arbor defaultArbor() {
     Arbor a;
     a.treeName = u"ZEPHRA_TREE";
-    a.add({0, u"O=Zephra", u"Organization", std::nullopt, false, {}, 0, 0, 0});
-    a.add({0, u"OU=Staff.O=Zephra", u"Organizational Unit", std::nullopt, false, {}, 0, 0, 0});
-    a.add({0, u"CN=Admin.O=Zephra", u"User", std::nullopt, true, {}, 0, 0, 0});
-    a.add({0, u"CN=Alice.OU=Staff.O=Zephra", u"User", std::nullopt, false, {}, 0, 0, 0});
+    a.add(object(u"O=Zephra", u"Organization", false));
+    a.add(object(u"OU=Staff.O=Zephra", u"Organizational Unit", false));
+    a.add(object(u"CN=Admin.O=Zephra", u"User", true));
+    a.add(object(u"CN=Alice.OU=Staff.O=Zephra", u"User", false));
     for (uint32_t i = 1; i <= 3; ++i) {
         std::string server = "ZEPHRA" + std::to_string(i);
-        a.add({0, u"CN=" + widen(server) + u".O=Zephra", u"Server", std::nullopt, true, server, 10550 + i, 8, 1});
+        a.add(object(u"CN=" + widen(server) + u".O=Zephra", u"Server", true, server, 10550 + i, 8, 1));
     }
+    a.find(u"CN=Admin.O=Zephra")->attributes = {
+        {u"Surname", ZP_SYNTAX_CASE_IGNORE_STRING, {stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Admin")}}};
+    a.find(u"CN=Alice.OU=Staff.O=Zephra")->attributes = {
+        {u"Surname", ZP_SYNTAX_CASE_IGNORE_STRING, {stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Liddell")}},
+        {u"Telephone Number", ZP_SYNTAX_TELEPHONE_NUMBER, {stringValue(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-0101")}}};
+
+    auto attr = [&](std::u16string name, uint32_t syntax, uint32_t flags) {
+        a.attributeDefinitions.push_back({std::move(name), syntax, flags, 0, 0, {}});
+    };
+    attr(u"Object Class", ZP_SYNTAX_CLASS_NAME, 0x1);
+    attr(u"CN", ZP_SYNTAX_CASE_IGNORE_STRING, 0);
+    attr(u"O", ZP_SYNTAX_CASE_IGNORE_STRING, 0);
+    attr(u"OU", ZP_SYNTAX_CASE_IGNORE_STRING, 0);
+    attr(u"Surname", ZP_SYNTAX_CASE_IGNORE_STRING, 0);
+    attr(u"Given Name", ZP_SYNTAX_CASE_IGNORE_STRING, 0);
+    attr(u"Description", ZP_SYNTAX_CASE_IGNORE_STRING, 0);
+    attr(u"Telephone Number", ZP_SYNTAX_TELEPHONE_NUMBER, 0);
+    attr(u"Login Disabled", ZP_SYNTAX_BOOLEAN, 0x1);
+    attr(u"Login Grace Limit", ZP_SYNTAX_INTEGER, 0x1);
+    attr(u"Email Address", ZP_SYNTAX_EMAIL_ADDRESS, 0);
+    attr(u"Postal Address", ZP_SYNTAX_POSTAL_ADDRESS, 0);
+    attr(u"Member", ZP_SYNTAX_DISTINGUISHED_NAME, 0);
+    attr(u"Network Address", ZP_SYNTAX_NET_ADDRESS, 0);
+    attr(u"Home Directory", ZP_SYNTAX_PATH, 0x1);
+    attr(u"Login Time", ZP_SYNTAX_TIME, 0x1);
+    attr(u"Revision", ZP_SYNTAX_COUNTER, 0x1);
+    attr(u"Language", ZP_SYNTAX_CASE_IGNORE_LIST, 0x1);
+    attr(u"Private Data", ZP_SYNTAX_OCTET_STRING, 0);
+
+    using L = std::vector<std::u16string>;
+    a.classDefinitions = {
+        {u"Top", 0, {}, {}, {}, {}, {u"Object Class"}, {u"Description"}},
+        {u"Organization", 0x1, {}, {u"Top"}, {u"Top"}, {u"O"}, {u"O"}, {u"Description", u"Telephone Number"}},
+        {u"Organizational Unit", 0x1, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"OU"}, {u"OU"},
+         {u"Description", u"Telephone Number"}},
+        {u"User", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN", u"Surname"},
+         L{u"Given Name", u"Telephone Number", u"Login Disabled", u"Login Grace Limit", u"Email Address",
+           u"Postal Address", u"Network Address", u"Home Directory", u"Login Time", u"Language", u"Private Data"}},
+        {u"Group", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"}, {u"Member"}},
+        {u"Server", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"},
+         {u"Network Address"}},
+    };
+    addSampleObject(a);
     return a;
 }
 
@@ -78,6 +139,12 @@ bool sameText(std::u16string_view a, std::u16string_view b) {
     for (size_t i = 0; i < a.size(); ++i)
         if (fold(a[i]) != fold(b[i])) return false;
     return true;
+}
+
+void writeFull(zpunicode* dest, size_t units, const std::u16string& text) {
+    size_t n = std::min(text.size(), units - 1);
+    std::copy_n(text.data(), n, dest);
+    std::fill(dest + n, dest + units, zpunicode{0});
 }
 
 ArborObject* Arbor::find(std::u16string_view name) {
@@ -111,6 +178,7 @@ ArborObject* Arbor::serverObject(const std::string& server) {
 
 ArborObject& Arbor::add(ArborObject object) {
     object.id = nextId++;
+    object.modificationTime = ++clock;
     objects.push_back(std::move(object));
     return objects.back();
 }
@@ -131,6 +199,52 @@ DirectoryContext& Arbor::newContext() {
 }
 
 bool Arbor::isTree(std::u16string_view name) const { return sameText(name, treeName); }
+
+Attribute* ArborObject::attribute(std::u16string_view attrName) {
+    for (auto& a : attributes)
+        if (sameText(a.name, attrName)) return &a;
+    return nullptr;
+}
+
+std::u16string ArborObject::rdn() const { return name.substr(0, name.find(u'.')); }
+
+std::u16string ArborObject::parent() const {
+    size_t dot = name.find(u'.');
+    return dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
+}
+
+AttributeDefinition* Arbor::attributeDefinition(std::u16string_view name) {
+    for (auto& d : attributeDefinitions)
+        if (sameText(d.name, name)) return &d;
+    return nullptr;
+}
+
+ClassDefinition* Arbor::classDefinition(std::u16string_view name) {
+    for (auto& d : classDefinitions)
+        if (sameText(d.name, name)) return &d;
+    return nullptr;
+}
+
+bool Arbor::isContainer(const ArborObject& object) {
+    ClassDefinition* d = classDefinition(object.baseClass);
+    return d != nullptr && (d->flags & 0x1) != 0;
+}
+
+std::vector<ArborObject*> Arbor::children(const ArborObject& parent) {
+    std::vector<ArborObject*> out;
+    for (auto& o : objects)
+        if (sameName(o.parent(), parent.name)) out.push_back(&o);
+    return out;
+}
+
+bool Arbor::remove(uint32_t id) {
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        if (it->id == id) {
+            objects.erase(it);
+            return true;
+        }
+    return false;
+}
 
 Arbor& arbor() { return state(); }
 

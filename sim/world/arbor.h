@@ -12,9 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include "arbor_values.h"
 #include "zpdefs.h"
 
 namespace zpsim::world {
+
+struct Attribute {
+    std::u16string name;
+    uint32_t syntax = 0;
+    std::vector<AttrValue> values;
+};
 
 struct ArborObject {
     uint32_t id = 0;
@@ -26,6 +33,31 @@ struct ArborObject {
     // agent reports through ZPDSGetDSVerInfo.
     std::string hostServer;
     uint32_t agentBuild = 0, agentVersion = 0, agentFlags = 0;
+    // Attributes other than the base class, which reads back as "Object Class".
+    std::vector<Attribute> attributes;
+    uint32_t modificationTime = 0;
+    uint32_t revision = 0;
+
+    Attribute* attribute(std::u16string_view attrName);
+    // The first component ("CN=Alice") and the rest ("OU=Staff.O=Zephra", empty at the top).
+    std::u16string rdn() const;
+    std::u16string parent() const;
+};
+
+// Schema entries the object operations consult; the schema natives may grow them.
+struct AttributeDefinition {
+    std::u16string name;
+    uint32_t syntax = 0;
+    uint32_t flags = 0;
+    uint32_t lowerLimit = 0, upperLimit = 0;
+    std::vector<uint8_t> asn1Id;
+};
+
+struct ClassDefinition {
+    std::u16string name;
+    uint32_t flags = 0;  // 0x1: container class
+    std::vector<uint8_t> asn1Id;
+    std::vector<std::u16string> superClasses, containment, naming, mandatory, optional;
 };
 
 // A directory context and its settings, by context key.
@@ -38,7 +70,7 @@ struct DirectoryContext {
     uint32_t referenceType = 0;    // key 5
     uint32_t lastConnection = 0;   // key 8
     std::u16string treeName;       // key 11
-    uint32_t infoFlags = 0;        // key 12
+    uint32_t infoFlags = 0x281C;   // key 12: entry flags, subordinates, modification time, base class, DN
     uint32_t cacheDepth = 0;       // key 15
 };
 
@@ -49,6 +81,16 @@ struct Arbor {
     std::optional<uint32_t> identity;  // the object the workstation is logged in as
     uint32_t nextId = 1;
     ZPCONTEXT nextContext = 0x5001;
+    std::vector<AttributeDefinition> attributeDefinitions;
+    std::vector<ClassDefinition> classDefinitions;
+    uint32_t clock = 0x5F000000;  // seconds; every change moves it on
+
+    AttributeDefinition* attributeDefinition(std::u16string_view name);
+    ClassDefinition* classDefinition(std::u16string_view name);
+    bool isContainer(const ArborObject& object);
+    std::vector<ArborObject*> children(const ArborObject& parent);
+    // Removes the object; false when it has none of that id.
+    bool remove(uint32_t id);
 
     // The object of that exact distinguished name (typeful or typeless), or null.
     ArborObject* find(std::u16string_view name);
@@ -76,5 +118,7 @@ Arbor& arbor();
 std::u16string widen(std::string_view text);
 std::string narrow(std::u16string_view text);
 bool sameText(std::u16string_view a, std::u16string_view b);
+// Writes the text into the caller's whole buffer of `units` (cut to fit), zeros after it.
+void writeFull(zpunicode* dest, size_t units, const std::u16string& text);
 
 }  // namespace zpsim::world

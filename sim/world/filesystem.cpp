@@ -12,6 +12,7 @@
 #include "svc_paths.h"
 #include "svc_entries.h"
 #include "svc_trustees.h"
+#include "volumes.h"
 
 namespace zpsim::world {
 namespace {
@@ -367,7 +368,10 @@ ServerFileSystem* FileSystem::of(ZPCONN conn) {
     Connection* c = network().byHandle(conn);
     if (c == nullptr || network().serverOf(*c) == nullptr) return nullptr;
     auto it = servers.find(c->server);
-    if (it == servers.end()) it = servers.emplace(c->server, defaultServer()).first;
+    if (it == servers.end()) {
+        it = servers.emplace(c->server, defaultServer()).first;
+        addServerVolumes(c->server, it->second);
+    }
     return &it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "conn_connections.h"
+#include "dir_objects.h"
 #include "dir_partitions.h"
 #include "dir_schema.h"
 #include "dispatch.h"
@@ -34,6 +35,8 @@ TEST_F(Simulator, FunctionsWithoutWorldBehaviourNeverPretendToSucceed) {
          [] { return zpsim::callCount(ZPDSAbortPartitionOperation); }},
         {"ZPDSRemoveClassDef", [] { return ZPDSRemoveClassDef(1, u"Printer"); },
          [] { return zpsim::callCount(ZPDSRemoveClassDef); }},
+        {"ZPDSOpenStream", [] { ZPFILEHANDLE file = 0; return ZPDSOpenStream(1, u"O=Zephra", u"Login Script", 0, &file); },
+         [] { return zpsim::callCount(ZPDSOpenStream); }},
     };
     const Candidate* unsimulated = nullptr;
     for (const auto& c : candidates) {

@@ -26,6 +26,10 @@ public final class JkrpDemo {
         SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
         SECTIONS.put("bindery", new Section("the bindery and a job queue", BinderySection::run));
         SECTIONS.put("files", new Section("the file system of ZEPHRA1", FileSystemSection::run));
+        SECTIONS.put("server", new Section("volumes, semaphores, extensions, the server, open files", ServerSection::run));
+        SECTIONS.put("directory", new Section("the Arbor directory: attributes, lists, searches", DirectorySection::run));
+        SECTIONS.put("values", new Section("directory attribute values and native memory", AttributeValuesSection::run));
+        SECTIONS.put("schema", new Section("directory names, the schema, partitions and an iterator", SchemaSection::run));
     }
 
     private static boolean quiet;

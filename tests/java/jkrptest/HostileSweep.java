@@ -1,6 +1,7 @@
 package jkrptest;
 
 import java.lang.reflect.Array;
+import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
@@ -21,7 +22,8 @@ import java.util.TreeSet;
  * expected, a block freed before the call, a closed file descriptor). A native may return any
  * code or throw one of the exceptions the bridge documents; anything else is reported.
  * Instance natives run on an instance made without its constructor, its int fields set to the
- * hostile int of the call.
+ * hostile int of the call, and on the objects the class's public constructors make. The open-file
+ * classes are swept with descriptors instead (sweepFiles).
  */
 public final class HostileSweep {
     private HostileSweep() {
@@ -129,6 +131,39 @@ public final class HostileSweep {
         }
     }
 
+    /**
+     * Instance natives: called twice (the second call sees what the first left) on every object
+     * the class's public constructors make from the milder hostile arguments.
+     */
+    private static void sweepConstructed(Method m, StringBuilder unexpected) throws ReflectiveOperationException {
+        for (Constructor<?> c : m.getDeclaringClass().getConstructors()) {
+            Class<?>[] types = c.getParameterTypes();
+            for (int variant = 0; variant < 2; variant++) {
+                Object[] args = new Object[types.length];
+                for (int i = 0; i < types.length; i++) {
+                    args[i] = hostile(types[i], variant, variant == 0 ? 0 : -1);
+                }
+                Object receiver;
+                try {
+                    receiver = c.newInstance(args);
+                } catch (InvocationTargetException e) {
+                    continue;
+                }
+                Object[] none = new Object[m.getParameterCount()];
+                for (int call = 0; call < 2; call++) {
+                    try {
+                        m.invoke(receiver, none);
+                    } catch (InvocationTargetException e) {
+                        if (!documented(e.getCause())) {
+                            unexpected.append(m.getName()).append(" on ").append(c).append(" variant ")
+                                    .append(variant).append(": ").append(e.getCause()).append('\n');
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     /** The natives a class declares, sorted by name. */
     static List<Method> natives(Class<?> c) {
         List<Method> found = new ArrayList<>();
@@ -183,11 +218,54 @@ public final class HostileSweep {
                     }
                 }
                 free(cal, "freePtr", live);
+                if (!isStatic) {
+                    sweepConstructed(m, unexpected);
+                }
             }
         } finally {
             Probe.releaseForeign(foreign);
         }
         if (natives.isEmpty()) {
+            unexpected.append("no natives in ").append(className).append('\n');
+        }
+        return unexpected.toString();
+    }
+
+    /**
+     * The same for a class of open-file natives: every int argument is one of the given file
+     * handles (so no native is ever given a descriptor of the VM's own), the other arguments
+     * are hostile, and instance natives run on an object made with the handle. The closing
+     * natives run last, so the others meet a real descriptor before it is closed.
+     */
+    public static String sweepFiles(String className, int[] handles) throws ReflectiveOperationException {
+        Class<?> cls = Class.forName(className);
+        List<Method> methods = natives(cls);
+        methods.sort(Comparator.comparing((Method m) -> m.getName().toLowerCase().contains("close"))
+                .thenComparing(Method::getName));
+        StringBuilder unexpected = new StringBuilder();
+        for (Method m : methods) {
+            m.setAccessible(true);
+            Class<?>[] types = m.getParameterTypes();
+            for (int handle : handles) {
+                for (int variant = 0; variant < PLAIN; variant++) {
+                    Object[] args = new Object[types.length];
+                    for (int i = 0; i < types.length; i++) {
+                        args[i] = hostile(types[i], variant, handle);
+                    }
+                    Object target = Modifier.isStatic(m.getModifiers()) ? null
+                            : cls.getDeclaredConstructor(int.class).newInstance(handle);
+                    try {
+                        m.invoke(target, args);
+                    } catch (InvocationTargetException e) {
+                        if (!documented(e.getCause())) {
+                            unexpected.append(m.getName()).append(" handle ").append(handle).append(" variant ")
+                                    .append(variant).append(": ").append(e.getCause()).append('\n');
+                        }
+                    }
+                }
+            }
+        }
+        if (methods.isEmpty()) {
             unexpected.append("no natives in ").append(className).append('\n');
         }
         return unexpected.toString();

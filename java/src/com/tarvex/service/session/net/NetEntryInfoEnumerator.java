@@ -4,7 +4,21 @@ import com.tarvex.service.jkrp.NativeLibrary;
 
 /** Enumerates the entry records read from directory replies. */
 public class NetEntryInfoEnumerator {
+    /** The native entry information cache, 0 until initialize() has run. */
+    static int sNetEntryInfo;
+
     static {
         NativeLibrary.load();
+    }
+
+    /** Builds the native cache of the entry record class and stores it in sNetEntryInfo. */
+    public static native void initialize();
+
+    /** The cache for NetJNI.JDSListObjectEntries and JDSReadObjectEntry, built on first use. */
+    public static synchronized int cache() {
+        if (sNetEntryInfo == 0) {
+            initialize();
+        }
+        return sNetEntryInfo;
     }
 }

@@ -7,4 +7,59 @@ public class NetMemory {
     static {
         NativeLibrary.load();
     }
+
+    private final int handle;
+    private final int size;
+    private boolean validHandle;
+
+    /** A zero-filled block of size bytes. */
+    public NetMemory(int size) {
+        this(allocMemory(size), size);
+    }
+
+    /** A block holding a copy of the bytes. */
+    public NetMemory(byte[] bytes) {
+        this(allocByteArray(bytes), bytes.length);
+    }
+
+    private NetMemory(int handle, int size) {
+        if (handle == 0) {
+            throw new OutOfMemoryError("native block of " + size + " bytes");
+        }
+        this.handle = handle;
+        this.size = size;
+        this.validHandle = true;
+    }
+
+    public int getHandle() {
+        return handle;
+    }
+
+    public int getSize() {
+        return size;
+    }
+
+    public boolean isValid() {
+        return validHandle;
+    }
+
+    /** Frees the block; the object is invalid afterwards. */
+    public void free() {
+        if (validHandle) {
+            validHandle = false;
+            freeMemory(handle);
+        }
+    }
+
+    /** A block of size bytes; 0 when it cannot be had. */
+    public static native int allocMemory(int size);
+
+    /** A block holding a copy of the bytes; 0 when it cannot be had. */
+    public static native int allocByteArray(byte[] bytes);
+
+    /** Frees the block; an address that names no live block is ignored. */
+    public static native void freeMemory(int address);
+
+    /** The block's bytes; the block is freed and this object marked invalid. */
+    public native byte[] getByteArray();
 }

@@ -1,0 +1,126 @@
+package jkrpdemo;
+
+import com.tarvex.java.lang.IntegerBuffer;
+import com.tarvex.service.file.zp.VolumeInfo;
+import com.tarvex.service.file.zp.calls.NativeDeviceAccessor;
+import com.tarvex.service.jkrp.cal.CalJNI;
+import com.tarvex.service.jkrp.cal.DeviceAccessJNI;
+import com.tarvex.service.jkrp.cal.KRPExtension;
+import com.tarvex.service.jkrp.cal.ServerVersionInfo;
+import com.tarvex.service.jkrp.clx.ClxJNI;
+import java.io.IOException;
+import java.io.RandomAccessFile;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+
+/** Volumes, semaphores and server information, and raw access to a temporary file. */
+final class ServerSection {
+    private ServerSection() {
+    }
+
+    static void run() {
+        IntegerBuffer handle = new IntegerBuffer();
+        if (JkrpDemo.step("open a connection to ZEPHRA1", ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle),
+                "handle " + handle.intValue()) != 0) {
+            return;
+        }
+        int conn = handle.intValue();
+
+        StringBuffer company = new StringBuffer();
+        StringBuffer revision = new StringBuffer();
+        CalJNI.ZPGetFileServerDescription(conn, company, revision, new StringBuffer(), new StringBuffer());
+        ServerVersionInfo version = new ServerVersionInfo();
+        JkrpDemo.step("its server", CalJNI.ZPGetFileServerVersionInfo(conn, version),
+                revision + ", " + version.iConnectionsInUse + " of " + version.iMaximumConnections + " connections");
+
+        IntegerBuffer big = new IntegerBuffer();
+        ClxJNI.ZPCOpenConnByName(0, "ZEPHRA2", 0, 0, big);
+        int total = 0;
+        int start = 0;
+        int code;
+        String pages = "";
+        do {
+            int[][] numbers = new int[1][];
+            String[][] names = new String[1][];
+            int[] next = new int[1];
+            code = CalJNI.ZPScanMountedVolumes(big.intValue(), start, numbers, names, next);
+            if (code != 0) {
+                break;
+            }
+            total += numbers[0].length;
+            pages += (pages.isEmpty() ? "" : " + ") + numbers[0].length;
+            start = next[0];
+        } while (start != 0);
+        JkrpDemo.step("ZEPHRA2's mounted volumes, 15 per call", code, total + " (" + pages + ")");
+        ClxJNI.ZPCCloseConn(big.intValue());
+        VolumeInfo data = new VolumeInfo();
+        JkrpDemo.step("volume 1", CalJNI.ZPGetVolumeInfoWithNumber(conn, 1, data),
+                data.volName + ": " + data.availableBlocks + " of " + data.totalBlocks + " blocks free");
+
+        int[] semaphore = new int[1];
+        int[] openCount = new int[1];
+        JkrpDemo.step("open semaphore PRINTER_LOCK", CalJNI.ZPOpenSemaphore(conn, "PRINTER_LOCK", 1, semaphore, openCount),
+                "open " + openCount[0] + " time(s)");
+        JkrpDemo.step("wait on it", CalJNI.ZPWaitOnSemaphore(conn, semaphore[0], 0), "taken");
+        int[] value = new int[1];
+        JkrpDemo.step("its value", CalJNI.ZPExamineSemaphore(conn, semaphore[0], value, null), Integer.toString(value[0]));
+        JkrpDemo.step("signal and close it", CalJNI.ZPSignalSemaphore(conn, semaphore[0])
+                | CalJNI.ZPCloseSemaphore(conn, semaphore[0]), "closed");
+
+        KRPExtension echo = new KRPExtension("ZEPHRA_ECHO");
+        JkrpDemo.step("extension ZEPHRA_ECHO", CalJNI.ZPGetKRPExtensionInfoByName(conn, echo), echo.toString());
+        byte[][] reply = new byte[1][];
+        JkrpDemo.step("send it \"hello\"", CalJNI.ZPKRPExtensionRequest(conn, echo.getExtensionID(),
+                "hello".getBytes(StandardCharsets.US_ASCII), 64, reply),
+                "\"" + new String(reply[0] == null ? new byte[0] : reply[0], StandardCharsets.US_ASCII) + "\"");
+        JkrpDemo.step("close the connection", ClxJNI.ZPCCloseConn(conn), "closed");
+
+        openFileAccess();
+    }
+
+    // The natives take the descriptor Java opened; on Linux it is found through /proc/self/fd.
+    private static void openFileAccess() {
+        Path file = null;
+        try {
+            file = Files.createTempFile("jkrp-demo", ".txt");
+            try (RandomAccessFile raf = new RandomAccessFile(file.toFile(), "rw")) {
+                int fd = descriptorOf(file);
+                NativeDeviceAccessor accessor = new NativeDeviceAccessor(fd);
+                byte[] text = "Zephra".getBytes(StandardCharsets.US_ASCII);
+                JkrpDemo.step("write \"Zephra\" to a temporary file", accessor._writeBytes(0, text.length, text), "written");
+                JkrpDemo.step("grow it to 16 bytes", DeviceAccessJNI.JDASetLength(fd, 16), "position kept");
+                int[] length = new int[1];
+                int[] position = new int[1];
+                accessor._getLength(length);
+                JkrpDemo.step("its length and position", accessor._getFilePos(position),
+                        length[0] + " bytes, at " + position[0]);
+                byte[][] read = new byte[1][];
+                DeviceAccessJNI.JDASetPosition(fd, 0, 0);
+                JkrpDemo.step("read it back", DeviceAccessJNI.JDARead(fd, 64, read), read[0].length + " bytes");
+            }
+        } catch (IOException e) {
+            JkrpDemo.step("temporary file", -1, e.toString());
+        } finally {
+            if (file != null) {
+                file.toFile().delete();
+            }
+        }
+    }
+
+    private static int descriptorOf(Path file) throws IOException {
+        Path target = file.toRealPath();
+        try (var entries = Files.list(Path.of("/proc/self/fd"))) {
+            for (Path entry : (Iterable<Path>) entries::iterator) {
+                try {
+                    if (Files.readSymbolicLink(entry).equals(target)) {
+                        return Integer.parseInt(entry.getFileName().toString());
+                    }
+                } catch (IOException ignored) {
+                    // a descriptor closed meanwhile
+                }
+            }
+        }
+        throw new IOException("no descriptor for " + file);
+    }
+}

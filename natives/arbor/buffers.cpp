@@ -1,0 +1,289 @@
+// Directory buffers: allocating, initialising and freeing them, putting request items in,
+// reading values and counts out, closing an iteration; and the procedures every directory
+// native shares (names, buffer ints, the iteration-handle exchange, the reply copy).
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <mutex>
+#include <new>
+
+#include "arbor.h"
+#include "com_tarvex_service_session_net_NetJNI.h"
+#include "dir_buffers.h"
+#include "frame.h"
+#include "handles.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+namespace jkrp::arbor {
+
+jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings) {
+    for (jstring s : strings)
+        if (s == nullptr) return throwNullArgument(env, "String argument");
+    return 0;
+}
+
+std::optional<void*> addressArg(JNIEnv* env, jint handle, HandleKind kind) {
+    if (handle == 0) return nullptr;
+    void* address = addressOf(env, handle, kind);
+    if (address == nullptr) return std::nullopt;
+    return address;
+}
+
+std::optional<ZPDSBUF> bufferArg(JNIEnv* env, jint handle) {
+    std::optional<void*> address = addressArg(env, handle, HandleKind::DirectoryBuffer);
+    if (!address) return std::nullopt;
+    return static_cast<ZPDSBUF>(*address);
+}
+
+namespace {
+
+// The latest reply-address ints, oldest overwritten first.
+constexpr size_t kReplyAddresses = 4096;
+
+struct ReplyAddress {
+    jint handle = 0;
+    ZPDSBUF owner = nullptr;
+    const void* address = nullptr;
+};
+
+struct ReplyAddresses {
+    std::mutex mutex;
+    ReplyAddress entries[kReplyAddresses];
+    size_t next = 0;
+};
+
+// Built in static storage and never destroyed (it lives as long as the handles it names), so
+// making it allocates nothing that could fail.
+ReplyAddresses& replyAddresses() {
+    alignas(ReplyAddresses) static unsigned char storage[sizeof(ReplyAddresses)];
+    static ReplyAddresses* r = ::new (storage) ReplyAddresses();
+    return *r;
+}
+
+}  // namespace
+
+jint replyAddressFor(ZPDSBUF owner, const void* address) {
+    if (address == nullptr) return 0;
+    ReplyAddresses& r = replyAddresses();
+    std::lock_guard guard(r.mutex);
+    for (const ReplyAddress& e : r.entries)
+        if (e.handle != 0 && e.owner == owner && e.address == address) return e.handle;
+    ReplyAddress& slot = r.entries[r.next];
+    r.next = (r.next + 1) % kReplyAddresses;
+    if (slot.handle != 0) releaseHandle(slot.handle, HandleKind::ReplyAddress);
+    jint handle = handleFor(address, HandleKind::ReplyAddress);
+    slot = handle == -1 ? ReplyAddress{} : ReplyAddress{handle, owner, address};
+    return handle;
+}
+
+void forgetReplyAddresses(ZPDSBUF owner) {
+    ReplyAddresses& r = replyAddresses();
+    std::lock_guard guard(r.mutex);
+    for (ReplyAddress& e : r.entries)
+        if (e.handle != 0 && e.owner == owner) {
+            releaseHandle(e.handle, HandleKind::ReplyAddress);
+            e = ReplyAddress{};
+        }
+}
+
+IterationField::IterationField(JNIEnv* env, jobject object) : env_(env), object_(object) {
+    if (object == nullptr) {
+        throwNullArgument(env, "iteration handle object");
+        return;
+    }
+    LocalRef<jclass> cls(env, env->GetObjectClass(object));
+    field_ = env->GetFieldID(cls.get(), "handle", "I");
+    if (field_ != nullptr) value_ = env->GetIntField(object, field_);
+}
+
+void IterationField::store() {
+    if (field_ != nullptr) env_->SetIntField(object_, field_, value_);
+}
+
+IterationHolder::IterationHolder(JNIEnv* env, jobject holder) : env_(env), holder_(holder) {
+    if (holder == nullptr) {
+        throwNullArgument(env, "iteration holder");
+        return;
+    }
+    LocalRef<jclass> cls(env, env->GetObjectClass(holder));
+    jmethodID getValue = env->GetMethodID(cls.get(), "getValue", "()I");
+    if (getValue == nullptr) return;
+    if (env->GetMethodID(cls.get(), "setValue", "(I)V") == nullptr) return;
+    value_ = env->CallIntMethod(holder, getValue);
+    ok_ = !env->ExceptionCheck();
+}
+
+bool IterationHolder::finish(jint rc) { return Outputs(env_).setInt(holder_, rc == 0 ? value_ : -1).ok(); }
+
+void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize) {
+    // The reply lies between the read position and the end of the buffer the bridge made;
+    // a length field or read position the client got wrong cannot widen it.
+    const uint8_t* start = buffer->readPosition;
+    const uint8_t* data = buffer->data;
+    if (start == nullptr || data == nullptr || start < data || start > data + bufferSize) return;
+    size_t room = static_cast<size_t>(data + bufferSize - start);
+    size_t n = std::min<size_t>(buffer->dataLength, room);
+    if (n > 0) env->SetByteArrayRegion(reply, 0, static_cast<jsize>(n), reinterpret_cast<const jbyte*>(start));
+}
+
+jint throwBlockTooSmall(JNIEnv* env, jint size, uint32_t needed) {
+    char message[128];
+    std::snprintf(message, sizeof message, "memory block of %d bytes is smaller than the %u bytes needed - NATIVE",
+                  size, needed);
+    throwJavaException(env, "java/lang/IllegalArgumentException", message);
+    return kJavaFailure;
+}
+
+Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* setter, const zpunicode* text,
+                      size_t capacity) {
+    if (!out.ok()) return out;
+    LocalRef<jstring> string(env, newUnicodeString(env, text, capacity));
+    if (!string) return out.then(false);
+    return out.callObject(record, setter, "(Ljava/lang/String;)V", string.get());
+}
+
+Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info) {
+    out.call(receiver, "setObjectFlags", static_cast<jint>(info.objectFlags))
+        .call(receiver, "setSubordinateCount", static_cast<jint>(info.subordinateCount))
+        .call(receiver, "setModificationTime", static_cast<jint>(info.modificationTime));
+    return callWithText(env, out, receiver, "setBaseClass", info.baseClass, std::size(info.baseClass));
+}
+
+InfoFlagsChange::~InfoFlagsChange() {
+    if (changed_) ZPDSSetContext(context_, kInfoFlagsKey, &old_);
+}
+
+}  // namespace jkrp::arbor
+
+namespace {
+
+// (context, buffer, name) natives: the name in 257 units.
+template <auto Client>
+jint putName(JNIEnv* env, jint context, jint buffer, jstring name) {
+    if (jint rc = requireStrings(env, {name})) return rc;
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    ObjectName text(env, name);
+    return Client(contextOf(context), *b, text);
+}
+
+}  // namespace
+
+// Buffers ---------------------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
+    ZPDSBUF buffer = nullptr;
+    jint rc = ZPDSAllocBuf(static_cast<uint32_t>(size), &buffer);
+    if (rc != 0) return rc;
+    jint handle = handleFor(buffer, HandleKind::DirectoryBuffer);
+    if (handle == -1) {
+        ZPDSFreeBuf(buffer);
+        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocBuf - NATIVE");
+        return kJavaFailure;
+    }
+    // A holder without setValue leaves the buffer allocated, as the client made it.
+    return Outputs(env).setInt(holder, handle).result();
+}
+
+NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    jint rc = ZPDSFreeBuf(*b);
+    if (rc == 0 && *b != nullptr) {
+        forgetReplyAddresses(*b);
+        releaseHandle(buffer, HandleKind::DirectoryBuffer);
+    }
+    return rc;
+}
+
+NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    return ZPDSInitBuf(contextOf(context), static_cast<uint32_t>(operation), *b);
+}
+
+// Request items ------------------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring attrName) {
+    return putName<ZPDSPutAttrName>(env, context, buffer, attrName);
+}
+
+NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    std::optional<void*> v = addressArg(env, value, HandleKind::NativeBlock);
+    if (!v) return kJavaFailure;
+    return ZPDSPutAttrVal(contextOf(context), *b, static_cast<uint32_t>(syntax), *v);
+}
+
+NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType, jstring attrName) {
+    if (jint rc = requireStrings(env, {attrName})) return rc;
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    ObjectName name(env, attrName);
+    return ZPDSPutChange(contextOf(context), *b, static_cast<uint32_t>(changeType), name);
+}
+
+NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    return ZPDSBeginClassItem(contextOf(context), *b);
+}
+
+// Class items, class names and syntax names are all class items to the client.
+NET_NATIVE(ZPDSPutClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring itemName) {
+    return putName<ZPDSPutClassItem>(env, context, buffer, itemName);
+}
+
+NET_NATIVE(ZPDSPutClassName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring className) {
+    return putName<ZPDSPutClassItem>(env, context, buffer, className);
+}
+
+NET_NATIVE(ZPDSPutSyntaxName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring syntaxName) {
+    return putName<ZPDSPutClassItem>(env, context, buffer, syntaxName);
+}
+
+// Sizes, counts and values of a reply ---------------------------------------------------------------
+
+NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject holder) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    uint32_t size = 0;
+    jint rc = ZPDSComputeAttrValSize(contextOf(context), *b, static_cast<uint32_t>(syntax), &size);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(size)).result();
+}
+
+NET_NATIVE(ZPDSGetAttrCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    return countNative<ZPDSGetAttrCount>(env, context, buffer, holder);
+}
+
+// The value goes into the memory block the object names (getHandle), or to address 0.
+NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject memory) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    void* value = nullptr;
+    if (memory != nullptr) {
+        std::optional<jint> handle = getInt(env, memory, "getHandle");
+        if (!handle) return kJavaFailure;
+        std::optional<jint> size = getInt(env, memory, "getSize");
+        if (!size) return kJavaFailure;
+        std::optional<void*> block = addressArg(env, *handle, HandleKind::NativeBlock);
+        if (!block) return kJavaFailure;
+        // The client writes the whole value record: a block too small for it is refused.
+        uint32_t needed = 0;
+        if (jint rc = ZPDSComputeAttrValSize(contextOf(context), *b, static_cast<uint32_t>(syntax), &needed)) return rc;
+        if (*size < 0 || needed > static_cast<uint32_t>(*size)) return throwBlockTooSmall(env, *size, needed);
+        value = *block;
+    }
+    return ZPDSGetAttrVal(contextOf(context), *b, static_cast<uint32_t>(syntax), value);
+}
+
+// Iterations -------------------------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSCloseIteration)(JNIEnv*, jclass, jint, jint context, jint iterationHandle, jint operation) {
+    return ZPDSCloseIteration(contextOf(context), static_cast<ZPITERATION>(iterationHandle),
+                              static_cast<uint32_t>(operation));
+}

@@ -1,0 +1,408 @@
+// Entry and attribute records: the caches the enumerator classes obtain, the two record
+// readers, and the collector that keeps the reply buffers of one call and builds one Java array
+// of all their records.
+#include <atomic>
+#include <cstdint>
+#include <iterator>
+#include <new>
+
+#include "arbor.h"
+#include "com_tarvex_service_session_net_NetAttrRecordEnumerator.h"
+#include "com_tarvex_service_session_net_NetEntryInfoEnumerator.h"
+#include "dir_buffers.h"
+#include "dir_values.h"
+#include "frame.h"
+#include "handles.h"
+#include "jkrpWire.h"
+
+namespace jkrp::arbor {
+
+namespace {
+
+constexpr const char* kUnit = "natives/arbor/collector";
+
+jclass globalClass(JNIEnv* env, const char* name) {
+    LocalRef<jclass> local(env, env->FindClass(name));
+    if (!local) return nullptr;
+    return static_cast<jclass>(env->NewGlobalRef(local.get()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caches
+
+AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
+    auto* cache = new (std::nothrow) AttrRecordCache();
+    if (cache == nullptr) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "attribute record cache - NATIVE");
+        return nullptr;
+    }
+    bool ok = (cache->record = globalClass(env, "com/tarvex/service/session/net/NetAttrRecord")) != nullptr &&
+              (cache->value = globalClass(env, "com/tarvex/service/arbor/net/NetAttributeValue")) != nullptr &&
+              (cache->syntaxes = buildSyntaxClassTable(env)) != nullptr &&
+              (cache->name = env->GetFieldID(cache->record, "name", "Ljava/lang/String;")) != nullptr &&
+              (cache->syntaxId = env->GetFieldID(cache->record, "syntaxId", "I")) != nullptr &&
+              (cache->values = env->GetFieldID(cache->record, "values",
+                                               "[Lcom/tarvex/service/arbor/net/NetAttributeValue;")) != nullptr;
+    if (ok) return cache;
+    if (cache->record != nullptr) env->DeleteGlobalRef(cache->record);
+    if (cache->value != nullptr) env->DeleteGlobalRef(cache->value);
+    freeSyntaxClassTable(env, cache->syntaxes);
+    delete cache;
+    return nullptr;
+}
+
+void freeCache(JNIEnv* env, AttrRecordCache* cache) {
+    env->DeleteGlobalRef(cache->record);
+    env->DeleteGlobalRef(cache->value);
+    freeSyntaxClassTable(env, cache->syntaxes);
+    delete cache;
+}
+
+// NetEntryInfo's fields in cache order.
+constexpr struct {
+    const char* name;
+    const char* signature;
+} kEntryFields[kEntryInfoFields] = {
+    {"dereference", "Z"}, {"outputFlags", "I"}, {"entryId", "I"}, {"entryFlags", "I"},
+    {"subordinateCount", "I"}, {"modificationTime", "I"}, {"modificationTimestamp", "I"},
+    {"creationTimestamp", "I"}, {"partitionRootId", "I"}, {"parentId", "I"}, {"revisionCount", "I"},
+    {"replicaType", "I"}, {"baseClass", "Ljava/lang/String;"}, {"entryRDN", "Ljava/lang/String;"},
+    {"entryDN", "Ljava/lang/String;"}, {"partitionRootDN", "Ljava/lang/String;"},
+    {"parentDN", "Ljava/lang/String;"}, {"purgeTime", "I"}, {"dereferenceBaseClass", "Ljava/lang/String;"},
+    {"replicaNumber", "I"}, {"replicaState", "I"},
+};
+enum EntryField { OutputFlags = 1 };
+
+EntryInfoCache* buildEntryInfoCache(JNIEnv* env) {
+    auto* cache = new (std::nothrow) EntryInfoCache();
+    if (cache == nullptr) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "entry information cache - NATIVE");
+        return nullptr;
+    }
+    bool ok = (cache->record = globalClass(env, "com/tarvex/service/session/net/NetEntryInfo")) != nullptr;
+    for (int i = 0; ok && i < kEntryInfoFields; ++i)
+        ok = (cache->fields[i] = env->GetFieldID(cache->record, kEntryFields[i].name, kEntryFields[i].signature)) !=
+             nullptr;
+    if (ok) return cache;
+    if (cache->record != nullptr) env->DeleteGlobalRef(cache->record);
+    delete cache;
+    return nullptr;
+}
+
+void freeCache(JNIEnv* env, EntryInfoCache* cache) {
+    env->DeleteGlobalRef(cache->record);
+    delete cache;
+}
+
+// The process's one cache of a kind: built by the first caller, kept for the life of the
+// process. Two threads racing to build it both build; the one that loses frees its copy.
+template <class Cache, Cache* (*Build)(JNIEnv*)>
+jint sharedCache(JNIEnv* env) {
+    static std::atomic<jint> shared{0};
+    if (jint handle = shared.load(std::memory_order_acquire)) return handle;
+    Cache* cache = Build(env);
+    if (cache == nullptr) return 0;
+    jint handle = handleFor(cache, HandleKind::Cache);
+    if (handle == -1) {
+        freeCache(env, cache);
+        throwJavaException(env, "java/lang/OutOfMemoryError", "handle table is full - NATIVE");
+        return 0;
+    }
+    jint expected = 0;
+    if (shared.compare_exchange_strong(expected, handle, std::memory_order_acq_rel)) return handle;
+    releaseHandle(handle, HandleKind::Cache);
+    freeCache(env, cache);
+    return expected;
+}
+
+template <class Cache>
+const Cache* cacheOf(JNIEnv* env, jint handle, CacheKind kind) {
+    auto* cache = static_cast<const Cache*>(addressOf(env, handle, HandleKind::Cache));
+    if (cache == nullptr) {
+        if (!env->ExceptionCheck())
+            throwJavaException(env, "java/lang/IllegalArgumentException", "cache handle is 0 - NATIVE");
+        return nullptr;
+    }
+    if (cache->kind != kind) {
+        throwJavaException(env, "java/lang/IllegalArgumentException", "handle names a cache of another kind - NATIVE");
+        return nullptr;
+    }
+    return cache;
+}
+
+// Stores the cache's handle in the enumerator class's static int field.
+void initializeEnumerator(JNIEnv* env, jclass enumerator, const char* field, jint (*cacheHandle)(JNIEnv*)) {
+    jint handle = cacheHandle(env);
+    if (handle == 0) return;
+    jfieldID id = env->GetStaticFieldID(enumerator, field, "I");
+    if (id == nullptr) return;
+    env->SetStaticIntField(enumerator, id, handle);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collectors
+
+struct ReplyNode {
+    uint32_t count;
+    ZPDSBUF reply;
+    ReplyNode* next;
+};
+
+struct EntryListState {
+    uint32_t total;
+    ReplyNode* head;
+    JNIEnv* env;
+    const EntryInfoCache* cache;
+    bool shortRead;
+};
+
+struct AttrRecordState {
+    uint32_t total;
+    ReplyNode* head;
+    uint32_t infoType;
+    JNIEnv* env;
+    const AttrRecordCache* cache;
+    bool shortRead;
+};
+
+const uint8_t* limitOf(const ZPDSBuffer* reply) { return reply->data + reply->dataLength; }
+
+// The least number of bytes one record takes, so that no count promises more records than
+// the reply can hold (records of the other info types take none).
+size_t leastRecordSize(const EntryListState&) { return 4; }
+size_t leastRecordSize(const AttrRecordState& state) { return state.infoType == 0 ? 4 : state.infoType == 1 ? 12 : 0; }
+
+template <class State>
+bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
+    auto& state = *static_cast<State*>(collector->state);
+    auto* node = new (std::nothrow) ReplyNode{0, reply, state.head};
+    if (node == nullptr) {
+        ZPDSFreeBuf(reply);
+        throwJavaException(state.env, "java/lang/OutOfMemoryError", "reply node - NATIVE");
+        return false;
+    }
+    state.head = node;
+    if (reply == nullptr || reply->dataLength == 0) return true;
+    const uint8_t* cur = reply->readPosition;
+    const uint8_t* limit = limitOf(reply);
+    if (cur < reply->data || cur > limit) {
+        wireDiagnostic("reply->data <= cur && cur <= limit", kUnit, __LINE__);
+        state.shortRead = true;
+        return true;
+    }
+    node->count = wireReadUint32(cur, limit);
+    reply->readPosition = const_cast<uint8_t*>(cur);
+    if (!wireCheckCount(cur, limit, node->count, leastRecordSize(state), kUnit, __LINE__) ||
+        node->count > static_cast<uint32_t>(INT32_MAX) - state.total) {
+        node->count = 0;
+        state.shortRead = true;
+    }
+    state.total += node->count;
+    return true;
+}
+
+template <class State>
+void releaseCollector(ReplyCollector** collector) {
+    if (*collector == nullptr) return;
+    auto* state = static_cast<State*>((*collector)->state);
+    while (state->head != nullptr) {
+        ReplyNode* node = state->head;
+        state->head = node->next;
+        if (node->reply != nullptr) ZPDSFreeBuf(node->reply);
+        delete node;
+    }
+    delete state;
+    delete *collector;
+    *collector = nullptr;
+}
+
+jclass recordClass(const EntryListState& state) { return state.cache->record; }
+jclass recordClass(const AttrRecordState& state) { return state.cache->record; }
+
+template <class State>
+jobjectArray emptyArray(ReplyCollector* collector) {
+    auto& state = *static_cast<State*>(collector->state);
+    return state.env->NewObjectArray(0, recordClass(state), nullptr);
+}
+
+jobject readRecord(const EntryListState& state, const uint8_t*& cur, const uint8_t* limit) {
+    return readEntryInfo(state.env, *state.cache, cur, limit);
+}
+jobject readRecord(const AttrRecordState& state, const uint8_t*& cur, const uint8_t* limit) {
+    return readAttrRecord(state.env, *state.cache, state.infoType, cur, limit);
+}
+
+// Entry lists keep the order within a reply; attribute records are stored in exact reverse.
+constexpr bool reversed(const EntryListState*) { return false; }
+constexpr bool reversed(const AttrRecordState*) { return true; }
+
+template <class State>
+jint buildArray(ReplyCollector* collector, jobjectArray* out) {
+    auto& state = *static_cast<State*>(collector->state);
+    JNIEnv* env = state.env;
+    if (state.shortRead) return kShortRead;
+    LocalRef<jobjectArray> array(env, env->NewObjectArray(static_cast<jsize>(state.total), recordClass(state), nullptr));
+    if (!array) return kJavaFailure;
+    unsigned faults = wireFaults();
+    jsize stored = 0;
+    for (ReplyNode* node = state.head; node != nullptr; node = node->next) {
+        if (node->count == 0) continue;
+        const uint8_t* cur = node->reply->readPosition;
+        const uint8_t* limit = limitOf(node->reply);
+        for (uint32_t i = 0; i < node->count; ++i) {
+            jobject record = readRecord(state, cur, limit);
+            if (record == nullptr || wireFaults() != faults) {
+                if (record != nullptr) env->DeleteLocalRef(record);
+                node->reply->readPosition = const_cast<uint8_t*>(cur);
+                return env->ExceptionCheck() ? kJavaFailure : kShortRead;
+            }
+            jsize index = reversed(&state) ? stored + static_cast<jsize>(node->count - 1 - i) : stored + static_cast<jsize>(i);
+            env->SetObjectArrayElement(array.get(), index, record);
+            env->DeleteLocalRef(record);
+        }
+        node->reply->readPosition = const_cast<uint8_t*>(cur);
+        stored += static_cast<jsize>(node->count);
+    }
+    *out = array.release();
+    return 0;
+}
+
+template <class State>
+constexpr ReplyCollector kTemplate = {nullptr, buildArray<State>, emptyArray<State>, addReply<State>,
+                                      releaseCollector<State>};
+
+template <class State>
+ReplyCollector* newCollector(State* state) {
+    if (state == nullptr) return nullptr;
+    auto* collector = new (std::nothrow) ReplyCollector(kTemplate<State>);
+    if (collector == nullptr) {
+        delete state;
+        return nullptr;
+    }
+    collector->state = state;
+    return collector;
+}
+
+}  // namespace
+
+jint attrRecordCacheHandle(JNIEnv* env) { return sharedCache<AttrRecordCache, buildAttrRecordCache>(env); }
+jint entryInfoCacheHandle(JNIEnv* env) { return sharedCache<EntryInfoCache, buildEntryInfoCache>(env); }
+
+const AttrRecordCache* attrRecordCacheOf(JNIEnv* env, jint handle) {
+    return cacheOf<AttrRecordCache>(env, handle, CacheKind::AttrRecord);
+}
+const EntryInfoCache* entryInfoCacheOf(JNIEnv* env, jint handle) {
+    return cacheOf<EntryInfoCache>(env, handle, CacheKind::EntryInfo);
+}
+
+ReplyCollector* newEntryListCollector(JNIEnv* env, const EntryInfoCache* cache) {
+    return newCollector(new (std::nothrow) EntryListState{0, nullptr, env, cache, false});
+}
+
+ReplyCollector* newAttrRecordCollector(JNIEnv* env, const AttrRecordCache* cache, uint32_t infoType) {
+    return newCollector(new (std::nothrow) AttrRecordState{0, nullptr, infoType, env, cache, false});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record readers
+
+jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoType, const uint8_t*& cur,
+                       const uint8_t* limit) {
+    jobject record = env->AllocObject(cache.record);
+    if (record == nullptr || infoType > 1) return record;
+    auto fail = [&] {
+        env->DeleteLocalRef(record);
+        return nullptr;
+    };
+    wireAlign4(cur);
+    uint32_t syntaxId = infoType == 1 ? wireReadUint32(cur, limit) : 0;
+    if (infoType == 1) env->SetIntField(record, cache.syntaxId, static_cast<jint>(syntaxId));
+    jstring name = wireReadString(env, cur, limit);
+    if (name == nullptr) return fail();
+    env->SetObjectField(record, cache.name, name);
+    env->DeleteLocalRef(name);
+    if (infoType == 0) return record;
+
+    wireAlign4(cur);
+    uint32_t count = wireReadUint32(cur, limit);
+    if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 0, kUnit, __LINE__)) return fail();
+    LocalRef<jobjectArray> values(env, env->NewObjectArray(static_cast<jsize>(count), cache.value, nullptr));
+    if (!values) return fail();
+    for (uint32_t i = 0; i < count; ++i) {
+        wireAlign4(cur);
+        jobject value = readSyntaxValueAt(env, *cache.syntaxes, cur, limit, syntaxId);
+        if (value == nullptr) return fail();
+        env->SetObjectArrayElement(values.get(), static_cast<jsize>(i), value);
+        env->DeleteLocalRef(value);
+    }
+    env->SetObjectField(record, cache.values, values.get());
+    return record;
+}
+
+jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& cur, const uint8_t* limit) {
+    // Per flag bit from 0x2 up: what the item is and the field it sets.
+    enum Item : uint8_t { None, Int, Skip, String, AlignedString, AlignedInt };
+    static constexpr struct {
+        Item item;
+        uint8_t field;
+    } kItems[19] = {
+        {Int, 2},            {Int, 3},            {Int, 4},           {Int, 5},    // 0x2 .. 0x10
+        {Skip, 0},           {Skip, 0},                                            // 0x20, 0x40
+        {Int, 8},            {Int, 9},            {Int, 10},          {Int, 11},   // 0x80 .. 0x400
+        {String, 12},                                                              // 0x800
+        {AlignedString, 13}, {AlignedString, 14}, {AlignedString, 15}, {AlignedString, 16},  // 0x1000 .. 0x8000
+        {AlignedInt, 17},    {AlignedString, 18}, {AlignedInt, 19},   {AlignedInt, 20},     // 0x10000 .. 0x80000
+    };
+    jobject record = env->AllocObject(cache.record);
+    if (record == nullptr) return nullptr;
+    wireAlign4(cur);
+    uint32_t flags = wireReadUint32(cur, limit);
+    env->SetIntField(record, cache.fields[OutputFlags], static_cast<jint>(flags));
+    for (unsigned bit = 0; bit < std::size(kItems); ++bit) {
+        if ((flags & (2u << bit)) == 0) continue;
+        jfieldID field = cache.fields[kItems[bit].field];
+        switch (kItems[bit].item) {
+        case Skip:
+            wireSkipUint32(cur, limit);
+            wireSkipUint16(cur, limit);
+            wireSkipUint16(cur, limit);
+            break;
+        case AlignedInt:
+            wireAlign4(cur);
+            [[fallthrough]];
+        case Int:
+            env->SetIntField(record, field, static_cast<jint>(wireReadUint32(cur, limit)));
+            break;
+        case AlignedString:
+            wireAlign4(cur);
+            [[fallthrough]];
+        case String: {
+            jstring text = wireReadString(env, cur, limit);
+            if (text == nullptr) {
+                env->DeleteLocalRef(record);
+                return nullptr;
+            }
+            env->SetObjectField(record, field, text);
+            env->DeleteLocalRef(text);
+            break;
+        }
+        case None:
+            break;
+        }
+    }
+    return record;
+}
+
+}  // namespace jkrp::arbor
+
+using namespace jkrp::arbor;
+
+extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetAttrRecordEnumerator_initialize(JNIEnv* env,
+                                                                                                     jclass cls) {
+    initializeEnumerator(env, cls, "sNetAttrRecord", attrRecordCacheHandle);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetEntryInfoEnumerator_initialize(JNIEnv* env,
+                                                                                                    jclass cls) {
+    initializeEnumerator(env, cls, "sNetEntryInfo", entryInfoCacheHandle);
+}

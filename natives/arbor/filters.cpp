@@ -1,0 +1,52 @@
+// Search filters: a cursor from the client, tokens added to it, and the filter put into a
+// request buffer. The client takes the cursor over when the filter goes into the buffer.
+#include <cstdio>
+
+#include "arbor.h"
+#include "com_tarvex_service_session_net_NetJNI.h"
+#include "dir_buffers.h"
+#include "frame.h"
+#include "handles.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
+    ZPDSFILTER cursor = nullptr;
+    jint rc = ZPDSAllocFilter(&cursor);
+    if (rc != 0) return rc;
+    jint handle = handleFor(cursor, HandleKind::FilterCursor);
+    if (handle == -1) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocFilter - NATIVE");
+        return kJavaFailure;
+    }
+    return Outputs(env).setInt(holder, handle).result();
+}
+
+// The token value is a native memory block (a value record or a name) or 0.
+NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jint value, jint syntax) {
+    std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
+    if (!c) return kJavaFailure;
+    std::optional<void*> v = addressArg(env, value, HandleKind::NativeBlock);
+    if (!v) return kJavaFailure;
+    return ZPDSAddFilterToken(*c, static_cast<uint32_t>(token), *v, static_cast<uint32_t>(syntax));
+}
+
+// Java cannot name a routine for the client to call: 0 passes none, and any other value is
+// refused. The token values stay the caller's native memory.
+NET_NATIVE(ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor, jint freeValue) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
+    if (!c) return kJavaFailure;
+    if (freeValue != 0) {
+        char message[96];
+        std::snprintf(message, sizeof message, "value-release routine %d is not one the library provides - NATIVE",
+                      freeValue);
+        throwJavaException(env, "java/lang/IllegalArgumentException", message);
+        return kJavaFailure;
+    }
+    jint rc = ZPDSPutFilter(contextOf(context), *b, *c, nullptr);
+    if (rc == 0) releaseHandle(cursor, HandleKind::FilterCursor);
+    return rc;
+}

@@ -1,0 +1,200 @@
+// The JDS natives: a whole entry list, all attributes of an object or one object's entry
+// information in one call, as arrays of Java records; single values and filter values as
+// packed byte arrays. The collecting natives give every client call a new reply buffer, keep
+// all of them in a collector until the reply is complete, and free them before returning.
+#include "arbor.h"
+#include "dir_context.h"
+#include "dir_objects.h"
+#include "frame.h"
+#include "handles.h"
+#include "jkrpWire.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+namespace {
+
+constexpr uint32_t kAllEntryInfo = 0x3FFFF;  // every item of bits 0x1 to 0x20000
+
+// The result array must have an element 0; checked before any client call.
+jint requireResult(JNIEnv* env, jobjectArray result) {
+    if (result == nullptr) return throwNullArgument(env, "Object[] result");
+    if (env->GetArrayLength(result) < 1) {
+        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", "Object[] result is empty - NATIVE");
+        return kJavaFailure;
+    }
+    return 0;
+}
+
+jint store(JNIEnv* env, jobjectArray result, jobject value) {
+    env->SetObjectArrayElement(result, 0, value);  // an array of another element type raises
+    if (value != nullptr) env->DeleteLocalRef(value);
+    return env->ExceptionCheck() ? kJavaFailure : 0;
+}
+
+class Collector {
+public:
+    explicit Collector(ReplyCollector* collector) : collector_(collector) {}
+    ~Collector() {
+        if (collector_ != nullptr) collector_->releaseCollector(&collector_);
+    }
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+    ReplyCollector* operator->() const { return collector_; }
+    explicit operator bool() const { return collector_ != nullptr; }
+
+private:
+    ReplyCollector* collector_;
+};
+
+// Calls the client with a new buffer until the iteration handle is -1 again, keeping every
+// buffer; then stores the array of all records. `mapEmpty`: the client's code that means
+// "no records", stored as an empty array with 0.
+template <class Call>
+jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray result, jint mapEmpty, Call call) {
+    Collector collector(made);
+    if (!collector) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "reply collector - NATIVE");
+        return kJavaFailure;
+    }
+    ZPITERATION iteration = -1;
+    for (;;) {
+        ZPDSBUF reply = nullptr;
+        if (jint rc = ZPDSAllocBuf(static_cast<uint32_t>(replySize), &reply)) return rc;
+        jint rc = call(&iteration, reply);
+        if (!collector->addReply(collector.operator->(), reply)) return kJavaFailure;
+        if (rc != 0) {
+            if (rc != mapEmpty) return rc;
+            return store(env, result, collector->emptyArray(collector.operator->()));
+        }
+        if (iteration == -1) break;
+    }
+    jobjectArray array = nullptr;
+    if (jint rc = collector->buildArray(collector.operator->(), &array)) return rc;
+    return store(env, result, array);
+}
+
+}  // namespace
+
+NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+                                    jint infoType, jint attrNames, jint replySize, jobjectArray result) {
+    if (jint rc = requireResult(env, result)) return rc;
+    if (objectName == nullptr) return throwNullArgument(env, "String objectName");
+    const AttrRecordCache* records = attrRecordCacheOf(env, cache);
+    if (records == nullptr) return kJavaFailure;
+    std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
+    if (!names) return kJavaFailure;
+    ObjectName name(env, objectName);
+    uint32_t allAttrs = attrNames == 0 ? 1 : 0;
+    auto type = static_cast<uint32_t>(infoType);
+    return collect(env, newAttrRecordCollector(env, records, type), replySize, result, ZP_ERR_DS_NO_SUCH_ATTRIBUTE,
+                   [&](ZPITERATION* iteration, ZPDSBUF reply) {
+                       return ZPDSRead(contextOf(context), name, type, allAttrs, *names, iteration, reply);
+                   });
+}
+
+NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+                                 jint replySize, jobjectArray result) {
+    if (jint rc = requireResult(env, result)) return rc;
+    if (objectName == nullptr) return throwNullArgument(env, "String objectName");
+    const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
+    if (entries == nullptr) return kJavaFailure;
+    ObjectName name(env, objectName);
+    return collect(env, newEntryListCollector(env, entries), replySize, result, 0,
+                   [&](ZPITERATION* iteration, ZPDSBUF reply) {
+                       return ZPDSList(contextOf(context), name, iteration, reply);
+                   });
+}
+
+NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+                               jint areaSize, jobjectArray result) {
+    if (jint rc = requireResult(env, result)) return rc;
+    if (objectName == nullptr) return throwNullArgument(env, "String objectName");
+    const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
+    if (entries == nullptr) return kJavaFailure;
+    if (areaSize < 0) {
+        throwJavaException(env, "java/lang/IllegalArgumentException", "area size is negative - NATIVE");
+        return kJavaFailure;
+    }
+    ObjectName name(env, objectName);
+    HeapBuffer area(static_cast<size_t>(areaSize));
+    if (!area) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "entry information area - NATIVE");
+        return kJavaFailure;
+    }
+    jint rc;
+    {
+        InfoFlagsChange flags(contextOf(context));
+        if ((rc = flags.change([](uint32_t) { return kAllEntryInfo; }))) return rc;
+        rc = ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(areaSize), area.get());
+    }
+    if (rc != 0) return rc;
+    const uint8_t* cur = area.get();
+    unsigned faults = wireFaults();
+    jobject entry = readEntryInfo(env, *entries, cur, area.get() + areaSize);
+    if (entry == nullptr) return env->ExceptionCheck() ? kJavaFailure : kShortRead;
+    if (wireFaults() != faults) {
+        env->DeleteLocalRef(entry);
+        return kShortRead;
+    }
+    return store(env, result, entry);
+}
+
+NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
+                                 jobjectArray result) {
+    if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
+    std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
+    if (!reply) return kJavaFailure;
+    auto syntax = static_cast<uint32_t>(syntaxId);
+    uint32_t size = 0;
+    if (jint rc = ZPDSComputeAttrValSize(contextOf(context), *reply, syntax, &size)) return rc;
+    HeapBuffer area(result != nullptr ? size : 0);
+    if (result != nullptr && !area) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "attribute value area - NATIVE");
+        return kJavaFailure;
+    }
+    jint rc = ZPDSGetAttrVal(contextOf(context), *reply, syntax, result != nullptr ? area.get() : nullptr);
+    if (rc != 0 || result == nullptr) return rc;
+    jbyteArray bytes = syntaxValueToBytes(env, area.get(), syntax, size);
+    if (bytes == nullptr && env->ExceptionCheck()) return kJavaFailure;
+    return store(env, result, bytes);
+}
+
+NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
+                                 jbyteArray value) {
+    std::optional<ZPDSBUF> request = bufferArg(env, buffer);
+    if (!request) return kJavaFailure;
+    void* record = nullptr;
+    if (value != nullptr && (record = syntaxValueFromBytes(env, value, syntaxId)) == nullptr) return kJavaFailure;
+    jint rc = ZPDSPutAttrVal(contextOf(context), *request, static_cast<uint32_t>(syntaxId), record);
+    freeValueRecord(record);
+    return rc;
+}
+
+NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
+    std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
+    if (!filter) return kJavaFailure;
+    void* record = nullptr;
+    auto kind = static_cast<uint32_t>(token);
+    if (kind == ZP_DS_FILTER_TOKEN_VALUE || kind == ZP_DS_FILTER_TOKEN_ATTR_NAME) {
+        // An attribute name token carries its name as a string whatever the syntax given.
+        record = syntaxValueFromBytes(env, value, kind == ZP_DS_FILTER_TOKEN_VALUE ? syntaxId : -1);
+        if (record == nullptr) return kJavaFailure;
+    }
+    jint rc = ZPDSAddFilterToken(*filter, kind, record, static_cast<uint32_t>(syntaxId));
+    // The filter owns the record only when it took it.
+    if (rc != 0) freeValueRecord(record);
+    return rc;
+}
+
+NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
+    std::optional<ZPDSBUF> request = bufferArg(env, buffer);
+    if (!request) return kJavaFailure;
+    std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
+    if (!filter) return kJavaFailure;
+    return ZPDSPutFilter(contextOf(context), *request, *filter, freeFilterValue);
+}
+
+NET_NATIVE(JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }
+
+NET_NATIVE(JDSGetEntryInfoStruct)(JNIEnv* env, jclass) { return entryInfoCacheHandle(env); }

@@ -1,0 +1,94 @@
+// Native memory blocks for Java: allocated from the process heap, named in Java by an int
+// through the handle table. Each block remembers its size, so a copy never reads past it; an
+// int that names no live block (stale, freed, never made) is refused, never dereferenced.
+#include <cstring>
+#include <new>
+
+#include "com_tarvex_service_session_net_NetMemory.h"
+#include "frame.h"
+#include "handles.h"
+#include "heap.h"
+
+using namespace jkrp;
+
+namespace {
+
+// The block's size lies in front of the bytes Java's int names.
+struct alignas(16) BlockHeader {
+    size_t size;
+};
+
+jint newBlock(size_t size, const void* bytes) {
+    auto* header = static_cast<BlockHeader*>(platform::heapAlloc(sizeof(BlockHeader) + size));
+    if (header == nullptr) return 0;
+    header->size = size;
+    void* data = header + 1;
+    if (size > 0 && bytes != nullptr) std::memcpy(data, bytes, size);
+    jint handle = handleFor(data, HandleKind::NativeBlock);
+    if (handle == -1) {
+        platform::heapFree(header);
+        return 0;
+    }
+    return handle;
+}
+
+BlockHeader* headerOf(void* data) { return static_cast<BlockHeader*>(data) - 1; }
+
+// Frees the block the int names; false when it names none.
+bool freeBlock(jint handle) {
+    void* data = lookupHandle(handle, HandleKind::NativeBlock);
+    if (data == nullptr || !releaseHandle(handle, HandleKind::NativeBlock)) return false;
+    platform::heapFree(headerOf(data));
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetMemory_allocMemory(JNIEnv*, jclass, jint size) {
+    if (size < 0) return 0;
+    return newBlock(static_cast<size_t>(size), nullptr);
+}
+
+JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetMemory_allocByteArray(JNIEnv* env, jclass,
+                                                                                  jbyteArray bytes) {
+    if (bytes == nullptr) return throwNullArgument(env, "byte[] bytes"), 0;
+    ByteElements elements(env, bytes, Release::Discard);
+    if (!elements.taken()) return 0;
+    return newBlock(static_cast<size_t>(elements.length()), elements.get());
+}
+
+JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetMemory_freeMemory(JNIEnv*, jclass, jint address) {
+    freeBlock(address);
+}
+
+JNIEXPORT jbyteArray JNICALL Java_com_tarvex_service_session_net_NetMemory_getByteArray(JNIEnv* env, jobject self) {
+    std::optional<jint> handle = getInt(env, self, "getHandle");
+    if (!handle) return nullptr;
+    std::optional<jint> size = getInt(env, self, "getSize");
+    if (!size) return nullptr;
+    void* data = addressOf(env, *handle, HandleKind::NativeBlock);
+    if (data == nullptr) {
+        if (!env->ExceptionCheck())
+            throwJavaException(env, "java/lang/IllegalArgumentException", "no native block for handle 0 - NATIVE");
+        return nullptr;
+    }
+    if (*size < 0 || static_cast<size_t>(*size) > headerOf(data)->size) {
+        char message[112];
+        std::snprintf(message, sizeof message, "size %d does not fit the native block of %zu bytes - NATIVE", *size,
+                      headerOf(data)->size);
+        throwJavaException(env, "java/lang/IllegalArgumentException", message);
+        return nullptr;
+    }
+    jbyteArray array = newByteArray(env, data, *size);
+    if (array == nullptr) return nullptr;  // the block and the object stay as they were
+    LocalRef<jclass> cls(env, env->GetObjectClass(self));
+    jfieldID valid = env->GetFieldID(cls.get(), "validHandle", "Z");
+    if (valid == nullptr) return nullptr;
+    env->SetBooleanField(self, valid, JNI_FALSE);
+    freeBlock(*handle);
+    return array;
+}
+
+}  // extern "C"

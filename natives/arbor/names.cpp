@@ -1,0 +1,91 @@
+// Directory names: the four transformations, resolving a name, attribute syntaxes, the
+// directory client's version and a file server's time.
+#include "arbor.h"
+#include "dir_names.h"
+#include "frame.h"
+#include "dir_context.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+namespace {
+
+// A name in, the same capacity out, the result appended to the StringBuffer.
+template <size_t Units, class Call>
+jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject result) {
+    if (jint rc = requireStrings(env, {name})) return rc;
+    DirName<Units> input(env, name);
+    zpunicode output[Units] = {};
+    jint rc = call(contextOf(context), input, output);
+    if (rc != 0) return rc;
+    return Outputs(env).appendUnicode(result, output, Units).result();
+}
+
+}  // namespace
+
+NET_NATIVE(ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject abbreviated) {
+    return transformName<kRelativeNameUnits>(env, ZPDSAbbreviateName, context, name, abbreviated);
+}
+
+NET_NATIVE(ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject canonical) {
+    return transformName<kNameUnits>(env, ZPDSCanonicalizeName, context, name, canonical);
+}
+
+NET_NATIVE(ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject typeless) {
+    return transformName<kNameUnits>(env, ZPDSRemoveAllTypes, context, name, typeless);
+}
+
+NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text, jobject replaced) {
+    return transformName<kRelativeNameUnits>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
+}
+
+// Both outputs are always the client's to write; each reaches Java only through a holder given.
+NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
+                            jobject objectId) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    DirName<kRelativeNameUnits> name(env, objectName);
+    ZPCONN conn = 0;
+    uint32_t id = 0;
+    jint rc = ZPDSResolveName(contextOf(context), name, &conn, &id);
+    if (rc != 0) return rc;
+    return Outputs(env)
+        .setOptionalInt(connection, static_cast<jint>(conn))
+        .setOptionalInt(objectId, static_cast<jint>(id))
+        .result();
+}
+
+NET_NATIVE(ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
+    if (jint rc = requireStrings(env, {attrName})) return rc;
+    DirName<kSchemaNameUnits> name(env, attrName);
+    uint32_t syntax = 0;
+    jint rc = ZPDSGetSyntaxID(contextOf(context), name, &syntax);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(syntaxId, static_cast<jint>(syntax)).result();
+}
+
+// The client's result is not examined: the bytes start at 0, so a failed call reports 0.0.0.0.
+NET_NATIVE(ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject major, jobject minor, jobject revision, jobject fourth) {
+    uint8_t v[4] = {};
+    ZPGetZPNetVersion(&v[0], &v[1], &v[2], &v[3]);
+    return Outputs(env).setInt(major, v[0]).setInt(minor, v[1]).setInt(revision, v[2]).setInt(fourth, v[3]).result();
+}
+
+NET_NATIVE(ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject time) {
+    uint32_t seconds = 0;
+    jint rc = ZPGetFileServerUTCTime(static_cast<ZPCONN>(connection), &seconds);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(time, static_cast<jint>(seconds)).result();
+}
+
+NET_NATIVE(ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes, jint syntaxNames,
+                             jobject iterationHandle, jint reply) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    std::optional<ZPDSBUF> names = bufferArg(env, syntaxNames);
+    if (!names) return kJavaFailure;
+    std::optional<ZPDSBUF> out = bufferArg(env, reply);
+    if (!out) return kJavaFailure;
+    jint rc = ZPDSReadSyntaxes(contextOf(context), static_cast<uint32_t>(infoType),
+                               static_cast<uint32_t>(allSyntaxes), *names, iteration.get(), *out);
+    return iteration.finish(rc) ? rc : kJavaFailure;
+}

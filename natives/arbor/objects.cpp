@@ -1,0 +1,280 @@
+// Operations on directory objects: servers and ids; adding, changing, renaming, moving,
+// removing, backing up and restoring objects; reading, comparing, object information; rights
+// and attribute streams.
+#include "arbor.h"
+#include "com_tarvex_service_session_net_NetJNI.h"
+#include "dir_objects.h"
+#include "frame.h"
+#include "handles.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+namespace {
+
+using RelativeName = DirName<kRelativeNameUnits>;
+using SchemaName = DirName<kSchemaNameUnits>;
+using LongName = DirName<kLongNameUnits>;
+
+// A client call that writes a name of 257 units, appended to the StringBuffer on 0.
+template <class Call>
+jint nameResult(JNIEnv* env, jobject buffer, Call&& call) {
+    zpunicode name[kNameUnits] = {};
+    jint rc = call(name);
+    if (rc != 0) return rc;
+    return Outputs(env).appendUnicode(buffer, name, kNameUnits).result();
+}
+
+// A continued call through the in-out iteration holder.
+template <class Call>
+jint withIterationHolder(JNIEnv* env, jobject iteration, Call&& call) {
+    IterationHolder holder(env, iteration);
+    if (!holder.ok()) return kJavaFailure;
+    jint rc = call(holder.get());
+    if (!holder.finish(rc)) return kJavaFailure;
+    return rc;
+}
+
+// (context, name, new name, flag) natives.
+template <auto Client>
+jint renameNative(JNIEnv* env, jint context, jstring objectName, jstring newName, jint deleteOldName) {
+    if (jint rc = requireStrings(env, {objectName, newName})) return rc;
+    ObjectName name(env, objectName);
+    ObjectName target(env, newName);
+    return Client(contextOf(context), name, target, static_cast<uint32_t>(deleteOldName));
+}
+
+}  // namespace
+
+// Servers, identity and ids --------------------------------------------------------------------
+
+NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
+    if (jint rc = requireStrings(env, {serverName})) return rc;
+    ObjectName name(env, serverName);
+    ZPCONN conn = 0;
+    jint rc = ZPDSOpenConnToArborServer(contextOf(context), name, &conn);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(conn)).result();
+}
+
+NET_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+    return nameResult(env, name, [&](zpunicode* out) { return ZPDSWhoami(contextOf(context), out); });
+}
+
+NET_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject name) {
+    return nameResult(env, name, [&](zpunicode* out) {
+        return ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), out);
+    });
+}
+
+NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count, jint reply) {
+    std::optional<ZPDSBUF> b = bufferArg(env, reply);
+    if (!b) return kJavaFailure;
+    uint32_t addresses = 0;
+    jint rc = ZPDSGetServerAddresses(contextOf(context), static_cast<ZPCONN>(conn), &addresses, *b);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(count, static_cast<jint>(addresses)).result();
+}
+
+NET_NATIVE(ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId, jobject name) {
+    return nameResult(env, name, [&](zpunicode* out) {
+        return ZPDSMapIDToName(contextOf(context), static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId), out);
+    });
+}
+
+NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName, jobject holder) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    LongName name(env, objectName);
+    uint32_t id = 0;
+    jint rc = ZPDSMapNameToID(contextOf(context), static_cast<ZPCONN>(conn), name, &id);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(id)).result();
+}
+
+NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject first,
+                                 jobject auditId) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    ObjectName name(env, objectName);
+    uint32_t value = 0, audit = 0;
+    jint rc = ZPDSAuditGetObjectID(contextOf(context), name, &value, &audit);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(first, static_cast<jint>(value)).setInt(auditId, static_cast<jint>(audit)).result();
+}
+
+NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject root) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    ObjectName name(env, objectName);
+    return nameResult(env, root, [&](zpunicode* out) { return ZPDSGetPartitionRoot(contextOf(context), name, out); });
+}
+
+// Creating, changing and removing -----------------------------------------------------------------
+
+// A name longer than 256 units is refused before anything else; the client gets no iteration
+// handle.
+NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint, jint moreIterations,
+                          jint request) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    if (static_cast<size_t>(env->GetStringLength(objectName)) > kMaxTestedNameUnits) return kNameTooLong;
+    std::optional<ZPDSBUF> b = bufferArg(env, request);
+    if (!b) return kJavaFailure;
+    ObjectName name(env, objectName);
+    return ZPDSAddObject(contextOf(context), name, nullptr, static_cast<uint32_t>(moreIterations), *b);
+}
+
+NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+                             jint moreIterations, jint changes) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    std::optional<ZPDSBUF> b = bufferArg(env, changes);
+    if (!b) return kJavaFailure;
+    LongName name(env, objectName);
+    return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
+        return ZPDSModifyObject(contextOf(context), name, handle, static_cast<uint32_t>(moreIterations), *b);
+    });
+}
+
+NET_NATIVE(ZPDSModifyDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newDN,
+                         jint deleteOldName) {
+    return renameNative<ZPDSModifyDN>(env, context, objectName, newDN, deleteOldName);
+}
+
+NET_NATIVE(ZPDSModifyRDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newRDN,
+                          jint deleteOldName) {
+    return renameNative<ZPDSModifyRDN>(env, context, objectName, newRDN, deleteOldName);
+}
+
+NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring destParentName,
+                           jstring destRDN) {
+    if (jint rc = requireStrings(env, {objectName, destParentName, destRDN})) return rc;
+    ObjectName name(env, objectName);
+    ObjectName parent(env, destParentName);
+    RelativeName rdn(env, destRDN);
+    return ZPDSMoveObject(contextOf(context), name, parent, rdn);
+}
+
+NET_NATIVE(ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    ObjectName name(env, objectName);
+    return ZPDSRemoveObject(contextOf(context), name);
+}
+
+NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+                             jint reply) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    std::optional<ZPDSBUF> b = bufferArg(env, reply);
+    if (!b) return kJavaFailure;
+    ObjectName name(env, objectName);
+    return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
+        return ZPDSBackupObject(contextOf(context), name, handle, *b);
+    });
+}
+
+// The data is a native memory block of size bytes.
+NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+                              jint moreIterations, jint size, jint data) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    std::optional<void*> block = addressArg(env, data, HandleKind::NativeBlock);
+    if (!block) return kJavaFailure;
+    ObjectName name(env, objectName);
+    return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
+        return ZPDSRestoreObject(contextOf(context), name, handle, static_cast<uint32_t>(moreIterations),
+                                 static_cast<uint32_t>(size), *block);
+    });
+}
+
+// Reading and comparing -------------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType, jint allAttrs,
+                     jint attrNames, jobject iteration, jint reply) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
+    if (!names) return kJavaFailure;
+    std::optional<ZPDSBUF> b = bufferArg(env, reply);
+    if (!b) return kJavaFailure;
+    ObjectName name(env, objectName);
+    return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
+        return ZPDSRead(contextOf(context), name, static_cast<uint32_t>(infoType), static_cast<uint32_t>(allAttrs),
+                        *names, handle, *b);
+    });
+}
+
+// A null receiver gets nothing, and the client a null address for it.
+NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn, jobject info) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    ObjectName name(env, objectName);
+    zpunicode distinguishedName[kNameUnits] = {};
+    ZPDSObjectInfo objectInfo{};
+    jint rc = ZPDSReadObjectInfo(contextOf(context), name, dn ? distinguishedName : nullptr,
+                                 info ? &objectInfo : nullptr);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    if (dn != nullptr) out.appendUnicode(dn, distinguishedName, kNameUnits);
+    if (info != nullptr) writeObjectInfo(env, out, info, objectInfo);
+    return out.result();
+}
+
+// Every entry-information item is asked for while the block is filled.
+NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    ObjectName name(env, objectName);
+    std::optional<jint> handle = getInt(env, memory, "getHandle");
+    if (!handle) return kJavaFailure;
+    std::optional<jint> size = getInt(env, memory, "getSize");
+    if (!size) return kJavaFailure;
+    std::optional<void*> block = addressArg(env, *handle, HandleKind::NativeBlock);
+    if (!block) return kJavaFailure;
+    InfoFlagsChange flags(contextOf(context));
+    if (jint rc = flags.change([](uint32_t) { return kAllEntryInformation; })) return rc;
+    return ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(*size < 0 ? 0 : *size), *block);
+}
+
+NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {
+    if (jint rc = requireStrings(env, {objectName})) return rc;
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    ObjectName name(env, objectName);
+    uint8_t matched = 0;
+    jint rc = ZPDSCompare(contextOf(context), name, *b, &matched);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, matched).result();
+}
+
+// Rights and streams -------------------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName, jstring objectName,
+                                   jstring attrName, jobject holder) {
+    if (jint rc = requireStrings(env, {subjectName, objectName, attrName})) return rc;
+    ObjectName subject(env, subjectName);
+    ObjectName name(env, objectName);
+    SchemaName attribute(env, attrName);
+    uint32_t rights = 0;
+    jint rc = ZPDSGetEffectiveRights(contextOf(context), subject, name, attribute, &rights);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(rights)).result();
+}
+
+NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                         jstring subjectName, jint allAttrs, jint attrNames, jobject iteration,
+                                         jint reply) {
+    if (jint rc = requireStrings(env, {objectName, subjectName})) return rc;
+    std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
+    if (!names) return kJavaFailure;
+    std::optional<ZPDSBUF> b = bufferArg(env, reply);
+    if (!b) return kJavaFailure;
+    ObjectName name(env, objectName);
+    ObjectName subject(env, subjectName);
+    return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
+        return ZPDSListAttrsEffectiveRights(contextOf(context), name, subject, static_cast<uint32_t>(allAttrs), *names,
+                                            handle, *b);
+    });
+}
+
+NET_NATIVE(ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
+                           jobject holder) {
+    if (jint rc = requireStrings(env, {objectName, attrName})) return rc;
+    ObjectName name(env, objectName);
+    SchemaName attribute(env, attrName);
+    ZPFILEHANDLE file = 0;
+    jint rc = ZPDSOpenStream(contextOf(context), name, attribute, static_cast<uint32_t>(flags), &file);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(holder, static_cast<jint>(file)).result();
+}

@@ -1,0 +1,484 @@
+// Single attribute values as packed byte arrays: the fields of the client's value record end to
+// end, with what its pointers point to copied in their place. Records built from a packed form
+// sit at the start of one heap block that also holds everything they point to, so one free
+// releases the value. A packed form is untrusted: every count, length and terminator is checked
+// against the array before anything is built.
+#include <cstdio>
+#include <cstring>
+
+#include "arbor.h"
+#include "dir_values.h"
+#include "frame.h"
+#include "heap.h"
+#include "zptext.h"
+
+namespace jkrp::arbor {
+
+namespace {
+
+bool isStringSyntax(int64_t id) {
+    switch (id) {
+    case 1: case 2: case 3: case 4: case 5: case 10: case 20: return true;
+    default: return id < 0 || id >= ZP_SYNTAX_COUNT;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record -> packed form. Writes stop at the area's end; `pos` keeps counting, so a form that
+// does not fit is measured and written again into an area of its own size.
+
+class Packer {
+public:
+    Packer(uint8_t* out, size_t capacity) : out_(out), capacity_(capacity) {}
+    size_t size() const { return pos_; }
+
+    void bytes(const void* data, size_t n) {
+        if (n > 0 && pos_ <= capacity_ && n <= capacity_ - pos_) {
+            if (data != nullptr) std::memcpy(out_ + pos_, data, n);
+            else std::memset(out_ + pos_, 0, n);
+        }
+        pos_ += n;
+    }
+    void u32(uint32_t v) { bytes(&v, 4); }
+    void u16(uint16_t v) { bytes(&v, 2); }
+    void string(const zpunicode* s) {
+        if (s != nullptr) bytes(s, 2 * static_cast<size_t>(ZPTextUniLength(s)));
+        u16(0);
+    }
+    // A chain's count goes in front of its items once the walk has counted them.
+    size_t mark() {
+        size_t at = pos_;
+        u32(0);
+        return at;
+    }
+    void patch(size_t at, uint32_t v) {
+        if (at + 4 <= capacity_) std::memcpy(out_ + at, &v, 4);
+    }
+
+private:
+    uint8_t* out_;
+    size_t capacity_;
+    size_t pos_ = 0;
+};
+
+template <class T>
+const T& as(const void* value) {
+    return *static_cast<const T*>(value);
+}
+
+void pack(Packer& p, const void* value, uint32_t syntaxId, uint32_t size) {
+    switch (syntaxId) {
+    case ZP_SYNTAX_BOOLEAN:
+        p.u32(as<ZPDSBoolean>(value).value);
+        return;
+    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
+        p.u32(as<ZPDSInteger>(value).value);
+        return;
+    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
+        auto& v = as<ZPDSOctetString>(value);
+        p.u32(v.length);
+        p.bytes(v.data, v.length);
+        return;
+    }
+    case ZP_SYNTAX_CASE_IGNORE_LIST: {
+        // A chain lies inside the client's area, so it has at most size / node-size nodes.
+        size_t at = p.mark();
+        uint32_t count = 0;
+        for (auto* n = &as<ZPDSCaseIgnoreList>(value); n != nullptr && count <= size / sizeof *n; n = n->next, ++count)
+            p.string(n->string);
+        p.patch(at, count);
+        return;
+    }
+    case ZP_SYNTAX_FAX_NUMBER: {
+        auto& v = as<ZPDSFaxNumber>(value);
+        p.string(v.telephoneNumber);
+        p.u32(v.bitCount);
+        p.bytes(v.parameters, (static_cast<size_t>(v.bitCount) + 7) / 8);
+        return;
+    }
+    case ZP_SYNTAX_NET_ADDRESS: {
+        auto& v = as<ZPDSNetAddress>(value);
+        p.u32(v.type);
+        p.u32(v.length);
+        p.bytes(v.address, v.length);
+        return;
+    }
+    case ZP_SYNTAX_OCTET_LIST: {
+        size_t at = p.mark();
+        uint32_t count = 0;
+        for (auto* n = &as<ZPDSOctetList>(value); n != nullptr && count <= size / sizeof *n; n = n->next, ++count) {
+            p.u32(n->length);
+            p.bytes(n->data, n->length);
+        }
+        p.patch(at, count);
+        return;
+    }
+    case ZP_SYNTAX_EMAIL_ADDRESS:
+        p.u32(as<ZPDSEMailAddress>(value).type);
+        p.string(as<ZPDSEMailAddress>(value).address);
+        return;
+    case ZP_SYNTAX_PATH: {
+        auto& v = as<ZPDSPath>(value);
+        p.u32(v.nameSpaceType);
+        p.string(v.volumeName);
+        p.string(v.path);
+        return;
+    }
+    case ZP_SYNTAX_REPLICA_POINTER: {
+        auto& v = as<ZPDSReplicaPointer>(value);
+        p.string(v.serverName);
+        p.u32(v.replicaType);
+        p.u32(v.replicaNumber);
+        p.u32(v.addressCount);
+        for (uint32_t i = 0; i < v.addressCount; ++i) {
+            const ZPDSNetAddress& a = v.replicaAddressHint[i];
+            p.u32(a.type);
+            p.u32(a.length);
+            p.bytes(a.address, a.length);
+        }
+        return;
+    }
+    case ZP_SYNTAX_OBJECT_ACL: {
+        auto& v = as<ZPDSObjectACL>(value);
+        p.string(v.protectedAttrName);
+        p.string(v.subjectName);
+        p.u32(v.privileges);
+        return;
+    }
+    case ZP_SYNTAX_POSTAL_ADDRESS:
+        for (const zpunicode* line : as<ZPDSPostalAddress>(value).lines) p.string(line);
+        return;
+    case ZP_SYNTAX_TIMESTAMP: {
+        auto& v = as<ZPDSTimestamp>(value);
+        p.u32(v.wholeSeconds);
+        p.u16(v.replicaNumber);
+        p.u16(v.eventId);
+        return;
+    }
+    case ZP_SYNTAX_BACK_LINK:
+        p.u32(as<ZPDSBackLink>(value).remoteId);
+        p.string(as<ZPDSBackLink>(value).objectName);
+        return;
+    case ZP_SYNTAX_TYPED_NAME: {
+        auto& v = as<ZPDSTypedName>(value);
+        p.string(v.objectName);
+        p.u32(v.level);
+        p.u32(v.interval);
+        return;
+    }
+    case ZP_SYNTAX_HOLD:
+        p.string(as<ZPDSHold>(value).objectName);
+        p.u32(as<ZPDSHold>(value).amount);
+        return;
+    case ZP_SYNTAX_UNKNOWN: {
+        auto& v = as<ZPDSUnknown>(value);
+        p.string(v.attributeName);
+        p.u32(v.syntaxId);
+        p.u32(v.length);
+        p.bytes(v.value, v.length);
+        return;
+    }
+    default:  // the string syntaxes: the value is the string itself
+        p.string(static_cast<const zpunicode*>(value));
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packed form -> record. One routine serves two passes: the first (no block) checks the form
+// and measures the block, the second builds the record in a block of that size.
+
+class Unpacker {
+public:
+    Unpacker(const uint8_t* data, size_t size, uint8_t* block) : in_(data), inSize_(size), block_(block) {}
+    bool ok() const { return ok_; }
+    size_t blockSize() const { return out_; }
+    bool building() const { return block_ != nullptr; }
+    size_t remaining() const { return inSize_ - inPos_; }
+    void fail() { ok_ = false; }
+
+    // Input. A read past the array sets ok() to false and gives zeros.
+    uint32_t u32() { return fixed<uint32_t>(); }
+    uint16_t u16() { return fixed<uint16_t>(); }
+    // `n` bytes of input; null when they are not all there.
+    const uint8_t* take(size_t n) {
+        if (!ok_ || n > inSize_ - inPos_) {
+            ok_ = false;
+            return nullptr;
+        }
+        const uint8_t* at = in_ + inPos_;
+        inPos_ += n;
+        return at;
+    }
+    // A string with its terminator: its bytes; null when no zero unit ends it inside the array.
+    const uint8_t* string(size_t* bytes) {
+        size_t units = 0;
+        for (size_t at = inPos_; ok_ && at + 2 <= inSize_; at += 2, ++units) {
+            if ((in_[at] | in_[at + 1]) == 0) {
+                *bytes = 2 * (units + 1);
+                return take(*bytes);
+            }
+        }
+        ok_ = false;
+        return nullptr;
+    }
+
+    // Output: room for `count` Ts, aligned for them; null in the measuring pass.
+    template <class T>
+    T* reserve(size_t count = 1) {
+        out_ = (out_ + alignof(T) - 1) / alignof(T) * alignof(T);
+        T* at = building() ? reinterpret_cast<T*>(block_ + out_) : nullptr;
+        out_ += sizeof(T) * count;
+        return at;
+    }
+    uint8_t* copy(const uint8_t* data, size_t n) {
+        uint8_t* at = building() ? block_ + out_ : nullptr;
+        if (at != nullptr && n > 0) std::memcpy(at, data, n);
+        out_ += n;
+        return at;
+    }
+    zpunicode* copyString(const uint8_t* data, size_t n) {
+        out_ = (out_ + 1) & ~size_t{1};
+        return reinterpret_cast<zpunicode*>(copy(data, n));
+    }
+    // The next string of the input, copied into the block.
+    zpunicode* string() {
+        size_t n = 0;
+        const uint8_t* s = string(&n);
+        return s != nullptr ? copyString(s, n) : nullptr;
+    }
+    // The next `n` input bytes, copied into the block; null for none.
+    uint8_t* bytes(size_t n) {
+        const uint8_t* data = take(n);
+        return data != nullptr && n > 0 ? copy(data, n) : nullptr;
+    }
+
+private:
+    template <class T>
+    T fixed() {
+        T v{};
+        if (const uint8_t* at = take(sizeof v)) std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+    const uint8_t* in_;
+    size_t inSize_;
+    size_t inPos_ = 0;
+    uint8_t* block_;
+    size_t out_ = 0;
+    bool ok_ = true;
+};
+
+// Assigns only while building.
+template <class T, class V>
+void put(T* record, V T::*field, V value) {
+    if (record != nullptr) record->*field = value;
+}
+
+void unpack(Unpacker& u, int32_t syntaxId) {
+    if (isStringSyntax(syntaxId)) {
+        u.string();
+        return;
+    }
+    switch (static_cast<uint32_t>(syntaxId)) {
+    case ZP_SYNTAX_BOOLEAN: {
+        auto* r = u.reserve<ZPDSBoolean>();
+        put(r, &ZPDSBoolean::value, static_cast<uint8_t>(u.u32()));
+        return;
+    }
+    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL: {
+        auto* r = u.reserve<ZPDSInteger>();
+        put(r, &ZPDSInteger::value, u.u32());
+        return;
+    }
+    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
+        auto* r = u.reserve<ZPDSOctetString>();
+        uint32_t length = u.u32();
+        put(r, &ZPDSOctetString::length, length);
+        put(r, &ZPDSOctetString::data, u.bytes(length));
+        return;
+    }
+    case ZP_SYNTAX_CASE_IGNORE_LIST: {
+        uint32_t count = u.u32();
+        ZPDSCaseIgnoreList* previous = nullptr;
+        for (uint32_t i = 0; u.ok() && (i < count || i == 0); ++i) {
+            auto* node = u.reserve<ZPDSCaseIgnoreList>();
+            put(node, &ZPDSCaseIgnoreList::next, static_cast<ZPDSCaseIgnoreList*>(nullptr));
+            if (count > 0) put(node, &ZPDSCaseIgnoreList::string, u.string());
+            if (previous != nullptr) previous->next = node;
+            previous = node;
+        }
+        return;
+    }
+    case ZP_SYNTAX_FAX_NUMBER: {
+        auto* r = u.reserve<ZPDSFaxNumber>();
+        put(r, &ZPDSFaxNumber::telephoneNumber, u.string());
+        uint32_t bits = u.u32();
+        put(r, &ZPDSFaxNumber::bitCount, bits);
+        put(r, &ZPDSFaxNumber::parameters, u.bytes((static_cast<size_t>(bits) + 7) / 8));
+        return;
+    }
+    case ZP_SYNTAX_NET_ADDRESS: {
+        auto* r = u.reserve<ZPDSNetAddress>();
+        put(r, &ZPDSNetAddress::type, u.u32());
+        uint32_t length = u.u32();
+        put(r, &ZPDSNetAddress::length, length);
+        put(r, &ZPDSNetAddress::address, u.bytes(length));
+        return;
+    }
+    case ZP_SYNTAX_OCTET_LIST: {
+        uint32_t count = u.u32();
+        ZPDSOctetList* previous = nullptr;
+        for (uint32_t i = 0; u.ok() && (i < count || i == 0); ++i) {
+            auto* node = u.reserve<ZPDSOctetList>();
+            put(node, &ZPDSOctetList::next, static_cast<ZPDSOctetList*>(nullptr));
+            if (count > 0) {
+                uint32_t length = u.u32();
+                put(node, &ZPDSOctetList::length, length);
+                put(node, &ZPDSOctetList::data, u.bytes(length));
+            }
+            if (previous != nullptr) previous->next = node;
+            previous = node;
+        }
+        return;
+    }
+    case ZP_SYNTAX_EMAIL_ADDRESS: {
+        auto* r = u.reserve<ZPDSEMailAddress>();
+        put(r, &ZPDSEMailAddress::type, u.u32());
+        put(r, &ZPDSEMailAddress::address, u.string());
+        return;
+    }
+    case ZP_SYNTAX_PATH: {
+        auto* r = u.reserve<ZPDSPath>();
+        put(r, &ZPDSPath::nameSpaceType, u.u32());
+        put(r, &ZPDSPath::volumeName, u.string());
+        put(r, &ZPDSPath::path, u.string());
+        return;
+    }
+    case ZP_SYNTAX_REPLICA_POINTER: {
+        // The head's size follows from the count, which comes after the server name.
+        size_t serverBytes = 0;
+        const uint8_t* server = u.string(&serverBytes);
+        uint32_t type = u.u32(), number = u.u32(), count = u.u32();
+        if (count > u.remaining() / 8) u.fail();  // each address needs at least its type and length
+        if (!u.ok()) return;
+        constexpr size_t kHead = offsetof(ZPDSReplicaPointer, replicaAddressHint);
+        auto* r = reinterpret_cast<ZPDSReplicaPointer*>(u.reserve<uint8_t>(kHead));
+        ZPDSNetAddress* addresses = u.reserve<ZPDSNetAddress>(count);
+        put(r, &ZPDSReplicaPointer::replicaType, type);
+        put(r, &ZPDSReplicaPointer::replicaNumber, number);
+        put(r, &ZPDSReplicaPointer::addressCount, count);
+        for (uint32_t i = 0; u.ok() && i < count; ++i) {
+            uint32_t addressType = u.u32(), length = u.u32();
+            uint8_t* bytes = u.bytes(length);
+            if (addresses != nullptr) addresses[i] = {addressType, length, bytes};
+        }
+        put(r, &ZPDSReplicaPointer::serverName, server != nullptr ? u.copyString(server, serverBytes) : nullptr);
+        return;
+    }
+    case ZP_SYNTAX_OBJECT_ACL: {
+        auto* r = u.reserve<ZPDSObjectACL>();
+        put(r, &ZPDSObjectACL::protectedAttrName, u.string());
+        put(r, &ZPDSObjectACL::subjectName, u.string());
+        put(r, &ZPDSObjectACL::privileges, u.u32());
+        return;
+    }
+    case ZP_SYNTAX_POSTAL_ADDRESS: {
+        auto* r = u.reserve<ZPDSPostalAddress>();
+        for (size_t i = 0; i < ZP_DS_POSTAL_ADDRESS_LINES; ++i) {
+            zpunicode* line = u.string();
+            if (r != nullptr) r->lines[i] = line;
+        }
+        return;
+    }
+    case ZP_SYNTAX_TIMESTAMP: {
+        auto* r = u.reserve<ZPDSTimestamp>();
+        put(r, &ZPDSTimestamp::wholeSeconds, u.u32());
+        put(r, &ZPDSTimestamp::replicaNumber, u.u16());
+        put(r, &ZPDSTimestamp::eventId, u.u16());
+        return;
+    }
+    case ZP_SYNTAX_BACK_LINK: {
+        auto* r = u.reserve<ZPDSBackLink>();
+        put(r, &ZPDSBackLink::remoteId, u.u32());
+        put(r, &ZPDSBackLink::objectName, u.string());
+        return;
+    }
+    case ZP_SYNTAX_TYPED_NAME: {
+        auto* r = u.reserve<ZPDSTypedName>();
+        put(r, &ZPDSTypedName::objectName, u.string());
+        put(r, &ZPDSTypedName::level, u.u32());
+        put(r, &ZPDSTypedName::interval, u.u32());
+        return;
+    }
+    case ZP_SYNTAX_HOLD: {
+        auto* r = u.reserve<ZPDSHold>();
+        put(r, &ZPDSHold::objectName, u.string());
+        put(r, &ZPDSHold::amount, u.u32());
+        return;
+    }
+    case ZP_SYNTAX_UNKNOWN: {
+        auto* r = u.reserve<ZPDSUnknown>();
+        put(r, &ZPDSUnknown::attributeName, u.string());
+        put(r, &ZPDSUnknown::syntaxId, u.u32());
+        uint32_t length = u.u32();
+        put(r, &ZPDSUnknown::length, length);
+        put(r, &ZPDSUnknown::value, u.bytes(length));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
+jbyteArray syntaxValueToBytes(JNIEnv* env, const void* value, uint32_t syntaxId, uint32_t size) {
+    if (syntaxId >= ZP_SYNTAX_COUNT) return nullptr;
+    // The Boolean packs as 4 bytes whatever the client's size.
+    size_t capacity = syntaxId == ZP_SYNTAX_BOOLEAN ? 4 : size;
+    HeapBuffer scratch(capacity);
+    if (!scratch) return nullptr;
+    Packer packer(scratch.get(), capacity);
+    pack(packer, value, syntaxId, size);
+    if (packer.size() <= capacity) return newByteArray(env, scratch.get(), static_cast<jsize>(capacity));
+    // A form larger than the client said: written again into an area of its own size.
+    HeapBuffer larger(packer.size());
+    if (!larger) return nullptr;
+    Packer again(larger.get(), larger.size());
+    pack(again, value, syntaxId, size);
+    return newByteArray(env, larger.get(), static_cast<jsize>(larger.size()));
+}
+
+void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId) {
+    if (bytes == nullptr) return throwNullArgument(env, "byte[] value"), nullptr;
+    ByteElements elements(env, bytes, Release::Discard);
+    if (!elements.taken()) return nullptr;
+    auto n = static_cast<size_t>(elements.length());
+    Unpacker measure(elements.bytes(), n, nullptr);
+    unpack(measure, syntaxId);
+    if (!measure.ok()) {
+        elements.release();
+        char message[112];
+        std::snprintf(message, sizeof message, "packed value of syntax %d runs past its %zu bytes - NATIVE",
+                      static_cast<int>(syntaxId), n);
+        throwJavaException(env, "java/lang/IllegalArgumentException", message);
+        return nullptr;
+    }
+    auto* block = static_cast<uint8_t*>(platform::heapAlloc(measure.blockSize()));
+    if (block == nullptr) {
+        elements.release();
+        throwJavaException(env, "java/lang/OutOfMemoryError", "value record - NATIVE");
+        return nullptr;
+    }
+    Unpacker build(elements.bytes(), n, block);
+    unpack(build, syntaxId);
+    return block;
+}
+
+void freeValueRecord(void* record) { platform::heapFree(record); }
+
+void freeFilterValue(uint32_t, void* value) {
+    if (value != nullptr) platform::heapFree(value);
+}
+
+}  // namespace jkrp::arbor

@@ -1,0 +1,124 @@
+// Partitions and replicas: create, split, join and remove partitions, add, remove and retype
+// replicas, list what a server holds, and drive synchronisation. Names are cut to 256 units.
+#include "arbor.h"
+#include "dir_partitions.h"
+#include "frame.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+namespace {
+
+using Name = ObjectName;
+
+uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
+
+}  // namespace
+
+NET_NATIVE(ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+    if (jint rc = requireStrings(env, {partitionRoot})) return rc;
+    Name root(env, partitionRoot);
+    return ZPDSRemovePartition(contextOf(context), root);
+}
+
+NET_NATIVE(ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
+    if (jint rc = requireStrings(env, {newPartitionRoot})) return rc;
+    Name root(env, newPartitionRoot);
+    return ZPDSSplitPartition(contextOf(context), root, u32(flags));
+}
+
+NET_NATIVE(ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
+    if (jint rc = requireStrings(env, {subordinatePartition})) return rc;
+    Name root(env, subordinatePartition);
+    return ZPDSJoinPartitions(contextOf(context), root, u32(flags));
+}
+
+NET_NATIVE(ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+                           jint replicaType) {
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
+    Name serverName(env, server), root(env, partitionRoot);
+    return ZPDSAddReplica(contextOf(context), serverName, root, u32(replicaType));
+}
+
+NET_NATIVE(ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
+    Name serverName(env, server), root(env, partitionRoot);
+    return ZPDSRemoveReplica(contextOf(context), serverName, root);
+}
+
+NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
+                                  jint newReplicaType) {
+    if (jint rc = requireStrings(env, {replicaName, server})) return rc;
+    Name serverName(env, server), replica(env, replicaName);
+    return ZPDSChangeReplicaType(contextOf(context), replica, serverName, u32(newReplicaType));
+}
+
+NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
+                                           jstring server) {
+    if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
+    Name root(env, partitionRoot), serverName(env, server);
+    return ZPDSPartitionReceiveAllUpdates(contextOf(context), root, serverName);
+}
+
+NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
+                                        jstring server) {
+    if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
+    Name root(env, partitionRoot), serverName(env, server);
+    return ZPDSPartitionSendAllUpdates(contextOf(context), root, serverName);
+}
+
+NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+                              jint seconds) {
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
+    Name serverName(env, server), root(env, partitionRoot);
+    return ZPDSSyncPartition(contextOf(context), serverName, root, u32(seconds));
+}
+
+NET_NATIVE(ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+                                    jstring destinationServer, jint actionFlags, jint delaySeconds) {
+    if (jint rc = requireStrings(env, {server, partitionRoot, destinationServer})) return rc;
+    Name serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
+    return ZPDSSyncReplicaToServer(contextOf(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
+}
+
+NET_NATIVE(ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+    if (jint rc = requireStrings(env, {partitionRoot})) return rc;
+    Name root(env, partitionRoot);
+    return ZPDSAbortPartitionOperation(contextOf(context), root);
+}
+
+NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+                             jobject iterationHandle, jint moreIterations, jint request) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, request);
+    if (!buffer) return kJavaFailure;
+    Name serverName(env, server), root(env, partitionRoot);
+    jint rc = ZPDSAddPartition(contextOf(context), serverName, root, iteration.get(), u32(moreIterations), *buffer);
+    return iteration.finish(rc) ? rc : kJavaFailure;
+}
+
+NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+                               jint reply) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server})) return rc;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
+    if (!buffer) return kJavaFailure;
+    Name serverName(env, server);
+    jint rc = ZPDSListPartitions(contextOf(context), iteration.get(), serverName, *buffer);
+    return iteration.finish(rc) ? rc : kJavaFailure;
+}
+
+NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+                                      jint infoFlags, jint reply) {
+    IterationHolder iteration(env, iterationHandle);
+    if (!iteration.ok()) return kJavaFailure;
+    if (jint rc = requireStrings(env, {server})) return rc;
+    std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
+    if (!buffer) return kJavaFailure;
+    Name serverName(env, server);
+    jint rc = ZPDSListPartitionsExtInfo(contextOf(context), iteration.get(), serverName, u32(infoFlags), *buffer);
+    return iteration.finish(rc) ? rc : kJavaFailure;
+}

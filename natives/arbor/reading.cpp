@@ -1,0 +1,268 @@
+// Reading a reply item by item: object names with their information, attribute names,
+// definitions, class items, counts, partitions and servers, extended partition information and
+// pieces of DSI information.
+#include <cstdio>
+#include <iterator>
+
+#include "arbor.h"
+#include "com_tarvex_service_session_net_NetJNI.h"
+#include "dir_buffers.h"
+#include "dir_values.h"
+#include "frame.h"
+#include "handles.h"
+
+using namespace jkrp;
+using namespace jkrp::arbor;
+
+namespace {
+
+// -302: a partition information type the bridge does not handle.
+constexpr jint kUnhandledInfoType = -302;
+
+enum class PieceKind { Integer, Timestamp, Name, Unhandled };
+
+PieceKind partitionPiece(jint type) {
+    switch (type) {
+    case 2: case 4: case 16: case 32: case 128: case 256: return PieceKind::Integer;
+    case 8: return PieceKind::Timestamp;
+    case 64: return PieceKind::Name;
+    default: return PieceKind::Unhandled;
+    }
+}
+
+// The 32 ASN.1 bytes of a definition through setAsn1IDData, in a new array of 32 bytes.
+Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], const char* message) {
+    if (!out.ok()) return out;
+    LocalRef<jbyteArray> array(env, env->NewByteArray(32));
+    if (!array) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", message);
+        return out.then(false);
+    }
+    env->SetByteArrayRegion(array.get(), 0, 32, reinterpret_cast<const jbyte*>(data));
+    return out.callObject(receiver, "setAsn1IDData", "([B)V", array.get());
+}
+
+// A new object of the class through its constructor, or null with an exception pending.
+template <class... A>
+jobject construct(JNIEnv* env, const char* className, const char* signature, A... args) {
+    LocalRef<jclass> cls(env, env->FindClass(className));
+    if (!cls) return nullptr;
+    jmethodID init = env->GetMethodID(cls.get(), "<init>", signature);
+    if (init == nullptr) return nullptr;
+    return env->NewObject(cls.get(), init, args...);
+}
+
+// Largest piece of DSI information: a name of 256 units and its terminator.
+constexpr uint32_t kDsiNameBytes = 2 * kNameUnits;
+
+uint32_t dsiPieceSize(jint flag) {
+    switch (static_cast<uint32_t>(flag)) {
+    case 0x20: case 0x40: return sizeof(ZPDSTimestamp);
+    case 0x800: case 0x1000: case 0x2000: case 0x4000: case 0x8000: case 0x20000: return kDsiNameBytes;
+    default: return sizeof(uint32_t);
+    }
+}
+
+// (context, buffer, out name of 257 units, out number) natives.
+template <auto Client>
+jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject holder) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode text[kNameUnits] = {};
+    uint32_t number = 0;
+    jint rc = Client(contextOf(context), *b, text, &number);
+    if (rc != 0) return rc;
+    return Outputs(env).appendUnicode(name, text, kNameUnits).setInt(holder, static_cast<jint>(number)).result();
+}
+
+}  // namespace
+
+// Objects and attributes ------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    return countNative<ZPDSGetObjectCount>(env, context, buffer, holder);
+}
+
+NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
+                              jobject info) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode objectName[kNameUnits] = {};
+    uint32_t count = 0;
+    ZPDSObjectInfo objectInfo{};
+    jint rc = ZPDSGetObjectName(contextOf(context), *b, objectName, &count, &objectInfo);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    out.appendUnicode(name, objectName, kNameUnits).setInt(attrCount, static_cast<jint>(count));
+    return writeObjectInfo(env, out, info, objectInfo).result();
+}
+
+NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
+                            jobject syntaxId) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode attrName[kNameUnits] = {};
+    uint32_t count = 0, syntax = 0;
+    jint rc = ZPDSGetAttrName(contextOf(context), *b, attrName, &count, &syntax);
+    if (rc != 0) return rc;
+    return Outputs(env)
+        .appendUnicode(name, attrName, kNameUnits)
+        .setOptionalInt(valueCount, static_cast<jint>(count))
+        .setOptionalInt(syntaxId, static_cast<jint>(syntax))
+        .result();
+}
+
+// Definitions ---------------------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode attrName[kSchemaNameUnits] = {};
+    ZPDSAttrDef record{};
+    jint rc = ZPDSGetAttrDef(contextOf(context), *b, attrName, &record);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    out.appendUnicode(name, attrName, kSchemaNameUnits)
+        .call(def, "setFlags", static_cast<jint>(record.attrFlags))
+        .call(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
+        .call(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
+        .call(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
+    return writeAsn1(env, out, def, record.asn1IdData, "ArborNatives.ZPDSGetAttrDef - NATIVE").result();
+}
+
+NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    return countNative<ZPDSGetClassDefCount>(env, context, buffer, holder);
+}
+
+NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode className[kSchemaNameUnits] = {};
+    ZPDSClassDef record{};
+    jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    out.appendUnicode(name, className, kSchemaNameUnits).call(def, "setFlags", static_cast<jint>(record.classFlags));
+    return writeAsn1(env, out, def, record.asn1IdData, "ArborNatives.ZPDSGetClassDef - NATIVE").result();
+}
+
+NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    return countNative<ZPDSGetClassItemCount>(env, context, buffer, holder);
+}
+
+NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode itemName[kSchemaNameUnits] = {};
+    jint rc = ZPDSGetClassItem(contextOf(context), *b, itemName);
+    if (rc != 0) return rc;
+    return Outputs(env).appendUnicode(name, itemName, kSchemaNameUnits).result();
+}
+
+NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    return countNative<ZPDSGetSyntaxCount>(env, context, buffer, holder);
+}
+
+NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    zpunicode syntaxName[kSchemaNameUnits] = {};
+    ZPDSSyntaxDef record{};
+    jint rc = ZPDSGetSyntaxDef(contextOf(context), *b, syntaxName, &record);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    out.appendUnicode(name, syntaxName, kSchemaNameUnits)
+        .call(def, "setID", static_cast<jint>(record.id))
+        .call(def, "setFlags", static_cast<jint>(record.flags));
+    return callWithText(env, out, def, "setDefStr", record.defStr, std::size(record.defStr)).result();
+}
+
+// Partitions and servers --------------------------------------------------------------------------
+
+NET_NATIVE(ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
+                                 jobject replicaType) {
+    return nameAndNumber<ZPDSGetPartitionInfo>(env, context, buffer, root, replicaType);
+}
+
+NET_NATIVE(ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
+                              jobject partitionCount) {
+    return nameAndNumber<ZPDSGetServerName>(env, context, buffer, server, partitionCount);
+}
+
+// The two addresses are inside the buffer's reply: their ints live no longer than it.
+NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
+                                       jobject end) {
+    std::optional<ZPDSBUF> b = bufferArg(env, buffer);
+    if (!b) return kJavaFailure;
+    const void* startAddress = nullptr;
+    const void* endAddress = nullptr;
+    jint rc = ZPDSGetPartitionExtInfoPtr(contextOf(context), *b, &startAddress, &endAddress);
+    if (rc != 0) return rc;
+    jint startHandle = replyAddressFor(*b, startAddress);
+    jint endHandle = replyAddressFor(*b, endAddress);
+    if (startHandle == -1 || endHandle == -1) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSGetPartitionExtInfoPtr - NATIVE");
+        return kJavaFailure;
+    }
+    return Outputs(env).setInt(start, startHandle).setInt(end, endHandle).result();
+}
+
+NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
+                                    jint, jobject result) {
+    PieceKind kind = partitionPiece(infoType);
+    if (kind == PieceKind::Unhandled) return kUnhandledInfoType;
+    std::optional<void*> startAddress = addressArg(env, start, HandleKind::ReplyAddress);
+    if (!startAddress) return kJavaFailure;
+    std::optional<void*> endAddress = addressArg(env, end, HandleKind::ReplyAddress);
+    if (!endAddress) return kJavaFailure;
+    uint32_t length = 0;
+    uint32_t number = 0;
+    ZPDSTimestamp stamp{};
+    zpunicode name[kNameUnits] = {};
+    void* data = kind == PieceKind::Integer ? static_cast<void*>(&number)
+                 : kind == PieceKind::Timestamp ? static_cast<void*>(&stamp)
+                                                : static_cast<void*>(name);
+    jint rc = ZPDSGetPartitionExtInfo(contextOf(context), *startAddress, *endAddress, static_cast<uint32_t>(infoType),
+                                      &length, data);
+    if (rc != 0) return rc;
+    jobject piece = nullptr;
+    switch (kind) {
+    case PieceKind::Integer:
+        piece = construct(env, "com/tarvex/java/lang/IntegerBuffer", "(I)V", static_cast<jint>(number));
+        break;
+    case PieceKind::Timestamp:
+        // The event id (offset 6) before the replica number (offset 4).
+        piece = construct(env, "com/tarvex/service/arbor/ArborTimestamp", "(JII)V",
+                          static_cast<jlong>(stamp.wholeSeconds), static_cast<jint>(stamp.eventId),
+                          static_cast<jint>(stamp.replicaNumber));
+        break;
+    default:
+        piece = newUnicodeString(env, name, kNameUnits);
+        break;
+    }
+    LocalRef<jobject> owned(env, piece);
+    if (!owned) return kJavaFailure;
+    return Outputs(env).setObject(result, owned.get()).result();
+}
+
+// DSI information -------------------------------------------------------------------------------------
+
+// The result block must hold the piece the flag asks for.
+NET_NATIVE(ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
+    std::optional<jint> dsiHandle = getInt(env, dsiInfo, "getHandle");
+    if (!dsiHandle) return kJavaFailure;
+    std::optional<jint> dsiSize = getInt(env, dsiInfo, "getSize");
+    if (!dsiSize) return kJavaFailure;
+    std::optional<jint> resultHandle = getInt(env, result, "getHandle");
+    if (!resultHandle) return kJavaFailure;
+    std::optional<jint> resultSize = getInt(env, result, "getSize");
+    if (!resultSize) return kJavaFailure;
+    std::optional<void*> dsi = addressArg(env, *dsiHandle, HandleKind::NativeBlock);
+    if (!dsi) return kJavaFailure;
+    std::optional<void*> piece = addressArg(env, *resultHandle, HandleKind::NativeBlock);
+    if (!piece) return kJavaFailure;
+    uint32_t needed = dsiPieceSize(infoFlag);
+    if (*resultSize < 0 || static_cast<uint32_t>(*resultSize) < needed) return throwBlockTooSmall(env, *resultSize, needed);
+    return ZPDSGetDSIInfo(contextOf(context), *dsi, static_cast<uint32_t>(*dsiSize < 0 ? 0 : *dsiSize),
+                          static_cast<uint32_t>(infoFlag), *piece);
+}

@@ -1,0 +1,26 @@
+// Managing the file server: its date and time, and loading and unloading server modules.
+#include "cal.h"
+#include "svc_server.h"
+
+using namespace jkrp;
+using namespace jkrp::cal;
+
+CAL_NATIVE(ZPSetFileServerDateAndTime)(JNIEnv*, jclass, jint conn, jint year, jint month, jint day, jint hour,
+                                       jint minute, jint second) {
+    return ZPSetFileServerDateAndTime(static_cast<ZPCONN>(conn), static_cast<uint32_t>(year),
+                                      static_cast<uint32_t>(month), static_cast<uint32_t>(day),
+                                      static_cast<uint32_t>(hour), static_cast<uint32_t>(minute),
+                                      static_cast<uint32_t>(second));
+}
+
+CAL_NATIVE(ZPSMLoadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
+    LocalText<483> text(env, moduleText);
+    if (jint rc = text.convert()) return rc;
+    return ZPSMLoadKMOD(static_cast<ZPCONN>(conn), text);
+}
+
+CAL_NATIVE(ZPSMUnloadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
+    LocalText<483> text(env, moduleText);
+    if (jint rc = text.convert()) return rc;
+    return ZPSMUnloadKMOD(static_cast<ZPCONN>(conn), text);
+}

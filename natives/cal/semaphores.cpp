@@ -1,0 +1,42 @@
+// The server's named counting semaphores: open (create), examine, wait, signal, close.
+// Values are 16-bit signed (negative values stay negative), open counts 16-bit unsigned.
+#include "cal.h"
+#include "svc_semaphores.h"
+
+using namespace jkrp;
+using namespace jkrp::cal;
+
+CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
+                            jintArray openCount) {
+    LocalText<128> text(env, name);
+    if (jint rc = text.convert()) return rc;
+    ZPSEMHANDLE semaphore = 0;
+    uint16_t count = 0;
+    jint rc = ZPOpenSemaphore(static_cast<ZPCONN>(conn), text, initialValue, &semaphore, &count);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    setOptionalFirstInt(out, handle, static_cast<jint>(semaphore));
+    return setOptionalFirstInt(out, openCount, count).result();
+}
+
+CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value, jintArray openCount) {
+    int16_t current = 0;
+    uint16_t count = 0;
+    jint rc = ZPExamineSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), &current, &count);
+    if (rc != 0) return rc;
+    Outputs out(env);
+    setOptionalFirstInt(out, value, current);
+    return setOptionalFirstInt(out, openCount, count).result();
+}
+
+CAL_NATIVE(ZPWaitOnSemaphore)(JNIEnv*, jclass, jint conn, jint handle, jint timeout) {
+    return ZPWaitOnSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), static_cast<uint32_t>(timeout));
+}
+
+CAL_NATIVE(ZPSignalSemaphore)(JNIEnv*, jclass, jint conn, jint handle) {
+    return ZPSignalSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
+}
+
+CAL_NATIVE(ZPCloseSemaphore)(JNIEnv*, jclass, jint conn, jint handle) {
+    return ZPCloseSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
+}

@@ -1,0 +1,145 @@
+// A server's volumes: names and numbers, the three volume information records, mounting.
+#include "cal.h"
+#include "svc_volumes.h"
+
+using namespace jkrp;
+using namespace jkrp::cal;
+
+namespace {
+
+constexpr const char* kStringSignature = "Ljava/lang/String;";
+
+// Sets a String field from a Size-byte local buffer; the conversion's code, or -1 when the
+// field is missing.
+template <size_t Size>
+jint setNameField(JNIEnv* env, Record& record, const char* field, const char* local) {
+    jstring name = nullptr;
+    if (jint rc = newStringFromLocal<Size>(env, &name, local)) return rc;
+    LocalRef<jstring> owned(env, name);
+    record.setObject(field, kStringSignature, owned.get());
+    return record.ok() ? 0 : kJavaFailure;
+}
+
+}  // namespace
+
+CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
+    char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
+    jint rc = ZPGetVolumeName(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name);
+    if (rc != 0) return rc;
+    jstring text = nullptr;
+    if (jint code = newStringFromLocal<sizeof name>(env, &text, name)) return code;
+    LocalRef<jstring> owned(env, text);
+    return Outputs(env).setFirstObject(out, owned.get()).result();
+}
+
+CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+    LocalText<17> name(env, volumeName);
+    if (jint rc = name.convert()) return rc;
+    uint16_t number = 0;
+    jint rc = ZPGetVolumeNumber(static_cast<ZPCONN>(conn), name, &number);
+    if (rc != 0) return rc;
+    return Outputs(env).setFirstInt(out, number).result();
+}
+
+CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+    char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
+    uint16_t totalBlocks = 0, sectorsPerBlock = 0, availableBlocks = 0, totalDirEntries = 0,
+             availableDirEntries = 0, removable = 0;
+    jint rc = ZPGetVolumeInfoWithNumber(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name,
+                                        &totalBlocks, &sectorsPerBlock, &availableBlocks, &totalDirEntries,
+                                        &availableDirEntries, &removable);
+    if (rc != 0) return rc;
+    Record r(env, info);
+    if (!r.ok()) return kJavaFailure;
+    if (jint code = setNameField<sizeof name>(env, r, "volName", name)) return code;
+    r.setInt("totalBlocks", totalBlocks);
+    r.setInt("sectorsPerBlock", sectorsPerBlock);
+    r.setInt("availableBlocks", availableBlocks);
+    r.setInt("totalDirEntries", totalDirEntries);
+    r.setInt("availableDirEntries", availableDirEntries);
+    r.setInt("volIsRemovableFlag", removable);
+    return r.ok() ? 0 : kJavaFailure;
+}
+
+CAL_NATIVE(ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+    ZPExtendedVolumeInfo v{};
+    jint rc = ZPGetExtendedVolumeInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &v);
+    if (rc != 0) return rc;
+    Record r(env, info);
+    auto set = [&r](const char* name, uint32_t value) { r.setInt(name, static_cast<jint>(value)); };
+    set("volType", v.volType);
+    set("statusFlag", v.statusFlag);
+    set("sectorSize", v.sectorSize);
+    set("sectorsPerCluster", v.sectorsPerCluster);
+    set("volSizeInClusters", v.volSizeInClusters);
+    set("freeClusters", v.freeClusters);
+    set("subAllocFreeableClusters", v.subAllocFreeableClusters);
+    set("freeableLimboSectors", v.freeableLimboSectors);
+    set("nonfreeableLimboSectors", v.nonfreeableLimboSectors);
+    set("availSubAllocSectors", v.availSubAllocSectors);
+    set("nonuseableSubAllocSectors", v.nonuseableSubAllocSectors);
+    set("subAllocClusters", v.subAllocClusters);
+    set("numDataStreams", v.numDataStreams);
+    set("numLimboDataStreams", v.numLimboDataStreams);
+    set("oldestDelFileAgeInTicks", v.oldestDelFileAgeInTicks);
+    set("numCompressedDataStreams", v.numCompressedDataStreams);
+    set("numCompressedLimboDataStreams", v.numCompressedLimboDataStreams);
+    set("numNoncompressibleDataStreams", v.numNoncompressibleDataStreams);
+    set("precompressedSectors", v.precompressedSectors);
+    set("compressedSectors", v.compressedSectors);
+    set("numMigratedDataStreams", v.numMigratedDataStreams);
+    set("migratedSectors", v.migratedSectors);
+    set("clustersUsedByFAT", v.clustersUsedByFAT);
+    set("clustersUsedByDirs", v.clustersUsedByDirs);
+    set("clustersUsedByExtDirs", v.clustersUsedByExtDirs);
+    set("totalDirEntries", v.totalDirEntries);
+    set("unusedDirEntries", v.unusedDirEntries);
+    set("totalExtDirExtants", v.totalExtDirExtants);
+    set("unusedExtDirExtants", v.unusedExtDirExtants);
+    set("extAttrsDefined", v.extAttrsDefined);
+    set("extAttrExtantsUsed", v.extAttrExtantsUsed);
+    set("directoryServicesObjectId", v.directoryServicesObjectId);
+    set("volLastModifiedDateAndTime", v.volLastModifiedDateAndTime);
+    return r.ok() ? 0 : kJavaFailure;
+}
+
+// The 16 name bytes need not be terminated: a zero byte is added after them.
+CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobject stats) {
+    ZPVolumeStats s{};
+    jint rc = ZPGetVolumeStats(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &s);
+    if (rc != 0) return rc;
+    Record r(env, stats);
+    if (!r.ok()) return kJavaFailure;
+    if (jint code = setNameField<sizeof s.volumeName>(env, r, "volumeName", s.volumeName)) return code;
+    r.setInt("systemElapsedTime", static_cast<jint>(s.systemElapsedTime));
+    r.setInt("volumeNumber", s.volumeNumber);
+    r.setInt("logicalDriveNumber", s.logicalDriveNumber);
+    r.setInt("sectorsPerBlock", s.sectorsPerBlock);
+    r.setInt("startingBlock", s.startingBlock);
+    r.setInt("totalBlocks", s.totalBlocks);
+    r.setInt("availableBlocks", s.availableBlocks);
+    r.setInt("totalDirectorySlots", s.totalDirectorySlots);
+    r.setInt("availableDirectorySlots", s.availableDirectorySlots);
+    r.setInt("maxDirectorySlotsUsed", s.maxDirectorySlotsUsed);
+    r.setInt("isHashing", s.isHashing);
+    r.setInt("isCaching", s.isCaching);
+    r.setInt("isRemovable", s.isRemovable);
+    r.setInt("isMounted", s.isMounted);
+    return r.ok() ? 0 : kJavaFailure;
+}
+
+CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+    LocalText<17> name(env, volumeName);
+    if (jint rc = name.convert()) return rc;
+    uint32_t number = 0;
+    jint rc = ZPSMMountVolume(static_cast<ZPCONN>(conn), name, &number);
+    if (rc != 0) return rc;
+    Outputs result(env);
+    return setOptionalFirstInt(result, out, static_cast<jint>(number)).result();
+}
+
+CAL_NATIVE(ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
+    LocalText<17> name(env, volumeName);
+    if (jint rc = name.convert()) return rc;
+    return ZPSMDismountVolumeByName(static_cast<ZPCONN>(conn), name);
+}

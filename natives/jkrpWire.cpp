@@ -1,0 +1,74 @@
+#include "jkrpWire.h"
+
+#include <atomic>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <new>
+
+#include "text.h"
+
+namespace jkrp {
+
+namespace {
+
+void printDiagnostic(const char* expression, const char* unit, int line) {
+    std::fprintf(stderr, "jkrp: assertion failed: %s, %s, line %d\n", expression, unit, line);
+}
+
+std::atomic<WireDiagnosticHandler> handler{printDiagnostic};
+// Read once per record on the bulk road: kept in the static TLS block where the toolchain allows.
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((tls_model("initial-exec")))
+#endif
+thread_local unsigned faults = 0;
+
+}  // namespace
+
+WireDiagnosticHandler setWireDiagnosticHandler(WireDiagnosticHandler next) {
+    return handler.exchange(next != nullptr ? next : printDiagnostic);
+}
+
+void wireDiagnostic(const char* expression, const char* unit, int line) {
+    ++faults;
+    wireReport(expression, unit, line);
+}
+
+void wireReport(const char* expression, const char* unit, int line) {
+    handler.load(std::memory_order_relaxed)(expression, unit, line);
+}
+
+unsigned wireFaults() { return faults; }
+
+jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) {
+    uint32_t length = wireReadUint32(cur, limit);
+    const uint8_t* start = cur;
+    if (!wire_detail::room(cur, limit, length, "!((nuint)(limit - *cur) < (nuint) length)", __LINE__)) return nullptr;
+    cur += length;
+    jsize units = length >= 2 ? static_cast<jsize>(length / 2 - 1) : 0;
+    if (units == 0) return env->NewString(nullptr, 0);
+    if ((reinterpret_cast<uintptr_t>(start) & 1) == 0) return env->NewString(reinterpret_cast<const jchar*>(start), units);
+    // Units at an odd address are copied to an aligned place first.
+    jchar local[256];
+    std::unique_ptr<jchar[]> heap;
+    jchar* aligned = local;
+    if (static_cast<size_t>(units) > std::size(local)) {
+        heap.reset(new (std::nothrow) jchar[static_cast<size_t>(units)]);
+        if (!heap) {
+            throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+            return nullptr;
+        }
+        aligned = heap.get();
+    }
+    std::memcpy(aligned, start, static_cast<size_t>(units) * 2);
+    return env->NewString(aligned, units);
+}
+
+bool wireCheckCount(const uint8_t* cur, const uint8_t* limit, uint32_t count, size_t itemSize, const char* unit,
+                    int line) {
+    if (itemSize == 0 || count <= wireRoom(cur, limit) / itemSize) return true;
+    wireDiagnostic("count <= (nuint) (limit - *cur) / itemSize", unit, line);
+    return false;
+}
+
+}  // namespace jkrp
