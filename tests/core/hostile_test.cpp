@@ -20,7 +20,7 @@
 namespace {
 
 // Set to true once every listed native is declared: an undeclared one then fails.
-constexpr bool kEveryNativeLanded = false;
+constexpr bool kEveryNativeLanded = true;
 
 constexpr const char* kSweep = "jkrptest/HostileSweep";
 
@@ -80,6 +80,8 @@ TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedExceptionAndKeepsN
         if (kEveryNativeLanded) FAIL() << GetParam() << " is not declared";
         GTEST_SKIP() << GetParam() << " is not declared yet";
     }
+    jt::call<void>(kSweep, "makeLifetimeCaches");
+    ASSERT_FALSE(jt::takeException());
     jint handles = jt::call<jint>(jt::kProbe, "liveHandles");
     jlong blocks = jt::call<jlong>(jt::kProbe, "liveHeapBlocks");
     std::string report;

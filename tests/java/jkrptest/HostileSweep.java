@@ -1,5 +1,6 @@
 package jkrptest;
 
+import com.tarvex.java.lang.IntegerBuffer;
 import java.lang.reflect.Array;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Field;
@@ -18,8 +19,9 @@ import java.util.TreeSet;
  * Calls every native of a class, static and instance, with hostile arguments: zeros and nulls,
  * -1 and empty objects, extreme ints, oversized strings and arrays, objects of the wrong class,
  * and ints that name no live object of the kind a native expects (released ints of every handle
- * kind, a live int of a kind no native accepts, a live attribute block where anything else is
- * expected, a block freed before the call, a closed file descriptor). A native may return any
+ * kind, a live int of a kind no native accepts, a live attribute block and a live directory
+ * buffer where anything else is expected, an attribute block and a native block freed before the
+ * call, so that freeing them again is a second free, a closed file descriptor). A native may return any
  * code or throw one of the exceptions the bridge documents; anything else is reported.
  * Instance natives run on an instance made without its constructor, its int fields set to the
  * hostile int of the call, and on the objects the class's public constructors make. The open-file
@@ -33,6 +35,9 @@ public final class HostileSweep {
     private static final int PLAIN = 4;
     /** Handle variants: ints from handleInts, other parameters as the plain variant index % PLAIN. */
     private static final int HANDLE_KINDS = 6;
+
+    private static final String NET = "com.tarvex.service.session.net.NetJNI";
+    private static final String MEMORY = "com.tarvex.service.session.net.NetMemory";
 
     /** Natives that hand out a block the sweep must give back, and the native of the same class that frees it. */
     private static final Map<String, String> FREERS = Map.of(
@@ -78,12 +83,13 @@ public final class HostileSweep {
     }
 
     /** The int each variant gives every int parameter (and every int field of an instance). */
-    private static int[] handleInts(int liveBlock, int freedBlock, int foreign, int closedDescriptor) {
+    private static int[] handleInts(int foreign, int closedDescriptor, int... ownHandles) {
         List<Integer> ints = new ArrayList<>(List.of(0, -1, Integer.MIN_VALUE, Integer.MAX_VALUE));
         ints.add(foreign);
-        ints.add(liveBlock);
-        ints.add(freedBlock);
         ints.add(closedDescriptor);
+        for (int h : ownHandles) {
+            ints.add(h);
+        }
         for (int kind = 1; kind <= HANDLE_KINDS; kind++) {
             ints.add(Probe.staleHandle(kind));
         }
@@ -183,6 +189,8 @@ public final class HostileSweep {
         Method allocBlock = cal.getMethod("allocEAHandle");
         StringBuilder unexpected = new StringBuilder();
         List<Method> natives = natives(c);
+        Class<?> net = declared(NET) ? Class.forName(NET) : null;
+        Class<?> memory = declared(MEMORY) ? Class.forName(MEMORY) : null;
         int foreign = Probe.foreignHandle();
         int closed = Probe.closedDescriptor();
         try {
@@ -194,7 +202,17 @@ public final class HostileSweep {
                 int freed = (Integer) allocBlock.invoke(null);
                 free(cal, "freePtr", freed);
                 int live = (Integer) allocBlock.invoke(null);
-                int[] ints = handleInts(live, freed, foreign, closed);
+                int freedNative = 0, liveBuffer = 0;
+                if (memory != null) {
+                    freedNative = (Integer) memory.getMethod("allocMemory", int.class).invoke(null, 16);
+                    free(memory, "freeMemory", freedNative);
+                }
+                IntegerBuffer buffer = new IntegerBuffer();
+                if (net != null && (Integer) net.getMethod("ZPDSAllocBuf", int.class, Object.class)
+                        .invoke(null, 1024, buffer) == 0) {
+                    liveBuffer = buffer.intValue();
+                }
+                int[] ints = handleInts(foreign, closed, live, freed, freedNative, liveBuffer);
                 for (int variant = 0; variant < ints.length; variant++) {
                     Object[] args = new Object[types.length];
                     for (int i = 0; i < types.length; i++) {
@@ -218,6 +236,9 @@ public final class HostileSweep {
                     }
                 }
                 free(cal, "freePtr", live);
+                if (net != null) {
+                    free(net, "ZPDSFreeBuf", liveBuffer);
+                }
                 if (!isStatic) {
                     sweepConstructed(m, unexpected);
                 }
@@ -318,6 +339,16 @@ public final class HostileSweep {
             }
         }
         return String.join("\n", missing);
+    }
+
+    /** Makes the caches the process keeps for its whole life, so that a sweep does not count them. */
+    public static void makeLifetimeCaches() throws ReflectiveOperationException {
+        if (!declared(NET)) {
+            return;
+        }
+        Class<?> net = Class.forName(NET);
+        net.getMethod("JDSGetAttrRecordStruct").invoke(null);
+        net.getMethod("JDSGetEntryInfoStruct").invoke(null);
     }
 
     /** Whether the class is on the class path and declares natives yet. */
