@@ -11,8 +11,8 @@ for binary in "$build"/bin/fuzz_*; do
     target=${binary##*/fuzz_}
     echo "fuzz: $target"
     if [ -d "$src/regressions/$target" ] && [ -n "$(ls "$src/regressions/$target")" ]; then
-        "$binary" -handle_segv=0 -handle_bus=0 "$src/regressions/$target"/*
+        "$binary" -handle_segv=0 -handle_bus=0 -timeout=10 "$src/regressions/$target"/*
     fi
     mkdir -p "$build/corpus/$target"
-    "$binary" -handle_segv=0 -handle_bus=0 -max_len=4096 -print_final_stats=1 "$@" "$build/corpus/$target" "$src/corpus/$target"
+    "$binary" -handle_segv=0 -handle_bus=0 -timeout=10 -max_len=4096 -print_final_stats=1 "$@" "$build/corpus/$target" "$src/corpus/$target"
 done
