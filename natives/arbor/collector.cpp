@@ -312,6 +312,7 @@ ReplyCollector* newAttrRecordCollector(JNIEnv* env, const AttrRecordCache* cache
 
 jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoType, const uint8_t*& cur,
                        const uint8_t* limit) {
+    const uint8_t* start = cur;
     jobject record = env->AllocObject(cache.record);
     if (record == nullptr || infoType > 1) return record;
     auto fail = [&] {
@@ -329,8 +330,13 @@ jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoT
 
     wireAlign4(cur);
     uint32_t count = wireReadUint32(cur, limit);
-    // Values of an unknown syntax may read nothing; a byte each keeps their count bounded too.
-    if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 1, kUnit, __LINE__)) return fail();
+    if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 0, kUnit, __LINE__)) return fail();
+    // Values of an unknown syntax read nothing but cost an object each: at most one per byte
+    // from the record's start to the reply's end.
+    if (syntaxId >= ZP_SYNTAX_COUNT && count > wireRoom(start, limit)) {
+        wireDiagnostic("count <= (nuint) (limit - record)", kUnit, __LINE__);
+        return fail();
+    }
     LocalRef<jobjectArray> values(env, env->NewObjectArray(static_cast<jsize>(count), cache.value, nullptr));
     if (!values) return fail();
     for (uint32_t i = 0; i < count; ++i) {

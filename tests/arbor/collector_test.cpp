@@ -203,8 +203,8 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
         // Records and values that read no bytes: a count beyond the reply's size makes nothing.
         {"more bodiless records than the reply has bytes", true, 0x01100000, Wire(),
          "natives/arbor/collector: count <= reply->dataLength", 2},
-        {"more values of an unknown syntax than bytes left", true, 1, Wire().u32(99).str(u"n").align().u32(0x01000000),
-         "natives/arbor/collector: count <= (nuint) (limit - *cur) / itemSize"},
+        {"more values of an unknown syntax than the record has bytes", true, 1,
+         Wire().u32(99).str(u"n").align().u32(0x01000000), "natives/arbor/collector: count <= (nuint) (limit - record)"},
     };
     auto previous = jkrp::setWireDiagnosticHandler(capture);
     for (const Case& c : cases) {
