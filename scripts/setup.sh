@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need (as root), or says which to install.
 set -eu
 
-PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5 clang"
+PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5 libtomlplusplus-dev clang"
 
 missing=""
 for p in $PACKAGES; do

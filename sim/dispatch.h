@@ -33,6 +33,9 @@ void record(Call call);
 bool recording();
 // Runs after every reset(), to rebuild a family's part of the world.
 void onReset(std::function<void()> rebuild);
+// Runs after the rebuilders on every reset() (and again when a family registers later): lays a
+// loaded world file over what they built.
+void setSeed(std::function<void()> seed);
 
 template <class T>
 Arg capture(T value) {

@@ -14,6 +14,7 @@ struct Registry {
     std::unordered_map<const void*, std::string> names;
     std::vector<Call> log;
     std::vector<std::function<void()>> rebuilders;
+    std::function<void()> seed;
 };
 
 Registry& registry() {
@@ -59,6 +60,13 @@ void onReset(std::function<void()> rebuild) {
     std::lock_guard guard(lock());
     rebuild();
     registry().rebuilders.push_back(std::move(rebuild));
+    if (registry().seed) registry().seed();
+}
+
+void setSeed(std::function<void()> seed) {
+    std::lock_guard guard(lock());
+    registry().seed = std::move(seed);
+    registry().seed();
 }
 
 const Arg& Call::at(size_t index) const {
@@ -159,6 +167,7 @@ void reset() {
         e.always.reset();
     }
     for (auto& rebuild : r.rebuilders) rebuild();
+    if (r.seed) r.seed();
     r.log.clear();
 }
 

@@ -101,8 +101,23 @@ std::vector<std::string> callNames();
 std::vector<Call> allCalls();
 void clearCalls();
 
-// Restores the default world, drops every script and clears the log (recording stays as set).
+// Restores the world (the default one, or the world file loaded last), drops every script and
+// clears the log (recording stays as set).
 void reset();
+
+// World files (TOML): a world file replaces the world wholesale and is what reset() restores
+// from then on; a bad one throws WorldFileError ("FILE:LINE: KEY: what is wrong") and leaves the
+// world as it was. The environment variable ZPSIM_WORLD_FILE names one to load at start.
+struct WorldFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+void loadWorld(const std::string& path);
+// The same from text; `name` stands for the file in messages.
+void loadWorldText(const std::string& text, const std::string& name);
+// Back to the built-in world, for this and every later reset().
+void useDefaultWorld();
+// The world file in use; empty for the built-in world.
+std::string loadedWorld();
 
 // Starts or stops recording calls; stopping also clears the log.
 void setRecording(bool on);

@@ -29,9 +29,55 @@ bool functionName(JNIEnv* env, jstring name, std::string& out) {
     return true;
 }
 
+// The text's bytes in a new Java array; null with an exception pending.
+jbyteArray bytes(JNIEnv* env, const std::string& text) {
+    jbyteArray out = env->NewByteArray(static_cast<jsize>(text.size()));
+    if (out != nullptr)
+        env->SetByteArrayRegion(out, 0, static_cast<jsize>(text.size()), reinterpret_cast<const jbyte*>(text.data()));
+    return out;
+}
+
 }  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_reset(JNIEnv*, jclass) { zpsim::reset(); }
+
+// File names and messages travel as bytes in the platform's file-name encoding, which Java
+// decodes: a path is not always valid modified UTF-8.
+extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_load0(JNIEnv* env, jclass, jbyteArray file) {
+    if (file == nullptr) {
+        if (jclass c = env->FindClass("java/lang/NullPointerException")) env->ThrowNew(c, "file is null");
+        return nullptr;
+    }
+    std::string message;
+    try {
+        std::string path(static_cast<size_t>(env->GetArrayLength(file)), '\0');
+        env->GetByteArrayRegion(file, 0, static_cast<jsize>(path.size()), reinterpret_cast<jbyte*>(path.data()));
+        if (path.find('\0') != std::string::npos) {
+            message = "a file name holds no NUL character";
+        } else {
+            zpsim::loadWorld(path);
+            return nullptr;
+        }
+    } catch (const std::exception& e) {
+        message = e.what();
+    }
+    return bytes(env, message);
+}
+
+extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_loadDefault(JNIEnv*, jclass) {
+    zpsim::useDefaultWorld();
+}
+
+extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_loadedFrom0(JNIEnv* env, jclass) {
+    std::string file;
+    try {
+        file = zpsim::loadedWorld();
+    } catch (const std::exception&) {
+        if (jclass c = env->FindClass("java/lang/OutOfMemoryError")) env->ThrowNew(c, "loadedFrom");
+        return nullptr;
+    }
+    return file.empty() ? nullptr : bytes(env, file);
+}
 
 extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_failNext(JNIEnv* env, jclass, jstring function,
                                                                               jint code, jint times) {

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
                                            "com.tarvex.service.session.net.NetMemory",
                                            "com.tarvex.service.session.net.NetAttrRecordEnumerator",
                                            "com.tarvex.service.session.net.NetEntryInfoEnumerator",
-                                           "com.tarvex.java.io.EndianInputStream"),
+                                           "com.tarvex.java.io.EndianInputStream",
+                                           "com.tarvex.zephra.sim.World"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(name.rfind('.') + 1);

@@ -6,6 +6,7 @@ import com.tarvex.service.jkrp.NativeLibrary;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.jkrp.clx.Version;
+import com.tarvex.zephra.sim.World;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -59,7 +60,7 @@ public final class JkrpDemo {
     }
 
     private static void usage(java.io.PrintStream out) {
-        out.println("usage: java -jar jkrp-demo.jar [--quiet] [--list] [SECTION...]");
+        out.println("usage: java -jar jkrp-demo.jar [--quiet] [--list] [--world FILE] [SECTION...]");
         out.println();
         out.println("Walks through the embedded Zephra world with the jkrp class library.");
         out.println("With no SECTION every section runs, in this order:");
@@ -69,6 +70,8 @@ public final class JkrpDemo {
         out.println();
         out.println("  -q, --quiet    print only failed steps and the summary");
         out.println("  -l, --list     list the sections and exit");
+        out.println("  -w, --world FILE");
+        out.println("                 walk the world FILE describes (TOML) instead of the built-in one");
         out.println("  -h, --help     show this help and exit");
         out.println();
         out.println("Exit status: 0 when every step succeeded, 1 when a step failed, 2 for bad arguments.");
@@ -76,7 +79,9 @@ public final class JkrpDemo {
 
     public static void main(String[] args) {
         List<String> chosen = new ArrayList<>();
-        for (String arg : args) {
+        String world = null;
+        for (int i = 0; i < args.length; i++) {
+            String arg = args[i];
             switch (arg) {
                 case "-h", "--help" -> {
                     usage(System.out);
@@ -87,11 +92,15 @@ public final class JkrpDemo {
                     return;
                 }
                 case "-q", "--quiet" -> quiet = true;
+                case "-w", "--world" -> {
+                    if (++i == args.length) {
+                        fail("--world needs a FILE");
+                    }
+                    world = args[i];
+                }
                 default -> {
                     if (arg.startsWith("-") || !SECTIONS.containsKey(arg)) {
-                        System.err.println("jkrp-demo: " + (arg.startsWith("-") ? "unknown option " : "no section ")
-                                + arg + " (--help lists them)");
-                        System.exit(2);
+                        fail((arg.startsWith("-") ? "unknown option " : "no section ") + arg + " (--help lists them)");
                     }
                     chosen.add(arg);
                 }
@@ -101,10 +110,19 @@ public final class JkrpDemo {
             chosen.addAll(SECTIONS.keySet());
         }
 
+        if (world != null) {
+            try {
+                World.load(world);
+            } catch (IllegalArgumentException e) {
+                fail(e.getMessage());
+            }
+        }
         boolean slp = CalJNI.areSLPCallsAvailable();
         if (!quiet) {
             System.out.println("jkrp against the embedded Zephra world");
             System.out.println("  library loaded from " + NativeLibrary.loadedFrom());
+            String from = World.loadedFrom();
+            System.out.println("  world " + (from == null ? "built in" : "from " + from));
             System.out.println("  CalJNI.areSLPCallsAvailable() = " + slp);
         }
         for (String name : chosen) {
@@ -118,6 +136,11 @@ public final class JkrpDemo {
         System.out.println();
         System.out.printf("%d steps, %d failed%n", steps, failures);
         System.exit(failures == 0 ? 0 : 1);
+    }
+
+    private static void fail(String message) {
+        System.err.println("jkrp-demo: " + message);
+        System.exit(2);
     }
 
     private static void connections() {

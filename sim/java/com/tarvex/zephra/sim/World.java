@@ -1,6 +1,9 @@
 package com.tarvex.zephra.sim;
 
 import com.tarvex.service.jkrp.NativeLibrary;
+import java.nio.charset.Charset;
+import java.nio.charset.StandardCharsets;
+import java.util.Objects;
 
 /**
  * The embedded Zephra world as a test double for programs built on the jkrp class library.
@@ -13,6 +16,10 @@ import com.tarvex.service.jkrp.NativeLibrary;
  *   assertEquals(1, World.callCount("ZPReadPropertyValue"));
  * </pre>
  *
+ * <p>{@link #load(String)} replaces the world with one described in a world file (TOML); the
+ * built-in world as such a file is the resource {@value #DEFAULT_WORLD_RESOURCE}, a start for
+ * one of your own.
+ *
  * <p>Client functions are named as the client libraries export them. Calls are counted only
  * while recording is on; {@link #record(boolean) record(false)} also forgets what was recorded.
  */
@@ -21,11 +28,59 @@ public final class World {
         NativeLibrary.loadCompanion("zpsimjni");
     }
 
+    // File names are passed as the platform encodes them.
+    private static final Charset FILE_NAMES = fileNameCharset();
+
     private World() {
     }
 
-    /** Restores the default world and drops every scripted failure and every recorded call. */
+    private static Charset fileNameCharset() {
+        try {
+            return Charset.forName(System.getProperty("sun.jnu.encoding", "UTF-8"));
+        } catch (IllegalArgumentException e) {
+            return StandardCharsets.UTF_8;
+        }
+    }
+
+    private static native byte[] load0(byte[] file);
+
+    private static native byte[] loadedFrom0();
+
+    /** The built-in world as a world file, on the class path beside this class. */
+    public static final String DEFAULT_WORLD_RESOURCE = "/com/tarvex/zephra/sim/default-world.toml";
+
+    /**
+     * Restores the world (the built-in one, or the world file loaded last) and drops every
+     * scripted failure and every recorded call.
+     */
     public static native void reset();
+
+    /**
+     * Replaces the world with the one the world file describes; {@link #reset()} returns to it
+     * from then on. Scripted failures and recorded calls are dropped.
+     *
+     * @throws IllegalArgumentException naming the file, line and key when the file cannot be
+     *         read or is not a valid world; the world is then left as it was
+     */
+    public static void load(String file) {
+        Objects.requireNonNull(file, "file is null");
+        byte[] error = load0(file.getBytes(FILE_NAMES));
+        if (error != null) {
+            throw new IllegalArgumentException(new String(error, FILE_NAMES));
+        }
+    }
+
+    /** Returns to the built-in world, for this and every later {@link #reset()}. */
+    public static native void loadDefault();
+
+    /**
+     * The world file in use (loaded here or named by the environment variable
+     * {@code ZPSIM_WORLD_FILE} at start), or null for the built-in world.
+     */
+    public static String loadedFrom() {
+        byte[] file = loadedFrom0();
+        return file == null ? null : new String(file, FILE_NAMES);
+    }
 
     /** The next call of {@code function} returns {@code code} and does nothing else. */
     public static void failNext(String function, int code) {

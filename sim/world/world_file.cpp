@@ -1,0 +1,648 @@
+// World files: a TOML description of the network (servers with their bindery, volumes and
+// queues), the requester's settings and the directory, read into the families' structures.
+// A loaded world replaces the default one wholesale and is what reset() restores until
+// another is loaded or useDefaultWorld() is called. ZPSIM_WORLD_FILE names a world to load when
+// the simulator starts. See default-world.toml beside this file for the keys.
+#define TOML_HEADER_ONLY 1
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "arbor.h"
+#include "arbor_packed.h"
+#include "bindery.h"
+#include "dir_values.h"
+#include "dispatch.h"
+#include "filesystem.h"
+#include "network.h"
+#include "queues.h"
+
+namespace zpsim {
+namespace world {
+namespace {
+
+// The parsed world: what the families' structures are set to on every reset().
+struct Seed {
+    std::string file;
+    std::vector<FileServer> servers;
+    Requester requester;
+    std::map<std::string, ServerFileSystem> fileSystems;
+    std::vector<JobQueue> queues;
+    Arbor directory;
+};
+
+[[noreturn]] void fail(const std::string& file, const toml::source_region& where, const std::string& key,
+                       const std::string& message) {
+    throw WorldFileError(file + ":" + std::to_string(where.begin.line) + ": " + key + ": " + message);
+}
+
+// One table of the file: typed reads of its keys, and a check that no key went unread.
+class Table {
+public:
+    Table(const std::string& file, const toml::table& table, std::string path)
+        : file_(file), table_(table), path_(std::move(path)) {}
+
+    std::string keyPath(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    [[noreturn]] void fail(std::string_view key, const std::string& message) const {
+        const toml::node* n = table_.get(key);
+        world::fail(file_, n ? n->source() : table_.source(), keyPath(key), message);
+    }
+    [[noreturn]] void failHere(const std::string& message) const { world::fail(file_, table_.source(), path_, message); }
+
+    bool has(std::string_view key) const { return table_.contains(key); }
+    bool isText(std::string_view key) const { return table_.get(key) != nullptr && table_.get(key)->is_string(); }
+
+    std::optional<std::string> text(std::string_view key) {
+        const toml::node* n = take(key);
+        if (n == nullptr) return std::nullopt;
+        if (!n->is_string()) fail(key, "expected a string, got " + typeName(*n));
+        return n->as_string()->get();
+    }
+    std::string requiredText(std::string_view key) {
+        auto t = text(key);
+        if (!t) failHere("missing key " + std::string(key));
+        if (t->empty()) fail(key, "is empty");
+        return *t;
+    }
+
+    // An integer in [low, high].
+    template <class T>
+    std::optional<T> integer(std::string_view key, T low = std::numeric_limits<T>::min(),
+                             T high = std::numeric_limits<T>::max()) {
+        const toml::node* n = take(key);
+        if (n == nullptr) return std::nullopt;
+        return integerOf<T>(*n, key, low, high);
+    }
+    template <class T>
+    T integerOf(const toml::node& n, std::string_view key, T low, T high) const {
+        if (!n.is_integer()) fail(key, "expected an integer, got " + typeName(n));
+        int64_t v = n.as_integer()->get();
+        if (v < static_cast<int64_t>(low) || v > static_cast<int64_t>(high))
+            fail(key, "out of range " + std::to_string(low) + ".." + std::to_string(high));
+        return static_cast<T>(v);
+    }
+
+    std::optional<bool> boolean(std::string_view key) {
+        const toml::node* n = take(key);
+        if (n == nullptr) return std::nullopt;
+        if (!n->is_boolean()) fail(key, "expected true or false, got " + typeName(*n));
+        return n->as_boolean()->get();
+    }
+
+    // The strings of an array.
+    std::optional<std::vector<std::string>> texts(std::string_view key) {
+        const toml::node* n = take(key);
+        if (n == nullptr) return std::nullopt;
+        if (!n->is_array()) fail(key, "expected an array of strings, got " + typeName(*n));
+        std::vector<std::string> out;
+        for (const auto& item : *n->as_array()) {
+            if (!item.is_string()) fail(key, "expected an array of strings, holding " + typeName(item));
+            out.push_back(item.as_string()->get());
+        }
+        return out;
+    }
+
+    // The tables of an array of tables ([[key]]), each with its path "key[i]".
+    std::vector<Table> tables(std::string_view key) {
+        std::vector<Table> out;
+        const toml::node* n = take(key);
+        if (n == nullptr) return out;
+        const toml::array* a = n->as_array();
+        if (a == nullptr || !a->is_array_of_tables()) fail(key, "expected an array of tables ([[" + keyPath(key) + "]])");
+        for (size_t i = 0; i < a->size(); ++i)
+            out.emplace_back(file_, *a->get(i)->as_table(), keyPath(key) + "[" + std::to_string(i) + "]");
+        return out;
+    }
+    // A single table ([key]).
+    std::optional<Table> table(std::string_view key) {
+        const toml::node* n = take(key);
+        if (n == nullptr) return std::nullopt;
+        if (!n->is_table()) fail(key, "expected a table, got " + typeName(*n));
+        return Table(file_, *n->as_table(), keyPath(key));
+    }
+
+    // Every key, each then counted as read.
+    std::vector<std::string> keys() {
+        std::vector<std::string> out;
+        for (const auto& [key, node] : table_) out.emplace_back(key.str());
+        for (const auto& key : out) used_.insert(key);
+        return out;
+    }
+    // A key's value, or each element when it holds an array.
+    std::vector<const toml::node*> values(std::string_view key) {
+        std::vector<const toml::node*> out;
+        const toml::node* n = take(key);
+        if (n != nullptr && n->is_array())
+            for (const auto& item : *n->as_array()) out.push_back(&item);
+        else if (n != nullptr)
+            out.push_back(n);
+        return out;
+    }
+
+    // Fails on the first key not read.
+    void finish() const {
+        for (const auto& [key, node] : table_)
+            if (!used_.contains(std::string(key.str())))
+                world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
+    }
+
+private:
+    const toml::node* take(std::string_view key) {
+        used_.insert(std::string(key));
+        return table_.get(key);
+    }
+    static std::string typeName(const toml::node& n) {
+        switch (n.type()) {
+            case toml::node_type::string: return "a string";
+            case toml::node_type::integer: return "an integer";
+            case toml::node_type::floating_point: return "a number";
+            case toml::node_type::boolean: return "a boolean";
+            case toml::node_type::array: return "an array";
+            case toml::node_type::table: return "a table";
+            default: return "a date or time";
+        }
+    }
+
+    const std::string& file_;
+    const toml::table& table_;
+    std::string path_;
+    std::set<std::string> used_;
+};
+
+// "10.0.0.1:524": four address bytes and the port, high byte first.
+std::vector<uint8_t> parseAddress(Table& t, std::string_view key, const std::string& text) {
+    unsigned a, b, c, d, port;
+    char rest;
+    if (std::sscanf(text.c_str(), "%u.%u.%u.%u:%u%c", &a, &b, &c, &d, &port, &rest) != 5 || a > 255 || b > 255 ||
+        c > 255 || d > 255 || port > 65535)
+        t.fail(key, "expected \"A.B.C.D:PORT\", got \"" + text + "\"");
+    return {static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c), static_cast<uint8_t>(d),
+            static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
+}
+
+// "MAJOR.MINOR" or "MAJOR.MINOR.REVISION".
+void parseVersion(Table& t, std::string_view key, const std::string& text, FileServer& s) {
+    unsigned major, minor, revision = 0;
+    char rest;
+    int n = std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &revision, &rest);
+    if ((n != 2 && n != 3) || major > 255 || minor > 255 || revision > 255)
+        t.fail(key, "expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"" + text + "\"");
+    s.versionMajor = major, s.versionMinor = minor, s.revision = revision;
+}
+
+// Bindery object types by name, or a number.
+uint16_t objectType(Table& t) {
+    static const std::pair<const char*, uint16_t> names[] = {
+        {"user", 1}, {"group", 2}, {"print_queue", 3}, {"file_server", 4}, {"job_server", 5}, {"print_server", 7}};
+    if (!t.has("type")) t.failHere("missing key type");
+    if (!t.isText("type")) return *t.integer<uint16_t>("type", 0, 0xFFFE);
+    std::string name = *t.text("type");
+    for (const auto& [known, value] : names)
+        if (name == known) return value;
+    t.fail("type", "unknown object type \"" + name +
+                       "\" (user, group, print_queue, file_server, job_server, print_server or a number)");
+}
+
+BinderyProperty readProperty(Table& t) {
+    BinderyProperty p;
+    p.name = upper(t.requiredText("name"));
+    if (p.name.size() > 15) t.fail("name", "longer than 15 characters");
+    p.flags = t.integer<uint8_t>("flags", 0, 3).value_or(0);
+    if (t.boolean("set").value_or(false)) p.flags |= 0x02;
+    p.security = t.integer<uint8_t>("security").value_or(0x31);
+    if (auto value = t.text("value")) {
+        if (p.isSet()) t.fail("value", "a set holds members, not a value");
+        std::string text = *value;
+        size_t count = std::max<size_t>(1, (text.size() + 127) / 128);
+        if (count > 255) t.fail("value", "longer than 255 segments");
+        p.segments.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            p.segments[i].fill(0);
+            size_t at = i * 128;
+            if (at < text.size()) std::memcpy(p.segments[i].data(), text.data() + at, std::min<size_t>(128, text.size() - at));
+        }
+    }
+    return p;
+}
+
+// The next ID no object of the server has; creating objects later goes on from there.
+uint32_t freeId(FileServer& s) {
+    while (s.object(s.nextObjectId) != nullptr) ++s.nextObjectId;
+    return s.nextObjectId++;
+}
+
+BinderyObject readObject(Table& t, FileServer& s) {
+    BinderyObject o;
+    o.name = upper(t.requiredText("name"));
+    if (o.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
+    if (o.name.find_first_of("*?") != std::string::npos) t.fail("name", "holds a wildcard");
+    o.type = objectType(t);
+    o.id = t.integer<uint32_t>("id", 1, 0xFFFFFFFE).value_or(0);
+    if (o.id == 0) o.id = freeId(s);
+    else if (s.object(o.id) != nullptr) t.fail("id", "already the ID of " + s.object(o.id)->name);
+    else if (o.id >= s.nextObjectId) s.nextObjectId = o.id + 1;
+    if (s.object(o.name, o.type) != nullptr) t.fail("name", o.name + " of this type is already on " + s.name);
+    o.flags = t.integer<uint8_t>("flags", 0, 1).value_or(0);
+    o.security = t.integer<uint8_t>("security").value_or(0x31);
+    o.diskLimit = t.integer<uint32_t>("disk_limit");
+    o.blocksInUse = t.integer<uint32_t>("blocks_in_use").value_or(0);
+    return o;
+}
+
+// The names of a path below a volume's root, split at slashes and backslashes.
+std::vector<std::string> components(const std::string& path) {
+    std::vector<std::string> names;
+    std::string current;
+    for (char c : path + "/") {
+        if (c != '/' && c != '\\') {
+            current += c;
+        } else if (!current.empty()) {
+            names.push_back(current);
+            current.clear();
+        }
+    }
+    return names;
+}
+
+// The object of that name on the server (any type), for the keys that name one.
+uint32_t objectNamed(Table& t, std::string_view key, const FileServer& s) {
+    std::string who = upper(t.requiredText(key));
+    for (const auto& o : s.bindery)
+        if (o.name == who) return o.id;
+    t.fail(key, "no object " + who + " on " + s.name);
+}
+
+// Volume entries: a path of long names below the root; directories on the way are made.
+void readEntry(Table& t, Volume& v, const FileServer& s) {
+    std::string path = t.requiredText("path");
+    std::vector<std::string> names = components(path);
+    if (names.empty()) t.fail("path", "names no entry");
+    bool isDirectory = t.boolean("directory").value_or(false);
+    uint32_t parent = 0;
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        FsEntry* e = v.child(parent, names[i], kLongNameSpace);
+        if (e == nullptr) e = &v.add(parent, names[i], true);
+        else if (!e->directory) t.fail("path", names[i] + " is a file");
+        parent = e->number;
+    }
+    if (v.child(parent, names.back(), kLongNameSpace) != nullptr) t.fail("path", "\"" + path + "\" is already on " + v.name);
+    std::string dosName = upper(t.text("dos_name").value_or(""));
+    if (dosName.size() > 12) t.fail("dos_name", "longer than 8.3");
+    if (!dosName.empty() && v.child(parent, dosName, kDosNameSpace) != nullptr) t.fail("dos_name", dosName + " is taken");
+    FsEntry& e = v.add(parent, names.back(), isDirectory, dosName);
+    if (auto size = t.integer<uint32_t>("size")) {
+        if (isDirectory) t.fail("size", "a directory has no size");
+        e.dataSize = *size;
+        e.spaceAlloc = static_cast<uint32_t>((uint64_t{*size} + v.blockSize - 1) / v.blockSize * v.blockSize);
+    }
+    if (auto attributes = t.integer<uint32_t>("attributes"))
+        e.attributes = (*attributes & ~ZP_ATTR_DIRECTORY) | (isDirectory ? ZP_ATTR_DIRECTORY : 0);
+    if (auto mask = t.integer<uint16_t>("inherited_rights")) e.inheritedRightsMask = *mask;
+    for (Table& trustee : t.tables("trustee")) {
+        uint32_t id = objectNamed(trustee, "object", s);
+        if (!trustee.has("rights")) trustee.failHere("missing key rights");
+        e.trustees.push_back({id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
+        trustee.finish();
+    }
+    t.finish();
+}
+
+// A deleted file of a directory, for salvage.
+void readDeleted(Table& t, Volume& v, const FileServer& s) {
+    std::string directory = t.text("directory").value_or("");
+    uint32_t parent = 0;
+    for (const auto& name : components(directory)) {
+        FsEntry* e = v.child(parent, name, kLongNameSpace);
+        if (e == nullptr || !e->directory) t.fail("directory", "no directory \"" + directory + "\" on " + v.name);
+        parent = e->number;
+    }
+    DeletedFile d;
+    d.sequence = v.nextDeletedSequence++;
+    d.entry.number = v.nextNumber++;
+    d.entry.parent = parent;
+    d.entry.longName = t.requiredText("name");
+    d.entry.dosName = upper(t.text("dos_name").value_or(v.dosNameFor(parent, d.entry.longName)));
+    d.entry.creatorNameSpace = v.carries(kLongNameSpace) ? kLongNameSpace : kDosNameSpace;
+    d.entry.dataSize = t.integer<uint32_t>("size").value_or(0);
+    d.entry.creatorId = d.deletorId = objectNamed(t, "deleted_by", s);
+    d.deletedDateAndTime = t.integer<uint32_t>("deleted_at").value_or(0);
+    v.deleted.push_back(d);
+    t.finish();
+}
+
+Volume readVolume(Table& t, uint32_t index, const FileServer& s) {
+    Volume v;
+    v.name = upper(t.requiredText("name"));
+    if (v.name.size() > 15 || v.name.find_first_of(":/\\") != std::string::npos) t.fail("name", "not a volume name");
+    v.number = t.integer<uint32_t>("number", 0, 255).value_or(index);
+    v.nameSpaces = {kDosNameSpace};
+    if (t.boolean("long_names").value_or(false)) v.nameSpaces.push_back(kLongNameSpace);
+    v.blockSize = t.integer<uint32_t>("block_size", 512, 1u << 20).value_or(4096);
+    v.totalBlocks = t.integer<uint32_t>("total_blocks").value_or(65536);
+    v.freeBlocks = t.integer<uint32_t>("free_blocks", 0, v.totalBlocks).value_or(v.totalBlocks);
+    v.mounted = t.boolean("mounted").value_or(true);
+    FsEntry root;
+    root.directory = true;
+    root.attributes = ZP_ATTR_DIRECTORY;
+    root.dosName = root.longName = v.name;
+    v.entries.push_back(root);
+    for (Table& entry : t.tables("entry")) readEntry(entry, v, s);
+    for (Table& d : t.tables("deleted")) readDeleted(d, v, s);
+    t.finish();
+    return v;
+}
+
+void readQueue(Table& t, FileServer& s, Seed& seed) {
+    BinderyObject o;
+    o.name = upper(t.requiredText("name"));
+    if (o.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
+    o.type = t.integer<uint16_t>("type", 0, 0xFFFE).value_or(3);
+    if (s.object(o.name, o.type) != nullptr) t.fail("name", o.name + " of this type is already on " + s.name);
+    o.id = freeId(s);
+    JobQueue q;
+    q.server = s.name;
+    q.id = o.id;
+    q.path = t.requiredText("path");
+    q.status = t.integer<uint32_t>("status", 0, 7).value_or(0);
+    BinderyProperty directory;
+    directory.name = "Q_DIRECTORY";
+    std::array<uint8_t, 128> segment{};
+    std::memcpy(segment.data(), q.path.data(), std::min<size_t>(q.path.size(), segment.size() - 1));
+    directory.segments.push_back(segment);
+    o.properties.push_back(directory);
+    for (Table& job : t.tables("job")) {
+        QueueJobState state;
+        ZPQueueJob& r = state.record;
+        std::string client = upper(job.requiredText("client"));
+        const BinderyObject* c = s.object(client, 1);
+        if (c == nullptr) job.fail("client", "no user " + client + " on " + s.name);
+        r.clientId = c->id;
+        r.clientTask = 1;
+        r.jobType = job.integer<uint16_t>("type").value_or(0);
+        std::string description = job.text("description").value_or("");
+        if (description.size() >= sizeof r.jobDescription) job.fail("description", "longer than 49 bytes");
+        std::memcpy(r.jobDescription, description.data(), description.size());
+        state.fileSize = job.integer<uint32_t>("size").value_or(0);
+        state.fileOpen = false;
+        state.ready = true;
+        r.jobNumber = q.nextJobNumber++;
+        r.jobPosition = static_cast<uint16_t>(q.jobs.size() + 1);
+        if (q.jobs.size() >= ZP_QUEUE_JOB_LIST_SIZE) job.failHere("the queue is full");
+        std::snprintf(reinterpret_cast<char*>(r.jobFileName), sizeof r.jobFileName, "%08X.QJ",
+                      static_cast<unsigned>(r.jobNumber));
+        q.jobs.push_back(state);
+        job.finish();
+    }
+    s.bindery.push_back(std::move(o));
+    seed.queues.push_back(std::move(q));
+    t.finish();
+}
+
+// A server like one before it: its bindery (but its own object and its queues) and volumes.
+void copyServer(Table& t, const std::string& model, const Seed& seed, FileServer& s, ServerFileSystem& fs) {
+    auto from = std::find_if(seed.servers.begin(), seed.servers.end(), [&](const FileServer& o) { return o.name == model; });
+    if (from == seed.servers.end()) t.fail("like", "no server " + model + " before this one");
+    for (const auto& o : from->bindery) {
+        bool queue = std::any_of(seed.queues.begin(), seed.queues.end(),
+                                 [&](const JobQueue& q) { return q.server == model && q.id == o.id; });
+        if (!queue && !(o.type == 4 && o.name == model)) s.bindery.push_back(o);
+    }
+    s.nextObjectId = from->nextObjectId;
+    fs = seed.fileSystems.at(model);
+}
+
+void readServer(Table& t, size_t index, Seed& seed) {
+    FileServer s;
+    s.name = upper(t.requiredText("name"));
+    if (s.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
+    for (const auto& other : seed.servers)
+        if (other.name == s.name) t.fail("name", "a second server " + s.name);
+    s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(index + 1), 0x02, 0x0C};
+    if (auto address = t.text("address")) s.address = parseAddress(t, "address", *address);
+    if (auto version = t.text("version")) parseVersion(t, "version", *version, s);
+    s.tree = t.text("tree").value_or("");
+    s.distance = t.integer<uint32_t>("distance", 1, 0xFFFF).value_or(1);
+    s.maxPacketSize = t.integer<uint32_t>("max_packet_size", 512, 65536).value_or(4096);
+    s.binderyOpen = t.boolean("bindery_open").value_or(true);
+    ServerFileSystem fs;
+    if (auto model = t.text("like")) copyServer(t, upper(*model), seed, s, fs);
+
+    // The objects first (members and trustees name them), then the server's own object.
+    std::vector<Table> objects = t.tables("object");
+    std::vector<std::pair<size_t, std::vector<Table>>> properties;
+    for (Table& o : objects) {
+        s.bindery.push_back(readObject(o, s));
+        properties.emplace_back(s.bindery.size() - 1, o.tables("property"));
+    }
+    if (s.object(s.name, 4) == nullptr) {
+        uint32_t id = 0x10000 + static_cast<uint32_t>(index + 1);
+        s.bindery.push_back({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
+    }
+    for (auto& [at, list] : properties) {
+        for (Table& p : list) {
+            BinderyProperty property = readProperty(p);
+            if (s.bindery[at].property(property.name) != nullptr) p.fail("name", "a second property " + property.name);
+            if (auto members = p.texts("members")) {
+                if (!property.isSet()) p.fail("members", "only a set (set = true) has members");
+                for (const auto& name : *members) {
+                    const BinderyObject* m = nullptr;
+                    for (const auto& candidate : s.bindery)
+                        if (candidate.name == upper(name)) m = &candidate;
+                    if (m == nullptr) p.fail("members", "no object " + upper(name) + " on " + s.name);
+                    property.members.push_back(m->id);
+                }
+            }
+            s.bindery[at].properties.push_back(std::move(property));
+            p.finish();
+        }
+    }
+    for (Table& o : objects) o.finish();
+
+    std::vector<Table> volumes = t.tables("volume");
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        Volume v = readVolume(volumes[i], static_cast<uint32_t>(fs.volumes.size()), s);
+        for (const auto& other : fs.volumes)
+            if (other.name == v.name || other.number == v.number) volumes[i].failHere("a second volume " + v.name);
+        fs.volumes.push_back(std::move(v));
+    }
+    for (Table& q : t.tables("queue")) readQueue(q, s, seed);
+    t.finish();
+    seed.fileSystems[s.name] = std::move(fs);
+    seed.servers.push_back(std::move(s));
+}
+
+// The requester's preferences; by default the first server, the directory's tree (else the
+// first server's) and no name context.
+void readRequester(std::optional<Table> t, Seed& seed) {
+    Requester& r = seed.requester;
+    r.preferredServer = seed.servers.front().name;
+    r.preferredTree = seed.directory.treeName.empty() ? seed.servers.front().tree : narrow(seed.directory.treeName);
+    r.defaultNameContext.clear();
+    if (!t) return;
+    if (auto v = t->text("preferred_server")) {
+        r.preferredServer = upper(*v);
+        auto known = [&](const FileServer& s) { return s.name == r.preferredServer; };
+        if (std::none_of(seed.servers.begin(), seed.servers.end(), known))
+            t->fail("preferred_server", "no server " + r.preferredServer + " in this world");
+    }
+    if (auto v = t->text("preferred_tree")) r.preferredTree = *v;
+    if (auto v = t->text("name_context")) r.defaultNameContext = *v;
+    t->finish();
+}
+
+// Attributes by name, each a value or an array of values, of the syntax the built-in schema
+// gives it: text for the string syntaxes, true or false for a boolean, an integer for the
+// integer, counter, time and interval syntaxes.
+void readAttributes(Table& t, ArborObject& object) {
+    for (const std::string& name : t.keys()) {
+        uint32_t syntax = 0;
+        {
+            std::lock_guard guard(lock());
+            AttributeDefinition* d = arbor().attributeDefinition(widen(name));
+            if (d == nullptr) t.fail(name, "no attribute of that name in the schema");
+            syntax = d->syntax;
+        }
+        Attribute attribute{widen(name), syntax, {}};
+        for (const toml::node* n : t.values(name)) {
+            if (isStringSyntax(syntax) && n->is_string()) {
+                attribute.values.push_back(stringValue(syntax, widen(n->as_string()->get())));
+            } else if (syntax == ZP_SYNTAX_BOOLEAN && n->is_boolean()) {
+                attribute.values.push_back(integerValue(syntax, n->as_boolean()->get() ? 1 : 0));
+            } else if ((syntax == ZP_SYNTAX_INTEGER || syntax == ZP_SYNTAX_COUNTER || syntax == ZP_SYNTAX_TIME ||
+                        syntax == ZP_SYNTAX_INTERVAL) &&
+                       n->is_integer()) {
+                attribute.values.push_back(integerValue(syntax, t.integerOf<uint32_t>(*n, name, 0, UINT32_MAX)));
+            } else if (isStringSyntax(syntax) || syntax == ZP_SYNTAX_BOOLEAN || syntax == ZP_SYNTAX_INTEGER ||
+                       syntax == ZP_SYNTAX_COUNTER || syntax == ZP_SYNTAX_TIME || syntax == ZP_SYNTAX_INTERVAL) {
+                t.fail(name, std::string("expected ") +
+                                 (isStringSyntax(syntax) ? "a string" : syntax == ZP_SYNTAX_BOOLEAN ? "true or false" : "an integer") +
+                                 " or an array of them");
+            } else {
+                t.fail(name, "values of syntax " + std::to_string(syntax) + " cannot be given in a world file");
+            }
+        }
+        if (attribute.values.empty()) t.fail(name, "has no value");
+        object.attributes.push_back(std::move(attribute));
+    }
+    t.finish();
+}
+
+void readDirectory(Table& t, Seed& seed) {
+    Arbor& a = seed.directory;
+    a.treeName = widen(t.text("tree").value_or(""));
+    for (Table& o : t.tables("object")) {
+        ArborObject object;
+        object.name = widen(o.requiredText("name"));
+        if (a.find(object.name) != nullptr) o.fail("name", "a second object " + narrow(object.name));
+        object.baseClass = widen(o.requiredText("class"));
+        object.hasKeyPair = o.boolean("key_pair").value_or(false);
+        if (auto server = o.text("server")) {
+            object.hostServer = upper(*server);
+            bool known = false;
+            for (const auto& s : seed.servers) known = known || s.name == object.hostServer;
+            if (!known) o.fail("server", "no server " + object.hostServer + " in this world");
+        }
+        object.agentBuild = o.integer<uint32_t>("agent_build").value_or(0);
+        object.agentVersion = o.integer<uint32_t>("agent_version").value_or(0);
+        object.agentFlags = o.integer<uint32_t>("agent_flags").value_or(0);
+        if (auto attributes = o.table("attributes")) readAttributes(*attributes, object);
+        a.add(std::move(object));
+        o.finish();
+    }
+    if (t.boolean("samples").value_or(false)) addSampleObject(a);
+    t.finish();
+}
+
+std::shared_ptr<const Seed> parse(const std::string& text, const std::string& file) {
+    toml::table root;
+    try {
+        root = toml::parse(text, std::string_view(file));
+    } catch (const toml::parse_error& e) {
+        std::string what(e.description());
+        throw WorldFileError(file + ":" + std::to_string(e.source().begin.line) + ": syntax error: " + what);
+    }
+    auto seed = std::make_shared<Seed>();
+    seed->file = file;
+    Table top(file, root, "");
+    std::vector<Table> servers = top.tables("server");
+    for (size_t i = 0; i < servers.size(); ++i) readServer(servers[i], i, *seed);
+    if (servers.empty()) top.failHere("no [[server]] in the world");
+    if (auto d = top.table("directory")) readDirectory(*d, *seed);
+    readRequester(top.table("requester"), *seed);
+    top.finish();
+    return seed;
+}
+
+// The world loaded last; null: the default one.
+std::shared_ptr<const Seed>& loaded() {
+    static auto* s = new std::shared_ptr<const Seed>();
+    return *s;
+}
+
+void plant() {
+    const auto& seed = loaded();
+    if (!seed) return;
+    network().servers = seed->servers;
+    network().requester = seed->requester;
+    fileSystem().servers = seed->fileSystems;
+    queues() = seed->queues;
+    // The directory's objects; the schema stays the built-in one.
+    Arbor& a = arbor();
+    a.treeName = seed->directory.treeName;
+    a.objects = seed->directory.objects;
+    a.nextId = seed->directory.nextId;
+    a.clock = seed->directory.clock;
+}
+
+void use(std::shared_ptr<const Seed> seed) {
+    std::lock_guard guard(lock());
+    loaded() = std::move(seed);
+    reset();
+}
+
+// A world named in the environment is loaded when the simulator starts; a bad one stops the
+// program, which would otherwise run against a world it did not ask for.
+[[maybe_unused]] const bool seeded = [] {
+    setSeed(plant);
+    const char* path = std::getenv("ZPSIM_WORLD_FILE");
+    if (path == nullptr || *path == '\0') return true;
+    try {
+        loadWorld(path);
+    } catch (const WorldFileError& e) {
+        std::fprintf(stderr, "zpsim: %s\n", e.what());
+        std::fflush(stderr);
+        std::_Exit(2);
+    }
+    return true;
+}();
+
+}  // namespace
+}  // namespace world
+
+void loadWorldText(const std::string& text, const std::string& name) { world::use(world::parse(text, name)); }
+
+void loadWorld(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw WorldFileError(path + ": cannot read: " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    loadWorldText(text.str(), path);
+}
+
+void useDefaultWorld() { world::use(nullptr); }
+
+std::string loadedWorld() {
+    std::lock_guard guard(lock());
+    return world::loaded() ? world::loaded()->file : std::string();
+}
+
+}  // namespace zpsim
