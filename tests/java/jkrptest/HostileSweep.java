@@ -208,7 +208,10 @@ public final class HostileSweep {
                     free(memory, "freeMemory", freedNative);
                 }
                 IntegerBuffer buffer = new IntegerBuffer();
-                if (net != null && (Integer) net.getMethod("ZPDSAllocBuf", int.class, Object.class)
+                // The world's own natives take no bridge handles, and its reset drops the client
+                // buffer such a handle names, which could then not be freed.
+                boolean world = c.getName().startsWith("com.tarvex.zephra.sim.");
+                if (net != null && !world && (Integer) net.getMethod("ZPDSAllocBuf", int.class, Object.class)
                         .invoke(null, 1024, buffer) == 0) {
                     liveBuffer = buffer.intValue();
                 }
