@@ -14,6 +14,7 @@
 #include "bindery.h"
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "filesystem.h"
 #include "svc_bindery.h"
 
 namespace zpsim::world {
@@ -64,6 +65,23 @@ JobTarget jobTarget(ZPCONN conn, uint32_t queueId, uint32_t jobNumber) {
         if (j.record.jobNumber == jobNumber) t.job = &j;
     if (t.job == nullptr) t.code = ZP_ERR_NO_SUCH_QUEUE_JOB;
     return t;
+}
+
+// The queue's directory, made when its parent exists and it does not.
+void makeDirectory(ZPCONN conn, JobQueue& q) {
+    std::string last;
+    Resolved parent = resolveParent(conn, q.dirHandle, q.path.c_str(), kDosNameSpace, last);
+    if (parent.code != 0 || parent.volume->child(parent.entry->number, last, kDosNameSpace) != nullptr) return;
+    q.directoryVolume = parent.volume->number;
+    q.directoryEntry = parent.volume->add(parent.entry->number, last, true).number;
+}
+
+// The directory the queue made goes with it while it is empty.
+void removeDirectory(ZPCONN conn, const JobQueue& q) {
+    ServerFileSystem* fs = fileSystem().of(conn);
+    Volume* v = fs && q.directoryEntry != 0 ? fs->volume(q.directoryVolume) : nullptr;
+    if (v == nullptr || v->entry(q.directoryEntry) == nullptr || !v->children(q.directoryEntry).empty()) return;
+    std::erase_if(v->entries, [&](const FsEntry& e) { return e.number == q.directoryEntry; });
 }
 
 bool isClientOrSupervisor(const JobTarget& t) { return t.supervisor() || t.job->record.clientId == t.objectId(); }
@@ -330,6 +348,7 @@ ZPSIM_WORLD(ZPRESULT, ZPCreateQueue,
     q.id = c.server->bindery.back().id;
     q.dirHandle = dirHandle;
     q.path = text;
+    makeDirectory(conn, q);
     queues().push_back(std::move(q));
     *queueId = queues().back().id;
     return 0;
@@ -340,6 +359,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDestroyQueue, (ZPCONN conn, uint32_t queueId)) {
     if (t.code != 0) return t.code;
     if (!t.supervisor()) return ZP_ERR_NO_QUEUE_RIGHTS;
     std::string server = t.server->name;
+    removeDirectory(conn, *t.queue);
     std::erase_if(t.server->bindery, [queueId](const BinderyObject& o) { return o.id == queueId; });
     std::erase_if(queues(), [&](const JobQueue& q) { return q.server == server && q.id == queueId; });
     return 0;

@@ -1,5 +1,5 @@
 // Job queues of the file servers: each queue is a bindery object (its ID is the queue ID) with
-// a directory, a status, the queue servers attached to it and its jobs in position order.
+// a directory (made in the file system when its parent is there), a status, the queue servers attached to it and its jobs in position order.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,8 @@ struct JobQueue {
     uint32_t id = 0;
     uint8_t dirHandle = 0;
     std::string path;
+    // The directory the queue made for itself on creation (entry 0: none was made).
+    uint32_t directoryVolume = 0, directoryEntry = 0;
     uint32_t status = 0;
     std::vector<QueueJobState> jobs;  // in position order
     std::vector<QueueAttachment> servers;

@@ -22,6 +22,8 @@ class BinderyRoadTest {
     private static final int NOT_IN_SET = 0x89D3;
     private static final int NO_MORE_ENTRIES = 0x89D9;
     private static final int NO_JOB_READY = 0x8972;
+    private static final int BAD_PASSWORD = 0x89DE;
+    private static final int PASSWORD_NOT_ALLOWED = 0x89DF;
 
     private int conn;
 
@@ -91,5 +93,24 @@ class BinderyRoadTest {
         assertEquals(0, CalJNI.ZPFinishServicingQueueJob2(conn, queue.intValue(), taken.getJobNumber(), 3));
         assertEquals(NO_JOB_READY, CalJNI.ZPServiceQueueJob2(conn, queue.intValue(), 0xFFFF, taken, file));
         assertEquals(0, CalJNI.ZPDestroyQueue(conn, queue.intValue()));
+    }
+
+    @Test
+    void aBinderyObjectsPasswordIsUsedByTheLoginNatives() {
+        assertEquals(0, CalJNI.ZPCreateObject(conn, "BOB", USER, 0, 0x31));
+        IntegerBuffer bob = new IntegerBuffer(-1);
+        assertEquals(0, CalJNI.ZPGetObjectID(conn, "BOB", USER, bob));
+        assertEquals(0, ClxJNI.ZPChangeObjectPassword(conn, "BOB", USER, "", "s3cret"));
+        assertEquals(0, CalJNI.ZPDisallowObjectPassword(conn, "BOB", USER, "hunter2"));
+
+        assertEquals(BAD_PASSWORD, ClxJNI.ZPLoginToFileServer(conn, "BOB", USER, "wrong"));
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "BOB", USER, "s3cret"));
+        IntegerBuffer level = new IntegerBuffer(-1);
+        IntegerBuffer who = new IntegerBuffer(-1);
+        assertEquals(0, CalJNI.ZPGetBinderyAccessLevel(conn, level, who));
+        assertEquals(0x11, level.intValue(), "logged in, not the supervisor");
+        assertEquals(bob.intValue(), who.intValue());
+        assertEquals(PASSWORD_NOT_ALLOWED, ClxJNI.ZPChangeObjectPassword(conn, "BOB", USER, "s3cret", "hunter2"));
+        assertEquals(0, ClxJNI.ZPVerifyObjectPassword(conn, "BOB", USER, "s3cret"), "the old one still holds");
     }
 }
