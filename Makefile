@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 bench clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 bench fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -47,9 +47,25 @@ win32: setup
 	@cmake --build $(BUILD)-win32 -j$(JOBS)
 	@cd $(BUILD)-win32 && ctest --output-on-failure --no-tests=error
 
+# BENCH_RUNS JVMs of the Java harness (ratios within each run), then the C++ handle benchmarks.
+BENCH_RUNS ?= 5
 bench: build
+	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-bench.jar -Djava.library.path=$(BUILD)/lib jkrpbench.Bench $(BENCH_RUNS)
 	@$(BUILD)/bin/jkrp-bench
 	@$(BUILD)/bin/jkrp-values-bench
 
+# libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
+# seconds each; fuzz runs FUZZ_RUNS executions of each target.
+FUZZ_RUNS ?= 10000000
+fuzz-build: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DJKRP_FUZZ=ON -DBUILD_TESTING=OFF > $(BUILD)-fuzz.configure.log || (cat $(BUILD)-fuzz.configure.log; exit 1)
+	@cmake --build $(BUILD)-fuzz -j$(JOBS) --target fuzz-targets
+
+fuzz: fuzz-build
+	@./scripts/fuzz.sh $(BUILD)-fuzz -runs=$(FUZZ_RUNS)
+
+fuzz-short: fuzz-build
+	@./scripts/fuzz.sh $(BUILD)-fuzz -max_total_time=5
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-32 $(BUILD)-win32 $(BUILD)*.configure.log
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-32 $(BUILD)-win32 $(BUILD)-fuzz $(BUILD)*.configure.log

@@ -94,6 +94,12 @@ public:
         return true;
     }
 
+    // Entries live now (a snapshot; for tests and leak checks).
+    uint32_t live() const noexcept {
+        std::lock_guard guard(mutex_);
+        return live_;
+    }
+
 private:
     static constexpr unsigned kChunkBits = IndexBits < 12 ? IndexBits : 12;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
@@ -122,7 +128,7 @@ private:
     }
 
     mutable std::atomic<Slot*> chunks_[kChunks] = {};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     uint32_t capacity_ = MinCapacity;  // under the mutex, as the two below
     uint32_t cursor_ = 1;
     uint32_t live_ = 0;

@@ -16,6 +16,7 @@ namespace jkrp {
 jint handleFor(const void* address, HandleKind) { return static_cast<jint>(reinterpret_cast<uintptr_t>(address)); }
 void* lookupHandle(jint handle, HandleKind) { return reinterpret_cast<void*>(static_cast<uintptr_t>(handle)); }
 bool releaseHandle(jint, HandleKind) { return true; }
+uint32_t liveHandleCount() { return 0; }
 
 #else
 
@@ -40,6 +41,8 @@ jint handleFor(const void* address, HandleKind kind) { return table().add(addres
 void* lookupHandle(jint handle, HandleKind kind) { return table().find(handle, kindOf(kind)); }
 
 bool releaseHandle(jint handle, HandleKind kind) { return table().remove(handle, kindOf(kind)); }
+
+uint32_t liveHandleCount() { return table().live(); }
 
 #endif
 

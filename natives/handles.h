@@ -41,4 +41,8 @@ void* lookupHandle(jint handle, HandleKind kind);
 // Forgets the entry, so the int names nothing from now on. Returns false when it named nothing.
 bool releaseHandle(jint handle, HandleKind kind);
 
+// Entries live in the table now; always 0 in a 32-bit process, where no table is kept. For
+// tests and leak checks.
+uint32_t liveHandleCount();
+
 }  // namespace jkrp

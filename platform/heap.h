@@ -9,5 +9,7 @@ namespace jkrp::platform {
 void* heapAlloc(size_t size);
 // Frees a block from heapAlloc; null is ignored.
 void heapFree(void* block);
+// Blocks of heapAlloc not yet freed (for tests and leak checks).
+size_t heapBlocksLive();
 
 }  // namespace jkrp::platform

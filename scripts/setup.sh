@@ -4,7 +4,7 @@
 #   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
 set -eu
 
-PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5 libtomlplusplus-dev
+PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5 libtomlplusplus-dev clang
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686"
 [ "${1:-}" = jre32 ] && PACKAGES="$PACKAGES lib32z1"
 

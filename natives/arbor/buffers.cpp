@@ -183,8 +183,13 @@ NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocBuf - NATIVE");
         return kJavaFailure;
     }
-    // A holder without setValue leaves the buffer allocated, as the client made it.
-    return Outputs(env).setInt(holder, handle).result();
+    // A buffer whose handle cannot reach Java could never be freed: it goes back at once.
+    jint written = Outputs(env).setInt(holder, handle).result();
+    if (written != 0) {
+        releaseHandle(handle, HandleKind::DirectoryBuffer);
+        ZPDSFreeBuf(buffer);
+    }
+    return written;
 }
 
 NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {

@@ -192,7 +192,11 @@ bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
     }
     node->count = wireReadUint32(cur, limit);
     reply->readPosition = const_cast<uint8_t*>(cur);
-    if (!wireCheckCount(cur, limit, node->count, leastRecordSize(state), kUnit, __LINE__) ||
+    // Records that take no bytes still cost an object each: at most one per byte of the reply,
+    // so what a reply makes stays bounded by its size whatever count it claims.
+    bool bounded = leastRecordSize(state) > 0 || node->count <= reply->dataLength;
+    if (!bounded) wireDiagnostic("count <= reply->dataLength", kUnit, __LINE__);
+    if (!bounded || !wireCheckCount(cur, limit, node->count, leastRecordSize(state), kUnit, __LINE__) ||
         node->count > static_cast<uint32_t>(INT32_MAX) - state.total) {
         node->count = 0;
         state.shortRead = true;
@@ -308,6 +312,7 @@ ReplyCollector* newAttrRecordCollector(JNIEnv* env, const AttrRecordCache* cache
 
 jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoType, const uint8_t*& cur,
                        const uint8_t* limit) {
+    const uint8_t* start = cur;
     jobject record = env->AllocObject(cache.record);
     if (record == nullptr || infoType > 1) return record;
     auto fail = [&] {
@@ -326,6 +331,12 @@ jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoT
     wireAlign4(cur);
     uint32_t count = wireReadUint32(cur, limit);
     if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 0, kUnit, __LINE__)) return fail();
+    // Values of an unknown syntax read nothing but cost an object each: at most one per byte
+    // from the record's start to the reply's end.
+    if (syntaxId >= ZP_SYNTAX_COUNT && count > wireRoom(start, limit)) {
+        wireDiagnostic("count <= (nuint) (limit - record)", kUnit, __LINE__);
+        return fail();
+    }
     LocalRef<jobjectArray> values(env, env->NewObjectArray(static_cast<jsize>(count), cache.value, nullptr));
     if (!values) return fail();
     for (uint32_t i = 0; i < count; ++i) {

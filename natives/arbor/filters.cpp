@@ -20,7 +20,10 @@ NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocFilter - NATIVE");
         return kJavaFailure;
     }
-    return Outputs(env).setInt(holder, handle).result();
+    // A handle that cannot reach Java names nothing anyone can use: it is not kept.
+    jint written = Outputs(env).setInt(holder, handle).result();
+    if (written != 0) releaseHandle(handle, HandleKind::FilterCursor);
+    return written;
 }
 
 // The token value is a native memory block (a value record or a name) or 0.

@@ -1,10 +1,25 @@
 #include "heap.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace jkrp::platform {
+namespace {
+std::atomic<size_t> live{0};
+}
 
-void* heapAlloc(size_t size) { return std::calloc(size > 0 ? size : 1, 1); }
-void heapFree(void* block) { std::free(block); }
+void* heapAlloc(size_t size) {
+    void* block = std::calloc(size > 0 ? size : 1, 1);
+    if (block != nullptr) live.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void heapFree(void* block) {
+    if (block == nullptr) return;
+    live.fetch_sub(1, std::memory_order_relaxed);
+    std::free(block);
+}
+
+size_t heapBlocksLive() { return live.load(std::memory_order_relaxed); }
 
 }  // namespace jkrp::platform

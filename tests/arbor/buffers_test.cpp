@@ -48,7 +48,7 @@ TEST_F(Buffers, FailedOrUnwritableAllocation) {
     jobject noSetter = jt::make("jkrptest/Holders$NoSetter");
     net("ZPDSAllocBuf", 16, noSetter);
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
-    EXPECT_EQ(world::liveBufferCount(), 1u) << "the buffer stays allocated";
+    EXPECT_EQ(world::liveBufferCount(), 0u) << "a buffer whose handle Java never got is freed";
 }
 
 TEST_F(Buffers, NamesGoInAsUnicodeOf256UnitsAtMost) {

@@ -187,6 +187,7 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
         uint32_t count;
         Wire body;
         std::string diagnostic;
+        jint infoType = 1;
     };
     std::vector<Case> cases = {
         {"three entries promised, two there", false, 3, entries({u"e1", u"e2"}),
@@ -199,6 +200,11 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
          "natives/arbor/collector: count <= (nuint) (limit - *cur) / itemSize"},
         {"a value cut short", true, 1, Wire().u32(9).str(u"n").align().u32(1).align().u32(8).u32(100),
          "natives/jkrpWire: !((nuint) (limit - *cur) < (nuint) *size)"},
+        // Records and values that read no bytes: a count beyond the reply's size makes nothing.
+        {"more bodiless records than the reply has bytes", true, 0x01100000, Wire(),
+         "natives/arbor/collector: count <= reply->dataLength", 2},
+        {"more values of an unknown syntax than the record has bytes", true, 1,
+         Wire().u32(99).str(u"n").align().u32(0x01000000), "natives/arbor/collector: count <= (nuint) (limit - record)"},
     };
     auto previous = jkrp::setWireDiagnosticHandler(capture);
     for (const Case& c : cases) {
@@ -207,7 +213,7 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
         Replies replies;
         replies.records(1, c.attributes ? names({u"fine"}) : entries({u"fine"})).records(c.count, c.body);
         jobjectArray result = jt::objects(1);
-        jint rc = c.attributes ? readAttributes(1, result) : listEntries(result);
+        jint rc = c.attributes ? readAttributes(c.infoType, result) : listEntries(result);
         EXPECT_EQ(rc, valtest::kShortRead);
         EXPECT_FALSE(jt::takeException());
         EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);

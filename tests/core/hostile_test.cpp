@@ -1,5 +1,6 @@
 // Every native of every declaring class, called with hostile arguments: no crash, no JNI
-// warning, and only the exceptions the bridge documents.
+// warning, only the exceptions the bridge documents, and nothing left allocated. The natives
+// are found by reflection and held against tests/natives.list.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "jvm.h"
@@ -15,21 +19,100 @@
 
 namespace {
 
+// Set to true once every listed native is declared: an undeclared one then fails.
+constexpr bool kEveryNativeLanded = true;
+
+constexpr const char* kSweep = "jkrptest/HostileSweep";
+
+std::string nativesList() {
+    std::ifstream in(JKRP_TEST_NATIVES_LIST);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> lines(const std::string& text) {
+    std::set<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.insert(line);
+    return out;
+}
+
+TEST(Natives, TheListNames306NativesOfNineClasses) {
+    std::string text = nativesList();
+    size_t entries = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) entries += !line.empty();
+    std::set<std::string> names = lines(text), classes;
+    for (const auto& n : names) classes.insert(n.substr(0, n.rfind('.')));
+    EXPECT_EQ(entries, 306u);
+    EXPECT_EQ(names.size(), 306u) << "a native listed twice";
+    EXPECT_EQ(classes.size(), 9u);
+}
+
+TEST(Natives, EveryDeclaredNativeIsListed) {
+    jstring unlisted = jt::call<jstring>(kSweep, "unlisted", jt::str(nativesList().c_str()));
+    ASSERT_FALSE(jt::takeException());
+    EXPECT_EQ(jt::utf8(unlisted), "");
+}
+
+TEST(Natives, EveryListedNativeIsDeclared) {
+    jstring undeclared = jt::call<jstring>(kSweep, "undeclared", jt::str(nativesList().c_str()));
+    ASSERT_FALSE(jt::takeException());
+    std::set<std::string> missing = lines(jt::utf8(undeclared));
+    if (kEveryNativeLanded) {
+        EXPECT_TRUE(missing.empty()) << missing.size() << " listed natives not declared, the first "
+                                     << *missing.begin();
+    } else if (!missing.empty()) {
+        std::printf("%zu of 306 listed natives not declared yet\n", missing.size());
+    }
+}
+
 class HostileArguments : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { zpsim::reset(); }
     void TearDown() override { zpsim::reset(); }
 };
 
-TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedException) {
-    jstring report = jt::call<jstring>("jkrptest/HostileSweep", "sweep", jt::str(GetParam()));
-    ASSERT_FALSE(jt::takeException()) << "the sweep itself failed";
-    EXPECT_EQ(jt::utf8(report), "");
+TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedExceptionAndKeepsNothing) {
+    if (!jt::call<jboolean>(kSweep, "declared", jt::str(GetParam()))) {
+        if (kEveryNativeLanded) FAIL() << GetParam() << " is not declared";
+        GTEST_SKIP() << GetParam() << " is not declared yet";
+    }
+    jt::call<void>(kSweep, "makeLifetimeCaches");
+    ASSERT_FALSE(jt::takeException());
+    jint handles = jt::call<jint>(jt::kProbe, "liveHandles");
+    jlong blocks = jt::call<jlong>(jt::kProbe, "liveHeapBlocks");
+    std::string report;
+    jt::JniHooks::Counts counts;
+    {
+        jt::JniHooks hooks;
+        jstring text = jt::call<jstring>(kSweep, "sweep", jt::str(GetParam()));
+        ASSERT_FALSE(jt::takeException()) << "the sweep itself failed";
+        report = jt::utf8(text);
+        counts = hooks.counts();
+    }
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "liveHandles"), handles) << "handles left registered";
+    EXPECT_EQ(jt::call<jlong>(jt::kProbe, "liveHeapBlocks"), blocks) << "native blocks left allocated";
+    EXPECT_EQ(counts.stringCharsTaken, counts.stringCharsReleased);
+    EXPECT_EQ(counts.arrayElementsTaken, counts.arrayElementsReleased);
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
-                         ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI",
-                                           "com.tarvex.service.session.net.NetJNI", "com.tarvex.zephra.sim.World"));
+                         ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI",
+                                           "com.tarvex.service.jkrp.clx.ClxJNI",
+                                           "com.tarvex.service.session.net.NetJNI",
+                                           "com.tarvex.service.session.net.NetMemory",
+                                           "com.tarvex.service.session.net.NetAttrRecordEnumerator",
+                                           "com.tarvex.service.session.net.NetEntryInfoEnumerator",
+                                           "com.tarvex.java.io.EndianInputStream",
+                                           "com.tarvex.zephra.sim.World"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(name.rfind('.') + 1);
+                         });
 
 // The open-file natives take operating-system descriptors: they are swept with a real one (a
 // temporary file), a closed one and invalid ones, never 0, 1 or 2, and all of them numbered far
@@ -38,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
 class HostileFiles : public HostileArguments {};
 
 TEST_P(HostileFiles, EveryNativeSurvivesRealClosedAndInvalidDescriptors) {
+    if (!jt::call<jboolean>(kSweep, "declared", jt::str(GetParam()))) {
+        if (kEveryNativeLanded) FAIL() << GetParam() << " is not declared";
+        GTEST_SKIP() << GetParam() << " is not declared yet";
+    }
     struct rlimit limit;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     int real = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1024)) - 4;
@@ -71,11 +158,5 @@ TEST_P(HostileFiles, EveryNativeSurvivesRealClosedAndInvalidDescriptors) {
 INSTANTIATE_TEST_SUITE_P(OpenFileClasses, HostileFiles,
                          ::testing::Values("com.tarvex.service.jkrp.cal.DeviceAccessJNI",
                                            "com.tarvex.service.file.zp.calls.NativeDeviceAccessor"));
-
-INSTANTIATE_TEST_SUITE_P(AttributeValueClasses, HostileArguments,
-                         ::testing::Values("com.tarvex.service.session.net.NetMemory",
-                                           "com.tarvex.java.io.EndianInputStream",
-                                           "com.tarvex.service.session.net.NetAttrRecordEnumerator",
-                                           "com.tarvex.service.session.net.NetEntryInfoEnumerator"));
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Natives of jkrptest.Probe: the bridge's core helpers, driven from Java in a real JVM.
 #include <jni.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
 #include "frame.h"
 #include "handles.h"
+#include "heap.h"
 #include "svc_bindery.h"
 #include "text.h"
 
@@ -158,4 +162,38 @@ PROBE(jint, resolveBlock)(JNIEnv* env, jclass, jint handle) {
 
 PROBE(jboolean, freeBlock)(JNIEnv*, jclass, jint handle) {
     return releaseHandle(handle, HandleKind::NativeBlock) ? JNI_TRUE : JNI_FALSE;
+}
+
+// Sweep and leak checks: what the bridge holds now, and ints that name nothing a native may use.
+PROBE(jint, liveHandles)(JNIEnv*, jclass) { return static_cast<jint>(liveHandleCount()); }
+
+PROBE(jlong, liveHeapBlocks)(JNIEnv*, jclass) { return static_cast<jlong>(platform::heapBlocksLive()); }
+
+// A released int of that kind: its slot is free or given to someone else.
+PROBE(jint, staleHandle)(JNIEnv*, jclass, jint kind) {
+    static int target;
+    auto k = static_cast<HandleKind>(kind);
+    jint h = handleFor(&target, k);
+    releaseHandle(h, k);
+    return h;
+}
+
+// A live int of a kind no native accepts, so every native must refuse it.
+constexpr auto kForeignKind = static_cast<HandleKind>(200);
+PROBE(jint, foreignHandle)(JNIEnv*, jclass) {
+    static int target;
+    return handleFor(&target, kForeignKind);
+}
+
+PROBE(jboolean, releaseForeign)(JNIEnv*, jclass, jint handle) {
+    return releaseHandle(handle, kForeignKind) ? JNI_TRUE : JNI_FALSE;
+}
+
+PROBE(jint, closedDescriptor)(JNIEnv*, jclass) {
+    int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    int high = fcntl(fd, F_DUPFD_CLOEXEC, 900);
+    close(fd);
+    if (high >= 0) close(high);
+    return high;
 }

@@ -67,4 +67,15 @@ public final class Probe {
     public static native int newBlock();
     public static native int resolveBlock(int handle);
     public static native boolean freeBlock(int handle);
+
+    /** Entries live in the handle table, and heap blocks the bridge has not freed. */
+    public static native int liveHandles();
+    public static native long liveHeapBlocks();
+    /** A released int of that handle kind. */
+    public static native int staleHandle(int kind);
+    /** A live int of a kind no native accepts; give it back with releaseForeign. */
+    public static native int foreignHandle();
+    public static native boolean releaseForeign(int handle);
+    /** A descriptor number that was open and is closed, far above any the VM will reuse. */
+    public static native int closedDescriptor();
 }

@@ -1,0 +1,175 @@
+package jkrpbench;
+
+import com.tarvex.java.lang.IntegerBuffer;
+import com.tarvex.service.jkrp.cal.CalJNI;
+import java.io.BufferedReader;
+import java.io.InputStreamReader;
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.function.IntUnaryOperator;
+
+/**
+ * What a native costs against the JNI floor and against the least it must do, measured as
+ * ratios within one JVM and summarised over several JVMs (median and range of each ratio).
+ *
+ * <pre>java -cp jkrp.jar:jkrp-bench.jar -Djava.library.path=LIB jkrpbench.Bench [runs]</pre>
+ */
+public final class Bench {
+    private Bench() {
+    }
+
+    private static final int SAMPLES = 21;
+    private static final long SAMPLE_NANOS = 20_000_000L;
+    private static final int LOOKUPS = 1_000_000;
+    private static volatile int sink;
+
+    /** Nanoseconds per call of op over a sample of about SAMPLE_NANOS. */
+    private static double sample(IntUnaryOperator op) {
+        int calls = 1;
+        while (true) {
+            long start = System.nanoTime();
+            int s = 0;
+            for (int i = 0; i < calls; i++) {
+                s += op.applyAsInt(i);
+            }
+            long took = System.nanoTime() - start;
+            sink += s;
+            if (took >= SAMPLE_NANOS) {
+                return (double) took / calls;
+            }
+            calls = took <= 0 ? calls * 16 : (int) Math.min(1L << 30, Math.max(calls * 2L, calls * SAMPLE_NANOS / took + 1));
+        }
+    }
+
+    private static double median(double[] values) {
+        double[] v = values.clone();
+        Arrays.sort(v);
+        return v.length % 2 == 1 ? v[v.length / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
+    }
+
+    /** CPU nanoseconds per lookup on each of `threads` threads running at once; the median thread. */
+    private static double lookupsOn(int threads, boolean plain, long address) throws InterruptedException {
+        ThreadMXBean mx = ManagementFactory.getThreadMXBean();
+        double[] perThread = new double[threads];
+        Thread[] workers = new Thread[threads];
+        for (int t = 0; t < threads; t++) {
+            int index = t;
+            workers[t] = new Thread(() -> {
+                long start = mx.getCurrentThreadCpuTime();
+                int s = 0;
+                for (int r = 0; r < 20; r++) {
+                    s += plain ? Floor.plainLoads(address, LOOKUPS) : Floor.lookups(LOOKUPS);
+                }
+                perThread[index] = (double) (mx.getCurrentThreadCpuTime() - start) / (20.0 * LOOKUPS);
+                sink += s;
+            });
+        }
+        for (Thread w : workers) {
+            w.start();
+        }
+        for (Thread w : workers) {
+            w.join();
+        }
+        return median(perThread);
+    }
+
+    /** One JVM's measurements: nanoseconds per operation, each the median of its samples. */
+    private static Map<String, Double> measure() throws InterruptedException {
+        Floor.stubPropertyReads();
+        long address = Floor.registerBlocks();
+        byte[] segment = new byte[128];
+        IntegerBuffer more = new IntegerBuffer(), flags = new IntegerBuffer();
+        Map<String, IntUnaryOperator> ops = new LinkedHashMap<>();
+        ops.put("F", Floor::f);
+        ops.put("client", i -> Floor.clientAlone(1));
+        ops.put("typical", i -> CalJNI.ZPReadPropertyValue(1, "SUPERVISOR", 1, "NOTES", 1, segment, more, flags));
+        ops.put("floor", i -> Floor.readPropertyValue(1, "SUPERVISOR", 1, "NOTES", 1, segment, more, flags));
+        for (IntUnaryOperator op : ops.values()) {
+            for (int w = 0; w < 10; w++) {
+                sample(op);  // warm-up: the JIT settles
+            }
+        }
+        Map<String, double[]> samples = new LinkedHashMap<>();
+        ops.keySet().forEach(k -> samples.put(k, new double[SAMPLES]));
+        for (int s = 0; s < SAMPLES; s++) {  // interleaved, so drift touches every op alike
+            for (Map.Entry<String, IntUnaryOperator> e : ops.entrySet()) {
+                samples.get(e.getKey())[s] = sample(e.getValue());
+            }
+        }
+        Map<String, Double> result = new LinkedHashMap<>();
+        samples.forEach((k, v) -> result.put(k, median(v)));
+        lookupsOn(1, false, address);  // warm-up
+        lookupsOn(1, true, address);
+        result.put("lookup", lookupsOn(1, false, address));
+        result.put("plain", lookupsOn(1, true, address));
+        result.put("lookup16", lookupsOn(16, false, address));
+        result.put("plain16", lookupsOn(16, true, address));
+        return result;
+    }
+
+    private record Ratio(String name, String target, java.util.function.ToDoubleFunction<Map<String, Double>> of) {
+    }
+
+    private static final List<Ratio> RATIOS = List.of(
+            new Ratio("typical / floor", "<= 1.15", m -> m.get("typical") / m.get("floor")),
+            new Ratio("(typical - client) / (floor - client)", "the JNI part alone",
+                    m -> (m.get("typical") - m.get("client")) / (m.get("floor") - m.get("client"))),
+            new Ratio("typical / F", "about 100 by design", m -> m.get("typical") / m.get("F")),
+            new Ratio("floor / F", "", m -> m.get("floor") / m.get("F")),
+            new Ratio("client / F", "the stub client's own cost", m -> m.get("client") / m.get("F")),
+            new Ratio("lookup / F", "<= 1", m -> m.get("lookup") / m.get("F")),
+            new Ratio("lookup / plain load", "", m -> m.get("lookup") / m.get("plain")),
+            new Ratio("lookup, 16 threads / 1 thread", "no degradation (about 1)",
+                    m -> m.get("lookup16") / m.get("lookup")),
+            new Ratio("plain load, 16 threads / 1 thread", "reference", m -> m.get("plain16") / m.get("plain")));
+
+    public static void main(String[] args) throws Exception {
+        if (args.length > 0 && args[0].equals("--child")) {
+            measure().forEach((k, v) -> System.out.println(k + " " + v));
+            return;
+        }
+        int runs = args.length > 0 ? Integer.parseInt(args[0]) : 5;
+        List<Map<String, Double>> perRun = new ArrayList<>();
+        for (int r = 0; r < runs; r++) {
+            perRun.add(child());
+        }
+        System.out.printf("%d JVM runs; each ratio is computed within one run: median [min, max] over the runs%n", runs);
+        for (Ratio ratio : RATIOS) {
+            double[] values = perRun.stream().mapToDouble(ratio.of()).toArray();
+            System.out.printf("  %-40s %7.2f  [%.2f, %.2f]  %s%n", ratio.name(), median(values),
+                    Arrays.stream(values).min().orElse(0), Arrays.stream(values).max().orElse(0), ratio.target());
+        }
+    }
+
+    /** One measuring JVM with this one's class path and library path. */
+    private static Map<String, Double> child() throws Exception {
+        String java = ProcessHandle.current().info().command().orElse("java");
+        List<String> command = new ArrayList<>(List.of(java, "-cp", System.getProperty("java.class.path"),
+                "-Djava.library.path=" + System.getProperty("java.library.path"), Bench.class.getName(), "--child"));
+        Process p = new ProcessBuilder(command).redirectErrorStream(true).start();
+        Map<String, Double> values = new LinkedHashMap<>();
+        StringBuilder output = new StringBuilder();
+        try (BufferedReader in = new BufferedReader(new InputStreamReader(p.getInputStream()))) {
+            for (String line; (line = in.readLine()) != null;) {
+                output.append(line).append('\n');
+                String[] parts = line.split(" ");
+                if (parts.length == 2) {
+                    try {
+                        values.put(parts[0], Double.parseDouble(parts[1]));
+                    } catch (NumberFormatException e) {
+                        // not a measurement line
+                    }
+                }
+            }
+        }
+        if (p.waitFor() != 0 || values.size() < 8) {
+            throw new IllegalStateException("a measuring run failed:\n" + output);
+        }
+        return values;
+    }
+}

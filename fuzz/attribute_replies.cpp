@@ -1,0 +1,99 @@
+// The wire reader and the record readers over arbitrary reply bytes, through
+// NetJNI.JDSReadObjectAttributes (attribute records and their values of every syntax) and
+// NetJNI.JDSListObjectEntries (entry records). Every buffer is exactly as large as asked, so a
+// read past a reply's end is caught.
+//
+// Input: one control byte (bits 0-1: the information type; bit 2: list entries instead), then
+// the reply's bytes, cut to the reply buffer.
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "dir_buffers.h"
+#include "dir_objects.h"
+#include "jvm_host.h"
+#include "zpsim.h"
+
+namespace {
+
+constexpr jint kReplySize = 4096;
+const uint8_t* gData = nullptr;
+size_t gSize = 0;
+bool gAnswered = false;
+
+struct Buffer {
+    ZPDSBuffer head;
+    uint32_t capacity;
+};
+
+ZPRESULT answer(ZPITERATION* iteration, ZPDSBUF reply) {
+    if (gAnswered) return ZP_ERR_DS_BUFFER_EMPTY;
+    gAnswered = true;
+    auto* b = reinterpret_cast<Buffer*>(reply);
+    size_t n = gSize < b->capacity ? gSize : b->capacity;
+    if (n > 0) std::memcpy(reply->data, gData, n);
+    reply->dataLength = static_cast<uint32_t>(n);
+    reply->readPosition = reply->data;
+    *iteration = -1;
+    return 0;
+}
+
+void script() {
+    zpsim::always(ZPDSAllocBuf, [](uint32_t size, ZPDSBUF* out) {
+        auto* b = new (std::nothrow) Buffer{};
+        uint8_t* data = new (std::nothrow) uint8_t[size > 0 ? size : 1]();
+        if (b == nullptr || data == nullptr) return ZPRESULT{-150};
+        b->capacity = size;
+        b->head.data = data;
+        b->head.readPosition = data;
+        *out = &b->head;
+        return ZPRESULT{0};
+    });
+    zpsim::always(ZPDSFreeBuf, [](ZPDSBUF buffer) {
+        auto* b = reinterpret_cast<Buffer*>(buffer);
+        delete[] b->head.data;
+        delete b;
+        return ZPRESULT{0};
+    });
+    zpsim::always(ZPDSRead, [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it,
+                               ZPDSBUF reply) { return answer(it, reply); });
+    zpsim::always(ZPDSList, [](ZPCONTEXT, const zpunicode*, ZPITERATION* it, ZPDSBUF reply) { return answer(it, reply); });
+}
+
+// The cache an enumerator class keeps in its static int field.
+jint cache(const char* enumerator, const char* field) {
+    JNIEnv* e = fuzzhost::env();
+    fuzzhost::Static init = fuzzhost::method(enumerator, "initialize", "()V");
+    e->CallStaticVoidMethod(init.cls, init.id);
+    if (e->ExceptionCheck()) std::abort();
+    return e->GetStaticIntField(init.cls, e->GetStaticFieldID(init.cls, field, "I"));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    constexpr const char* kNet = "com/tarvex/service/session/net/NetJNI";
+    static fuzzhost::Static read = fuzzhost::method(kNet, "JDSReadObjectAttributes", "(IIILjava/lang/String;III[Ljava/lang/Object;)I");
+    static fuzzhost::Static list = fuzzhost::method(kNet, "JDSListObjectEntries", "(IIILjava/lang/String;I[Ljava/lang/Object;)I");
+    static jint attrCache = cache("com/tarvex/service/session/net/NetAttrRecordEnumerator", "sNetAttrRecord");
+    static jint entryCache = cache("com/tarvex/service/session/net/NetEntryInfoEnumerator", "sNetEntryInfo");
+    static bool scripted = (script(), true);
+    (void)scripted;
+    if (size < 1) return 0;
+    gData = data + 1;
+    gSize = size - 1;
+    gAnswered = false;
+    JNIEnv* e = fuzzhost::env();
+    e->PushLocalFrame(16);
+    jclass objectClass = e->FindClass("java/lang/Object");
+    jobjectArray result = e->NewObjectArray(1, objectClass, nullptr);
+    jstring name = e->NewStringUTF("CN=Admin.O=Zephra");
+    if (data[0] & 4)
+        e->CallStaticIntMethod(list.cls, list.id, 0, 0x5001, entryCache, name, kReplySize, result);
+    else
+        e->CallStaticIntMethod(read.cls, read.id, 0, 0x5001, attrCache, name, static_cast<jint>(data[0] & 3), 0,
+                               kReplySize, result);
+    fuzzhost::expectDocumented(e);
+    e->PopLocalFrame(nullptr);
+    return 0;
+}

@@ -1,0 +1,108 @@
+// A million calls leave the process where they began: live heap bytes (the JVM's JNI handle
+// blocks included), the handle table and the bridge's native blocks.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+
+#include "jvm.h"
+#include "zpsim.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the AddressSanitizer runtime: bytes allocated and not yet freed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+constexpr int kCalls = 1000000;
+// A leak of one byte per call would exceed this; the JVM's own background allocations stay below.
+constexpr long kSlackBytes = kCalls / 2;
+
+long liveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
+#else
+    return static_cast<long>(mallinfo2().uordblks);
+#endif
+}
+
+class Leaks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zpsim::reset();
+        zpsim::setRecording(false);  // the call log would grow with every call
+        JNIEnv* e = jt::env();
+        ASSERT_EQ(e->PushLocalFrame(64), 0);
+    }
+    void TearDown() override {
+        jt::env()->PopLocalFrame(nullptr);
+        zpsim::reset();
+    }
+
+    struct Mark {
+        long heap;
+        jint handles;
+        jlong blocks;
+    };
+    static Mark mark() {
+        return {liveHeapBytes(), jt::call<jint>(jt::kProbe, "liveHandles"), jt::call<jlong>(jt::kProbe, "liveHeapBlocks")};
+    }
+    // Runs the calls for a warm-up, then a million times, and holds the second mark against the
+    // first. The warm-up lets the JIT settle and takes the handle table once round its 262,144
+    // slots, whose memory it keeps once made.
+    template <class Calls>
+    static void expectNoGrowth(Calls calls) {
+        calls(300000);
+        Mark before = mark();
+        calls(kCalls);
+        Mark after = mark();
+        std::printf("live heap bytes %+ld over %d calls\n", after.heap - before.heap, kCalls);
+        EXPECT_LT(after.heap - before.heap, kSlackBytes) << "live heap bytes grew over " << kCalls << " calls";
+        EXPECT_EQ(after.handles, before.handles);
+        EXPECT_EQ(after.blocks, before.blocks);
+    }
+};
+
+TEST_F(Leaks, AMillionPropertyReads) {
+    jobject handle = jt::intHolder(-1);
+    ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), 0);
+    jint conn = jt::intValue(handle);
+    ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPLoginToFileServer", conn, jt::str("SUPERVISOR"), 1, jt::str("")), 0);
+    jt::NativeMethod read = jt::staticMethod(jt::kCal, "ZPReadPropertyValue");
+    jvalue args[] = {jt::jv(conn), jt::jv(jt::str("SUPERVISOR")), jt::jv(jint{1}), jt::jv(jt::str("SECURITY_EQUALS")),
+                     jt::jv(jint{1}), jt::jv(jt::byteArray(std::vector<uint8_t>(128))), jt::jv(jt::intHolder(-1)),
+                     jt::jv(jt::intHolder(-1))};
+    JNIEnv* e = jt::env();
+    jint first = e->CallStaticIntMethodA(read.cls, read.id, args);
+    ASSERT_FALSE(e->ExceptionCheck());
+    int differing = 0;
+    expectNoGrowth([&](int n) {
+        for (int i = 0; i < n; ++i) {
+            differing += e->CallStaticIntMethodA(read.cls, read.id, args) != first;
+            differing += e->ExceptionCheck();
+        }
+    });
+    EXPECT_EQ(differing, 0) << "every call gives the first call's code, " << first;
+    EXPECT_FALSE(e->ExceptionCheck());
+}
+
+TEST_F(Leaks, AMillionBlocksAllocatedAndFreed) {
+    jt::NativeMethod alloc = jt::staticMethod(jt::kCal, "allocEAHandle");
+    jt::NativeMethod free = jt::staticMethod(jt::kCal, "freePtr");
+    JNIEnv* e = jt::env();
+    int failed = 0;
+    expectNoGrowth([&](int n) {
+        for (int i = 0; i < n; ++i) {
+            jvalue block = jt::jv(e->CallStaticIntMethodA(alloc.cls, alloc.id, nullptr));
+            failed += block.i <= 0 || e->ExceptionCheck();
+            e->CallStaticVoidMethodA(free.cls, free.id, &block);
+            failed += e->ExceptionCheck();
+        }
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(e->ExceptionCheck());
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// Sixteen Java threads making mixed native calls against the world at once: each call gives
+// what it gives alone, and the handle table and native blocks end where they began.
+#include <gtest/gtest.h>
+
+#include "jvm.h"
+#include "zpsim.h"
+
+namespace {
+
+class Concurrency : public ::testing::Test {
+protected:
+    void SetUp() override { zpsim::reset(); }
+    void TearDown() override { zpsim::reset(); }
+};
+
+TEST_F(Concurrency, SixteenThreadsGetWhatEachCallGivesAlone) {
+    jint handles = jt::call<jint>(jt::kProbe, "liveHandles");
+    jlong blocks = jt::call<jlong>(jt::kProbe, "liveHeapBlocks");
+    jstring report = jt::call<jstring>("jkrptest/Stress", "run", 16, 600);
+    ASSERT_FALSE(jt::takeException()) << "the stress run itself failed";
+    EXPECT_EQ(jt::utf8(report), "");
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "liveHandles"), handles);
+    EXPECT_EQ(jt::call<jlong>(jt::kProbe, "liveHeapBlocks"), blocks);
+}
+
+}  // namespace
