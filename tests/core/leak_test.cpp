@@ -1,11 +1,12 @@
-// A million calls leave the process where they began: live heap bytes (the JVM's JNI handle
-// blocks included), the handle table and the bridge's native blocks.
+// Many calls leave the process where they began: live heap bytes (the JVM's JNI handle blocks
+// included), the handle table and the bridge's native blocks.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
 #include <cstdio>
 
+#include "dir_context.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -17,8 +18,6 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr int kCalls = 1000000;
-// A leak of one byte per call would exceed this; the JVM's own background allocations stay below.
-constexpr long kSlackBytes = kCalls / 2;
 
 long liveHeapBytes() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,17 +48,18 @@ protected:
     static Mark mark() {
         return {liveHeapBytes(), jt::call<jint>(jt::kProbe, "liveHandles"), jt::call<jlong>(jt::kProbe, "liveHeapBlocks")};
     }
-    // Runs the calls for a warm-up, then a million times, and holds the second mark against the
+    // Runs the calls for a warm-up, then `count` times, and holds the second mark against the
     // first. The warm-up lets the JIT settle and takes the handle table once round its 262,144
-    // slots, whose memory it keeps once made.
+    // slots, whose memory it keeps once made. The JVM's own background allocations stay below
+    // the slack; by default a leak of one byte per call exceeds it.
     template <class Calls>
-    static void expectNoGrowth(Calls calls) {
-        calls(300000);
+    static void expectNoGrowth(Calls calls, int count = kCalls, int warmUp = 300000, long slack = kCalls / 2) {
+        calls(warmUp);
         Mark before = mark();
-        calls(kCalls);
+        calls(count);
         Mark after = mark();
-        std::printf("live heap bytes %+ld over %d calls\n", after.heap - before.heap, kCalls);
-        EXPECT_LT(after.heap - before.heap, kSlackBytes) << "live heap bytes grew over " << kCalls << " calls";
+        std::printf("live heap bytes %+ld over %d calls\n", after.heap - before.heap, count);
+        EXPECT_LT(after.heap - before.heap, slack) << "live heap bytes grew over " << count << " calls";
         EXPECT_EQ(after.handles, before.handles);
         EXPECT_EQ(after.blocks, before.blocks);
     }
@@ -102,6 +102,45 @@ TEST_F(Leaks, AMillionBlocksAllocatedAndFreed) {
         }
     });
     EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(e->ExceptionCheck());
+}
+
+// Every attribute of the sample object (one value of each syntax) read into Java objects, across
+// several reply buffers a call. Each call makes dozens of blocks, so a leak of even one (16 bytes
+// at least) a call exceeds the slack.
+constexpr int kReads = 12000;
+
+TEST_F(Leaks, ObjectAttributesReadAgainAndAgain) {
+    ZPCONTEXT context = 0;
+    ASSERT_EQ(ZPDSCreateContextHandle(&context), 0);
+    jint cache = jt::call<jint>(jt::kNet, "JDSGetAttrRecordStruct");
+    jt::NativeMethod read = jt::staticMethod(jt::kNet, "JDSReadObjectAttributes");
+    jobjectArray result = jt::objects(1);
+    jvalue args[] = {jt::jv(jint{0}), jt::jv(static_cast<jint>(context)), jt::jv(cache),
+                     jt::jv(jt::str("CN=Samples.O=Zephra")), jt::jv(jint{1}), jt::jv(jint{0}), jt::jv(jint{512}),
+                     jt::jv(result)};
+    JNIEnv* e = jt::env();
+    ASSERT_EQ(e->CallStaticIntMethodA(read.cls, read.id, args), 0);
+    ASSERT_FALSE(e->ExceptionCheck());
+    jobject records = e->GetObjectArrayElement(result, 0);
+    ASSERT_NE(records, nullptr);
+    jsize attributes = e->GetArrayLength(static_cast<jarray>(records));
+    EXPECT_GT(attributes, 28);
+    e->DeleteLocalRef(records);
+    int failed = 0;
+    expectNoGrowth(
+        [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                e->SetObjectArrayElement(result, 0, nullptr);
+                failed += e->CallStaticIntMethodA(read.cls, read.id, args) != 0;
+                if (e->ExceptionCheck()) return void(++failed);
+                jobject got = e->GetObjectArrayElement(result, 0);
+                failed += got == nullptr || e->GetArrayLength(static_cast<jarray>(got)) != attributes;
+                e->DeleteLocalRef(got);
+            }
+        },
+        kReads, 6000, kReads * 8L);
+    EXPECT_EQ(failed, 0) << "every call reads all " << attributes << " attributes";
     EXPECT_FALSE(e->ExceptionCheck());
 }
 
