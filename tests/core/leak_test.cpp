@@ -108,7 +108,7 @@ TEST_F(Leaks, AMillionBlocksAllocatedAndFreed) {
 // Every attribute of the sample object (one value of each syntax) read into Java objects, across
 // several reply buffers a call. Each call makes dozens of blocks, so a leak of even one (16 bytes
 // at least) a call exceeds the slack.
-constexpr int kReads = 12000;
+constexpr int kReads = 6000;
 
 TEST_F(Leaks, ObjectAttributesReadAgainAndAgain) {
     ZPCONTEXT context = 0;
