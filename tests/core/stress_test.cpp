@@ -17,7 +17,8 @@ TEST_F(Concurrency, SixteenThreadsGetWhatEachCallGivesAlone) {
     jint handles = jt::call<jint>(jt::kProbe, "liveHandles");
     jlong blocks = jt::call<jlong>(jt::kProbe, "liveHeapBlocks");
     jstring report = jt::call<jstring>("jkrptest/Stress", "run", 16, 600);
-    ASSERT_FALSE(jt::takeException()) << "the stress run itself failed";
+    jt::Thrown thrown = jt::takeException();
+    ASSERT_FALSE(thrown) << "the stress run itself failed: " << thrown.className << ": " << thrown.message;
     EXPECT_EQ(jt::utf8(report), "");
     EXPECT_EQ(jt::call<jint>(jt::kProbe, "liveHandles"), handles);
     EXPECT_EQ(jt::call<jlong>(jt::kProbe, "liveHeapBlocks"), blocks);

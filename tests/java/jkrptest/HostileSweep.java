@@ -54,7 +54,7 @@ public final class HostileSweep {
 
     private static Object hostile(Class<?> type, int variant, int handleInt) {
         if (type == int.class) {
-            return INTS_ARE_ADDRESSES ? 0 : handleInt;
+            return handleInt;
         }
         variant %= PLAIN;
         if (type == boolean.class) {
@@ -225,7 +225,7 @@ public final class HostileSweep {
                 for (int variant = 0; variant < ints.length; variant++) {
                     Object[] args = new Object[types.length];
                     for (int i = 0; i < types.length; i++) {
-                        args[i] = hostile(types[i], variant, ints[variant]);
+                        args[i] = hostile(types[i], variant, INTS_ARE_ADDRESSES ? 0 : ints[variant]);
                     }
                     try {
                         Object target = null;
