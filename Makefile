@@ -3,6 +3,7 @@
 #   make test   the whole suite, under -Xcheck:jni
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build demo test test-sanitize test-32 win32 bench fuzz fuzz-short fuzz-build clean
 
