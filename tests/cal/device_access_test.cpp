@@ -269,9 +269,11 @@ TEST_P(OpenFileAccess, FilesOf4GiBAreNotReportedTruncated) {
 
 TEST_P(OpenFileAccess, EveryFailureIsMinusOne) {
     TempFile file("data");
-    int fd = file.fd();
+    // A high number: the system hands out the lowest free one, so no other thread of the VM can
+    // be given this one once it is closed.
+    int fd = fcntl(file.fd(), F_DUPFD, 900);
+    ASSERT_GE(fd, 900);
     EXPECT_EQ(device->close(fd), 0);
-    file.forget();
     std::string data = "untouched";
     jint value = 5;
     EXPECT_EQ(device->close(fd), -1);

@@ -2,7 +2,6 @@ package jkrproad;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
-import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tarvex.java.lang.IntegerBuffer;
@@ -211,12 +210,9 @@ class ServerRoadTest {
         assertEquals(-1, accessor._readBytes(8, 4, buffer, count), "past the array's end");
         assertEquals(10, raf.getFilePointer(), "refused before any read");
 
-        // Closed by the native, the descriptor is gone for Java too.
-        assertEquals(0, DeviceAccessJNI.JDAClose(fd));
-        length[0] = -1;
-        assertEquals(-1, accessor._getLength(length));
-        assertEquals(-1, length[0], "nothing written on failure");
-        assertThrows(IOException.class, raf::close);
+        // The descriptor belongs to the RandomAccessFile, so it is closed there: after JDAClose,
+        // Java would still hold a number the system may give to the next file any thread opens.
+        raf.close();
     }
 
     @Test
