@@ -6,11 +6,13 @@
 // Input: one control byte (bits 0-1: the information type; bit 2: list entries instead), then
 // the reply's bytes, cut to the reply buffer.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "dir_buffers.h"
 #include "dir_objects.h"
+#include "jkrpWire.h"
 #include "jvm_host.h"
 #include "zpsim.h"
 
@@ -69,6 +71,12 @@ jint cache(const char* enumerator, const char* field) {
     return e->GetStaticIntField(init.cls, e->GetStaticFieldID(init.cls, field, "I"));
 }
 
+// Bad replies are what the target feeds, so their diagnostics are expected: each must still name
+// its check, its unit and its line, but none is printed.
+void quietDiagnostic(const char* expression, const char* unit, int line) {
+    if (expression == nullptr || *expression == 0 || unit == nullptr || *unit == 0 || line <= 0) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -77,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzhost::Static list = fuzzhost::method(kNet, "JDSListObjectEntries", "(IIILjava/lang/String;I[Ljava/lang/Object;)I");
     static jint attrCache = cache("com/tarvex/service/session/net/NetAttrRecordEnumerator", "sNetAttrRecord");
     static jint entryCache = cache("com/tarvex/service/session/net/NetEntryInfoEnumerator", "sNetEntryInfo");
-    static bool scripted = (script(), true);
+    static bool scripted = (script(), jkrp::setWireDiagnosticHandler(quietDiagnostic), true);
     (void)scripted;
     if (size < 1) return 0;
     gData = data + 1;
