@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "arbor/arbor.h"
+#include "attr_bench.h"
 #include "dir_buffers.h"
 #include "dir_objects.h"
 #include "dir_values.h"
@@ -21,34 +22,10 @@ namespace {
 
 JNIEnv* env = nullptr;
 
-// Little-endian reply bytes.
-struct Wire {
-    std::vector<uint8_t> bytes;
-    Wire& u32(uint32_t v) { return raw(&v, 4); }
-    Wire& raw(const void* p, size_t n) {
-        auto* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-        return *this;
-    }
-    Wire& align() {
-        while (bytes.size() % 4) bytes.push_back(0);
-        return *this;
-    }
-    Wire& str(const std::u16string& s) {
-        u32(static_cast<uint32_t>(2 * s.size() + 2));
-        raw(s.c_str(), 2 * s.size() + 2);
-        return *this;
-    }
-};
+using attrbench::Wire;
 
 // A read reply of `records` attributes of syntax Integer, one value each.
-std::vector<uint8_t> integerReply(uint32_t records) {
-    Wire w;
-    w.u32(records);
-    for (uint32_t i = 0; i < records; ++i)
-        w.align().u32(ZP_SYNTAX_INTEGER).str(u"Login Grace Limit").align().u32(1).align().u32(4).u32(i);
-    return w.bytes;
-}
+std::vector<uint8_t> integerReply(uint32_t records) { return attrbench::readReply(records, ZP_SYNTAX_INTEGER); }
 
 // The client hands the prepared reply out in one buffer, without copying it.
 struct OneReply {
@@ -93,24 +70,8 @@ void BM_ReadObjectAttributes(benchmark::State& state) {
 BENCHMARK(BM_ReadObjectAttributes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same objects from the same bytes, built by hand: the floor for this road.
-struct HandBuilt {
-    jclass record, value, integer;
-    jfieldID name, syntaxId, values, integerValue;
-    HandBuilt() {
-        auto global = [](const char* n) {
-            jclass local = env->FindClass(n);
-            auto g = static_cast<jclass>(env->NewGlobalRef(local));
-            env->DeleteLocalRef(local);
-            return g;
-        };
-        record = global("com/tarvex/service/session/net/NetAttrRecord");
-        value = global("com/tarvex/service/arbor/net/NetAttributeValue");
-        integer = global("com/tarvex/service/arbor/net/NetInteger");
-        name = env->GetFieldID(record, "name", "Ljava/lang/String;");
-        syntaxId = env->GetFieldID(record, "syntaxId", "I");
-        values = env->GetFieldID(record, "values", "[Lcom/tarvex/service/arbor/net/NetAttributeValue;");
-        integerValue = env->GetFieldID(integer, "value", "I");
-    }
+struct HandBuilt : attrbench::AttrClasses {
+    HandBuilt() : AttrClasses(env) {}
     static uint32_t u32(const uint8_t*& p) {
         uint32_t v;
         std::memcpy(&v, p, 4);

@@ -14,8 +14,10 @@ import java.util.Map;
 import java.util.function.IntUnaryOperator;
 
 /**
- * What a native costs against the JNI floor and against the least it must do, measured as
- * ratios within one JVM and summarised over several JVMs (median and range of each ratio).
+ * What a native costs against the JNI floor and against the least it must do, and what a whole
+ * attribute read costs by each road the library offers, measured as ratios within one JVM and
+ * summarised over several JVMs (median and range of each ratio); with the native heap and the
+ * handle table around the bulk read, measured in JVMs of their own.
  *
  * <pre>java -cp jkrp.jar:jkrp-bench.jar -Djava.library.path=LIB jkrpbench.Bench [runs]</pre>
  */
@@ -46,7 +48,7 @@ public final class Bench {
         }
     }
 
-    private static double median(double[] values) {
+    static double median(double[] values) {
         double[] v = values.clone();
         Arrays.sort(v);
         return v.length % 2 == 1 ? v[v.length / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
@@ -109,6 +111,53 @@ public final class Bench {
         result.put("plain", lookupsOn(1, true, address));
         result.put("lookup16", lookupsOn(16, false, address));
         result.put("plain16", lookupsOn(16, true, address));
+        measureAttributeRoads(result);
+        return result;
+    }
+
+    private static final int ATTRIBUTE_SAMPLES = 9;
+    private static final int[] RECORDS = {10_000, 100_000};
+    private static final int[] SYNTAXES = {AttributeRoads.INTEGER, AttributeRoads.CASE_IGNORE_STRING};
+
+    private static String shape(int syntaxId, int records) {
+        return (syntaxId == AttributeRoads.INTEGER ? "Integer" : "String") + "." + records / 1000 + "k";
+    }
+
+    /** Nanoseconds per read of each road, for each reply shape; then memory around the bulk read. */
+    private static void measureAttributeRoads(Map<String, Double> result) {
+        for (int syntaxId : SYNTAXES) {
+            for (int records : RECORDS) {
+                AttributeRoads roads = new AttributeRoads(records, syntaxId);
+                roads.requireSameResults();
+                Map<String, IntUnaryOperator> ops = new LinkedHashMap<>();
+                ops.put("bulk", i -> roads.bulk().length);
+                ops.put("builder", i -> roads.handBuilt().length);
+                ops.put("perItem", i -> roads.perItem().length);
+                ops.put("java", i -> roads.pureJava().length);
+                for (int w = 0; w < 3; w++) {
+                    ops.values().forEach(Bench::sample);
+                }
+                Map<String, double[]> samples = new LinkedHashMap<>();
+                ops.keySet().forEach(k -> samples.put(k, new double[ATTRIBUTE_SAMPLES]));
+                for (int s = 0; s < ATTRIBUTE_SAMPLES; s++) {
+                    for (Map.Entry<String, IntUnaryOperator> e : ops.entrySet()) {
+                        samples.get(e.getKey())[s] = sample(e.getValue());
+                    }
+                }
+                samples.forEach((k, v) -> result.put(k + "." + shape(syntaxId, records), median(v)));
+            }
+        }
+    }
+
+    /**
+     * The native heap around bulk reads, in a JVM of its own whose allocator keeps no per-thread
+     * cache of freed blocks: a block served from such a cache would not show as heap in use.
+     */
+    private static Map<String, Double> measureMemory() {
+        Map<String, Double> result = new LinkedHashMap<>();
+        for (int records : RECORDS) {
+            new AttributeRoads(records, AttributeRoads.INTEGER).measureMemory(result, shape(AttributeRoads.INTEGER, records));
+        }
         return result;
     }
 
@@ -128,30 +177,65 @@ public final class Bench {
                     m -> m.get("lookup16") / m.get("lookup")),
             new Ratio("plain load, 16 threads / 1 thread", "reference", m -> m.get("plain16") / m.get("plain")));
 
+    /** The tables' rows: the natives above, then the attribute read roads of each reply shape. */
+    private static List<Ratio> ratios() {
+        List<Ratio> all = new ArrayList<>(RATIOS);
+        for (int syntaxId : SYNTAXES) {
+            for (int records : RECORDS) {
+                String k = shape(syntaxId, records), label = k.replace('.', ' ');
+                all.add(new Ratio("per record: JDS read / hand-built, " + label, "<= 1.2",
+                        m -> m.get("bulk." + k) / m.get("builder." + k)));
+                all.add(new Ratio("per value: per-item road / JDS read, " + label, ">= 3",
+                        m -> m.get("perItem." + k) / m.get("bulk." + k)));
+                all.add(new Ratio("per record: JDS read / pure-Java parse, " + label, "reference",
+                        m -> m.get("bulk." + k) / m.get("java." + k)));
+            }
+        }
+        for (int records : RECORDS) {
+            String k = shape(AttributeRoads.INTEGER, records), label = k.replace('.', ' ');
+            all.add(new Ratio("JDS read, heap left after it (bytes), " + label, "0", m -> m.get("heapLeft." + k)));
+            all.add(new Ratio("JDS read, handles left after it, " + label, "0", m -> m.get("handlesLeft." + k)));
+            all.add(new Ratio("JDS read, heap growth / reply bytes, " + label, "about 1: the reply only",
+                    m -> m.get("heapPeak." + k) / m.get("reply." + k)));
+            all.add(new Ratio("JDS read, heap growth beyond reply (bytes), " + label, "the same at every size",
+                    m -> m.get("heapBeyondReply." + k)));
+        }
+        return all;
+    }
+
     public static void main(String[] args) throws Exception {
         if (args.length > 0 && args[0].equals("--child")) {
             measure().forEach((k, v) -> System.out.println(k + " " + v));
             return;
         }
+        if (args.length > 0 && args[0].equals("--memory")) {
+            measureMemory().forEach((k, v) -> System.out.println(k + " " + v));
+            return;
+        }
         int runs = args.length > 0 ? Integer.parseInt(args[0]) : 5;
         List<Map<String, Double>> perRun = new ArrayList<>();
         for (int r = 0; r < runs; r++) {
-            perRun.add(child());
+            Map<String, Double> run = child("--child", Map.of());
+            run.putAll(child("--memory", Map.of("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0")));
+            perRun.add(run);
         }
         System.out.printf("%d JVM runs; each ratio is computed within one run: median [min, max] over the runs%n", runs);
-        for (Ratio ratio : RATIOS) {
+        for (Ratio ratio : ratios()) {
             double[] values = perRun.stream().mapToDouble(ratio.of()).toArray();
-            System.out.printf("  %-40s %7.2f  [%.2f, %.2f]  %s%n", ratio.name(), median(values),
+            System.out.printf("  %-52s %9.2f  [%.2f, %.2f]  %s%n", ratio.name(), median(values),
                     Arrays.stream(values).min().orElse(0), Arrays.stream(values).max().orElse(0), ratio.target());
         }
     }
 
-    /** One measuring JVM with this one's class path and library path. */
-    private static Map<String, Double> child() throws Exception {
+    /** One measuring JVM in the mode, with this one's class path and library path and the variables added. */
+    private static Map<String, Double> child(String mode, Map<String, String> environment) throws Exception {
         String java = ProcessHandle.current().info().command().orElse("java");
-        List<String> command = new ArrayList<>(List.of(java, "-cp", System.getProperty("java.class.path"),
-                "-Djava.library.path=" + System.getProperty("java.library.path"), Bench.class.getName(), "--child"));
-        Process p = new ProcessBuilder(command).redirectErrorStream(true).start();
+        // A young generation of fixed size, large enough that few samples meet a collection.
+        List<String> command = new ArrayList<>(List.of(java, "-Xmn1g", "-cp", System.getProperty("java.class.path"),
+                "-Djava.library.path=" + System.getProperty("java.library.path"), Bench.class.getName(), mode));
+        ProcessBuilder builder = new ProcessBuilder(command).redirectErrorStream(true);
+        builder.environment().putAll(environment);
+        Process p = builder.start();
         Map<String, Double> values = new LinkedHashMap<>();
         StringBuilder output = new StringBuilder();
         try (BufferedReader in = new BufferedReader(new InputStreamReader(p.getInputStream()))) {
@@ -167,7 +251,7 @@ public final class Bench {
                 }
             }
         }
-        if (p.waitFor() != 0 || values.size() < 8) {
+        if (p.waitFor() != 0 || values.isEmpty()) {
             throw new IllegalStateException("a measuring run failed:\n" + output);
         }
         return values;

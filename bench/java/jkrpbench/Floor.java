@@ -1,6 +1,7 @@
 package jkrpbench;
 
 import com.tarvex.service.jkrp.NativeLibrary;
+import com.tarvex.service.session.net.NetAttrRecord;
 
 /** The benchmark's own natives (libjkrp_bench), beside the bridge. */
 final class Floor {
@@ -30,4 +31,30 @@ final class Floor {
     static native int lookups(int n);
 
     static native int plainLoads(long address, int n);
+
+    /**
+     * From now on the client answers a read at once with a prepared reply of `records`
+     * attributes of the syntax (8 Integer or 3 Case Ignore String), one value each, and reads
+     * its items through a cursor over it. Returns the reply's bytes.
+     */
+    static native byte[] stubAttributeReply(int records, int syntaxId);
+
+    /** The records of the prepared reply, built by a minimal hand-written native. */
+    static native NetAttrRecord[] handBuiltAttributes();
+
+    /** Whether each read gets a heap copy of the reply, and the heap is noted when it is freed. */
+    static native void replyOnHeap(boolean on);
+
+    /** Native heap bytes in use when the last read's reply was freed (heap mode). */
+    static native long heapAtRelease();
+
+    static native int replyBytes();
+
+    /** Native heap bytes the last read's heap copy of the reply took (heap mode). */
+    static native long replyBlockBytes();
+
+    /** Native heap bytes in use in the process. */
+    static native long nativeHeapInUse();
+
+    static native int liveHandles();
 }

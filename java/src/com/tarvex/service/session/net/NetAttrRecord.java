@@ -12,6 +12,12 @@ public class NetAttrRecord {
     public NetAttrRecord() {
     }
 
+    public NetAttrRecord(String name, int syntaxId, NetAttributeValue[] values) {
+        this.name = name;
+        this.syntaxId = syntaxId;
+        this.values = values;
+    }
+
     public String getName() {
         return name;
     }
