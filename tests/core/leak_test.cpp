@@ -106,7 +106,14 @@ TEST_F(Leaks, AMillionBlocksAllocatedAndFreed) {
 }
 
 // The bulk attribute read of a small object (its attribute names and values in one reply), a
-// million times.
+// million times (a quarter of that under the sanitizers, which count every live byte exactly).
+// It registers no handle, so a short warm-up settles it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kBulkReads = kCalls / 4;
+#else
+constexpr int kBulkReads = kCalls;
+#endif
+
 TEST_F(Leaks, AMillionObjectAttributeReads) {
     ZPCONTEXT context = 0;
     ASSERT_EQ(ZPDSCreateContextHandle(&context), 0);
@@ -127,7 +134,7 @@ TEST_F(Leaks, AMillionObjectAttributeReads) {
             failed += got == nullptr || e->GetArrayLength(static_cast<jarray>(got)) < 2;
             e->DeleteLocalRef(got);
         }
-    });
+    }, kBulkReads, 20000, kBulkReads / 2);
     EXPECT_EQ(failed, 0) << "every call reads the object's attributes";
     EXPECT_FALSE(e->ExceptionCheck());
 }
