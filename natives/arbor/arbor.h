@@ -282,13 +282,17 @@ struct ReplyCollector {
 ReplyCollector* newEntryListCollector(JNIEnv* env, const EntryInfoCache* cache);
 ReplyCollector* newAttrRecordCollector(JNIEnv* env, const AttrRecordCache* cache, uint32_t infoType);
 
-// Packed byte-array form of single values. syntaxValueToBytes: a new byte array of the
-// record's packed form, at least size bytes; null when the syntax is unknown or memory is
+// Packed byte-array form of single values. `value` is the area of `size` bytes the client wrote
+// the record into: valueRecordWithin tells whether the record and everything it points to lie
+// inside it. syntaxValueToBytes: a new byte array of the record's packed form, at least size
+// bytes; null when the syntax is unknown, the record reaches outside its area or memory is
 // short (no exception), or with an exception pending when the array cannot be made.
+bool valueRecordWithin(const void* value, uint32_t syntaxId, uint32_t size);
 jbyteArray syntaxValueToBytes(JNIEnv* env, const void* value, uint32_t syntaxId, uint32_t size);
-// A new value record (one heap block; free it with freeValueRecord). Null with an exception
-// pending: IllegalArgumentException for a form that runs past the array, OutOfMemoryError.
-void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId);
+// A new value record (one heap block of *blockSize bytes; free it with freeValueRecord). Null
+// with an exception pending: IllegalArgumentException for a form that runs past the array,
+// OutOfMemoryError.
+void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId, size_t* blockSize = nullptr);
 void freeValueRecord(void* record);
 // The value-release routine handed to the client's filters.
 void freeFilterValue(uint32_t syntaxId, void* value);

@@ -155,6 +155,7 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     }
     jint rc = ZPDSGetAttrVal(contextOf(context), *reply, syntax, result != nullptr ? area.get() : nullptr);
     if (rc != 0 || result == nullptr) return rc;
+    if (!valueRecordWithin(area.get(), syntax, size)) return kShortRead;
     jbyteArray bytes = syntaxValueToBytes(env, area.get(), syntax, size);
     if (bytes == nullptr && env->ExceptionCheck()) return kJavaFailure;
     return store(env, result, bytes);

@@ -3,6 +3,7 @@
 // sit at the start of one heap block that also holds everything they point to, so one free
 // releases the value. A packed form is untrusted: every count, length and terminator is checked
 // against the array before anything is built.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +11,6 @@
 #include "dir_values.h"
 #include "frame.h"
 #include "heap.h"
-#include "zptext.h"
 
 namespace jkrp::arbor {
 
@@ -27,26 +27,47 @@ bool isStringSyntax(int64_t id) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Record -> packed form. Writes stop at the area's end; `pos` keeps counting, so a form that
-// does not fit is measured and written again into an area of its own size.
+// Record -> packed form. The client wrote the record and everything it points to into an area of
+// the size it reported, so each field, pointer, length, chain node and terminator is held
+// against that area, and the bytes copied through pointers against its size (aliased pointers
+// cannot multiply it). A record that reaches outside its area packs to nothing. Writes stop at
+// the output's end; `pos` keeps counting, so a form that does not fit is measured and written
+// again into an area of its own size.
 
 class Packer {
 public:
-    Packer(uint8_t* out, size_t capacity) : out_(out), capacity_(capacity) {}
+    Packer(uint8_t* out, size_t capacity, const void* area, size_t areaSize)
+        : out_(out), capacity_(capacity), area_(reinterpret_cast<uintptr_t>(area)), areaSize_(areaSize) {}
     size_t size() const { return pos_; }
+    bool within() const { return within_; }
 
-    void bytes(const void* data, size_t n) {
-        if (n > 0 && pos_ <= capacity_ && n <= capacity_ - pos_) {
-            if (data != nullptr) std::memcpy(out_ + pos_, data, n);
-            else std::memset(out_ + pos_, 0, n);
-        }
-        pos_ += n;
+    // The T at `at`, copied out (it need not be aligned) when all of it lies within the area.
+    template <class T>
+    bool load(const void* at, T& out, size_t n = sizeof(T)) {
+        if (!holds(at, n)) return false;
+        std::memcpy(&out, at, n);
+        return true;
     }
-    void u32(uint32_t v) { bytes(&v, 4); }
-    void u16(uint16_t v) { bytes(&v, 2); }
+    // `n` bytes that a record points to.
+    void from(const void* data, size_t n) {
+        if (n == 0) return;
+        if (!holds(data, n) || n > areaSize_ - copied_) return fail();
+        copied_ += n;
+        put(data, n);
+    }
+    void u32(uint32_t v) { put(&v, 4); }
+    void u16(uint16_t v) { put(&v, 2); }
+    // A string a record points to (null packs as an empty one), with its terminator.
     void string(const zpunicode* s) {
-        if (s != nullptr) bytes(s, 2 * static_cast<size_t>(ZPTextUniLength(s)));
-        u16(0);
+        if (s == nullptr) return u16(0);
+        auto at = reinterpret_cast<uintptr_t>(s);
+        if (!holds(s, 2)) return fail();
+        size_t room = (area_ + areaSize_ - at) / 2, units = 0;
+        for (uint16_t unit = 1; units < room; ++units) {
+            std::memcpy(&unit, s + units, 2);
+            if (unit == 0) return from(s, 2 * (units + 1));
+        }
+        fail();  // no terminator inside the area
     }
     // A chain's count goes in front of its items once the walk has counted them.
     size_t mark() {
@@ -57,128 +78,173 @@ public:
     void patch(size_t at, uint32_t v) {
         if (at + 4 <= capacity_) std::memcpy(out_ + at, &v, 4);
     }
+    void fail() { within_ = false; }
 
 private:
+    bool holds(const void* p, size_t n) {
+        auto at = reinterpret_cast<uintptr_t>(p);
+        bool inside = p != nullptr && at >= area_ && at - area_ <= areaSize_ && n <= areaSize_ - (at - area_);
+        if (!inside) fail();
+        return inside;
+    }
+    void put(const void* data, size_t n) {
+        if (within_ && pos_ <= capacity_ && n <= capacity_ - pos_) std::memcpy(out_ + pos_, data, n);
+        pos_ += n;
+    }
     uint8_t* out_;
     size_t capacity_;
+    uintptr_t area_;
+    size_t areaSize_;
     size_t pos_ = 0;
+    size_t copied_ = 0;
+    bool within_ = true;
 };
 
-template <class T>
-const T& as(const void* value) {
-    return *static_cast<const T*>(value);
+// A chain lies inside the area, so it has at most size / node-size nodes; a longer walk is a
+// chain that loops.
+template <class Node, class Item>
+void packChain(Packer& p, const void* first, size_t areaSize, Item item) {
+    size_t at = p.mark();
+    uint32_t count = 0;
+    Node node{};
+    for (const void* n = first; n != nullptr && p.within(); n = node.next, ++count) {
+        if (count > areaSize / sizeof node) return p.fail();
+        if (!p.load(n, node)) return;
+        item(node);
+    }
+    p.patch(at, count);
 }
 
 void pack(Packer& p, const void* value, uint32_t syntaxId, uint32_t size) {
     switch (syntaxId) {
-    case ZP_SYNTAX_BOOLEAN:
-        p.u32(as<ZPDSBoolean>(value).value);
+    case ZP_SYNTAX_BOOLEAN: {
+        ZPDSBoolean v{};
+        if (p.load(value, v, sizeof v.value)) p.u32(v.value);
         return;
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
-        p.u32(as<ZPDSInteger>(value).value);
+    }
+    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL: {
+        ZPDSInteger v{};
+        if (p.load(value, v)) p.u32(v.value);
         return;
+    }
     case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
-        auto& v = as<ZPDSOctetString>(value);
+        ZPDSOctetString v{};
+        if (!p.load(value, v)) return;
         p.u32(v.length);
-        p.bytes(v.data, v.length);
+        p.from(v.data, v.length);
         return;
     }
-    case ZP_SYNTAX_CASE_IGNORE_LIST: {
-        // A chain lies inside the client's area, so it has at most size / node-size nodes.
-        size_t at = p.mark();
-        uint32_t count = 0;
-        for (auto* n = &as<ZPDSCaseIgnoreList>(value); n != nullptr && count <= size / sizeof *n; n = n->next, ++count)
-            p.string(n->string);
-        p.patch(at, count);
+    case ZP_SYNTAX_CASE_IGNORE_LIST:
+        packChain<ZPDSCaseIgnoreList>(p, value, size, [&](const ZPDSCaseIgnoreList& n) { p.string(n.string); });
         return;
-    }
     case ZP_SYNTAX_FAX_NUMBER: {
-        auto& v = as<ZPDSFaxNumber>(value);
+        ZPDSFaxNumber v{};
+        if (!p.load(value, v)) return;
         p.string(v.telephoneNumber);
         p.u32(v.bitCount);
-        p.bytes(v.parameters, parameterBytes(v.bitCount));
+        p.from(v.parameters, parameterBytes(v.bitCount));
         return;
     }
     case ZP_SYNTAX_NET_ADDRESS: {
-        auto& v = as<ZPDSNetAddress>(value);
+        ZPDSNetAddress v{};
+        if (!p.load(value, v)) return;
         p.u32(v.type);
         p.u32(v.length);
-        p.bytes(v.address, v.length);
+        p.from(v.address, v.length);
         return;
     }
-    case ZP_SYNTAX_OCTET_LIST: {
-        size_t at = p.mark();
-        uint32_t count = 0;
-        for (auto* n = &as<ZPDSOctetList>(value); n != nullptr && count <= size / sizeof *n; n = n->next, ++count) {
-            p.u32(n->length);
-            p.bytes(n->data, n->length);
-        }
-        p.patch(at, count);
+    case ZP_SYNTAX_OCTET_LIST:
+        packChain<ZPDSOctetList>(p, value, size, [&](const ZPDSOctetList& n) {
+            p.u32(n.length);
+            p.from(n.data, n.length);
+        });
+        return;
+    case ZP_SYNTAX_EMAIL_ADDRESS: {
+        ZPDSEMailAddress v{};
+        if (!p.load(value, v)) return;
+        p.u32(v.type);
+        p.string(v.address);
         return;
     }
-    case ZP_SYNTAX_EMAIL_ADDRESS:
-        p.u32(as<ZPDSEMailAddress>(value).type);
-        p.string(as<ZPDSEMailAddress>(value).address);
-        return;
     case ZP_SYNTAX_PATH: {
-        auto& v = as<ZPDSPath>(value);
+        ZPDSPath v{};
+        if (!p.load(value, v)) return;
         p.u32(v.nameSpaceType);
         p.string(v.volumeName);
         p.string(v.path);
         return;
     }
     case ZP_SYNTAX_REPLICA_POINTER: {
-        auto& v = as<ZPDSReplicaPointer>(value);
+        // The head, then addressCount address records from its end on.
+        constexpr size_t kHead = offsetof(ZPDSReplicaPointer, replicaAddressHint);
+        ZPDSReplicaPointer v{};
+        if (!p.load(value, v, kHead)) return;
         p.string(v.serverName);
         p.u32(v.replicaType);
         p.u32(v.replicaNumber);
         p.u32(v.addressCount);
-        for (uint32_t i = 0; i < v.addressCount; ++i) {
-            const ZPDSNetAddress& a = v.replicaAddressHint[i];
+        auto* addresses = static_cast<const uint8_t*>(value) + kHead;
+        if (v.addressCount > (size - kHead) / sizeof(ZPDSNetAddress)) return p.fail();
+        for (uint32_t i = 0; i < v.addressCount && p.within(); ++i) {
+            ZPDSNetAddress a{};
+            if (!p.load(addresses + i * sizeof a, a)) return;
             p.u32(a.type);
             p.u32(a.length);
-            p.bytes(a.address, a.length);
+            p.from(a.address, a.length);
         }
         return;
     }
     case ZP_SYNTAX_OBJECT_ACL: {
-        auto& v = as<ZPDSObjectACL>(value);
+        ZPDSObjectACL v{};
+        if (!p.load(value, v)) return;
         p.string(v.protectedAttrName);
         p.string(v.subjectName);
         p.u32(v.privileges);
         return;
     }
-    case ZP_SYNTAX_POSTAL_ADDRESS:
-        for (const zpunicode* line : as<ZPDSPostalAddress>(value).lines) p.string(line);
+    case ZP_SYNTAX_POSTAL_ADDRESS: {
+        ZPDSPostalAddress v{};
+        if (!p.load(value, v)) return;
+        for (const zpunicode* line : v.lines) p.string(line);
         return;
+    }
     case ZP_SYNTAX_TIMESTAMP: {
-        auto& v = as<ZPDSTimestamp>(value);
+        ZPDSTimestamp v{};
+        if (!p.load(value, v)) return;
         p.u32(v.wholeSeconds);
         p.u16(v.replicaNumber);
         p.u16(v.eventId);
         return;
     }
-    case ZP_SYNTAX_BACK_LINK:
-        p.u32(as<ZPDSBackLink>(value).remoteId);
-        p.string(as<ZPDSBackLink>(value).objectName);
+    case ZP_SYNTAX_BACK_LINK: {
+        ZPDSBackLink v{};
+        if (!p.load(value, v)) return;
+        p.u32(v.remoteId);
+        p.string(v.objectName);
         return;
+    }
     case ZP_SYNTAX_TYPED_NAME: {
-        auto& v = as<ZPDSTypedName>(value);
+        ZPDSTypedName v{};
+        if (!p.load(value, v)) return;
         p.string(v.objectName);
         p.u32(v.level);
         p.u32(v.interval);
         return;
     }
-    case ZP_SYNTAX_HOLD:
-        p.string(as<ZPDSHold>(value).objectName);
-        p.u32(as<ZPDSHold>(value).amount);
+    case ZP_SYNTAX_HOLD: {
+        ZPDSHold v{};
+        if (!p.load(value, v)) return;
+        p.string(v.objectName);
+        p.u32(v.amount);
         return;
+    }
     case ZP_SYNTAX_UNKNOWN: {
-        auto& v = as<ZPDSUnknown>(value);
+        ZPDSUnknown v{};
+        if (!p.load(value, v)) return;
         p.string(v.attributeName);
         p.u32(v.syntaxId);
         p.u32(v.length);
-        p.bytes(v.value, v.length);
+        p.from(v.value, v.length);
         return;
     }
     default:  // the string syntaxes: the value is the string itself
@@ -435,24 +501,37 @@ void unpack(Unpacker& u, int32_t syntaxId) {
 
 }  // namespace
 
+bool valueRecordWithin(const void* value, uint32_t syntaxId, uint32_t size) {
+    if (syntaxId >= ZP_SYNTAX_COUNT) return true;  // nothing of it is read
+    Packer measure(nullptr, 0, value, size);
+    pack(measure, value, syntaxId, size);
+    return measure.within();
+}
+
 jbyteArray syntaxValueToBytes(JNIEnv* env, const void* value, uint32_t syntaxId, uint32_t size) {
     if (syntaxId >= ZP_SYNTAX_COUNT) return nullptr;
     // The Boolean packs as 4 bytes whatever the client's size.
     size_t capacity = syntaxId == ZP_SYNTAX_BOOLEAN ? 4 : size;
     HeapBuffer scratch(capacity);
     if (!scratch) return nullptr;
-    Packer packer(scratch.get(), capacity);
+    Packer packer(scratch.get(), capacity, value, size);
     pack(packer, value, syntaxId, size);
-    if (packer.size() <= capacity) return newByteArray(env, scratch.get(), static_cast<jsize>(capacity));
+    if (!packer.within()) return nullptr;
+    size_t length = packer.size() <= capacity ? capacity : packer.size();
+    if (length > static_cast<size_t>(INT32_MAX)) {
+        throwJavaException(env, "java/lang/OutOfMemoryError", "packed value - NATIVE");
+        return nullptr;
+    }
+    if (packer.size() <= capacity) return newByteArray(env, scratch.get(), static_cast<jsize>(length));
     // A form larger than the client said: written again into an area of its own size.
-    HeapBuffer larger(packer.size());
+    HeapBuffer larger(length);
     if (!larger) return nullptr;
-    Packer again(larger.get(), larger.size());
+    Packer again(larger.get(), length, value, size);
     pack(again, value, syntaxId, size);
-    return newByteArray(env, larger.get(), static_cast<jsize>(larger.size()));
+    return newByteArray(env, larger.get(), static_cast<jsize>(length));
 }
 
-void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId) {
+void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId, size_t* blockSize) {
     if (bytes == nullptr) return throwNullArgument(env, "byte[] value"), nullptr;
     ByteElements elements(env, bytes, Release::Discard);
     if (!elements.taken()) return nullptr;
@@ -475,6 +554,7 @@ void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId) {
     }
     Unpacker build(elements.bytes(), n, block);
     unpack(build, syntaxId);
+    if (blockSize != nullptr) *blockSize = measure.blockSize();
     return block;
 }
 

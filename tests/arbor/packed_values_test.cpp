@@ -1,5 +1,6 @@
 // Single values as packed byte arrays: into client value records for put and filter natives,
 // and out of the records the client fills for JDSGetAttributeValue.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,57 @@ TEST_F(PackedValues, GetAttributeValueTakesItsSizeFromTheClientAndPassesNoAreaWi
     zpsim::returns(ZPDSGetAttrVal, ZPRESULT{-611});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, result), -611);
     EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
+}
+
+// The client writes the record and what it points to into the area it sized; a record that
+// reaches outside it is a short read, and nothing of it is read or stored.
+TEST_F(PackedValues, ARecordReachingOutsideItsAreaIsAShortReadAndNothingIsStored) {
+    static const zpunicode kElsewhere[] = u"outside";
+    struct Case {
+        const char* what;
+        uint32_t syntax;
+        uint32_t size;
+        void (*write)(uint8_t* area, uint32_t size);
+    };
+    const std::vector<Case> cases = {
+        {"an area smaller than the record", 8, 2, [](uint8_t*, uint32_t) {}},
+        {"a byte string longer than the area", 9, 64,
+         [](uint8_t* a, uint32_t size) { *reinterpret_cast<ZPDSOctetString*>(a) = {size, a + sizeof(ZPDSOctetString)}; }},
+        {"bytes behind a null pointer", 12, 64,
+         [](uint8_t* a, uint32_t) { *reinterpret_cast<ZPDSNetAddress*>(a) = {1, 0xFFFFFFFF, nullptr}; }},
+        {"a string with no terminator in the area", 3, 64, [](uint8_t* a, uint32_t size) { std::memset(a, 'a', size); }},
+        {"a string pointer outside the area", 15, 64,
+         [](uint8_t* a, uint32_t) { *reinterpret_cast<ZPDSPath*>(a) = {0, const_cast<zpunicode*>(kElsewhere), nullptr}; }},
+        {"a chain that loops", 6, 64,
+         [](uint8_t* a, uint32_t) {
+             auto* node = reinterpret_cast<ZPDSCaseIgnoreList*>(a);
+             *node = {node, nullptr};
+         }},
+        {"a chain whose items all point at one string larger than half the area", 6, 256,
+         [](uint8_t* a, uint32_t) {
+             auto* nodes = reinterpret_cast<ZPDSCaseIgnoreList*>(a);
+             auto* text = reinterpret_cast<zpunicode*>(a + 64);
+             for (int i = 0; i < 63; ++i) text[i] = u'x';
+             for (int i = 0; i < 4; ++i) nodes[i] = {i < 3 ? &nodes[i + 1] : nullptr, text};
+         }},
+        {"replica addresses beyond the area", 16, 64,
+         [](uint8_t* a, uint32_t) { reinterpret_cast<ZPDSReplicaPointer*>(a)->addressCount = 5; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zpsim::on(ZPDSComputeAttrValSize, [&c](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) {
+            *out = c.size;
+            return 0;
+        });
+        zpsim::on(ZPDSGetAttrVal, [&c](ZPCONTEXT, ZPDSBUF, uint32_t, void* area) {
+            std::memset(area, 0, c.size);
+            c.write(static_cast<uint8_t*>(area), c.size);
+            return 0;
+        });
+        jobjectArray result = jt::objects(1);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, static_cast<jint>(c.syntax), result), -307);
+        EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
+    }
 }
 
 TEST_F(PackedValues, FilterTokensCarryValuesStringsOrNothingAndTheFilterFreesThem) {

@@ -105,6 +105,40 @@ TEST_F(Leaks, AMillionBlocksAllocatedAndFreed) {
     EXPECT_FALSE(e->ExceptionCheck());
 }
 
+// The bulk attribute read of a small object (its attribute names and values in one reply), a
+// million times (a quarter of that under the sanitizers, which count every live byte exactly).
+// It registers no handle, so a short warm-up settles it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kBulkReads = kCalls / 4;
+#else
+constexpr int kBulkReads = kCalls;
+#endif
+
+TEST_F(Leaks, AMillionObjectAttributeReads) {
+    ZPCONTEXT context = 0;
+    ASSERT_EQ(ZPDSCreateContextHandle(&context), 0);
+    jint cache = jt::call<jint>(jt::kNet, "JDSGetAttrRecordStruct");
+    jt::NativeMethod read = jt::staticMethod(jt::kNet, "JDSReadObjectAttributes");
+    jobjectArray result = jt::objects(1);
+    jvalue args[] = {jt::jv(jint{0}), jt::jv(static_cast<jint>(context)), jt::jv(cache),
+                     jt::jv(jt::str("CN=Alice.OU=Staff.O=Zephra")), jt::jv(jint{1}), jt::jv(jint{0}),
+                     jt::jv(jint{4096}), jt::jv(result)};
+    JNIEnv* e = jt::env();
+    int failed = 0;
+    expectNoGrowth([&](int n) {
+        for (int i = 0; i < n; ++i) {
+            e->SetObjectArrayElement(result, 0, nullptr);
+            failed += e->CallStaticIntMethodA(read.cls, read.id, args) != 0;
+            if (e->ExceptionCheck()) return void(++failed);
+            jobject got = e->GetObjectArrayElement(result, 0);
+            failed += got == nullptr || e->GetArrayLength(static_cast<jarray>(got)) < 2;
+            e->DeleteLocalRef(got);
+        }
+    }, kBulkReads, 20000, kBulkReads / 2);
+    EXPECT_EQ(failed, 0) << "every call reads the object's attributes";
+    EXPECT_FALSE(e->ExceptionCheck());
+}
+
 // Every attribute of the sample object (one value of each syntax) read into Java objects, across
 // several reply buffers a call. Each call makes dozens of blocks, so a leak of even one (16 bytes
 // at least) a call exceeds the slack.
