@@ -63,6 +63,40 @@ protected:
         EXPECT_EQ(after.handles, before.handles);
         EXPECT_EQ(after.blocks, before.blocks);
     }
+    // JDSReadObjectAttributes of one object, `count` times after `warmUp`: every call reads as many
+    // attributes as the first, and the process keeps nothing of it. Gives the attribute count.
+    static jsize expectBulkReadsKeepNothing(const char* object, jint replySize, int count, int warmUp, long slack) {
+        ZPCONTEXT context = 0;
+        EXPECT_EQ(ZPDSCreateContextHandle(&context), 0);
+        jint cache = jt::call<jint>(jt::kNet, "JDSGetAttrRecordStruct");
+        jt::NativeMethod read = jt::staticMethod(jt::kNet, "JDSReadObjectAttributes");
+        jobjectArray result = jt::objects(1);
+        jvalue args[] = {jt::jv(jint{0}), jt::jv(static_cast<jint>(context)), jt::jv(cache), jt::jv(jt::str(object)),
+                         jt::jv(jint{1}), jt::jv(jint{0}), jt::jv(replySize), jt::jv(result)};
+        JNIEnv* e = jt::env();
+        EXPECT_EQ(e->CallStaticIntMethodA(read.cls, read.id, args), 0);
+        if (e->ExceptionCheck()) return 0;
+        jobject records = e->GetObjectArrayElement(result, 0);
+        if (records == nullptr) return 0;
+        jsize attributes = e->GetArrayLength(static_cast<jarray>(records));
+        e->DeleteLocalRef(records);
+        int failed = 0;
+        expectNoGrowth(
+            [&](int n) {
+                for (int i = 0; i < n; ++i) {
+                    e->SetObjectArrayElement(result, 0, nullptr);
+                    failed += e->CallStaticIntMethodA(read.cls, read.id, args) != 0;
+                    if (e->ExceptionCheck()) return void(++failed);
+                    jobject got = e->GetObjectArrayElement(result, 0);
+                    failed += got == nullptr || e->GetArrayLength(static_cast<jarray>(got)) != attributes;
+                    e->DeleteLocalRef(got);
+                }
+            },
+            count, warmUp, slack);
+        EXPECT_EQ(failed, 0) << "every call reads all " << attributes << " attributes";
+        EXPECT_FALSE(e->ExceptionCheck());
+        return attributes;
+    }
 };
 
 TEST_F(Leaks, AMillionPropertyReads) {
@@ -105,9 +139,9 @@ TEST_F(Leaks, AMillionBlocksAllocatedAndFreed) {
     EXPECT_FALSE(e->ExceptionCheck());
 }
 
-// The bulk attribute read of a small object (its attribute names and values in one reply), a
-// million times (a quarter of that under the sanitizers, which count every live byte exactly).
-// It registers no handle, so a short warm-up settles it.
+// A small object (its attribute names and values in one reply), a million times (a quarter of
+// that under the sanitizers, which count every live byte exactly). The read registers no handle,
+// so a short warm-up settles it.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kBulkReads = kCalls / 4;
 #else
@@ -115,67 +149,16 @@ constexpr int kBulkReads = kCalls;
 #endif
 
 TEST_F(Leaks, AMillionObjectAttributeReads) {
-    ZPCONTEXT context = 0;
-    ASSERT_EQ(ZPDSCreateContextHandle(&context), 0);
-    jint cache = jt::call<jint>(jt::kNet, "JDSGetAttrRecordStruct");
-    jt::NativeMethod read = jt::staticMethod(jt::kNet, "JDSReadObjectAttributes");
-    jobjectArray result = jt::objects(1);
-    jvalue args[] = {jt::jv(jint{0}), jt::jv(static_cast<jint>(context)), jt::jv(cache),
-                     jt::jv(jt::str("CN=Alice.OU=Staff.O=Zephra")), jt::jv(jint{1}), jt::jv(jint{0}),
-                     jt::jv(jint{4096}), jt::jv(result)};
-    JNIEnv* e = jt::env();
-    int failed = 0;
-    expectNoGrowth([&](int n) {
-        for (int i = 0; i < n; ++i) {
-            e->SetObjectArrayElement(result, 0, nullptr);
-            failed += e->CallStaticIntMethodA(read.cls, read.id, args) != 0;
-            if (e->ExceptionCheck()) return void(++failed);
-            jobject got = e->GetObjectArrayElement(result, 0);
-            failed += got == nullptr || e->GetArrayLength(static_cast<jarray>(got)) < 2;
-            e->DeleteLocalRef(got);
-        }
-    }, kBulkReads, 20000, kBulkReads / 2);
-    EXPECT_EQ(failed, 0) << "every call reads the object's attributes";
-    EXPECT_FALSE(e->ExceptionCheck());
+    EXPECT_GE(expectBulkReadsKeepNothing("CN=Alice.OU=Staff.O=Zephra", 4096, kBulkReads, 20000, kBulkReads / 2), 2);
 }
 
-// Every attribute of the sample object (one value of each syntax) read into Java objects, across
-// several reply buffers a call. Each call makes dozens of blocks, so a leak of even one (16 bytes
-// at least) a call exceeds the slack.
+// Every attribute of the sample object (one value of each syntax), across several reply buffers
+// a call. Each call makes dozens of blocks, so a leak of even one (16 bytes at least) a call
+// exceeds the slack.
 constexpr int kReads = 6000;
 
 TEST_F(Leaks, ObjectAttributesReadAgainAndAgain) {
-    ZPCONTEXT context = 0;
-    ASSERT_EQ(ZPDSCreateContextHandle(&context), 0);
-    jint cache = jt::call<jint>(jt::kNet, "JDSGetAttrRecordStruct");
-    jt::NativeMethod read = jt::staticMethod(jt::kNet, "JDSReadObjectAttributes");
-    jobjectArray result = jt::objects(1);
-    jvalue args[] = {jt::jv(jint{0}), jt::jv(static_cast<jint>(context)), jt::jv(cache),
-                     jt::jv(jt::str("CN=Samples.O=Zephra")), jt::jv(jint{1}), jt::jv(jint{0}), jt::jv(jint{512}),
-                     jt::jv(result)};
-    JNIEnv* e = jt::env();
-    ASSERT_EQ(e->CallStaticIntMethodA(read.cls, read.id, args), 0);
-    ASSERT_FALSE(e->ExceptionCheck());
-    jobject records = e->GetObjectArrayElement(result, 0);
-    ASSERT_NE(records, nullptr);
-    jsize attributes = e->GetArrayLength(static_cast<jarray>(records));
-    EXPECT_GT(attributes, 28);
-    e->DeleteLocalRef(records);
-    int failed = 0;
-    expectNoGrowth(
-        [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                e->SetObjectArrayElement(result, 0, nullptr);
-                failed += e->CallStaticIntMethodA(read.cls, read.id, args) != 0;
-                if (e->ExceptionCheck()) return void(++failed);
-                jobject got = e->GetObjectArrayElement(result, 0);
-                failed += got == nullptr || e->GetArrayLength(static_cast<jarray>(got)) != attributes;
-                e->DeleteLocalRef(got);
-            }
-        },
-        kReads, 6000, kReads * 8L);
-    EXPECT_EQ(failed, 0) << "every call reads all " << attributes << " attributes";
-    EXPECT_FALSE(e->ExceptionCheck());
+    EXPECT_GT(expectBulkReadsKeepNothing("CN=Samples.O=Zephra", 512, kReads, 6000, kReads * 8L), 28);
 }
 
 }  // namespace
