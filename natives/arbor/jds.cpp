@@ -148,8 +148,9 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     auto syntax = static_cast<uint32_t>(syntaxId);
     uint32_t size = 0;
     if (jint rc = ZPDSComputeAttrValSize(contextOf(context), *reply, syntax, &size)) return rc;
-    HeapBuffer area(result != nullptr ? size : 0);
-    if (result != nullptr && !area) {
+    // A value that cannot become a Java array is refused before its area is made.
+    HeapBuffer area(result != nullptr && size <= static_cast<uint32_t>(INT32_MAX) ? size : 0);
+    if (result != nullptr && !(area && size <= static_cast<uint32_t>(INT32_MAX))) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "attribute value area - NATIVE");
         return kJavaFailure;
     }

@@ -512,16 +512,19 @@ jbyteArray syntaxValueToBytes(JNIEnv* env, const void* value, uint32_t syntaxId,
     if (syntaxId >= ZP_SYNTAX_COUNT) return nullptr;
     // The Boolean packs as 4 bytes whatever the client's size.
     size_t capacity = syntaxId == ZP_SYNTAX_BOOLEAN ? 4 : size;
+    auto tooLong = [env](size_t n) {
+        if (n <= static_cast<size_t>(INT32_MAX)) return false;
+        throwJavaException(env, "java/lang/OutOfMemoryError", "packed value - NATIVE");
+        return true;
+    };
+    if (tooLong(capacity)) return nullptr;
     HeapBuffer scratch(capacity);
     if (!scratch) return nullptr;
     Packer packer(scratch.get(), capacity, value, size);
     pack(packer, value, syntaxId, size);
     if (!packer.within()) return nullptr;
     size_t length = packer.size() <= capacity ? capacity : packer.size();
-    if (length > static_cast<size_t>(INT32_MAX)) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "packed value - NATIVE");
-        return nullptr;
-    }
+    if (tooLong(length)) return nullptr;
     if (packer.size() <= capacity) return newByteArray(env, scratch.get(), static_cast<jsize>(length));
     // A form larger than the client said: written again into an area of its own size.
     HeapBuffer larger(length);

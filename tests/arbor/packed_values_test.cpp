@@ -145,6 +145,12 @@ TEST_F(PackedValues, GetAttributeValueTakesItsSizeFromTheClientAndPassesNoAreaWi
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, nullptr), 0);
     EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
 
+    // A size no Java array can have: no area of it, and no value taken out of the buffer.
+    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) { *out = 0x80000000u; return 0; });
+    jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, result);
+    EXPECT_EQ(jt::takeException().className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 1u) << "only the call without a result array";
+
     zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) { *out = 4; return 0; });
     zpsim::returns(ZPDSGetAttrVal, ZPRESULT{-611});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, result), -611);
