@@ -46,7 +46,7 @@ ZP_ASSERT_SIZE(ZPEAFindBlock, 536);
 ZP_DECLARE_FUNCTIONS(ZP_SVC_EA_FUNCTIONS)
 
 // ZPReadEA, ZPWriteEA: the piece moved and the value continues beyond it (outputs are valid).
-inline constexpr ZPRESULT ZP_EA_MORE_DATA = 1;
+inline constexpr ZPRESULT ZP_EA_MORE_DATA = 1;  // ZPReadEA, ZPWriteEA: the value continues beyond the piece moved
 
 // Completion codes of the extended-attribute functions.
 inline constexpr ZPRESULT ZP_ERR_NO_SUCH_EA = 0x89E8;          // the entry has no attribute of that name

@@ -60,14 +60,14 @@ ZP_ASSERT_OFFSET(ZPQueueJobList, jobNumbers, 8);
 // Length of each of the two lists ZPReadQueueCurrentStatus2 fills.
 inline constexpr size_t ZP_QUEUE_SERVER_LIST_SIZE = 25;
 
-inline constexpr ZPRESULT ZP_ERR_NO_SUCH_QUEUE = 0x8970;
-inline constexpr ZPRESULT ZP_ERR_NO_SUCH_QUEUE_JOB = 0x8971;
+inline constexpr ZPRESULT ZP_ERR_NO_SUCH_QUEUE = 0x8970;          // no queue of that ID
+inline constexpr ZPRESULT ZP_ERR_NO_SUCH_QUEUE_JOB = 0x8971;      // the queue has no job of that number
 inline constexpr ZPRESULT ZP_ERR_NO_QUEUE_JOB_READY = 0x8972;    // nothing to service
-inline constexpr ZPRESULT ZP_ERR_QUEUE_FULL = 0x8973;
-inline constexpr ZPRESULT ZP_ERR_QUEUE_SERVER_NOT_ATTACHED = 0x8974;
-inline constexpr ZPRESULT ZP_ERR_QUEUE_EXISTS = 0x8975;
-inline constexpr ZPRESULT ZP_ERR_NO_QUEUE_RIGHTS = 0x8976;
-inline constexpr ZPRESULT ZP_ERR_QUEUE_JOB_IN_SERVICE = 0x8977;
+inline constexpr ZPRESULT ZP_ERR_QUEUE_FULL = 0x8973;             // the queue holds all the jobs or servers it can
+inline constexpr ZPRESULT ZP_ERR_QUEUE_SERVER_NOT_ATTACHED = 0x8974;  // the connection is not attached as a queue server
+inline constexpr ZPRESULT ZP_ERR_QUEUE_EXISTS = 0x8975;           // a queue of that name exists
+inline constexpr ZPRESULT ZP_ERR_NO_QUEUE_RIGHTS = 0x8976;        // the caller may not act on the queue or the job
+inline constexpr ZPRESULT ZP_ERR_QUEUE_JOB_IN_SERVICE = 0x8977;   // the job is being serviced
 inline constexpr ZPRESULT ZP_ERR_BAD_QUEUE_FILE_HANDLE = 0x8978;  // not the job's open file
 
 #define ZP_SVC_QUEUE_FUNCTIONS(X)                                                                \

@@ -7,12 +7,12 @@
 inline constexpr size_t ZP_KRP_EXTENSION_NAME_BUFFER_SIZE = 36;
 inline constexpr size_t ZP_KRP_EXTENSION_QUERY_DATA_SIZE = 32;
 
-inline constexpr ZPRESULT ZP_ERR_NO_SUCH_SEMAPHORE = 0x8990;
-inline constexpr ZPRESULT ZP_ERR_SEMAPHORE_TIMEOUT = 0x8991;
+inline constexpr ZPRESULT ZP_ERR_NO_SUCH_SEMAPHORE = 0x8990;      // not an open semaphore handle
+inline constexpr ZPRESULT ZP_ERR_SEMAPHORE_TIMEOUT = 0x8991;      // the wait ended before the semaphore was free
 inline constexpr ZPRESULT ZP_ERR_SEMAPHORE_OVERFLOW = 0x8992;      // value would pass 32767
-inline constexpr ZPRESULT ZP_ERR_NO_SUCH_KRP_EXTENSION = 0x8993;
+inline constexpr ZPRESULT ZP_ERR_NO_SUCH_KRP_EXTENSION = 0x8993;  // no server extension of that name or number
 inline constexpr ZPRESULT ZP_ERR_NO_MORE_KRP_EXTENSIONS = 0x8994;  // scan exhausted
-inline constexpr ZPRESULT ZP_ERR_KRP_EXTENSION_REPLY_TOO_LONG = 0x8995;
+inline constexpr ZPRESULT ZP_ERR_KRP_EXTENSION_REPLY_TOO_LONG = 0x8995;  // the reply does not fit the buffer given
 
 #define ZP_SVC_SEMAPHORE_FUNCTIONS(X)                                                            \
     /* Opens the named semaphore, creating it with initialValue if it does not exist. */         \

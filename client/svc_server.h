@@ -133,8 +133,8 @@ ZP_ASSERT_OFFSET(ZPServerInfo, totalPacketsRouted, 144);
 
 inline constexpr ZPRESULT ZP_ERR_NO_CONSOLE_RIGHTS = 0x89F0;  // caller may not manage the server
 inline constexpr ZPRESULT ZP_ERR_NO_SUCH_KMOD = 0x89F1;       // unload of a module not loaded
-inline constexpr ZPRESULT ZP_ERR_KMOD_LOAD_FAILED = 0x89F2;
-inline constexpr ZPRESULT ZP_ERR_INVALID_DATE_TIME = 0x89F3;
+inline constexpr ZPRESULT ZP_ERR_KMOD_LOAD_FAILED = 0x89F2;    // the module could not be loaded
+inline constexpr ZPRESULT ZP_ERR_INVALID_DATE_TIME = 0x89F3;   // a date or time out of range
 
 #define ZP_SVC_SERVER_FUNCTIONS(X)                                                               \
     X(ZPRESULT, ZPGetFileServerDescription,                                                      \

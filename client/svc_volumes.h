@@ -189,8 +189,8 @@ ZP_ASSERT_SIZE(ZPMountedVolumeListReply, 8);
 ZP_ASSERT_OFFSET(ZPMountedVolumeListReply, itemCount, 0);
 ZP_ASSERT_OFFSET(ZPMountedVolumeListReply, nextVolume, 4);
 
-inline constexpr ZPRESULT ZP_ERR_VOLUME_ALREADY_MOUNTED = 0x8980;
-inline constexpr ZPRESULT ZP_ERR_VOLUME_NOT_MOUNTED = 0x8981;
+inline constexpr ZPRESULT ZP_ERR_VOLUME_ALREADY_MOUNTED = 0x8980;  // mount of a mounted volume
+inline constexpr ZPRESULT ZP_ERR_VOLUME_NOT_MOUNTED = 0x8981;      // dismount of a volume not mounted
 inline constexpr ZPRESULT ZP_ERR_NO_DISK_RESTRICTION = 0x8982;  // object has none on the volume
 inline constexpr ZPRESULT ZP_ERR_BAD_KRP_REQUEST = 0x8984;       // a raw request the server cannot parse
 

@@ -5,7 +5,7 @@
 
 // Returned by every function of the simulated client whose family has no simulation yet.
 // Never 0, and outside every range the real libraries use.
-inline constexpr ZPRESULT ZP_ERR_NOT_SIMULATED = -31999;
+inline constexpr ZPRESULT ZP_ERR_NOT_SIMULATED = -31999;  // the simulated client has no world behaviour for the function
 
 // Text conversion (ZPTEXT32).
 inline constexpr ZPRESULT ZP_ERR_UNMAPPABLE_CHAR = -530;   // a character has no local form

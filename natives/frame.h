@@ -24,14 +24,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "codes.h"
 #include "text.h"
 #include "zpdefs.h"
 
 namespace jkrp {
-
-// The bridge's code for a Java-side failure (missing method or field, null where an object is
-// needed, an object that cannot be made); an exception is pending with it.
-inline constexpr jint kJavaFailure = -1;
 
 // Throws NullPointerException with "<what> - NATIVE" and returns kJavaFailure.
 jint throwNullArgument(JNIEnv* env, const char* what);

@@ -31,8 +31,6 @@ inline constexpr size_t kRelativeNameUnits = 129;
 inline constexpr size_t kSecondNameUnits = 101;
 inline constexpr size_t kLongNameUnits = 514;
 
-// -353: a directory name longer than 256 units where a native tests it.
-inline constexpr jint kNameTooLong = -353;
 inline constexpr size_t kMaxTestedNameUnits = 256;
 
 // Context key 12 asking for every entry-information item (bits 0x1 to 0x20000).
@@ -195,9 +193,6 @@ Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDS
 
 
 // Attribute values
-
-// A reply that ends before its items do: the collecting natives return this and store nothing.
-inline constexpr jint kShortRead = -307;
 
 // The class of one syntax and the field IDs its reader sets, in the order of the value
 // class's field table. The list syntaxes also hold their element class; the Replica Pointer

@@ -17,7 +17,7 @@ using namespace jkrp::arbor;
 namespace {
 
 // -302: a partition information type the bridge does not handle.
-constexpr jint kUnhandledInfoType = -302;
+constexpr jint kUnhandledInfoType = kUnhandledContextKey;
 
 enum class PieceKind { Integer, Timestamp, Name, Unhandled };
 

@@ -51,8 +51,6 @@ jint checkRange(JNIEnv* env, const Elements& elements, jint offset, jint size, c
 
 // Volumes, semaphores, server extensions, server information
 
-inline constexpr jint kNoExtensionReplyBuffer = 0x88FF;  // 35071: no heap for the reply
-
 // A Java String of a local string held in a Size-byte client buffer, terminated or not.
 template <size_t Size>
 jint newStringFromLocal(JNIEnv* env, jstring* result, const char* local) {

@@ -8,12 +8,11 @@
 
 #include <cstdint>
 
+#include "codes.h"
 #include "svc_paths.h"
 
 namespace jkrp::cal {
 
-inline constexpr jint kPathNotSplittable = 0x899C;  // 35228: no separator after the first character
-inline constexpr jint kJoinedPathTooLong = 0x899D;  // 35229: a translated trustee path over 259 bytes
 inline constexpr uint32_t kPathSize = 257;          // path buffers and helper outputs
 inline constexpr uint32_t kScanPathSize = 260;      // scan patterns and paths from the client
 inline constexpr uint8_t kSameNameSpace = 255;      // a new handle in the path's own name space

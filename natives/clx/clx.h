@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "codes.h"
 #include "conn_connections.h"
 
 #include "com_tarvex_service_jkrp_clx_ClxJNI.h"
@@ -14,13 +15,6 @@
 #define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
 
 namespace jkrp::clx {
-
-inline constexpr jint kConnectionNameUnconvertible = 0x8847;  // 34887
-inline constexpr jint kNoPreferredTree = 0x8859;              // 34905
-inline constexpr jint kScanValueUnconvertible = 0x8866;       // 34918: no connection can match
-inline constexpr jint kUnsupportedInfoType = 0x886B;          // 34923
-inline constexpr jint kUnhandledContextKey = -302;            // a context key the bridge does not handle
-inline constexpr jint kServiceLoginRefused = -753;            // directory login as a service
 
 // Value kinds of the connection information types.
 inline bool isLongInfo(jint type) {

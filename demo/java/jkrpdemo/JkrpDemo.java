@@ -6,6 +6,7 @@ import com.tarvex.service.jkrp.NativeLibrary;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.jkrp.clx.Version;
+import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.sim.World;
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
@@ -42,21 +43,24 @@ public final class JkrpDemo {
 
     /** One line of the walk: what was done and its result, or the code when it failed. */
     static int step(String what, int code, String result) {
-        steps++;
-        if (code != 0) {
-            failures++;
-        }
-        if (!quiet || code != 0) {
-            System.out.printf("  %-40s %s%n", what,
-                    code == 0 ? result : String.format("FAILED: code %d (0x%X)", code, code));
-        }
+        line(what, code == Codes.SUCCESS, code == Codes.SUCCESS ? result : "FAILED: " + Codes.describe(code));
         return code;
     }
 
     /** A step whose outcome is a yes/no check rather than a code. */
     static boolean check(String what, boolean ok, String result) {
-        step(what, ok ? 0 : -1, result);
+        line(what, ok, ok ? result : "FAILED: got " + result);
         return ok;
+    }
+
+    private static void line(String what, boolean ok, String result) {
+        steps++;
+        if (!ok) {
+            failures++;
+        }
+        if (!quiet || !ok) {
+            System.out.printf("  %-40s %s%n", what, result);
+        }
     }
 
     private static void usage(java.io.PrintStream out) {
