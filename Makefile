@@ -13,12 +13,17 @@ setup:
 	@./scripts/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJKRP_WITH_TESTS=ON > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-demo: configure
+# The demo needs only the jars: a build folder made for it leaves out the suite and the benchmarks
+# (and their packages); one already made for the suite is used as it is.
+demo:
+	@./scripts/setup.sh demo
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJKRP_WITH_TESTS=OFF \
+		> $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
 	@cmake --build $(BUILD) -j$(JOBS) --target demo-jars
 	@java -jar $(BUILD)/jar/jkrp-demo.jar $(ARGS)
 
@@ -58,7 +63,8 @@ bench: build
 # libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
 # seconds each; fuzz runs FUZZ_RUNS executions of each target.
 FUZZ_RUNS ?= 10000000
-fuzz-build: setup
+fuzz-build:
+	@./scripts/setup.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DJKRP_FUZZ=ON -DBUILD_TESTING=OFF > $(BUILD)-fuzz.configure.log || (cat $(BUILD)-fuzz.configure.log; exit 1)
 	@cmake --build $(BUILD)-fuzz -j$(JOBS) --target fuzz-targets
 

@@ -1,12 +1,19 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need (as root), or says which to install.
-#   scripts/setup.sh             the Linux build, the suite, and the 32-bit Windows cross compiler
+# Installs the Debian packages a make target needs (as root), or says which to install.
+#   scripts/setup.sh demo        the jars and the demo: a compiler, CMake, the JDK, the world file's TOML
+#   scripts/setup.sh             also the suite, the benchmarks and the 32-bit Windows cross compiler
+#   scripts/setup.sh fuzz        also clang, for the libFuzzer targets
 #   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
 set -eu
 
-PACKAGES="cmake make g++ g++-multilib openjdk-17-jdk-headless libgtest-dev libbenchmark-dev junit5 libtomlplusplus-dev clang
+DEMO_PACKAGES="cmake make g++ openjdk-17-jdk-headless libtomlplusplus-dev"
+PACKAGES="$DEMO_PACKAGES g++-multilib libgtest-dev libbenchmark-dev junit5
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686"
-[ "${1:-}" = jre32 ] && PACKAGES="$PACKAGES lib32z1"
+case "${1:-}" in
+    demo) PACKAGES=$DEMO_PACKAGES ;;
+    fuzz) PACKAGES="$PACKAGES clang" ;;
+    jre32) PACKAGES="$PACKAGES lib32z1" ;;
+esac
 
 is_root() { [ "$(id -u)" -eq 0 ]; }
 
