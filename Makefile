@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 bench fuzz fuzz-short fuzz-build clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 install example bench fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -52,6 +52,18 @@ win32: setup
 		> $(BUILD)-win32.configure.log || (cat $(BUILD)-win32.configure.log; exit 1)
 	@cmake --build $(BUILD)-win32 -j$(JOBS)
 	@cd $(BUILD)-win32 && ctest --output-on-failure --no-tests=error
+
+# com.tarvex.zephra:jkrp and :jkrp-world, with poms, sources and API reference, into the Maven
+# repository M2 (Maven's own by default); jkrp carries the Linux natives and the Windows DLL.
+M2 ?= $(HOME)/.m2/repository
+install: build win32
+	@./scripts/setup.sh maven
+	@./scripts/install-m2.sh $(BUILD) $(BUILD)-win32 $(abspath $(M2))
+
+# The consumer project of examples/ built and tested by Maven against the installed artefacts,
+# with Debian's packaged plugins and no network.
+example: install
+	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) -f examples/pom.xml test
 
 # BENCH_RUNS JVMs of the Java harness (ratios within each run), then the C++ handle benchmarks.
 BENCH_RUNS ?= 5

@@ -3,6 +3,7 @@
 #   scripts/setup.sh demo        the jars and the demo: a compiler, CMake, the JDK, the world file's TOML
 #   scripts/setup.sh             also the suite, the benchmarks and the 32-bit Windows cross compiler
 #   scripts/setup.sh fuzz        also clang, for the libFuzzer targets
+#   scripts/setup.sh maven       also Maven and the plugins Debian packages, for the example project
 #   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
 set -eu
 
@@ -12,6 +13,7 @@ PACKAGES="$DEMO_PACKAGES g++-multilib libgtest-dev libbenchmark-dev junit5
 case "${1:-}" in
     demo) PACKAGES=$DEMO_PACKAGES ;;
     fuzz) PACKAGES="$PACKAGES clang" ;;
+    maven) PACKAGES="$PACKAGES maven libmaven-resources-plugin-java libmaven-compiler-plugin-java libsurefire-java" ;;
     jre32) PACKAGES="$PACKAGES lib32z1" ;;
 esac
 
