@@ -46,16 +46,23 @@ javadoc_jar() {  # NAME CLASSPATH DIR...
     jar --create --file "$stage/$name-javadoc.jar" -C "$stage/$name-javadoc" .
 }
 javadoc_jar jkrp "" "$top/java/src" "$build/java/generated"
-javadoc_jar jkrp-world "$stage/jkrp.jar" "$top/sim/java"
+javadoc_jar jkrp-world "$stage/jkrp.jar:/usr/share/java/junit-jupiter-api.jar:/usr/share/java/apiguardian-api.jar" "$top/sim/java"
 
 pom() {  # ARTIFACT DESCRIPTION [DEPENDENCY]
     dependency=""
+    # jkrp-world: jkrp, and the JUnit API of its extension, which the user's tests bring.
     [ -n "${3:-}" ] && dependency="
   <dependencies>
     <dependency>
       <groupId>com.tarvex.zephra</groupId>
       <artifactId>$3</artifactId>
       <version>$version</version>
+    </dependency>
+    <dependency>
+      <groupId>org.junit.jupiter</groupId>
+      <artifactId>junit-jupiter-api</artifactId>
+      <version>5.9.2</version>
+      <optional>true</optional>
     </dependency>
   </dependencies>"
     cat > "$stage/$1.pom" <<POM

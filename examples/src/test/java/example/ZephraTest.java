@@ -11,18 +11,15 @@ import com.tarvex.service.session.net.NetAttrRecordEnumerator;
 import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.sim.World;
+import com.tarvex.zephra.sim.junit.WorldExtension;
 import java.util.Arrays;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.ExtendWith;
 
 /** An application's tests against the simulated world: a connection, the bindery, the directory. */
+@ExtendWith(WorldExtension.class)
 class ZephraTest {
     private static final int USER = 1;
-
-    @BeforeEach
-    void defaultWorld() {
-        World.reset();
-    }
 
     private static int supervisorOnZephra1() {
         IntegerBuffer handle = new IntegerBuffer();
