@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (name[i] != 0x55) std::abort();  // written past its buffer
         size_t length = static_cast<size_t>(static_cast<const char*>(end) - name);
         if (!followsASeparator(path, n, name, length)) std::abort();
-    } else if (rc == kPathNotSplittable) {
+    } else if (rc == jkrp::kPathNotSplittable) {
         if (parent.held()) std::abort();
     }
     return 0;
