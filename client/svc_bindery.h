@@ -12,6 +12,15 @@
 // the last.
 inline constexpr size_t ZP_PROPERTY_SEGMENT_SIZE = 128;
 
+// Object types (16 bits) of the bindery objects a server keeps.
+inline constexpr uint16_t ZP_OBJECT_TYPE_USER = 1;          // a user
+inline constexpr uint16_t ZP_OBJECT_TYPE_GROUP = 2;         // a group of users
+inline constexpr uint16_t ZP_OBJECT_TYPE_PRINT_QUEUE = 3;   // a print queue
+inline constexpr uint16_t ZP_OBJECT_TYPE_FILE_SERVER = 4;   // a file server
+inline constexpr uint16_t ZP_OBJECT_TYPE_JOB_SERVER = 5;    // a job server
+inline constexpr uint16_t ZP_OBJECT_TYPE_PRINT_SERVER = 7;  // a print server
+inline constexpr uint16_t ZP_OBJECT_TYPE_WILD = 0xFFFF;     // any type, in scans
+
 // Object name enumeration handle (ZPGetObjectNamesBeginA ... EndA).
 using ZPOBJNAMESHANDLE = uint32_t;
 

@@ -8,6 +8,11 @@
 
 #include "zpdefs.h"
 
+// Name spaces a volume may carry.
+inline constexpr uint8_t ZP_NAME_SPACE_DOS = 0;    // 8.3 names, on every volume
+inline constexpr uint8_t ZP_NAME_SPACE_LONG = 4;   // long names
+inline constexpr uint8_t ZP_NAME_SPACE_SAME = 255; // where a new handle is asked for: the path's own
+
 inline constexpr uint32_t ZP_ATTR_HIDDEN = 0x02;     // ZPEntryInfo::attributes: a hidden entry
 inline constexpr uint32_t ZP_ATTR_SYSTEM = 0x04;     // ZPEntryInfo::attributes: a system entry
 inline constexpr uint32_t ZP_ATTR_DIRECTORY = 0x10;  // ZPEntryInfo::attributes: a directory

@@ -2,8 +2,10 @@
 # ("inline constexpr ZPRESULT ZP_ERR_NAME = value;  // meaning") and of natives/codes.h
 # ("inline constexpr jint kName = value;  // meaning"), and a C++ unit that asserts every value
 # the Java class carries equals the compiler's.
-#   cmake -DCLIENT_HEADERS=a.h,b.h -DBRIDGE_HEADER=codes.h -DOUT_JAVA=Codes.java -DOUT_CHECK=check.cpp -P codes.cmake
+# It also writes the classes of constants that constant_classes.cmake names, beside Codes.java.
+#   cmake -DCLIENT_HEADERS=a.h,b.h -DBRIDGE_HEADER=codes.h -DOUT_JAVA=dir/Codes.java -DOUT_CHECK=check.cpp -P codes.cmake
 cmake_policy(VERSION 3.25)
+get_filename_component(OUT_DIR "${OUT_JAVA}" DIRECTORY)
 string(REPLACE "," ";" CLIENT_HEADERS "${CLIENT_HEADERS}")
 
 set(names "")
@@ -65,9 +67,63 @@ foreach(line IN LISTS lines)
   add_code("${BRIDGE_HEADER}" "${name}" "${cxx}" "${value}" "${meaning}")
 endforeach()
 
+# The classes of constants: each takes the lines "inline constexpr uintN_t PREFIX_NAME = value;"
+# of the client headers, with an optional comment saying what the constant means.
+include("${CMAKE_CURRENT_LIST_DIR}/constant_classes.cmake")
+foreach(entry IN LISTS JKRP_CONSTANT_CLASSES)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 prefix)
+  list(GET entry 1 class)
+  list(GET entry 2 about)
+  set(members "")
+  foreach(header IN LISTS CLIENT_HEADERS)
+    file(STRINGS "${header}" lines REGEX "^inline constexpr uint(8|16|32)_t ${prefix}")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "^inline constexpr uint(8|16|32)_t (${prefix}([A-Z0-9_]+)) = ${value_re};[ ]*(// (.*))?$")
+        message(FATAL_ERROR "${header}: a constant line of another form: ${line}")
+      endif()
+      set(cxx "${CMAKE_MATCH_2}")
+      set(name "${CMAKE_MATCH_3}")
+      set(value "${CMAKE_MATCH_4}")
+      set(doc "${CMAKE_MATCH_6}")
+      if(doc STREQUAL "")
+        set(doc "{@code ${cxx}}")
+      else()
+        string(REPLACE "&" "&amp;" doc "${doc}")
+        string(REPLACE "<" "&lt;" doc "${doc}")
+        string(REPLACE ">" "&gt;" doc "${doc}")
+        string(REPLACE "*/" "*&#47;" doc "${doc}")
+        set(doc "${doc} ({@code ${cxx}})")
+      endif()
+      if(name MATCHES "^[0-9]")
+        set(name "_${name}")
+      endif()
+      string(APPEND members "    /** ${doc} */\n    public static final int ${name} = ${value};\n\n")
+      string(APPEND checks "static_assert(${cxx} == ${value});\n")
+    endforeach()
+  endforeach()
+  if(members STREQUAL "")
+    message(FATAL_ERROR "no constants of the prefix ${prefix} for ${class}")
+  endif()
+  file(WRITE "${OUT_DIR}/${class}.java"
+"package com.tarvex.zephra;
+
+/**
+ * ${about}
+ *
+ * <p>Generated when the library is built, from the client declarations the natives are compiled
+ * against.
+ */
+public final class ${class} {
+    private ${class}() {}
+
+${members}}
+")
+endforeach()
+
 file(READ "${CMAKE_CURRENT_LIST_DIR}/Codes.java.in" template)
 string(REPLACE "@FIELDS@" "${fields}" template "${template}")
 string(REPLACE "@TABLE@" "${table}" template "${template}")
 file(CONFIGURE OUTPUT "${OUT_JAVA}" CONTENT "${template}" @ONLY)
 file(CONFIGURE OUTPUT "${OUT_CHECK}" CONTENT
-  "// Generated: each value of com.tarvex.zephra.Codes is the compiler's.\n${includes}\n${checks}" @ONLY)
+  "// Generated: each value of com.tarvex.zephra.Codes and of the classes of constants is the compiler's.\n${includes}\n${checks}" @ONLY)

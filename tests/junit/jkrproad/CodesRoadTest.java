@@ -6,7 +6,12 @@ import static org.junit.jupiter.api.Assertions.assertNull;
 import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.service.session.net.NetAttrRecord;
+import com.tarvex.service.session.net.NetAttrRecordEnumerator;
+import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.InfoType;
+import com.tarvex.zephra.Syntax;
 import com.tarvex.zephra.sim.World;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -53,5 +58,23 @@ class CodesRoadTest {
         assertEquals("NO_SUCH_OBJECT", Codes.name(rc), Codes.describe(rc));
         assertEquals(Codes.NO_SUCH_SERVER, ClxJNI.ZPCOpenConnByName(0, "NOWHERE", 0, 0, handle),
                 Codes.describe(Codes.NO_SUCH_SERVER));
+    }
+
+    @Test
+    void syntaxIdsAreTheOnesTheValuesCarry() {
+        World.reset();
+        int[] unused = new int[1];
+        int[] context = new int[1];
+        assertEquals(Codes.SUCCESS, ClxJNI.ZPDSCreateContextHandle(unused, context));
+        Object[] result = new Object[1];
+        assertEquals(Codes.SUCCESS, NetJNI.JDSReadObjectAttributes(0, context[0], NetAttrRecordEnumerator.cache(),
+                "CN=Samples.O=Zephra", InfoType.ATTRIBUTE_VALUES, 0, 4096, result));
+        java.util.Map<String, Integer> syntaxByName = new java.util.HashMap<>();
+        for (NetAttrRecord r : (NetAttrRecord[]) result[0]) syntaxByName.put(r.getName(), r.getValues()[0].syntax());
+        assertEquals(Syntax.CLASS_NAME, syntaxByName.get("Object Class"));
+        assertEquals(Syntax.INTEGER, syntaxByName.get("Sample 8"));
+        assertEquals(Syntax.INTERVAL, syntaxByName.get("Sample 27"));
+        assertEquals(Syntax.COUNT, syntaxByName.size() - 1, "one sample per syntax");
+        assertEquals(Codes.SUCCESS, ClxJNI.ZPDSFreeContext(0, context[0]));
     }
 }
