@@ -38,7 +38,6 @@ TEST(NativeMemory, ABlockGivesBackItsBytesOnceThenNamesNothing) {
         ASSERT_NE(jt::callInt(memory, "getHandle"), 0);
         EXPECT_EQ(jt::bytesOf(bytesOf(env, memory)), bytes);
         EXPECT_FALSE(isValid(memory));
-        if (jt::kIntIsAddress) continue;
         // The block is gone: its int names nothing any more.
         EXPECT_EQ(bytesOf(env, memory), nullptr);
         EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
@@ -58,10 +57,8 @@ TEST(NativeMemory, BadSizesStaleHandlesAndDoubleFreesGiveClearResults) {
     jint block = jt::call<jint>(kMemory, "allocMemory", 8);
     ASSERT_NE(block, 0);
     jt::call<void>(kMemory, "freeMemory", block);
-    if (!jt::kIntIsAddress) {
-        jt::call<void>(kMemory, "freeMemory", block);  // a second free finds nothing to free
-        jt::call<void>(kMemory, "freeMemory", 0x12345);
-    }
+    jt::call<void>(kMemory, "freeMemory", block);  // a second free finds nothing to free
+    jt::call<void>(kMemory, "freeMemory", 0x12345);
     EXPECT_FALSE(jt::takeException());
 
     // A size larger than the block is refused; the block stays usable.

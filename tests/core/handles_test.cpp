@@ -22,7 +22,7 @@ TEST(Handles, NameLiveAddressesOfTheirKindOnly) {
     int a = 0, b = 0;
     jint ha = jkrp::handleFor(&a, HandleKind::NativeBlock);
     jint hb = jkrp::handleFor(&b, HandleKind::DirectoryBuffer);
-    if (sizeof(void*) == 4) {
+    if (jt::kIntIsAddress) {
         EXPECT_EQ(ha, static_cast<jint>(reinterpret_cast<uintptr_t>(&a))) << "the int is the address";
     } else {
         EXPECT_GT(ha, 0);
@@ -73,7 +73,7 @@ TEST(Handles, ManyThreadsRegisterLookUpAndRelease) {
 }
 
 TEST(Handles, ReleasedIntStaysDeadLongAfterTheGenerationWrapped) {
-    if (sizeof(void*) == 4) GTEST_SKIP() << "the int is the address: one address always gives one int";
+    if (jt::kIntIsAddress) GTEST_SKIP() << "the int is the address: one address always gives one int";
     // More cycles than a slot's generation counts (2,047), and than the slots given out in turn
     // (262,144), so that slots are reused too: no int comes back.
     constexpr int kCycles = 300000;
