@@ -240,13 +240,17 @@ TEST(AddressRegistry, LookupsRacingChangesFindEveryLivePairAndNoOther) {
     std::vector<std::thread> threads;
     for (int c = 0; c < kChurners; ++c) {
         threads.emplace_back([&, c] {
-            for (unsigned n = 0; !stop.load(std::memory_order_relaxed); ++n) {
-                // Runs of up to 500 pairs between the stable ones, added then removed.
-                uintptr_t base = 0x200000 + 16 * static_cast<uintptr_t>(c + 1);
-                unsigned count = 1 + n % 500;
-                for (unsigned i = 0; i < count; ++i) r.add(base + 48 * i, 1);
-                for (unsigned i = 0; i < count; ++i) r.remove(base + 48 * i, 1);
+            // A rolling population of 1,000 pairs among the stable ones: each new pair goes in
+            // as the oldest goes out, so the tables stay as full as growth lets them, and
+            // removals shift stable pairs back along their runs.
+            uintptr_t base = 0x200000 + 16 * static_cast<uintptr_t>(c + 1);
+            constexpr unsigned kLive = 1000, kRing = 4096;
+            for (unsigned i = 0; i < kLive; ++i) r.add(base + 48 * i, 1);
+            for (unsigned n = kLive; !stop.load(std::memory_order_relaxed); ++n) {
+                r.add(base + 48 * (n % kRing), 1);
+                r.remove(base + 48 * ((n - kLive) % kRing), 1);
             }
+            for (unsigned i = 0; i < kRing; ++i) r.remove(base + 48 * i, 1);
         });
     }
     for (int l = 0; l < kLookers; ++l) {
