@@ -251,14 +251,12 @@ TEST_F(PackedValues, BufferAndCursorIntsReachTheClientAsTheirAddressesAndStaleOn
     EXPECT_EQ(zpsim::lastCall(ZPDSPutFilter).at(2).address, reinterpret_cast<uintptr_t>(&fakeCursor));
     jkrp::releaseHandle(buffer, jkrp::HandleKind::DirectoryBuffer);
     jkrp::releaseHandle(cursor, jkrp::HandleKind::FilterCursor);
-    if (sizeof(void*) > 4) {
-        zpsim::clearCalls();
-        put(8, jt::byteArray({1, 0, 0, 0}), buffer);
-        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-        jt::call<jint>(jt::kNet, "JDSAddFilterToken", cursor, 6, jt::byteArray({1, 0, 0, 0}), 8);
-        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-        EXPECT_TRUE(zpsim::callNames().empty());
-    }
+    zpsim::clearCalls();
+    put(8, jt::byteArray({1, 0, 0, 0}), buffer);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    jt::call<jint>(jt::kNet, "JDSAddFilterToken", cursor, 6, jt::byteArray({1, 0, 0, 0}), 8);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_TRUE(zpsim::callNames().empty());
 }
 
 }  // namespace
