@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "handle_table.h"
 #include "handles.h"
 
 namespace {
@@ -49,5 +50,26 @@ void BM_HandleRegisterRelease(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HandleRegisterRelease);
+
+// The registry a 32-bit process checks its ints against (there the int is the address), on
+// 1,024 blocks as above, for its cost beside the table's lookup. Shared by the threads.
+struct Registered {
+    std::vector<int> memory = std::vector<int>(1024);
+    jkrp::AddressRegistry<4> registry;
+    Registered() {
+        for (auto& m : memory) registry.add(reinterpret_cast<uintptr_t>(&m), 1);
+    }
+};
+
+void BM_RegistryLookup(benchmark::State& state) {
+    static Registered blocks;
+    size_t i = 0;
+    for (auto _ : state) {
+        uintptr_t a = reinterpret_cast<uintptr_t>(&blocks.memory[i++ & 1023]);
+        auto* p = blocks.registry.contains(a, 1) ? reinterpret_cast<int*>(a) : nullptr;
+        benchmark::DoNotOptimize(*p);
+    }
+}
+BENCHMARK(BM_RegistryLookup)->ThreadRange(1, 4);
 
 }  // namespace

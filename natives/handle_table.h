@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace jkrp {
 
@@ -132,6 +133,211 @@ private:
     uint32_t capacity_ = MinCapacity;  // under the mutex, as the two below
     uint32_t cursor_ = 1;
     uint32_t live_ = 0;
+};
+
+}  // namespace jkrp
+
+namespace jkrp {
+
+// The registry behind the int handles of a 32-bit process, where the int is the address: the
+// live (address, kind) pairs, each with the number of registrations not yet released. An int
+// that was never registered, or whose registrations were all released, is refused.
+//
+// Pairs are spread over 2^ShardBits shards by their address. A shard is an open-addressing
+// table (linear probing, deletion by shifting back, so there are no tombstones) that grows by
+// doubling; a grown-out table is kept until the registry goes, so a lookup still reading it
+// reads live memory. Writers take the shard's mutex; lookups take no lock: they read the shard
+// between two reads of its sequence number, which a writer makes odd for the time of a change,
+// and read again when it changed.
+template <unsigned ShardBits>
+class AddressRegistry {
+    static_assert(ShardBits <= 8);
+
+public:
+    static constexpr uint32_t kMaxCount = (1u << 24) - 1;  // registrations of one pair
+
+    AddressRegistry() noexcept = default;
+    ~AddressRegistry() {
+        for (Shard& shard : shards_) {
+            for (Table* t = shard.table.load(std::memory_order_relaxed); t != nullptr;) {
+                Table* older = t->older;
+                freeTable(t);
+                t = older;
+            }
+        }
+    }
+    AddressRegistry(const AddressRegistry&) = delete;
+    AddressRegistry& operator=(const AddressRegistry&) = delete;
+
+    // Registers the pair once more; false when no memory is left or the pair is at kMaxCount.
+    bool add(uintptr_t address, uint8_t kind) noexcept {
+        if (address == 0) return false;
+        Shard& shard = shardOf(address);
+        std::lock_guard guard(shard.mutex);
+        Table* t = shard.table.load(std::memory_order_relaxed);
+        if (t != nullptr) {
+            if (Slot* slot = find(t, address, kind)) {
+                uint32_t info = slot->info.load(std::memory_order_relaxed);
+                if ((info >> 8) == kMaxCount) return false;
+                slot->info.store(info + (1u << 8), std::memory_order_relaxed);  // no reader looks at the count
+                ++shard.live;
+                return true;
+            }
+        }
+        if (t == nullptr || (shard.pairs + 1) * 4 > (t->mask + 1) * 3) {
+            Table* grown = newTable(t == nullptr ? kFirstCapacity : 2 * (t->mask + 1));
+            if (grown == nullptr) return false;
+            if (t != nullptr)
+                for (uint32_t i = 0; i <= t->mask; ++i) {
+                    uintptr_t a = t->slots[i].address.load(std::memory_order_relaxed);
+                    if (a != 0) place(grown, a, t->slots[i].info.load(std::memory_order_relaxed));
+                }
+            grown->older = t;
+            beginWrite(shard);
+            shard.table.store(grown, std::memory_order_release);
+            place(grown, address, 1u << 8 | kind);
+            endWrite(shard);
+        } else {
+            beginWrite(shard);
+            place(t, address, 1u << 8 | kind);
+            endWrite(shard);
+        }
+        ++shard.pairs;
+        ++shard.live;
+        return true;
+    }
+
+    // Whether the pair is registered now.
+    bool contains(uintptr_t address, uint8_t kind) const noexcept {
+        if (address == 0) return false;
+        const Shard& shard = shardOf(address);
+        for (unsigned spins = 0;; ++spins) {
+            uint32_t before = shard.sequence.load(std::memory_order_acquire);
+            if ((before & 1) == 0) {
+                const Table* t = shard.table.load(std::memory_order_acquire);
+                bool found = t != nullptr && find(t, address, kind) != nullptr;
+                std::atomic_thread_fence(std::memory_order_acquire);
+                if (shard.sequence.load(std::memory_order_relaxed) == before) return found;
+            }
+            if (spins >= 64) std::this_thread::yield();
+        }
+    }
+
+    // Undoes one registration of the pair; false when it is not registered.
+    bool remove(uintptr_t address, uint8_t kind) noexcept {
+        if (address == 0) return false;
+        Shard& shard = shardOf(address);
+        std::lock_guard guard(shard.mutex);
+        Table* t = shard.table.load(std::memory_order_relaxed);
+        Slot* slot = t == nullptr ? nullptr : find(t, address, kind);
+        if (slot == nullptr) return false;
+        --shard.live;
+        uint32_t info = slot->info.load(std::memory_order_relaxed);
+        if ((info >> 8) > 1) {
+            slot->info.store(info - (1u << 8), std::memory_order_relaxed);
+            return true;
+        }
+        beginWrite(shard);
+        // Shift later entries of the run back over the hole, so every entry stays reachable
+        // from its home slot without a gap.
+        uint32_t hole = static_cast<uint32_t>(slot - t->slots);
+        for (uint32_t i = (hole + 1) & t->mask;; i = (i + 1) & t->mask) {
+            uintptr_t a = t->slots[i].address.load(std::memory_order_relaxed);
+            if (a == 0) break;
+            uint32_t home = homeOf(t, a);
+            // The entry at i may move to the hole when its home is not in (hole, i].
+            bool movable = hole <= i ? (home <= hole || home > i) : (home <= hole && home > i);
+            if (!movable) continue;
+            t->slots[hole].address.store(a, std::memory_order_relaxed);
+            t->slots[hole].info.store(t->slots[i].info.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            hole = i;
+        }
+        t->slots[hole].address.store(0, std::memory_order_relaxed);
+        t->slots[hole].info.store(0, std::memory_order_relaxed);
+        endWrite(shard);
+        --shard.pairs;
+        return true;
+    }
+
+    // Registrations live now (a snapshot; for tests and leak checks).
+    uint32_t live() const noexcept {
+        uint32_t n = 0;
+        for (const Shard& shard : shards_) {
+            std::lock_guard guard(shard.mutex);
+            n += shard.live;
+        }
+        return n;
+    }
+
+private:
+    static constexpr uint32_t kShards = 1u << ShardBits;
+    static constexpr uint32_t kFirstCapacity = 64;
+
+    struct Slot {
+        std::atomic<uintptr_t> address{0};  // 0: empty
+        std::atomic<uint32_t> info{0};      // count << 8 | kind
+    };
+    struct Table {
+        Table* older;
+        Slot* slots;  // mask + 1 of them, right after the table
+        uint32_t mask;
+    };
+    struct alignas(64) Shard {
+        mutable std::mutex mutex;
+        std::atomic<uint32_t> sequence{0};
+        std::atomic<Table*> table{nullptr};
+        uint32_t pairs = 0;  // under the mutex, as live
+        uint32_t live = 0;
+    };
+
+    static uint32_t mix(uintptr_t address) {
+        auto a = static_cast<uint64_t>(address >> 3);
+        return static_cast<uint32_t>((a * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+    Shard& shardOf(uintptr_t address) { return shards_[mix(address) & (kShards - 1)]; }
+    const Shard& shardOf(uintptr_t address) const { return shards_[mix(address) & (kShards - 1)]; }
+    static uint32_t homeOf(const Table* t, uintptr_t address) { return (mix(address) >> ShardBits) & t->mask; }
+
+    static Table* newTable(uint32_t capacity) noexcept {
+        static_assert(sizeof(Table) % alignof(Slot) == 0);
+        void* memory = ::operator new(sizeof(Table) + capacity * sizeof(Slot), std::nothrow);
+        if (memory == nullptr) return nullptr;
+        auto* t = new (memory) Table{nullptr, nullptr, capacity - 1};
+        t->slots = reinterpret_cast<Slot*>(t + 1);
+        for (uint32_t i = 0; i < capacity; ++i) new (&t->slots[i]) Slot();
+        return t;
+    }
+    static void freeTable(Table* t) noexcept { ::operator delete(t); }
+
+    // The slot of the pair, or null. Reads at most the whole table, however it changes.
+    static Slot* find(const Table* t, uintptr_t address, uint8_t kind) noexcept {
+        uint32_t i = homeOf(t, address);
+        for (uint32_t step = 0; step <= t->mask; ++step, i = (i + 1) & t->mask) {
+            const Slot& slot = t->slots[i];
+            uintptr_t a = slot.address.load(std::memory_order_relaxed);
+            if (a == 0) return nullptr;
+            if (a == address && (slot.info.load(std::memory_order_relaxed) & 0xFF) == kind)
+                return const_cast<Slot*>(&slot);
+        }
+        return nullptr;
+    }
+    // Puts a pair that is not in the table into its first free slot (there is one).
+    static void place(Table* t, uintptr_t address, uint32_t info) noexcept {
+        uint32_t i = homeOf(t, address);
+        while (t->slots[i].address.load(std::memory_order_relaxed) != 0) i = (i + 1) & t->mask;
+        t->slots[i].info.store(info, std::memory_order_relaxed);
+        t->slots[i].address.store(address, std::memory_order_relaxed);
+    }
+
+    static void beginWrite(Shard& shard) noexcept {
+        shard.sequence.store(shard.sequence.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    static void endWrite(Shard& shard) noexcept {
+        shard.sequence.store(shard.sequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+
+    Shard shards_[kShards];
 };
 
 }  // namespace jkrp

@@ -3,20 +3,48 @@
 #include <cstdio>
 #include <new>
 
-#include "text.h"
-
-#if UINTPTR_MAX != 0xFFFFFFFFu
 #include "handle_table.h"
-#endif
+#include "text.h"
 
 namespace jkrp {
 
+namespace {
+
+uint8_t kindOf(HandleKind kind) { return static_cast<uint8_t>(kind); }
+
+}  // namespace
+
 #if UINTPTR_MAX == 0xFFFFFFFFu
 
-jint handleFor(const void* address, HandleKind) { return static_cast<jint>(reinterpret_cast<uintptr_t>(address)); }
-void* lookupHandle(jint handle, HandleKind) { return reinterpret_cast<void*>(static_cast<uintptr_t>(handle)); }
-bool releaseHandle(jint, HandleKind) { return true; }
-uint32_t liveHandleCount() { return 0; }
+namespace {
+
+using Registry = AddressRegistry<4>;
+
+// Built in place and never destroyed, as the 64-bit table below.
+Registry& registry() {
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry* r = new (storage) Registry();
+    return *r;
+}
+
+uintptr_t addressFor(jint handle) { return static_cast<uintptr_t>(static_cast<uint32_t>(handle)); }
+
+}  // namespace
+
+jint handleFor(const void* address, HandleKind kind) {
+    if (address == nullptr) return 0;
+    auto a = reinterpret_cast<uintptr_t>(address);
+    return registry().add(a, kindOf(kind)) ? static_cast<jint>(static_cast<uint32_t>(a)) : -1;
+}
+
+void* lookupHandle(jint handle, HandleKind kind) {
+    uintptr_t a = addressFor(handle);
+    return registry().contains(a, kindOf(kind)) ? reinterpret_cast<void*>(a) : nullptr;
+}
+
+bool releaseHandle(jint handle, HandleKind kind) { return registry().remove(addressFor(handle), kindOf(kind)); }
+
+uint32_t liveHandleCount() { return registry().live(); }
 
 #else
 
@@ -31,8 +59,6 @@ Table& table() {
     static Table* t = new (storage) Table();
     return *t;
 }
-
-uint8_t kindOf(HandleKind kind) { return static_cast<uint8_t>(kind); }
 
 }  // namespace
 

@@ -63,9 +63,29 @@ jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings);
 std::optional<void*> addressArg(JNIEnv* env, jint handle, HandleKind kind);
 std::optional<ZPDSBUF> bufferArg(JNIEnv* env, jint handle);
 
-// A native memory block smaller than what the client would write into it: -1 with
-// IllegalArgumentException pending.
-jint throwBlockTooSmall(JNIEnv* env, jint size, uint32_t needed);
+// Native memory blocks (NetMemory, made by memory.cpp). The client is handed a block only for
+// what fits the size recorded when the block was made, whatever a Java object says its size is.
+struct NativeBlock {
+    void* data = nullptr;  // null for the int 0
+    size_t size = 0;       // the recorded size, or the size a memory object claims within it
+};
+// The block an int names; 0 names no block (null, 0 bytes). nullopt with
+// IllegalArgumentException pending when it names no live block.
+std::optional<NativeBlock> blockArg(JNIEnv* env, jint handle);
+// The block a native memory object names (getHandle) and the size it claims (getSize, a negative
+// claim as 0). nullopt with an exception pending: the VM's when a method is missing or throws,
+// IllegalArgumentException when the int names no live block or the claim exceeds the block.
+std::optional<NativeBlock> memoryObjectArg(JNIEnv* env, jobject memory);
+// Whether the block holds `needed` bytes; false with IllegalArgumentException pending when not.
+bool blockHolds(JNIEnv* env, const NativeBlock& block, uint64_t needed);
+// The address of the block an int names when it holds `needed` bytes (the int 0 holds none).
+std::optional<void*> blockWithRoom(JNIEnv* env, jint handle, uint64_t needed);
+// The same where 0 stands for no block at all: it gives null, whatever is needed of a block.
+std::optional<void*> optionalBlockWithRoom(JNIEnv* env, jint handle, uint64_t needed);
+// The address of a block holding a value record of the syntax, all of it (every string, chain
+// node and area it points to) inside the block; 0 gives null (IllegalArgumentException when it
+// reaches outside).
+std::optional<void*> valueBlockArg(JNIEnv* env, jint handle, uint32_t syntaxId);
 
 // The int for an address inside a buffer's reply. The same address of the same buffer gives
 // the same int; the ints of a buffer die with ZPDSFreeBuf, and only the latest few thousand

@@ -128,14 +128,6 @@ void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize)
     if (n > 0) env->SetByteArrayRegion(reply, 0, static_cast<jsize>(n), reinterpret_cast<const jbyte*>(start));
 }
 
-jint throwBlockTooSmall(JNIEnv* env, jint size, uint32_t needed) {
-    char message[128];
-    std::snprintf(message, sizeof message, "memory block of %d bytes is smaller than the %u bytes needed - NATIVE",
-                  static_cast<int>(size), needed);
-    throwJavaException(env, "java/lang/IllegalArgumentException", message);
-    return kJavaFailure;
-}
-
 Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* setter, const zpunicode* text,
                       size_t capacity) {
     if (!out.ok()) return out;
@@ -218,7 +210,7 @@ NET_NATIVE(ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
-    std::optional<void*> v = addressArg(env, value, HandleKind::NativeBlock);
+    std::optional<void*> v = valueBlockArg(env, value, static_cast<uint32_t>(syntax));
     if (!v) return kJavaFailure;
     return ZPDSPutAttrVal(contextOf(context), *b, static_cast<uint32_t>(syntax), *v);
 }
@@ -271,17 +263,13 @@ NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
     if (!b) return kJavaFailure;
     void* value = nullptr;
     if (memory != nullptr) {
-        std::optional<jint> handle = getInt(env, memory, "getHandle");
-        if (!handle) return kJavaFailure;
-        std::optional<jint> size = getInt(env, memory, "getSize");
-        if (!size) return kJavaFailure;
-        std::optional<void*> block = addressArg(env, *handle, HandleKind::NativeBlock);
+        std::optional<NativeBlock> block = memoryObjectArg(env, memory);
         if (!block) return kJavaFailure;
         // The client writes the whole value record: a block too small for it is refused.
         uint32_t needed = 0;
         if (jint rc = ZPDSComputeAttrValSize(contextOf(context), *b, static_cast<uint32_t>(syntax), &needed)) return rc;
-        if (*size < 0 || needed > static_cast<uint32_t>(*size)) return throwBlockTooSmall(env, *size, needed);
-        value = *block;
+        if (!blockHolds(env, *block, needed)) return kJavaFailure;
+        value = block->data;
     }
     return ZPDSGetAttrVal(contextOf(context), *b, static_cast<uint32_t>(syntax), value);
 }

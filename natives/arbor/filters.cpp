@@ -5,6 +5,7 @@
 #include "arbor.h"
 #include "com_tarvex_service_session_net_NetJNI.h"
 #include "dir_buffers.h"
+#include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
 
@@ -26,11 +27,15 @@ NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
     return written;
 }
 
-// The token value is a native memory block (a value record or a name) or 0.
+// The token value is a native memory block (a value record or a name) or 0. The client reads
+// a value token's record and an attribute name token's string: each must lie inside its block.
 NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jint value, jint syntax) {
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!c) return kJavaFailure;
-    std::optional<void*> v = addressArg(env, value, HandleKind::NativeBlock);
+    auto kind = static_cast<uint32_t>(token);
+    std::optional<void*> v = kind == ZP_DS_FILTER_TOKEN_VALUE       ? valueBlockArg(env, value, static_cast<uint32_t>(syntax))
+                             : kind == ZP_DS_FILTER_TOKEN_ATTR_NAME ? valueBlockArg(env, value, ZP_SYNTAX_CASE_IGNORE_STRING)
+                                                                    : blockWithRoom(env, value, 0);
     if (!v) return kJavaFailure;
     return ZPDSAddFilterToken(*c, static_cast<uint32_t>(token), *v, static_cast<uint32_t>(syntax));
 }

@@ -194,7 +194,10 @@ NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, j
     if (!request) return kJavaFailure;
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!filter) return kJavaFailure;
-    return ZPDSPutFilter(contextOf(context), *request, *filter, freeFilterValue);
+    // The client takes the cursor over when it takes the filter: its int names nothing after.
+    jint rc = ZPDSPutFilter(contextOf(context), *request, *filter, freeFilterValue);
+    if (rc == 0) releaseHandle(cursor, HandleKind::FilterCursor);
+    return rc;
 }
 
 NET_NATIVE(JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }

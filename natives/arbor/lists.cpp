@@ -4,6 +4,7 @@
 #include "arbor.h"
 #include "com_tarvex_service_session_net_NetJNI.h"
 #include "dir_objects.h"
+#include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
 
@@ -65,12 +66,12 @@ NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstr
     });
 }
 
-// The time stamp is a native memory block holding the client's time-stamp record.
+// The time stamp is a native memory block holding the client's time-stamp record, or 0 for none.
 NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                             jstring subordinateName, jobject iteration, jint timeStamp, jboolean onlyContainers,
                             jbyteArray reply) {
     if (jint rc = requireStrings(env, {objectName})) return rc;
-    std::optional<void*> stamp = addressArg(env, timeStamp, HandleKind::NativeBlock);
+    std::optional<void*> stamp = optionalBlockWithRoom(env, timeStamp, sizeof(ZPDSTimestamp));
     if (!stamp) return kJavaFailure;
     ObjectName name(env, objectName);
     ClassName cls(env, className);

@@ -1,9 +1,13 @@
 // Native memory blocks for Java: allocated from the process heap, named in Java by an int
-// through the handle table. Each block remembers its size, so a copy never reads past it; an
-// int that names no live block (stale, freed, never made) is refused, never dereferenced.
+// through the handle table. Each block remembers its size, so neither a copy nor the client
+// reaches past it; an int that names no live block (stale, freed, never made) is refused,
+// never dereferenced.
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "arbor.h"
 #include "com_tarvex_service_session_net_NetMemory.h"
 #include "frame.h"
 #include "handles.h"
@@ -42,7 +46,77 @@ bool freeBlock(jint handle) {
     return true;
 }
 
+void throwIllegalArgument(JNIEnv* env, const char* message) {
+    throwJavaException(env, "java/lang/IllegalArgumentException", message);
+}
+
+// A size a Java object claims for a block that does not hold it.
+void throwClaimDoesNotFit(JNIEnv* env, jint claim, size_t size) {
+    char message[112];
+    std::snprintf(message, sizeof message, "size %d does not fit the native block of %zu bytes - NATIVE",
+                  static_cast<int>(claim), size);
+    throwIllegalArgument(env, message);
+}
+
 }  // namespace
+
+namespace jkrp::arbor {
+
+std::optional<NativeBlock> blockArg(JNIEnv* env, jint handle) {
+    if (handle == 0) return NativeBlock{};
+    void* data = addressOf(env, handle, HandleKind::NativeBlock);
+    if (data == nullptr) return std::nullopt;
+    return NativeBlock{data, headerOf(data)->size};
+}
+
+std::optional<NativeBlock> memoryObjectArg(JNIEnv* env, jobject memory) {
+    std::optional<jint> handle = getInt(env, memory, "getHandle");
+    if (!handle) return std::nullopt;
+    std::optional<jint> size = getInt(env, memory, "getSize");
+    if (!size) return std::nullopt;
+    std::optional<NativeBlock> block = blockArg(env, *handle);
+    if (!block) return std::nullopt;
+    auto claimed = static_cast<size_t>(*size < 0 ? 0 : *size);
+    if (claimed > block->size) {
+        throwClaimDoesNotFit(env, *size, block->size);
+        return std::nullopt;
+    }
+    block->size = claimed;
+    return block;
+}
+
+bool blockHolds(JNIEnv* env, const NativeBlock& block, uint64_t needed) {
+    if (needed <= block.size) return true;
+    char message[128];
+    std::snprintf(message, sizeof message, "native block of %zu bytes is smaller than the %" PRIu64 " bytes needed - NATIVE",
+                  block.size, needed);
+    throwIllegalArgument(env, message);
+    return false;
+}
+
+std::optional<void*> blockWithRoom(JNIEnv* env, jint handle, uint64_t needed) {
+    std::optional<NativeBlock> block = blockArg(env, handle);
+    if (!block || !blockHolds(env, *block, needed)) return std::nullopt;
+    return block->data;
+}
+
+std::optional<void*> optionalBlockWithRoom(JNIEnv* env, jint handle, uint64_t needed) {
+    return handle == 0 ? std::optional<void*>(nullptr) : blockWithRoom(env, handle, needed);
+}
+
+std::optional<void*> valueBlockArg(JNIEnv* env, jint handle, uint32_t syntaxId) {
+    std::optional<NativeBlock> block = blockArg(env, handle);
+    if (!block) return std::nullopt;
+    if (block->data == nullptr || valueRecordWithin(block->data, syntaxId, static_cast<uint32_t>(block->size)))
+        return block->data;
+    char message[128];
+    std::snprintf(message, sizeof message, "value record of syntax %u reaches outside its native block of %zu bytes - NATIVE",
+                  syntaxId, block->size);
+    throwIllegalArgument(env, message);
+    return std::nullopt;
+}
+
+}  // namespace jkrp::arbor
 
 extern "C" {
 
@@ -75,10 +149,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_tarvex_service_session_net_NetMemory_getBy
         return nullptr;
     }
     if (*size < 0 || static_cast<size_t>(*size) > headerOf(data)->size) {
-        char message[112];
-        std::snprintf(message, sizeof message, "size %d does not fit the native block of %zu bytes - NATIVE",
-                      static_cast<int>(*size), headerOf(data)->size);
-        throwJavaException(env, "java/lang/IllegalArgumentException", message);
+        throwClaimDoesNotFit(env, *size, headerOf(data)->size);
         return nullptr;
     }
     jbyteArray array = newByteArray(env, data, *size);

@@ -168,11 +168,11 @@ NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
     });
 }
 
-// The data is a native memory block of size bytes.
+// The data is a native memory block holding at least size bytes.
 NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                               jint moreIterations, jint size, jint data) {
     if (jint rc = requireStrings(env, {objectName})) return rc;
-    std::optional<void*> block = addressArg(env, data, HandleKind::NativeBlock);
+    std::optional<void*> block = blockWithRoom(env, data, static_cast<uint32_t>(size));
     if (!block) return kJavaFailure;
     ObjectName name(env, objectName);
     return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
@@ -216,15 +216,11 @@ NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring 
 NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
-    std::optional<jint> handle = getInt(env, memory, "getHandle");
-    if (!handle) return kJavaFailure;
-    std::optional<jint> size = getInt(env, memory, "getSize");
-    if (!size) return kJavaFailure;
-    std::optional<void*> block = addressArg(env, *handle, HandleKind::NativeBlock);
+    std::optional<NativeBlock> block = memoryObjectArg(env, memory);
     if (!block) return kJavaFailure;
     InfoFlagsChange flags(contextOf(context));
     if (jint rc = flags.change([](uint32_t) { return kAllEntryInformation; })) return rc;
-    return ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(*size < 0 ? 0 : *size), *block);
+    return ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(block->size), block->data);
 }
 
 NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {

@@ -249,20 +249,10 @@ NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jin
 
 // The result block must hold the piece the flag asks for.
 NET_NATIVE(ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
-    std::optional<jint> dsiHandle = getInt(env, dsiInfo, "getHandle");
-    if (!dsiHandle) return kJavaFailure;
-    std::optional<jint> dsiSize = getInt(env, dsiInfo, "getSize");
-    if (!dsiSize) return kJavaFailure;
-    std::optional<jint> resultHandle = getInt(env, result, "getHandle");
-    if (!resultHandle) return kJavaFailure;
-    std::optional<jint> resultSize = getInt(env, result, "getSize");
-    if (!resultSize) return kJavaFailure;
-    std::optional<void*> dsi = addressArg(env, *dsiHandle, HandleKind::NativeBlock);
+    std::optional<NativeBlock> dsi = memoryObjectArg(env, dsiInfo);
     if (!dsi) return kJavaFailure;
-    std::optional<void*> piece = addressArg(env, *resultHandle, HandleKind::NativeBlock);
-    if (!piece) return kJavaFailure;
-    uint32_t needed = dsiPieceSize(infoFlag);
-    if (*resultSize < 0 || static_cast<uint32_t>(*resultSize) < needed) return throwBlockTooSmall(env, *resultSize, needed);
-    return ZPDSGetDSIInfo(contextOf(context), *dsi, static_cast<uint32_t>(*dsiSize < 0 ? 0 : *dsiSize),
-                          static_cast<uint32_t>(infoFlag), *piece);
+    std::optional<NativeBlock> piece = memoryObjectArg(env, result);
+    if (!piece || !blockHolds(env, *piece, dsiPieceSize(infoFlag))) return kJavaFailure;
+    return ZPDSGetDSIInfo(contextOf(context), dsi->data, static_cast<uint32_t>(dsi->size),
+                          static_cast<uint32_t>(infoFlag), piece->data);
 }

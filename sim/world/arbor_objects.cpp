@@ -2,6 +2,7 @@
 // move, remove, read, compare, list, search and rights. Changes need a logged-in workstation;
 // reads do not. Replies are laid out as arbor_wire.h says.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "arbor.h"
@@ -501,11 +502,14 @@ ZPSIM_WORLD(ZPRESULT, ZPDSListByClassAndName,
     });
 }
 
-// timeStamp: a ZPDSTimestamp; only what changed after it is listed (everything when null).
+// timeStamp: a ZPDSTimestamp, read whole as a server's request carries it; only what changed
+// after it is listed (everything when null).
 ZPSIM_WORLD(ZPRESULT, ZPDSExtSyncList,
             (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* className, const zpunicode* subordinateName,
              ZPITERATION* iterationHandle, const void* timeStamp, uint8_t onlyContainers, ZPDSBUF reply)) {
-    uint32_t after = timeStamp ? static_cast<const ZPDSTimestamp*>(timeStamp)->wholeSeconds : 0;
+    ZPDSTimestamp stamp{};
+    if (timeStamp != nullptr) std::memcpy(&stamp, timeStamp, sizeof stamp);
+    uint32_t after = stamp.wholeSeconds;
     return listing(context, objectName, iterationHandle, reply, [&](ArborObject& o) {
         return (className == nullptr || sameText(o.baseClass, className)) &&
                matchesName(valueOf(o.rdn()), subordinateName) && o.modificationTime > after &&

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -32,6 +31,7 @@ constexpr jint kUnread = 0x7A11;
 
 constexpr const char* kIterationClass = "com/tarvex/service/session/net/NetIterationHandle";
 constexpr const char* kMemoryClass = "jkrptest/MemoryBlock";
+constexpr const char* kNetMemoryClass = "com/tarvex/service/session/net/NetMemory";
 constexpr const char* kReceiverClass = "jkrptest/Receiver";
 
 class ArborTest : public ::testing::Test {
@@ -44,7 +44,8 @@ protected:
     }
     void TearDown() override {
         zpsim::reset();
-        for (jint h : blockHandles_) jkrp::releaseHandle(h, jkrp::HandleKind::NativeBlock);
+        // A block the test freed itself is ignored by freeMemory.
+        for (jint h : blockHandles_) jt::call<void>(kNetMemoryClass, "freeMemory", h);
     }
 
     jint context() const { return context_; }
@@ -77,10 +78,11 @@ protected:
         return world::liveBuffer(jkrp::lookupHandle(handle, jkrp::HandleKind::DirectoryBuffer));
     }
 
-    // A native memory block of size bytes (zeroed), by the int Java holds for it.
+    // A native memory block of exactly size bytes (zeroed), made as Java makes one, by the int
+    // Java holds for it.
     jint block(size_t size) {
-        blocks_.emplace_back(size + 16, 0);
-        jint h = jkrp::handleFor(blocks_.back().data(), jkrp::HandleKind::NativeBlock);
+        jint h = jt::call<jint>(kNetMemoryClass, "allocMemory", static_cast<jint>(size));
+        EXPECT_NE(h, 0) << "a block of " << size << " bytes";
         blockHandles_.push_back(h);
         return h;
     }
@@ -111,7 +113,6 @@ protected:
 
 private:
     jint context_ = 0;
-    std::list<std::vector<uint8_t>> blocks_;
     std::vector<jint> blockHandles_;
 };
 

@@ -10,7 +10,6 @@ using namespace arbortest;
 
 class Buffers : public ArborTest {};
 
-const bool k64 = sizeof(void*) > 4;
 
 TEST_F(Buffers, AllocatedIntNamesTheClientBufferUntilItIsFreed) {
     jint b = buffer(512);
@@ -28,7 +27,6 @@ TEST_F(Buffers, AllocatedIntNamesTheClientBufferUntilItIsFreed) {
 
     EXPECT_EQ(net("ZPDSFreeBuf", b), 0);
     EXPECT_EQ(world::liveBufferCount(), 0u);
-    if (!k64) return;
     // A freed int, and an int of another kind, name no buffer: refused before the client.
     zpsim::clearCalls();
     net("ZPDSFreeBuf", b);
@@ -88,12 +86,10 @@ TEST_F(Buffers, ValuesAndChangesGoIntoTheRequest) {
     EXPECT_EQ(item.values[0], world::integerValue(ZP_SYNTAX_INTEGER, 6));
 
     // The value int names native memory, nothing else.
-    if (k64) {
-        zpsim::clearCalls();
-        net("ZPDSPutAttrVal", kUnread, context(), b, 8, b);
-        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-        EXPECT_EQ(zpsim::callCount(ZPDSPutAttrVal), 0u);
-    }
+    zpsim::clearCalls();
+    net("ZPDSPutAttrVal", kUnread, context(), b, 8, b);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_EQ(zpsim::callCount(ZPDSPutAttrVal), 0u);
     EXPECT_EQ(net("ZPDSBeginClassItem", kUnread, context(), b), 0);
     EXPECT_EQ(worldBuffer(b)->items.back().kind, world::RequestItem::Kind::ClassItemsBegin);
 }
@@ -194,11 +190,9 @@ TEST_F(Buffers, FilterCursorTokensAndPuttingTheFilter) {
     EXPECT_TRUE(worldBuffer(b)->hasFilter);
     EXPECT_EQ(worldBuffer(b)->filter.size(), 4u);
     EXPECT_EQ(blockBytes(name)[0], 'S') << "the token values stay the caller's";
-    if (k64) {
-        // The client took the cursor over: its int names nothing now.
-        net("ZPDSAddFilterToken", cursor, 0, 0, 0);
-        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-    }
+    // The client took the cursor over: its int names nothing now.
+    net("ZPDSAddFilterToken", cursor, 0, 0, 0);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
 }
 
 TEST_F(Buffers, RejectedFilterKeepsItsCursor) {

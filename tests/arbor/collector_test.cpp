@@ -282,15 +282,12 @@ TEST_F(Collectors, BadArgumentsAreRefusedBeforeAnyClientCall) {
         {"no cache", 0, jt::objects(1), "java.lang.IllegalArgumentException"},
         {"a made-up cache", 0x7FFFFFFF, jt::objects(1), "java.lang.IllegalArgumentException"},
     };
-    // Where a cache's int is its address, only the null cache can be told from a live one.
-    if (jt::kIntIsAddress) std::erase_if(cases, [&](const Case& c) { return c.cache != 0 && c.cache != attr; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         jt::call<jint>(jt::kNet, "JDSReadObjectAttributes", 0, 1, c.cache, jt::str("O=Zephra"), 1, 0, 100, c.result);
         EXPECT_EQ(jt::takeException().className, c.exception);
     }
     EXPECT_EQ(zpsim::callCount(ZPDSAllocBuf), 0u);
-    if (jt::kIntIsAddress) return;
     jt::call<jint>(jt::kNet, "JDSListObjectEntries", 0, 1, attr, jt::str("O=Zephra"), 100, jt::objects(1));
     EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
 }

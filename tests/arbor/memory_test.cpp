@@ -38,7 +38,6 @@ TEST(NativeMemory, ABlockGivesBackItsBytesOnceThenNamesNothing) {
         ASSERT_NE(jt::callInt(memory, "getHandle"), 0);
         EXPECT_EQ(jt::bytesOf(bytesOf(env, memory)), bytes);
         EXPECT_FALSE(isValid(memory));
-        if (jt::kIntIsAddress) continue;
         // The block is gone: its int names nothing any more.
         EXPECT_EQ(bytesOf(env, memory), nullptr);
         EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
@@ -58,18 +57,23 @@ TEST(NativeMemory, BadSizesStaleHandlesAndDoubleFreesGiveClearResults) {
     jint block = jt::call<jint>(kMemory, "allocMemory", 8);
     ASSERT_NE(block, 0);
     jt::call<void>(kMemory, "freeMemory", block);
-    if (!jt::kIntIsAddress) {
-        jt::call<void>(kMemory, "freeMemory", block);  // a second free finds nothing to free
-        jt::call<void>(kMemory, "freeMemory", 0x12345);
-    }
+    jt::call<void>(kMemory, "freeMemory", block);  // a second free finds nothing to free
+    jt::call<void>(kMemory, "freeMemory", 0x12345);
     EXPECT_FALSE(jt::takeException());
 
-    // A size larger than the block is refused; the block stays usable.
-    jobject liar = jt::make("jkrptest/LyingMemory", "(I)V", {jt::jv(jint{4})});
-    EXPECT_EQ(bytesOf(env, liar), nullptr);
-    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-    EXPECT_TRUE(isValid(liar));
-    jt::call<void>(kMemory, "freeMemory", jt::callInt(liar, "getHandle"));
+    // A size larger than the block, by 100 or by one, is refused and the block stays usable;
+    // the block's own size is given back.
+    for (jint extra : {100, 1}) {
+        SCOPED_TRACE(extra);
+        jobject liar = jt::make("jkrptest/LyingMemory", "(II)V", {jt::jv(jint{4}), jt::jv(extra)});
+        EXPECT_EQ(bytesOf(env, liar), nullptr);
+        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+        EXPECT_TRUE(isValid(liar));
+        jt::call<void>(kMemory, "freeMemory", jt::callInt(liar, "getHandle"));
+    }
+    jobject honest = jt::make("jkrptest/LyingMemory", "(II)V", {jt::jv(jint{4}), jt::jv(jint{0})});
+    EXPECT_EQ(jt::bytesOf(bytesOf(env, honest)), std::vector<uint8_t>(4, 0));
+    EXPECT_FALSE(isValid(honest));
 }
 
 jstring textAt(const std::vector<uint8_t>& bytes, jint offset) {

@@ -246,19 +246,21 @@ TEST_F(PackedValues, BufferAndCursorIntsReachTheClientAsTheirAddressesAndStaleOn
     zpsim::returns(ZPDSPutAttrVal, ZPRESULT{0});
     EXPECT_EQ(put(8, jt::byteArray({1, 0, 0, 0}), buffer), 0);
     EXPECT_EQ(zpsim::lastCall(ZPDSPutAttrVal).at(1).address, reinterpret_cast<uintptr_t>(&fakeBuffer));
+    // A filter the client refused keeps its cursor; one it took names nothing any more.
+    zpsim::returns(ZPDSPutFilter, ZP_ERR_DS_INVALID_FILTER);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSPutFilter", 0, 0x5001, buffer, cursor), ZP_ERR_DS_INVALID_FILTER);
+    EXPECT_EQ(jkrp::lookupHandle(cursor, jkrp::HandleKind::FilterCursor), &fakeCursor);
     zpsim::returns(ZPDSPutFilter, ZPRESULT{0});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSPutFilter", 0, 0x5001, buffer, cursor), 0);
     EXPECT_EQ(zpsim::lastCall(ZPDSPutFilter).at(2).address, reinterpret_cast<uintptr_t>(&fakeCursor));
+    EXPECT_EQ(jkrp::lookupHandle(cursor, jkrp::HandleKind::FilterCursor), nullptr) << "the client took the cursor over";
     jkrp::releaseHandle(buffer, jkrp::HandleKind::DirectoryBuffer);
-    jkrp::releaseHandle(cursor, jkrp::HandleKind::FilterCursor);
-    if (sizeof(void*) > 4) {
-        zpsim::clearCalls();
-        put(8, jt::byteArray({1, 0, 0, 0}), buffer);
-        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-        jt::call<jint>(jt::kNet, "JDSAddFilterToken", cursor, 6, jt::byteArray({1, 0, 0, 0}), 8);
-        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
-        EXPECT_TRUE(zpsim::callNames().empty());
-    }
+    zpsim::clearCalls();
+    put(8, jt::byteArray({1, 0, 0, 0}), buffer);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    jt::call<jint>(jt::kNet, "JDSAddFilterToken", cursor, 6, jt::byteArray({1, 0, 0, 0}), 8);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_TRUE(zpsim::callNames().empty());
 }
 
 }  // namespace

@@ -13,7 +13,6 @@ using namespace arbortest;
 
 class Reading : public ArborTest {};
 
-const bool k64 = sizeof(void*) > 4;
 
 // A name of `units` units (terminator included) filling the whole room the client may use.
 std::u16string nameOfLength(size_t units) {
@@ -244,7 +243,6 @@ TEST_F(Reading, ReplyAddressIntsLiveAsLongAsTheirBuffer) {
     EXPECT_EQ(call.at(2).address, reinterpret_cast<uintptr_t>(data + 40));
 
     ASSERT_EQ(net("ZPDSFreeBuf", b), 0);
-    if (!k64) return;
     zpsim::clearCalls();
     net("ZPDSGetPartitionExtInfo", kUnread, context(), s, e, 2, 0, jt::objectHolder());
     EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException") << "freed with its buffer";

@@ -95,13 +95,11 @@ TEST_F(ExtendedAttributes, BlockIntsThatNameNoLiveBlockGetAClearResult) {
     jint freed = jt::call<jint>(jt::kCal, "allocEAFFStruct");
     jt::call<void>(jt::kCal, "freePtr", freed);
     ASSERT_EQ(thrown(), "");
-    if constexpr (sizeof(void*) == 8) {
-        for (jint bad : {freed, 12345}) {
-            jt::call<jint>(jt::kCal, "ZPCloseEA", bad);
-            EXPECT_EQ(thrown(), "java.lang.IllegalArgumentException") << bad;
-            jt::call<void>(jt::kCal, "freePtr", bad);
-            EXPECT_EQ(thrown(), "java.lang.IllegalArgumentException") << "no second free of " << bad;
-        }
+    for (jint bad : {freed, 12345}) {
+        jt::call<jint>(jt::kCal, "ZPCloseEA", bad);
+        EXPECT_EQ(thrown(), "java.lang.IllegalArgumentException") << bad;
+        jt::call<void>(jt::kCal, "freePtr", bad);
+        EXPECT_EQ(thrown(), "java.lang.IllegalArgumentException") << "no second free of " << bad;
     }
     jt::call<jint>(jt::kCal, "ZPCloseEA", 0);
     EXPECT_EQ(thrown(), "java.lang.NullPointerException");

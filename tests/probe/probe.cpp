@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -148,11 +149,16 @@ PROBE(jint, apiNotPresent)(JNIEnv* env, jclass, jstring name) {
 }
 
 namespace {
-int blocks[64];
-int nextBlock = 0;
+// Given out in turn, so that where an int is an address no two threads hold one block unless
+// 65,536 others were made meanwhile.
+constexpr unsigned kBlocks = 1u << 16;
+int blocks[kBlocks];
+std::atomic<unsigned> nextBlock{0};
 }  // namespace
 
-PROBE(jint, newBlock)(JNIEnv*, jclass) { return handleFor(&blocks[nextBlock++ % 64], HandleKind::NativeBlock); }
+PROBE(jint, newBlock)(JNIEnv*, jclass) {
+    return handleFor(&blocks[nextBlock.fetch_add(1, std::memory_order_relaxed) % kBlocks], HandleKind::NativeBlock);
+}
 
 PROBE(jint, resolveBlock)(JNIEnv* env, jclass, jint handle) {
     void* address = addressOf(env, handle, HandleKind::NativeBlock);

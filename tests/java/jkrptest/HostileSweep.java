@@ -31,12 +31,6 @@ public final class HostileSweep {
     private HostileSweep() {
     }
 
-    /**
-     * In a 32-bit VM the int that names a native block is its address, which nothing can check:
-     * there every int argument and field is 0 (the 64-bit sweep gives them the hostile values).
-     */
-    private static final boolean INTS_ARE_ADDRESSES = "32".equals(System.getProperty("sun.arch.data.model"));
-
     /** Plain variants: every parameter type has one of each. */
     private static final int PLAIN = 4;
     /** Handle variants: ints from handleInts, other parameters as the plain variant index % PLAIN. */
@@ -162,7 +156,7 @@ public final class HostileSweep {
                     continue;
                 }
                 Object[] none = new Object[m.getParameterCount()];
-                for (int call = 0; call < (INTS_ARE_ADDRESSES ? 1 : 2); call++) {
+                for (int call = 0; call < 2; call++) {
                     try {
                         m.invoke(receiver, none);
                     } catch (InvocationTargetException e) {
@@ -225,13 +219,13 @@ public final class HostileSweep {
                 for (int variant = 0; variant < ints.length; variant++) {
                     Object[] args = new Object[types.length];
                     for (int i = 0; i < types.length; i++) {
-                        args[i] = hostile(types[i], variant, INTS_ARE_ADDRESSES ? 0 : ints[variant]);
+                        args[i] = hostile(types[i], variant, ints[variant]);
                     }
                     try {
                         Object target = null;
                         if (!isStatic) {
                             target = uninitialised(c);
-                            setIntFields(target, INTS_ARE_ADDRESSES ? 0 : ints[variant]);
+                            setIntFields(target, ints[variant]);
                         }
                         Object result = m.invoke(target, args);
                         if (freer != null && result instanceof Integer block) {

@@ -4,12 +4,16 @@ import com.tarvex.service.session.net.NetMemory;
 
 /** A native memory object that claims more bytes than its block holds. */
 public class LyingMemory extends NetMemory {
-    public LyingMemory(int size) {
+    private final int extra;
+
+    /** A block of size bytes claiming size + extra. */
+    public LyingMemory(int size, int extra) {
         super(size);
+        this.extra = extra;
     }
 
     @Override
     public int getSize() {
-        return super.getSize() + 100;
+        return super.getSize() + extra;
     }
 }

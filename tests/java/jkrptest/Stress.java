@@ -20,7 +20,6 @@ public final class Stress {
     private Stress() {
     }
 
-    private static final boolean INTS_ARE_ADDRESSES = "32".equals(System.getProperty("sun.arch.data.model"));
     private static final int USER = 1;
     private static final int LONG = 4;
     private static final int SEARCH_ALL = 0xFB;
@@ -156,9 +155,7 @@ public final class Stress {
         check(alone[2].startsWith("0 ") && alone[2].contains("Data file.txt"), alone[2]);
         check(alone[3].contains("Data file.txt") && alone[3].contains("Other.txt"), alone[3]);
         check(alone[4].equals("0 0 0 22 stress attribute value"), alone[4]);
-        // In a 32-bit VM the int is the block's address: nothing can tell a released one.
-        check(alone[5].equals(INTS_ARE_ADDRESSES ? "true true resolved after its release true" : "true true refused false"),
-                alone[5]);
+        check(alone[5].equals("true true refused false"), alone[5]);
         int[] conns = new int[threads];
         for (int t = 0; t < threads; t++) {
             conns[t] = connect();

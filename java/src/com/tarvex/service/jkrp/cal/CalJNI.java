@@ -161,7 +161,10 @@ public final class CalJNI {
     public static native int allocEAHandle();
     /** A 536-byte find block; 0 when it cannot be had. Free it with freePtr. */
     public static native int allocEAFFStruct();
-    /** Frees a block of allocEAHandle or allocEAFFStruct; 0 does nothing. */
+    /**
+     * Frees a block of allocEAHandle or allocEAFFStruct; 0 does nothing. A block freed already,
+     * or an int that names none, is never freed: IllegalArgumentException.
+     */
     public static native void freePtr(int block);
     public static native int ZPOpenEA(int conn, int dirHandle, String path, String name, int nameSpace,
             int eaHandle);

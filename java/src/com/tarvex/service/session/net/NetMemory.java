@@ -57,9 +57,15 @@ public class NetMemory {
     /** A block holding a copy of the bytes; 0 when it cannot be had. */
     public static native int allocByteArray(byte[] bytes);
 
-    /** Frees the block; an address that names no live block is ignored. */
+    /**
+     * Frees the block; an address that names no live block (freed already, never made) is
+     * ignored, so a second free does nothing.
+     */
     public static native void freeMemory(int address);
 
-    /** The block's bytes; the block is freed and this object marked invalid. */
+    /**
+     * The block's bytes; the block is freed and this object marked invalid. A size beyond the
+     * block, or a block freed already, gives IllegalArgumentException.
+     */
     public native byte[] getByteArray();
 }
