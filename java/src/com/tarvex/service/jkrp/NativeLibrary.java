@@ -275,13 +275,15 @@ public final class NativeLibrary {
             try (FileChannel guard = folders.lockExclusively(user.resolve(LOCK))) {
                 folders.sweep(user, key);
                 entry = user.resolve(key);
-                if (!entryMatches()) {
+                if (refuseEntry() != null) {
                     if (Files.exists(entry, NOFOLLOW)) {
                         removeTree(entry);
                     }
                     extract(user);
-                    if (!entryMatches()) {
-                        throw new IOException(entry + " does not match the size and digest recorded in the jar");
+                    String refused = refuseEntry();
+                    if (refused != null) {
+                        removeTree(entry);
+                        throw new IOException(refused);
                     }
                 }
                 inUse = folders.lockShared(entry.resolve(LOCK));
@@ -313,17 +315,13 @@ public final class NativeLibrary {
             }
         }
 
-        /** Whether the entry is a private folder of the user whose every library matches the index. */
-        private boolean entryMatches() throws IOException {
-            if (folders.refuseFolder(entry) != null) {
-                return false;
+        /** Why the entry is not a private folder of the user's whose every library matches the index, or null. */
+        private String refuseEntry() throws IOException {
+            String refused = folders.refuseFolder(entry);
+            for (int i = 0; refused == null && i < libraries.size(); i++) {
+                refused = folders.refuseFile(entry.resolve(libraries.get(i).name()), libraries.get(i));
             }
-            for (Library library : libraries) {
-                if (folders.refuseFile(entry.resolve(library.name()), library) != null) {
-                    return false;
-                }
-            }
-            return true;
+            return refused;
         }
 
         /** Writes every library into a new folder beside the entry, then moves it in place. */
@@ -383,7 +381,7 @@ public final class NativeLibrary {
             String user = unix ? Integer.toString(uid) : System.getProperty("user.name", "user").replaceAll("[^A-Za-z0-9._-]", "_");
             String[][] places = {
                 {"java.io.tmpdir", "jkrp-" + user},
-                {"user.home", ".cache" + File.separator + "jkrp"},
+                {"user.home", ".cache", "jkrp"},
             };
             for (String[] place : places) {
                 String parent = System.getProperty(place[0], "");
@@ -392,7 +390,12 @@ public final class NativeLibrary {
                     continue;
                 }
                 try {
-                    return privateFolder(Path.of(parent, place[1]), place[0] + "=" + parent);
+                    Path folder = Path.of(parent, place[1]);
+                    if (place.length == 3) {
+                        makeFolder(folder, place[0] + "=" + parent);
+                        folder = folder.resolve(place[2]);
+                    }
+                    return privateFolder(folder, place[0] + "=" + parent);
                 } catch (IOException e) {
                     refused.add(e.getMessage());
                 }
@@ -424,13 +427,7 @@ public final class NativeLibrary {
                 }
             }
             Path result = real.resolve(absolute.getFileName());
-            try {
-                Files.createDirectory(result, privateMode("rwx------"));
-            } catch (FileAlreadyExistsException e) {
-                // checked below, without following a link
-            } catch (AccessDeniedException e) {
-                throw new IOException(what + ": cannot make " + result + ": " + real + " is not writable");
-            }
+            makeFolder(result, what);
             String refused = refuseFolder(result);
             if (refused != null) {
                 throw new IOException(what + ": " + refused);
@@ -439,6 +436,19 @@ public final class NativeLibrary {
                 throw new IOException(what + ": " + result + " is not writable");
             }
             return result;
+        }
+
+        /** Makes the folder (mode 0700) when it is missing and its parent is there. */
+        private static void makeFolder(Path folder, String what) throws IOException {
+            try {
+                Files.createDirectory(folder, privateMode("rwx------"));
+            } catch (FileAlreadyExistsException e) {
+                // checked as the path to the user's folder
+            } catch (NoSuchFileException e) {
+                throw new IOException(what + ": " + folder.getParent() + " does not exist");
+            } catch (AccessDeniedException e) {
+                throw new IOException(what + ": cannot make " + folder + ": " + folder.getParent() + " is not writable");
+            }
         }
 
         /** Why the folder is not a private folder of the user's own, or null when it is. */
