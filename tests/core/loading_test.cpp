@@ -290,7 +290,7 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
         EXPECT_EQ(loadedFile(out), loaded) << out;
         EXPECT_EQ(out.find(kPlantedMark), std::string::npos) << out;
         EXPECT_FALSE(fs::is_symlink(file));
-        EXPECT_EQ(readFile(file), readFile(natives / c.file)) << "the changed copy is still there";
+        EXPECT_TRUE(readFile(file) == readFile(natives / c.file)) << "the changed copy is still there";
         EXPECT_EQ(modeOf(file), 0600u);
         EXPECT_EQ(modeOf(entry), 0700u);
     }
@@ -387,7 +387,8 @@ TEST(Loading, AnotherUserCannotSubvertTheFolder) {
         EXPECT_EQ(out.find(kPlantedMark), std::string::npos) << out;
         EXPECT_TRUE(isUnder(loaded, c.fallsBack ? home / ".cache" / "jkrp" : mine)) << loaded;
         EXPECT_EQ(listFolder(victim), std::vector<std::string>{"precious"});
-        EXPECT_EQ(readFile(victim / "precious"), "the victim's own file");
+        std::string precious = readFile(victim / "precious");
+        EXPECT_TRUE(precious == "the victim's own file") << "overwritten with " << precious.size() << " bytes";
         if (c.plant == kNothing) {
             // A second user in the same temporary folder gets a folder of its own.
             Java other = java;
