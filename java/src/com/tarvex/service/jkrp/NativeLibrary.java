@@ -250,7 +250,7 @@ public final class NativeLibrary {
             int bridge = -1;
             for (int i = 0; i < count; i++) {
                 String[] entry = index.getProperty("library." + i, "").split(" ");
-                if (entry.length != 3 || !entry[0].matches("[A-Za-z0-9_+-][A-Za-z0-9._+-]*")
+                if (entry.length != 3 || !entry[0].matches("[A-Za-z0-9_+-][A-Za-z0-9._+-]*") || entry[0].equals(LOCK)
                         || !entry[1].matches("[0-9]{1,12}") || !entry[2].matches("[0-9a-fA-F]{64}")) {
                     throw new IOException(INDEX + " has a bad entry library." + i);
                 }
