@@ -167,10 +167,10 @@ bool isUnder(const fs::path& file, const fs::path& folder) {
     return f.rfind(d, 0) == 0;
 }
 
-// Waits (at most 30 s) until the file holds the text.
+// Waits (at most 30 s) until the file exists and holds the text.
 bool waitForText(const fs::path& file, const std::string& text) {
     for (int i = 0; i < 3000; i++) {
-        if (readFile(file).find(text) != std::string::npos) return true;
+        if (fs::exists(file) && readFile(file).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -372,7 +372,7 @@ TEST(Loading, AnotherUserCannotSubvertTheFolder) {
             run(asOtherUser("( i=0; while [ ! -e " + (dir / "stop").string() + " ] && [ $i -lt 50000 ]; do i=$((i+1)); "
                             "for d in " + tmp.string() + "/jkrp-*; do if [ -d \"$d\" ] && [ ! -O \"$d\" ]; then "
                             "mv \"$d\" \"$d.moved\" && mkdir \"$d\" && cp -P " + plant.string() + "/* \"$d\"; fi; "
-                            "done; done; touch " + (dir / "swapper.done").string() + " ) > /dev/null 2>&1 &"));
+                            "done; done; touch " + (plant / "swapper.done").string() + " ) > /dev/null 2>&1 &"));
         }
 
         Java java;
@@ -380,7 +380,7 @@ TEST(Loading, AnotherUserCannotSubvertTheFolder) {
         std::string out = java.run();
         if (c.plant == kSwapper) {
             writeFile(dir / "stop", "");
-            EXPECT_TRUE(waitForText(dir / "swapper.done", "")) << "the swapper did not stop";
+            EXPECT_TRUE(waitForText(plant / "swapper.done", "")) << "the swapper did not stop";
         }
         fs::path loaded = loadedFile(out);
         ASSERT_FALSE(loaded.empty()) << out;
