@@ -1,11 +1,28 @@
 package com.tarvex.service.jkrp;
 
+import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.io.OutputStream;
+import java.nio.ByteBuffer;
+import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
+import java.nio.channels.OverlappingFileLockException;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.DirectoryStream;
+import java.nio.file.FileAlreadyExistsException;
+import java.nio.file.FileSystems;
+import java.nio.file.FileVisitResult;
 import java.nio.file.Files;
+import java.nio.file.LinkOption;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.OpenOption;
 import java.nio.file.Path;
+import java.nio.file.SimpleFileVisitor;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
@@ -13,28 +30,56 @@ import java.util.ArrayList;
 import java.util.HexFormat;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.Properties;
+import java.util.Set;
 
 /**
  * Loads the native half of the class library ({@code jkrp}) once per class loader. Every class
  * that declares natives calls {@link #load()} from its static initialiser, so a program needs only
  * the jar on its class path.
  *
- * <p>The library is looked for on {@code java.library.path} first. Failing that, the copy packed
- * in the jar for this platform (under {@code native/<os>-<arch>/}, with the libraries it needs
- * beside it) is extracted into a private temporary folder, checked against the size and SHA-256
- * digest recorded when the jar was built, loaded from there, and removed when the VM exits.
+ * <p>The library is looked for in the folders of {@code java.library.path} first, in order (an
+ * empty element is skipped, never read as the working folder). Failing that, the copies packed in
+ * the jar for this platform (under {@code native/<os>-<arch>/}) are used from a per-user cache: a
+ * private folder (mode 0700, owned by the user, on a path no other user can rename or replace)
+ * holding one entry per packed build, named by the digest of the jar's index. Each library there
+ * is written new, without following links, and checked against the size and SHA-256 digest the
+ * index records before every load; a missing or changed copy is extracted again. The libraries
+ * are then loaded by absolute path in the index's order, the bridge's dependencies before the
+ * bridge, so the bridge binds to the checked copies rather than to whatever the dynamic linker
+ * would find first.
+ *
+ * <p>Each VM holds a shared lock on the entry it loaded from; at start the entries and unfinished
+ * extractions that no living VM holds are removed. The folder is {@value #FOLDER_PROPERTY} when
+ * that property is set, else {@code jkrp-<uid>} in {@code java.io.tmpdir}, else
+ * {@code .cache/jkrp} in {@code user.home}.
  */
 public final class NativeLibrary {
     /** The library's name as {@link System#loadLibrary} takes it. */
     public static final String NAME = "jkrp";
 
+    /** The system property that names the folder for the jar's libraries (made if missing). */
+    public static final String FOLDER_PROPERTY = "jkrp.library.folder";
+
     /** The list of packed libraries in each platform folder of the jar. */
     static final String INDEX = "libraries.properties";
 
+    /** The lock file of the per-user folder and of each of its entries. */
+    private static final String LOCK = "lock";
+    /** The prefix of an extraction not yet complete. */
+    private static final String PART = "part-";
+    private static final long LOCK_WAIT_MILLIS = 60_000;
+    private static final int MODE_SHARED_WRITE = 0022;
+    private static final int MODE_STICKY = 01000;
+    private static final LinkOption[] NOFOLLOW = {LinkOption.NOFOLLOW_LINKS};
+
     private static boolean loaded;
     private static String loadedFrom;
-    private static Path extractedFolder;
+    /** The verified entry the bridge was loaded from, with its index; null for java.library.path. */
+    private static Packed extracted;
+    /** Holds the shared lock on the entry in use for the life of the VM. */
+    private static FileChannel inUse;
 
     private NativeLibrary() {
     }
@@ -52,38 +97,26 @@ public final class NativeLibrary {
         List<String> tried = new ArrayList<>();
         UnsatisfiedLinkError first = null;
         String file = System.mapLibraryName(NAME);
-        String path = System.getProperty("java.library.path", "");
-        boolean onPath = false;
-        for (String folder : path.split(File.pathSeparator)) {
-            if (folder.isEmpty()) {
-                continue;
-            }
-            File candidate = new File(folder, file);
-            if (candidate.isFile()) {
-                onPath = true;
-            }
-            tried.add(candidate.getPath() + (candidate.isFile() ? "" : " (absent)"));
-        }
-        if (onPath) {
+        File candidate = findOnLibraryPath(file, tried);
+        if (candidate != null) {
             try {
-                System.loadLibrary(NAME);
+                System.load(candidate.getAbsolutePath());
                 loaded = true;
                 loadedFrom = "java.library.path";
                 return;
             } catch (UnsatisfiedLinkError e) {
                 first = e;
-                tried.add("System.loadLibrary(\"" + NAME + "\"): " + e.getMessage());
+                tried.add("System.load(\"" + candidate.getAbsolutePath() + "\"): " + e.getMessage());
             }
         }
         String platform = platformFolder();
         String resource = "native/" + platform + "/" + INDEX;
         try {
-            Path library = extract(platform);
-            if (library != null) {
-                System.load(library.toString());
+            Packed packed = Packed.read(platform);
+            if (packed != null) {
+                loadedFrom = packed.loadFromCache();
+                extracted = packed;
                 loaded = true;
-                loadedFrom = library.toString();
-                extractedFolder = library.getParent();
                 return;
             }
             tried.add("jar resource " + resource + " (absent)");
@@ -103,21 +136,28 @@ public final class NativeLibrary {
 
     /**
      * Loads a library that travels with this one (such as the simulated world's test double),
-     * from the place this library was loaded from: {@code java.library.path} or the jar.
+     * from the place this library was loaded from: {@code java.library.path} (searched as
+     * {@link #load()} searches it) or the jar's checked cache.
      *
-     * @throws UnsatisfiedLinkError when it is not there
+     * @throws UnsatisfiedLinkError when it is not there or its copy does not match the jar
      */
     public static synchronized void loadCompanion(String name) {
         load();
-        if (extractedFolder == null) {
-            System.loadLibrary(name);
+        String file = System.mapLibraryName(name);
+        if (extracted == null) {
+            List<String> tried = new ArrayList<>();
+            File candidate = findOnLibraryPath(file, tried);
+            if (candidate == null) {
+                throw new UnsatisfiedLinkError("cannot load " + file + "; tried: " + String.join("; ", tried));
+            }
+            System.load(candidate.getAbsolutePath());
             return;
         }
-        Path file = extractedFolder.resolve(System.mapLibraryName(name));
-        if (!Files.isRegularFile(file)) {
-            throw new UnsatisfiedLinkError("cannot load " + file.getFileName() + ": the jar does not carry it");
+        try {
+            extracted.loadCompanion(file);
+        } catch (IOException e) {
+            throw new UnsatisfiedLinkError("cannot load " + file + ": " + e.getMessage());
         }
-        System.load(file.toString());
     }
 
     /** Where the library was loaded from: "java.library.path", a file, or null before loading. */
@@ -139,80 +179,490 @@ public final class NativeLibrary {
     }
 
     /**
-     * Extracts the platform folder's libraries into a new private folder and returns the bridge's
-     * file there, or null when the jar has no libraries for this platform.
+     * The first folder of java.library.path that holds the file, every folder looked at added to
+     * tried. An empty element is skipped (and listed as skipped): it is never the working folder.
      */
-    private static Path extract(String platform) throws IOException {
-        String base = "/native/" + platform + "/";
-        Properties index = new Properties();
-        try (InputStream in = NativeLibrary.class.getResourceAsStream(base + INDEX)) {
-            if (in == null) {
+    private static File findOnLibraryPath(String file, List<String> tried) {
+        String path = System.getProperty("java.library.path", "");
+        if (path.isEmpty()) {
+            return null;
+        }
+        for (String folder : path.split(File.pathSeparator, -1)) {
+            if (folder.isEmpty()) {
+                tried.add("an empty element of java.library.path (skipped)");
+                continue;
+            }
+            File candidate = new File(folder, file);
+            if (candidate.isFile()) {
+                tried.add(candidate.getPath());
+                return candidate;
+            }
+            tried.add(candidate.getPath() + " (absent)");
+        }
+        return null;
+    }
+
+    /** One packed library: its file name, size and SHA-256 digest as the index records them. */
+    private record Library(String name, long size, String digest) {
+    }
+
+    /** The jar's libraries for one platform, and the cache entry they are used from. */
+    private static final class Packed {
+        private final String base;
+        private final List<Library> libraries;
+        private final int bridge;
+        /** The entry's name: the digest of the index, so each packed build has its own. */
+        private final String key;
+        private final Folders folders;
+        private Path entry;
+
+        private Packed(String base, List<Library> libraries, int bridge, String key) {
+            this.base = base;
+            this.libraries = libraries;
+            this.bridge = bridge;
+            this.key = key;
+            this.folders = new Folders();
+        }
+
+        /** The platform's index, or null when the jar has no libraries for this platform. */
+        static Packed read(String platform) throws IOException {
+            String base = "/native/" + platform + "/";
+            byte[] bytes;
+            try (InputStream in = NativeLibrary.class.getResourceAsStream(base + INDEX)) {
+                if (in == null) {
+                    return null;
+                }
+                bytes = in.readNBytes(1 << 20);
+            }
+            Properties index = new Properties();
+            index.load(new ByteArrayInputStream(bytes));
+            String bridgeName = index.getProperty("bridge");
+            int count;
+            try {
+                count = Integer.parseInt(index.getProperty("count", "0"));
+            } catch (NumberFormatException e) {
+                count = 0;
+            }
+            if (bridgeName == null || count <= 0 || count > 64) {
+                throw new IOException(INDEX + " names no libraries");
+            }
+            List<Library> libraries = new ArrayList<>();
+            int bridge = -1;
+            for (int i = 0; i < count; i++) {
+                String[] entry = index.getProperty("library." + i, "").split(" ");
+                if (entry.length != 3 || !entry[0].matches("[A-Za-z0-9_+-][A-Za-z0-9._+-]*") || entry[0].equals(LOCK)
+                        || !entry[1].matches("[0-9]{1,12}") || !entry[2].matches("[0-9a-fA-F]{64}")) {
+                    throw new IOException(INDEX + " has a bad entry library." + i);
+                }
+                libraries.add(new Library(entry[0], Long.parseLong(entry[1]), entry[2]));
+                if (entry[0].equals(bridgeName)) {
+                    bridge = i;
+                }
+            }
+            if (bridge < 0) {
+                throw new IOException(INDEX + " does not list the bridge " + bridgeName);
+            }
+            return new Packed(base, libraries, bridge, HexFormat.of().formatHex(sha256().digest(bytes)));
+        }
+
+        /**
+         * Loads the bridge and, before it, each library it needs, from the checked cache entry
+         * (extracted first when it is missing or does not match); returns the bridge's file.
+         */
+        @SuppressWarnings("try")  // the guard is the lock, held for the block
+        String loadFromCache() throws IOException {
+            Path user = folders.userFolder();
+            try (FileChannel guard = folders.lockExclusively(user.resolve(LOCK))) {
+                folders.sweep(user, key);
+                entry = user.resolve(key);
+                if (refuseEntry() != null) {
+                    if (Files.exists(entry, NOFOLLOW)) {
+                        removeTree(entry);
+                    }
+                    extract(user);
+                    String refused = refuseEntry();
+                    if (refused != null) {
+                        removeTree(entry);
+                        throw new IOException(refused);
+                    }
+                }
+                inUse = folders.lockShared(entry.resolve(LOCK));
+                for (int i = 0; i <= bridge; i++) {
+                    System.load(entry.resolve(libraries.get(i).name()).toString());
+                }
+            }
+            return entry.resolve(libraries.get(bridge).name()).toString();
+        }
+
+        /** Loads a library listed after the bridge, checked again first. */
+        @SuppressWarnings("try")
+        void loadCompanion(String file) throws IOException {
+            Library library = null;
+            for (int i = bridge + 1; i < libraries.size(); i++) {
+                if (libraries.get(i).name().equals(file)) {
+                    library = libraries.get(i);
+                }
+            }
+            if (library == null) {
+                throw new IOException("the jar does not carry it");
+            }
+            try (FileChannel guard = folders.lockExclusively(entry.getParent().resolve(LOCK))) {
+                String refused = folders.refuseFile(entry.resolve(file), library);
+                if (refused != null) {
+                    throw new IOException(refused);
+                }
+                System.load(entry.resolve(file).toString());
+            }
+        }
+
+        /** Why the entry is not a private folder of the user's whose every library matches the index, or null. */
+        private String refuseEntry() throws IOException {
+            String refused = folders.refuseFolder(entry);
+            for (int i = 0; refused == null && i < libraries.size(); i++) {
+                refused = folders.refuseFile(entry.resolve(libraries.get(i).name()), libraries.get(i));
+            }
+            return refused;
+        }
+
+        /** Writes every library into a new folder beside the entry, then moves it in place. */
+        private void extract(Path user) throws IOException {
+            Path part = folders.newPrivateFolder(user, PART);
+            try {
+                for (Library library : libraries) {
+                    copy(base + library.name(), part.resolve(library.name()), library.size());
+                }
+                Folders.createFile(part.resolve(LOCK)).close();
+                Files.move(part, entry, StandardCopyOption.ATOMIC_MOVE);
+            } catch (IOException e) {
+                removeTree(part);
+                throw e;
+            }
+        }
+
+        /** Copies a resource into a new file, at most size + 1 bytes (a longer one then fails its check). */
+        private static void copy(String resource, Path target, long size) throws IOException {
+            try (InputStream in = NativeLibrary.class.getResourceAsStream(resource);
+                    FileChannel out = Folders.createFile(target)) {
+                if (in == null) {
+                    throw new IOException(resource + " is listed but absent");
+                }
+                byte[] chunk = new byte[65536];
+                long copied = 0;
+                for (int n; copied <= size && (n = in.read(chunk, 0, (int) Math.min(chunk.length, size + 1 - copied))) > 0; ) {
+                    copied += n;
+                    ByteBuffer buffer = ByteBuffer.wrap(chunk, 0, n);
+                    while (buffer.hasRemaining()) {
+                        out.write(buffer);
+                    }
+                }
+            }
+        }
+    }
+    /** The per-user folder: where it is, whether it and what it holds are the user's own. */
+    private static final class Folders {
+        /** The "unix" attribute view, with owners and modes; without it (Windows) only links are checked. */
+        private final boolean unix = FileSystems.getDefault().supportedFileAttributeViews().contains("unix");
+        private int uid = -1;
+
+        /** The user's folder, made if missing, with every reason a place was refused. */
+        Path userFolder() throws IOException {
+            if (unix) {
+                try {
+                    uid = (Integer) Files.getAttribute(Path.of("/proc/self"), "unix:uid");
+                } catch (IOException | UnsupportedOperationException | IllegalArgumentException e) {
+                    throw new IOException("cannot tell this process's user from /proc/self: " + e.getMessage(), e);
+                }
+            }
+            String chosen = System.getProperty(FOLDER_PROPERTY, "");
+            if (!chosen.isEmpty()) {
+                return privateFolder(Path.of(chosen), FOLDER_PROPERTY + "=" + chosen);
+            }
+            List<String> refused = new ArrayList<>();
+            String user = unix ? Integer.toString(uid) : System.getProperty("user.name", "user").replaceAll("[^A-Za-z0-9._-]", "_");
+            String[][] places = {
+                {"java.io.tmpdir", "jkrp-" + user},
+                {"user.home", ".cache", "jkrp"},
+            };
+            for (String[] place : places) {
+                String parent = System.getProperty(place[0], "");
+                if (parent.isEmpty()) {
+                    refused.add(place[0] + " is not set");
+                    continue;
+                }
+                try {
+                    Path folder = Path.of(parent, place[1]);
+                    if (place.length == 3) {
+                        makeFolder(folder, place[0] + "=" + parent);
+                        folder = folder.resolve(place[2]);
+                    }
+                    return privateFolder(folder, place[0] + "=" + parent);
+                } catch (IOException e) {
+                    refused.add(e.getMessage());
+                }
+            }
+            throw new IOException("no private folder for the libraries (" + String.join("; ", refused)
+                    + "); set -D" + FOLDER_PROPERTY + " to a folder of your own");
+        }
+
+        /**
+         * The folder, made (mode 0700) when its parent exists and it does not; refused unless it is
+         * the user's own, writable by no one else, on a path only the user or root can change.
+         */
+        private Path privateFolder(Path folder, String what) throws IOException {
+            Path absolute = folder.toAbsolutePath().normalize();
+            Path parent = absolute.getParent();
+            if (parent == null || absolute.getFileName() == null) {
+                throw new IOException(what + ": " + absolute + " cannot hold the libraries");
+            }
+            Path real;
+            try {
+                real = parent.toRealPath();
+            } catch (NoSuchFileException e) {
+                throw new IOException(what + ": " + parent + " does not exist");
+            }
+            for (Path p = real; p != null; p = p.getParent()) {
+                String refused = refuseOwner(p, true);
+                if (refused != null) {
+                    throw new IOException(what + ": " + refused);
+                }
+            }
+            Path result = real.resolve(absolute.getFileName());
+            makeFolder(result, what);
+            String refused = refuseFolder(result);
+            if (refused != null) {
+                throw new IOException(what + ": " + refused);
+            }
+            if (!Files.isWritable(result)) {
+                throw new IOException(what + ": " + result + " is not writable");
+            }
+            return result;
+        }
+
+        /** Makes the folder (mode 0700) when it is missing and its parent is there. */
+        private static void makeFolder(Path folder, String what) throws IOException {
+            try {
+                Files.createDirectory(folder, privateMode("rwx------"));
+            } catch (FileAlreadyExistsException e) {
+                // checked as the path to the user's folder
+            } catch (NoSuchFileException e) {
+                throw new IOException(what + ": " + folder.getParent() + " does not exist");
+            } catch (AccessDeniedException e) {
+                throw new IOException(what + ": cannot make " + folder + ": " + folder.getParent() + " is not writable");
+            }
+        }
+
+        /** Why the folder is not a private folder of the user's own, or null when it is. */
+        String refuseFolder(Path folder) throws IOException {
+            BasicFileAttributes a;
+            try {
+                a = Files.readAttributes(folder, BasicFileAttributes.class, NOFOLLOW);
+            } catch (NoSuchFileException e) {
+                return folder + " does not exist";
+            }
+            if (a.isSymbolicLink()) {
+                return folder + " is a symbolic link";
+            }
+            if (!a.isDirectory()) {
+                return folder + " is not a folder";
+            }
+            return refuseOwnership(folder);
+        }
+
+        /** Why the file is not the user's own copy of the library, or null when it is. */
+        String refuseFile(Path file, Library library) throws IOException {
+            BasicFileAttributes a;
+            try {
+                a = Files.readAttributes(file, BasicFileAttributes.class, NOFOLLOW);
+            } catch (NoSuchFileException e) {
+                return file + " does not exist";
+            }
+            if (!a.isRegularFile()) {
+                return file + " is not a regular file";
+            }
+            String refused = refuseOwnership(file);
+            if (refused != null) {
+                return refused;
+            }
+            MessageDigest sha = sha256();
+            long read = 0;
+            try (FileChannel in = FileChannel.open(file, Set.of(StandardOpenOption.READ, LinkOption.NOFOLLOW_LINKS))) {
+                ByteBuffer chunk = ByteBuffer.allocate(65536);
+                for (int n; read <= library.size() && (n = in.read(chunk)) > 0; chunk.clear()) {
+                    read += n;
+                    chunk.flip();
+                    sha.update(chunk);
+                }
+            }
+            if (read != library.size() || !HexFormat.of().formatHex(sha.digest()).equalsIgnoreCase(library.digest())) {
+                return file + " does not match the size and digest recorded in the jar";
+            }
+            return null;
+        }
+
+        private String refuseOwnership(Path p) throws IOException {
+            return refuseOwner(p, false);
+        }
+
+        /**
+         * Why another user may change what p holds, or null when no one but the user may; an
+         * ancestor may also be root's, and writable by others when sticky.
+         */
+        private String refuseOwner(Path p, boolean ancestor) throws IOException {
+            if (!unix) {
                 return null;
             }
-            index.load(in);
-        }
-        String bridge = index.getProperty("bridge");
-        int count = Integer.parseInt(index.getProperty("count", "0"));
-        if (bridge == null || count <= 0) {
-            throw new IOException(INDEX + " names no libraries");
-        }
-        Path folder = privateFolder();
-        folder.toFile().deleteOnExit();
-        Path bridgeFile = null;
-        for (int i = 0; i < count; i++) {
-            String[] entry = index.getProperty("library." + i, "").split(" ");
-            if (entry.length != 3 || entry[0].contains("/") || entry[0].contains("\\") || entry[0].startsWith(".")) {
-                throw new IOException(INDEX + " has a bad entry library." + i);
+            Map<String, Object> a = Files.readAttributes(p, "unix:uid,mode", NOFOLLOW);
+            int owner = (Integer) a.get("uid");
+            int mode = (Integer) a.get("mode");
+            if (owner != uid && !(ancestor && owner == 0)) {
+                return p + " belongs to another user (uid " + owner + ")";
             }
-            Path target = folder.resolve(entry[0]);
-            target.toFile().deleteOnExit();
-            copyVerified(base + entry[0], target, Long.parseLong(entry[1]), entry[2]);
-            if (entry[0].equals(bridge)) {
-                bridgeFile = target;
+            if ((mode & MODE_SHARED_WRITE) != 0 && !(ancestor && (mode & MODE_STICKY) != 0)) {
+                return p + " is writable by other users" + (ancestor ? " and not sticky" : "");
+            }
+            return null;
+        }
+
+        /** A new folder (mode 0700) in the parent, named with the prefix and a random part. */
+        Path newPrivateFolder(Path parent, String prefix) throws IOException {
+            return Files.createTempDirectory(parent, prefix, privateMode("rwx------"));
+        }
+
+        /** A new file (mode 0600), made by this call and not through a link, open for writing. */
+        static FileChannel createFile(Path file) throws IOException {
+            Set<OpenOption> options = Set.of(StandardOpenOption.CREATE_NEW, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
+            return FileChannel.open(file, options, privateMode("rw-------"));
+        }
+
+        /** Waits (bounded) for the exclusive lock on the file, made if missing; closing the channel releases it. */
+        FileChannel lockExclusively(Path file) throws IOException {
+            FileChannel channel = openLock(file);
+            try {
+                long deadline = System.nanoTime() + LOCK_WAIT_MILLIS * 1_000_000;
+                while (!tryLock(channel)) {
+                    if (System.nanoTime() - deadline > 0) {
+                        throw new IOException(file + " stays locked by another process");
+                    }
+                    Thread.sleep(10);
+                }
+                return channel;
+            } catch (IOException | RuntimeException e) {
+                channel.close();
+                throw e;
+            } catch (InterruptedException e) {
+                channel.close();
+                Thread.currentThread().interrupt();
+                throw new IOException("interrupted while waiting for " + file, e);
             }
         }
-        if (bridgeFile == null) {
-            throw new IOException(INDEX + " does not list the bridge " + bridge);
+
+        /** Whether the exclusive lock was taken; false while another process or class loader holds it. */
+        private static boolean tryLock(FileChannel channel) throws IOException {
+            try {
+                return channel.tryLock() != null;
+            } catch (OverlappingFileLockException e) {
+                return false;
+            }
         }
-        return bridgeFile;
+
+        /** A shared lock on the file, held while the channel stays open. */
+        FileChannel lockShared(Path file) throws IOException {
+            FileChannel channel = openLock(file);
+            try {
+                channel.lock(0, Long.MAX_VALUE, true);
+            } catch (OverlappingFileLockException e) {
+                // this VM holds it already, through another class loader
+            } catch (IOException | RuntimeException e) {
+                channel.close();
+                throw e;
+            }
+            return channel;
+        }
+
+        private FileChannel openLock(Path file) throws IOException {
+            Set<OpenOption> options = Set.of(StandardOpenOption.CREATE, StandardOpenOption.READ,
+                    StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
+            try {
+                FileChannel channel = FileChannel.open(file, options, privateMode("rw-------"));
+                String refused = refuseOwnership(file);
+                if (refused != null) {
+                    channel.close();
+                    throw new IOException(refused);
+                }
+                return channel;
+            } catch (AccessDeniedException e) {
+                throw new IOException("cannot open " + file + ": not writable");
+            }
+        }
+
+        /**
+         * Removes the entries of other builds and the unfinished extractions that no living VM
+         * holds. Called with the user's folder locked, so no VM is extracting or starting to use one.
+         */
+        void sweep(Path user, String key) throws IOException {
+            List<Path> stale = new ArrayList<>();
+            try (DirectoryStream<Path> folder = Files.newDirectoryStream(user)) {
+                for (Path p : folder) {
+                    String name = p.getFileName().toString();
+                    boolean ours = name.startsWith(PART) || name.matches("[0-9a-f]{64}");
+                    if (ours && !name.equals(key) && Files.isDirectory(p, NOFOLLOW) && !heldByALivingVM(p)) {
+                        stale.add(p);
+                    }
+                }
+            }
+            for (Path p : stale) {
+                removeTree(p);
+            }
+        }
+
+        private boolean heldByALivingVM(Path entry) throws IOException {
+            Set<OpenOption> options = Set.of(StandardOpenOption.READ, StandardOpenOption.WRITE, LinkOption.NOFOLLOW_LINKS);
+            try (FileChannel channel = FileChannel.open(entry.resolve(LOCK), options)) {
+                try (FileLock lock = channel.tryLock()) {
+                    return lock == null;
+                } catch (OverlappingFileLockException e) {
+                    return true;
+                }
+            } catch (NoSuchFileException e) {
+                return false;
+            } catch (IOException e) {
+                return true;  // not ours to judge: left alone
+            }
+        }
+
+        private static FileAttribute<?>[] privateMode(String mode) {
+            if (!FileSystems.getDefault().supportedFileAttributeViews().contains("posix")) {
+                return new FileAttribute<?>[0];
+            }
+            return new FileAttribute<?>[] {PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString(mode))};
+        }
     }
 
-    private static Path privateFolder() throws IOException {
-        try {
-            return Files.createTempDirectory("jkrp-", PosixFilePermissions.asFileAttribute(
-                    PosixFilePermissions.fromString("rwx------")));
-        } catch (UnsupportedOperationException e) {
-            return Files.createTempDirectory("jkrp-");  // not POSIX: the user's own temporary folder
-        }
+    /** Removes a folder and what it holds, links themselves rather than what they name. */
+    private static void removeTree(Path folder) throws IOException {
+        Files.walkFileTree(folder, new SimpleFileVisitor<Path>() {
+            @Override
+            public FileVisitResult visitFile(Path file, BasicFileAttributes attributes) throws IOException {
+                Files.deleteIfExists(file);
+                return FileVisitResult.CONTINUE;
+            }
+
+            @Override
+            public FileVisitResult postVisitDirectory(Path dir, IOException e) throws IOException {
+                if (e != null) {
+                    throw e;
+                }
+                Files.deleteIfExists(dir);
+                return FileVisitResult.CONTINUE;
+            }
+        });
     }
 
-    private static void copyVerified(String resource, Path target, long size, String digest) throws IOException {
-        MessageDigest sha;
+    private static MessageDigest sha256() throws IOException {
         try {
-            sha = MessageDigest.getInstance("SHA-256");
+            return MessageDigest.getInstance("SHA-256");
         } catch (NoSuchAlgorithmException e) {
             throw new IOException("no SHA-256 in this VM", e);
-        }
-        long copied = 0;
-        try (InputStream in = NativeLibrary.class.getResourceAsStream(resource);
-                OutputStream out = Files.newOutputStream(target)) {
-            if (in == null) {
-                throw new IOException(resource + " is listed but absent");
-            }
-            byte[] chunk = new byte[65536];
-            for (int n; (n = in.read(chunk)) > 0; ) {
-                copied += n;
-                if (copied > size) {
-                    break;
-                }
-                sha.update(chunk, 0, n);
-                out.write(chunk, 0, n);
-            }
-        }
-        String actual = HexFormat.of().formatHex(sha.digest());
-        if (copied != size || !actual.equalsIgnoreCase(digest)) {
-            Files.deleteIfExists(target);
-            throw new IOException(resource + " does not match the size and digest recorded in the jar");
         }
     }
 }
