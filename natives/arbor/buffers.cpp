@@ -174,6 +174,7 @@ jint putName(JNIEnv* env, jint context, jint buffer, jstring name) {
 // Buffers ---------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
+    if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSBUF buffer = nullptr;
     jint rc = ZPDSAllocBuf(static_cast<uint32_t>(size), &buffer);
     if (rc != 0) return rc;

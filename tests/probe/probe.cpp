@@ -12,6 +12,7 @@
 #include "heap.h"
 #include "svc_bindery.h"
 #include "text.h"
+#include "zpsim.h"
 
 using namespace jkrp;
 
@@ -168,6 +169,10 @@ PROBE(jboolean, freeBlock)(JNIEnv*, jclass, jint handle) {
 PROBE(jint, liveHandles)(JNIEnv*, jclass) { return static_cast<jint>(liveHandleCount()); }
 
 PROBE(jlong, liveHeapBlocks)(JNIEnv*, jclass) { return static_cast<jlong>(platform::heapBlocksLive()); }
+
+PROBE(jstring, worldOpenCounts)(JNIEnv* env, jclass) {
+    return env->NewStringUTF(zpsim::describe(zpsim::openCounts()).c_str());
+}
 
 // A released int of that kind: its slot is free or given to someone else.
 PROBE(jint, staleHandle)(JNIEnv*, jclass, jint kind) {

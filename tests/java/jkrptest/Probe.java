@@ -71,6 +71,8 @@ public final class Probe {
     /** Entries live in the handle table, and heap blocks the bridge has not freed. */
     public static native int liveHandles();
     public static native long liveHeapBlocks();
+    /** What the simulated world holds open for its clients, as one comparable line. */
+    public static native String worldOpenCounts();
     /** A released int of that handle kind. */
     public static native int staleHandle(int kind);
     /** A live int of a kind no native accepts; give it back with releaseForeign. */
