@@ -17,16 +17,12 @@ namespace {
 constexpr uint32_t kAllEntryInfo = 0x3FFFF;  // every item of bits 0x1 to 0x20000
 
 // The result array must have an element 0; checked before any client call.
-jint requireResult(JNIEnv* env, jobjectArray result) {
-    if (result == nullptr) return throwNullArgument(env, "Object[] result");
-    if (env->GetArrayLength(result) < 1) {
-        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", "Object[] result is empty - NATIVE");
-        return kJavaFailure;
-    }
-    return 0;
-}
+jint requireResult(JNIEnv* env, jobjectArray result) { return OutputsReady(env).setFirstObject(result).result(); }
 
+// Stores the value into element 0; a value that could not be made (null with its exception
+// pending) stores nothing.
 jint store(JNIEnv* env, jobjectArray result, jobject value) {
+    if (value == nullptr && env->ExceptionCheck()) return kJavaFailure;
     env->SetObjectArrayElement(result, 0, value);  // an array of another element type raises
     if (value != nullptr) env->DeleteLocalRef(value);
     return env->ExceptionCheck() ? kJavaFailure : 0;

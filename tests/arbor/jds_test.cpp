@@ -135,6 +135,24 @@ TEST_F(Jds, NamesOnlyOrAnAttributeTheObjectLacks) {
     EXPECT_EQ(jt::env()->GetObjectArrayElement(untouched, 0), nullptr);
 }
 
+// The empty result of an object lacking the attributes asked for is an array too: when it cannot
+// be made, OutOfMemoryError and -1, with nothing stored and no JNI call made behind it.
+TEST_F(Jds, AnEmptyResultThatCannotBeMadeStoresNothing) {
+    jint wanted = buffer(1024, ZP_DS_OP_READ);
+    ASSERT_EQ(net("ZPDSPutAttrName", arbortest::kUnread, context(), wanted, jt::str("Surname")), 0);
+    jint cache = attrCache();
+    jobjectArray result = jt::objects(1);
+    int warnings = jt::jniWarnings();
+    {
+        jt::JniHooks hooks;
+        hooks.failNewObjectArray();
+        net("JDSReadObjectAttributes", arbortest::kUnread, context(), cache, jt::str(kObject), 1, wanted, 4096, result);
+    }
+    EXPECT_EQ(jt::takeException().className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
+    EXPECT_EQ(jt::jniWarnings(), warnings);
+}
+
 TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
     world::Arbor& a = world::arbor();
     for (int i = 0; i < 12; ++i) {
