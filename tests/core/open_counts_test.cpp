@@ -25,8 +25,12 @@ class OpenCounts : public ::testing::Test {
 public:
     jint conn = 0, context = 0;
 
-    // ZEPHRA2 (with its unmounted ARCHIVE) as SUPERVISOR, and a directory context.
-    void SetUp() override {
+    void SetUp() override { fresh(); }
+    void TearDown() override { zpsim::reset(); }
+
+    // A world of its own: ZEPHRA2 (with its unmounted ARCHIVE) as SUPERVISOR, and a directory
+    // context.
+    void fresh() {
         zpsim::reset();
         jobject handle = jt::intHolder(-1);
         ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA2"), 0, 0, handle), 0);
@@ -36,18 +40,12 @@ public:
         ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPDSCreateContextHandle", unused, made), 0);
         context = jt::intsOf(made)[0];
     }
-    void TearDown() override { zpsim::reset(); }
 
-public:
-    // A new queue of its own for each case.
     jint createQueue() {
-        std::string name = "PRINTQ" + std::to_string(++queues);
         jobject id = jt::intHolder(-1);
-        EXPECT_EQ(cal("ZPCreateQueue", conn, jt::str(name.c_str()), kPrintQueue, 0,
-                      jt::str(("SYS:SYSTEM/" + name).c_str()), id), 0);
+        EXPECT_EQ(cal("ZPCreateQueue", conn, jt::str("PRINTQ"), kPrintQueue, 0, jt::str("SYS:SYSTEM/PRINTQ"), id), 0);
         return jt::intValue(id);
     }
-    int queues = 0;
     static jobject job() {
         return jt::make(kQueueJob, "(ILjava/lang/String;)V", {jt::jv(5), jt::jv(jt::str("report"))});
     }
@@ -146,10 +144,11 @@ TEST_F(OpenCounts, AnOutputJavaCannotTakeLeavesTheWorldHoldingWhatItHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fresh();  // what one case leaves cannot hide what the next one does
         zpsim::OpenCounts before = zpsim::openCounts();
         c.call(*this);  // the code behind an exception never reaches Java
         EXPECT_EQ(jt::takeException().className, c.exception);
-        // A queue made by the case itself is no open resource; a file or a job in service is.
+        // A queue the case makes is no open resource; a job's file or a job in service is.
         zpsim::OpenCounts after = zpsim::openCounts();
         EXPECT_TRUE(after == before) << "before: " << zpsim::describe(before) << "\nafter:  " << zpsim::describe(after);
     }
