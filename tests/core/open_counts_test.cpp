@@ -154,6 +154,47 @@ TEST_F(OpenCounts, AnOutputJavaCannotTakeLeavesTheWorldHoldingWhatItHeld) {
     }
 }
 
+// A native whose call moves the client along (an enumeration, a read position, an iterator)
+// checks its outputs before that call: the client is never asked.
+TEST_F(OpenCounts, AnOutputJavaCannotTakeStopsAMovingCallBeforeTheClient) {
+    jobject names = jt::intHolder(0);
+    ASSERT_EQ(cal("ZPGetObjectNamesBeginA", conn, names), 0);
+    jint handle = cal("allocEAHandle"), find = cal("allocEAFFStruct");
+    ASSERT_NE(handle, 0);
+    ASSERT_NE(find, 0);
+    struct Moving {
+        const char* client;
+        std::function<jint()> call;
+        const char* exception;
+    };
+    const char* npe = "java.lang.NullPointerException";
+    const char* empty = "java.lang.ArrayIndexOutOfBoundsException";
+    const std::vector<Moving> cases = {
+        {"ZPGetObjectNamesNextA", [&] { return cal("ZPGetObjectNamesNextA", names, jt::intHolder(64), nullptr); }, npe},
+        {"ZPReadEA",
+         [&] {
+             return cal("ZPReadEA", handle, jt::byteArray(std::vector<uint8_t>(8)), 0, 8, jt::intArray({0}),
+                        jt::intArray({}));
+         },
+         empty},
+        {"ZPWriteEA",
+         [&] { return cal("ZPWriteEA", handle, 4, jt::byteArray({1, 2, 3, 4}), 0, 4, jt::intArray({})); }, empty},
+        {"ZPFindFirstEA",
+         [&] { return cal("ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC"), 0, find, handle, nullptr); }, npe},
+        {"ZPFindNextEA", [&] { return cal("ZPFindNextEA", find, handle, nullptr); }, npe},
+        {"ZPDSItrSkip", [] { return jt::call<jint>(jt::kNet, "ZPDSItrSkip", 0x7001, 1, 0, jt::intArray({})); }, empty},
+    };
+    for (const Moving& c : cases) {
+        SCOPED_TRACE(c.client);
+        zpsim::clearCalls();
+        c.call();  // the code behind an exception never reaches Java
+        EXPECT_EQ(jt::takeException().className, c.exception);
+        EXPECT_EQ(zpsim::callCount(std::string(c.client)), 0u);
+    }
+    jt::call<void>(jt::kCal, "freePtr", handle);
+    jt::call<void>(jt::kCal, "freePtr", find);
+}
+
 // The counts see what is made and what is given back, so that a test of the above can fail.
 TEST_F(OpenCounts, EachCountFollowsWhatTheWorldMakesAndReleases) {
     zpsim::OpenCounts start = zpsim::openCounts();
