@@ -373,6 +373,7 @@ public:
     OutputsReady& callObject(jobject record, const char* setter, const char* signature);
     // A string buffer result (append, and setLength too when it is replaced).
     OutputsReady& appendLocal(jobject buffer);
+    OutputsReady& appendUnicode(jobject buffer) { return appendLocal(buffer); }
     OutputsReady& replaceLocal(jobject buffer);
     // A record's field of that JNI signature.
     OutputsReady& field(jobject record, const char* name, const char* signature);

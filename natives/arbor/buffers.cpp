@@ -151,6 +151,13 @@ Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDS
     return callWithText(env, out, receiver, "setBaseClass", info.baseClass, std::size(info.baseClass));
 }
 
+OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver) {
+    return ready.call(receiver, "setObjectFlags")
+        .call(receiver, "setSubordinateCount")
+        .call(receiver, "setModificationTime")
+        .callObject(receiver, "setBaseClass", "(Ljava/lang/String;)V");
+}
+
 InfoFlagsChange::~InfoFlagsChange() {
     if (changed_) ZPDSSetContext(context_, kInfoFlagsKey, &old_);
 }

@@ -1,6 +1,7 @@
 // Reading a reply item by item: object names with their information, attribute names,
 // definitions, class items, counts, partitions and servers, extended partition information and
-// pieces of DSI information.
+// pieces of DSI information. Each read moves the reply's read position past its item, so every
+// output is checked before the read: an item is never consumed for an output that cannot take it.
 #include <cstdio>
 #include <iterator>
 
@@ -68,6 +69,7 @@ template <auto Client>
 jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject holder) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendUnicode(name).setInt(holder).result()) return rc;
     zpunicode text[kNameUnits] = {};
     uint32_t number = 0;
     jint rc = Client(contextOf(context), *b, text, &number);
@@ -87,6 +89,8 @@ NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buff
                               jobject info) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    OutputsReady ready(env);
+    if (jint rc = objectInfoReady(ready.appendUnicode(name).setInt(attrCount), info).result()) return rc;
     zpunicode objectName[kNameUnits] = {};
     uint32_t count = 0;
     ZPDSObjectInfo objectInfo{};
@@ -101,6 +105,8 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
                             jobject syntaxId) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendUnicode(name).setOptionalInt(valueCount).setOptionalInt(syntaxId).result())
+        return rc;
     zpunicode attrName[kNameUnits] = {};
     uint32_t count = 0, syntax = 0;
     jint rc = ZPDSGetAttrName(contextOf(context), *b, attrName, &count, &syntax);
@@ -117,6 +123,15 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env)
+                      .appendUnicode(name)
+                      .call(def, "setFlags")
+                      .call(def, "setSyntaxID")
+                      .call(def, "setLowerLimit")
+                      .call(def, "setUpperLimit")
+                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .result())
+        return rc;
     zpunicode attrName[kSchemaNameUnits] = {};
     ZPDSAttrDef record{};
     jint rc = ZPDSGetAttrDef(contextOf(context), *b, attrName, &record);
@@ -137,6 +152,12 @@ NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint b
 NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env)
+                      .appendUnicode(name)
+                      .call(def, "setFlags")
+                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .result())
+        return rc;
     zpunicode className[kSchemaNameUnits] = {};
     ZPDSClassDef record{};
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
@@ -153,6 +174,7 @@ NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint 
 NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendUnicode(name).result()) return rc;
     zpunicode itemName[kSchemaNameUnits] = {};
     jint rc = ZPDSGetClassItem(contextOf(context), *b, itemName);
     if (rc != 0) return rc;
@@ -166,6 +188,13 @@ NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buf
 NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env)
+                      .appendUnicode(name)
+                      .call(def, "setID")
+                      .call(def, "setFlags")
+                      .callObject(def, "setDefStr", "(Ljava/lang/String;)V")
+                      .result())
+        return rc;
     zpunicode syntaxName[kSchemaNameUnits] = {};
     ZPDSSyntaxDef record{};
     jint rc = ZPDSGetSyntaxDef(contextOf(context), *b, syntaxName, &record);
@@ -194,6 +223,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, 
                                        jobject end) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setInt(start).setInt(end).result()) return rc;
     const void* startAddress = nullptr;
     const void* endAddress = nullptr;
     jint rc = ZPDSGetPartitionExtInfoPtr(contextOf(context), *b, &startAddress, &endAddress);
