@@ -31,16 +31,19 @@ PieceKind partitionPiece(jint type) {
     }
 }
 
-// The 32 ASN.1 bytes of a definition through setAsn1IDData, in a new array of 32 bytes.
-Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], const char* message) {
+// The new array of 32 bytes for a definition's ASN.1 bytes, made before the read moves past the
+// definition; null with OutOfMemoryError (the message given) pending.
+jbyteArray asn1Array(JNIEnv* env, const char* message) {
+    jbyteArray array = env->NewByteArray(32);
+    if (array == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", message);
+    return array;
+}
+
+// The 32 ASN.1 bytes of a definition through setAsn1IDData, in the array made for them.
+Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], jbyteArray array) {
     if (!out.ok()) return out;
-    LocalRef<jbyteArray> array(env, env->NewByteArray(32));
-    if (!array) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", message);
-        return out.then(false);
-    }
-    env->SetByteArrayRegion(array.get(), 0, 32, reinterpret_cast<const jbyte*>(data));
-    return out.callObject(receiver, "setAsn1IDData", "([B)V", array.get());
+    env->SetByteArrayRegion(array, 0, 32, reinterpret_cast<const jbyte*>(data));
+    return out.callObject(receiver, "setAsn1IDData", "([B)V", array);
 }
 
 // A new object of the class through its constructor, or null with an exception pending.
@@ -132,6 +135,8 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
                       .callObject(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef - NATIVE"));
+    if (!asn1) return kJavaFailure;
     zpunicode attrName[kSchemaNameUnits] = {};
     ZPDSAttrDef record{};
     jint rc = ZPDSGetAttrDef(contextOf(context), *b, attrName, &record);
@@ -142,7 +147,7 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
         .call(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
         .call(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
         .call(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
-    return writeAsn1(env, out, def, record.asn1IdData, "ArborNatives.ZPDSGetAttrDef - NATIVE").result();
+    return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
 NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
@@ -158,13 +163,15 @@ NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer
                       .callObject(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef - NATIVE"));
+    if (!asn1) return kJavaFailure;
     zpunicode className[kSchemaNameUnits] = {};
     ZPDSClassDef record{};
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
     if (rc != 0) return rc;
     Outputs out(env);
     out.appendUnicode(name, className, kSchemaNameUnits).call(def, "setFlags", static_cast<jint>(record.classFlags));
-    return writeAsn1(env, out, def, record.asn1IdData, "ArborNatives.ZPDSGetClassDef - NATIVE").result();
+    return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
 NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {

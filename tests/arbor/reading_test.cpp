@@ -154,6 +154,7 @@ TEST_F(Reading, Asn1ArrayThatCannotBeMadeIsAnOutOfMemoryErrorNamingTheNative) {
     for (const Case& c : {Case{"ZPDSGetAttrDef", "ArborNatives.ZPDSGetAttrDef - NATIVE"},
                           Case{"ZPDSGetClassDef", "ArborNatives.ZPDSGetClassDef - NATIVE"}}) {
         jobject def = receiver();
+        zpsim::clearCalls();
         {
             jt::JniHooks hooks;
             hooks.failNewByteArray();
@@ -163,6 +164,7 @@ TEST_F(Reading, Asn1ArrayThatCannotBeMadeIsAnOutOfMemoryErrorNamingTheNative) {
         EXPECT_EQ(thrown.className, "java.lang.OutOfMemoryError") << c.native;
         EXPECT_EQ(thrown.message, c.message);
         EXPECT_EQ(jt::toString(def).find("asn1"), std::string::npos) << "setAsn1IDData not called";
+        EXPECT_EQ(zpsim::callCount(std::string(c.native)), 0u) << "the array is made before the read moves on";
     }
 }
 
