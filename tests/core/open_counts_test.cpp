@@ -116,6 +116,12 @@ TEST_F(OpenCounts, AnOutputJavaCannotTakeLeavesTheWorldHoldingWhatItHeld) {
                                    jt::str("CN=ZEPHRA3.O=Zephra"), nullptr);
          },
          npe},
+        {"a connection opened to resolve a name, for a holder without setValue",
+         [](OpenCounts& t) {
+             return jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, t.context, jt::str("CN=Admin.O=Zephra"),
+                                   plainObject(), nullptr);
+         },
+         noSetter},
         {"a filter cursor made for a holder without setValue",
          [](OpenCounts&) { return jt::call<jint>(jt::kNet, "ZPDSAllocFilter", plainObject()); }, noSetter},
         {"a job file opened for a holder without setValue",
