@@ -134,6 +134,17 @@ PROBE(jint, setFirstInt)(JNIEnv* env, jclass, jintArray array, jint value) {
     return Outputs(env).setFirstInt(array, value).result();
 }
 
+// OutputsReady over a one-element object array for that element class (null: any), and over
+// an integer holder.
+PROBE(jint, readyFirstObject)(JNIEnv* env, jclass, jobjectArray array, jstring elementClass) {
+    const char* name = elementClass ? env->GetStringUTFChars(elementClass, nullptr) : nullptr;
+    jint rc = OutputsReady(env).setFirstObject(array, name).result();
+    if (name != nullptr) env->ReleaseStringUTFChars(elementClass, name);
+    return rc;
+}
+
+PROBE(jint, readyIntHolder)(JNIEnv* env, jclass, jobject holder) { return OutputsReady(env).setInt(holder).result(); }
+
 PROBE(jbyteArray, copyBytes)(JNIEnv* env, jclass, jbyteArray source) {
     std::vector<jbyte> data(static_cast<size_t>(env->GetArrayLength(source)));
     env->GetByteArrayRegion(source, 0, static_cast<jsize>(data.size()), data.data());

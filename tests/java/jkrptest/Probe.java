@@ -56,6 +56,9 @@ public final class Probe {
 
     /** One-element array results. */
     public static native int setFirstInt(int[] array, int value);
+    /** OutputsReady: a one-element array for that element class (null: any); an integer holder. */
+    public static native int readyFirstObject(Object[] array, String elementClass);
+    public static native int readyIntHolder(Object holder);
 
     /** A new byte array of the bytes, or null with OutOfMemoryError pending. */
     public static native byte[] copyBytes(byte[] source);
