@@ -153,6 +153,28 @@ TEST_F(Jds, AnEmptyResultThatCannotBeMadeStoresNothing) {
     EXPECT_EQ(jt::jniWarnings(), warnings);
 }
 
+// A read that stops before its reply is complete ends the iteration the client left open.
+TEST_F(Jds, AReadThatStopsHalfwayEndsTheOpenIteration) {
+    putSamples(kObject);
+    jint cache = attrCache();
+    // The first read is the world's; the buffer for the second cannot be had.
+    zpsim::on(ZPDSRead, [](ZPCONTEXT c, const zpunicode* n, uint32_t t, uint32_t a, ZPDSBUF names, ZPITERATION* it,
+                           ZPDSBUF reply) {
+        jint rc = ZPDSRead(c, n, t, a, names, it, reply);
+        zpsim::returns(ZPDSAllocBuf, ZP_ERR_INVALID_PARAMETER);
+        return rc;
+    });
+    zpsim::OpenCounts before = zpsim::openCounts();
+    zpsim::clearCalls();
+    jobjectArray result = jt::objects(1);
+    EXPECT_EQ(net("JDSReadObjectAttributes", arbortest::kUnread, context(), cache, jt::str(kObject), 1, 0, 256, result),
+              ZP_ERR_INVALID_PARAMETER);
+    ASSERT_EQ(zpsim::callCount(ZPDSAllocBuf), 2u) << "one reply, then the buffer that cannot be had";
+    EXPECT_EQ(zpsim::callCount(ZPDSCloseIteration), 1u);
+    EXPECT_TRUE(zpsim::openCounts() == before) << zpsim::describe(zpsim::openCounts());
+    EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
+}
+
 TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
     world::Arbor& a = world::arbor();
     for (int i = 0; i < 12; ++i) {
