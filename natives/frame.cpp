@@ -223,6 +223,80 @@ Outputs& Outputs::then(bool ok, jint code) {
     return *this;
 }
 
+// OutputsReady --------------------------------------------------------------------------------
+
+OutputsReady& OutputsReady::method(jobject target, const char* name, const char* signature) {
+    if (!ok()) return *this;
+    return methodOf(env_, target, name, signature) == nullptr ? fail() : *this;
+}
+
+OutputsReady& OutputsReady::setInt(jobject holder, const char* setter) { return method(holder, setter, "(I)V"); }
+
+OutputsReady& OutputsReady::setOptionalInt(jobject holder, const char* setter) {
+    return holder == nullptr ? *this : setInt(holder, setter);
+}
+
+OutputsReady& OutputsReady::setObject(jobject holder) {
+    return method(holder, "setValue", "(Ljava/lang/Object;)V");
+}
+
+OutputsReady& OutputsReady::callObject(jobject record, const char* setter, const char* signature) {
+    return method(record, setter, signature);
+}
+
+OutputsReady& OutputsReady::appendLocal(jobject buffer) {
+    return method(buffer, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+}
+
+OutputsReady& OutputsReady::replaceLocal(jobject buffer) { return method(buffer, "setLength", "(I)V").appendLocal(buffer); }
+
+OutputsReady& OutputsReady::field(jobject record, const char* name, const char* signature) {
+    if (!ok()) return *this;
+    if (record == nullptr) {
+        throwNullArgument(env_, "record");
+        return fail();
+    }
+    LocalRef<jclass> cls(env_, env_->GetObjectClass(record));
+    return env_->GetFieldID(cls.get(), name, signature) == nullptr ? fail() : *this;
+}
+
+OutputsReady& OutputsReady::firstSlot(jarray array, const char* what) {
+    if (!ok()) return *this;
+    if (array == nullptr) {
+        throwNullArgument(env_, what);
+        return fail();
+    }
+    if (env_->GetArrayLength(array) < 1) {
+        char message[96];
+        std::snprintf(message, sizeof message, "%s is empty - NATIVE", what);
+        throwJavaException(env_, "java/lang/ArrayIndexOutOfBoundsException", message);
+        return fail();
+    }
+    return *this;
+}
+
+OutputsReady& OutputsReady::setFirstInt(jintArray array) { return firstSlot(array, "int[] result"); }
+
+OutputsReady& OutputsReady::setFirstObject(jobjectArray array, const char* elementClass) {
+    firstSlot(array, "Object[] result");
+    if (!ok() || elementClass == nullptr) return *this;
+    LocalRef<jclass> element(env_, env_->FindClass(elementClass));
+    if (!element) return fail();
+    LocalRef<jclass> classClass(env_, env_->GetObjectClass(element.get()));
+    jmethodID componentType = env_->GetMethodID(classClass.get(), "getComponentType", "()Ljava/lang/Class;");
+    if (componentType == nullptr) return fail();
+    LocalRef<jclass> arrayClass(env_, env_->GetObjectClass(array));
+    LocalRef<jclass> component(env_, static_cast<jclass>(env_->CallObjectMethod(arrayClass.get(), componentType)));
+    if (env_->ExceptionCheck()) return fail();
+    if (!component || !env_->IsAssignableFrom(element.get(), component.get())) {
+        char message[160];
+        std::snprintf(message, sizeof message, "%.100s into Object[] result - NATIVE", elementClass);
+        throwJavaException(env_, "java/lang/ArrayStoreException", message);
+        return fail();
+    }
+    return *this;
+}
+
 jbyteArray newByteArray(JNIEnv* env, const void* data, jsize length) {
     jbyteArray array = env->NewByteArray(length);
     if (array == nullptr) {

@@ -352,6 +352,48 @@ private:
     jint failure_ = 0;
 };
 
+// Checks, before a client call that makes something (a handle, an enumeration, a mount, a
+// moved position), that every output it will be written to can take its value, so that nothing
+// the client makes is lost to an output Java cannot take. One step per Outputs step, named alike.
+// The first failure sticks: later checks are skipped and result() is -1 with the exception
+// pending (NullPointerException for a missing required output, the VM's NoSuchMethodError for a
+// missing setter, ArrayIndexOutOfBoundsException for an empty array, ArrayStoreException for an
+// array that cannot hold the element).
+class OutputsReady {
+public:
+    explicit OutputsReady(JNIEnv* env) : env_(env) {}
+
+    OutputsReady& setInt(jobject holder, const char* setter = "setValue");
+    OutputsReady& setOptionalInt(jobject holder, const char* setter = "setValue");
+    OutputsReady& setObject(jobject holder);
+    OutputsReady& call(jobject record, const char* setter) { return setInt(record, setter); }
+    OutputsReady& callObject(jobject record, const char* setter, const char* signature);
+    // A string buffer result (append, and setLength too when it is replaced).
+    OutputsReady& appendLocal(jobject buffer);
+    OutputsReady& appendUnicode(jobject buffer) { return appendLocal(buffer); }
+    OutputsReady& replaceLocal(jobject buffer);
+    // A record's field of that JNI signature.
+    OutputsReady& field(jobject record, const char* name, const char* signature);
+    // One-element arrays: at least one element; for objects, one the element class can be
+    // stored in (any, when elementClass is null).
+    OutputsReady& setFirstInt(jintArray array);
+    OutputsReady& setOptionalFirstInt(jintArray array) { return array == nullptr ? *this : setFirstInt(array); }
+    OutputsReady& setFirstObject(jobjectArray array, const char* elementClass = nullptr);
+
+    bool ok() const { return failure_ == 0; }
+    jint result() const { return failure_; }
+
+private:
+    OutputsReady& fail() {
+        failure_ = kJavaFailure;
+        return *this;
+    }
+    OutputsReady& method(jobject target, const char* name, const char* signature);
+    OutputsReady& firstSlot(jarray array, const char* what);
+    JNIEnv* env_;
+    jint failure_ = 0;
+};
+
 // A new byte array holding `length` bytes of data; null with OutOfMemoryError "JNI" pending.
 jbyteArray newByteArray(JNIEnv* env, const void* data, jsize length);
 // A new Java String from UTF-16 units; null with OutOfMemoryError "JNI" pending.

@@ -119,6 +119,27 @@ void useDefaultWorld();
 // The world file in use; empty for the built-in world.
 std::string loadedWorld();
 
+// What the world holds open for its clients. A call that fails must leave every count as it
+// was: what the client made and Java never got can never be released.
+struct OpenCounts {
+    size_t connections = 0;       // connection handles
+    size_t files = 0;             // file handles of entries and queue jobs
+    size_t semaphores = 0;        // semaphore handles
+    size_t enumerations = 0;      // bindery name enumerations
+    size_t directoryHandles = 0;  // permanent and temporary
+    size_t attributeHandles = 0;  // open extended attributes and attribute name finds
+    int64_t mounts = 0;           // volumes mounted less volumes dismounted since the reset
+    size_t contexts = 0;          // directory contexts
+    size_t buffers = 0;           // directory buffers
+    size_t filters = 0;           // filter cursors
+    size_t iterations = 0;        // directory replies to be continued
+    size_t iterators = 0;         // directory iterators
+    bool operator==(const OpenCounts&) const = default;
+};
+OpenCounts openCounts();
+// "connections 1, files 0, ..."
+std::string describe(const OpenCounts& counts);
+
 // Starts or stops recording calls; stopping also clears the log.
 void setRecording(bool on);
 

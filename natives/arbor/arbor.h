@@ -197,6 +197,7 @@ template <auto Client>
 jint countNative(JNIEnv* env, jint context, jint buffer, jobject holder) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;  // the read position moves
     uint32_t count = 0;
     jint rc = Client(contextOf(context), *b, &count);
     if (rc != 0) return rc;
@@ -206,8 +207,10 @@ jint countNative(JNIEnv* env, jint context, jint buffer, jobject holder) {
 // A Unicode string result handed to a "(Ljava/lang/String;)V" setter.
 Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* setter, const zpunicode* text,
                       size_t capacity);
-// The object information record through its four setters, in order.
+// The object information record through its four setters, in order; and the check, before a
+// call that moves a reply's read position, that the receiver has them.
 Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info);
+OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver);
 
 // Names, syntaxes, partitions, schema, iterators
 

@@ -143,6 +143,13 @@ Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDS
     return callWithText(env, out, receiver, "setBaseClass", info.baseClass, std::size(info.baseClass));
 }
 
+OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver) {
+    return ready.call(receiver, "setObjectFlags")
+        .call(receiver, "setSubordinateCount")
+        .call(receiver, "setModificationTime")
+        .callObject(receiver, "setBaseClass", "(Ljava/lang/String;)V");
+}
+
 InfoFlagsChange::~InfoFlagsChange() {
     if (changed_) ZPDSSetContext(context_, kInfoFlagsKey, &old_);
 }
@@ -166,6 +173,7 @@ jint putName(JNIEnv* env, jint context, jint buffer, jstring name) {
 // Buffers ---------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
+    if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSBUF buffer = nullptr;
     jint rc = ZPDSAllocBuf(static_cast<uint32_t>(size), &buffer);
     if (rc != 0) return rc;

@@ -12,7 +12,10 @@
 using namespace jkrp;
 using namespace jkrp::arbor;
 
+// The client has no call that frees a cursor before it goes into a buffer: the holder is checked
+// before one is made.
 NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
+    if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSFILTER cursor = nullptr;
     jint rc = ZPDSAllocFilter(&cursor);
     if (rc != 0) return rc;

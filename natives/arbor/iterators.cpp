@@ -23,23 +23,12 @@ Fn* entry(JNIEnv* env, OptionalDirectoryFunction which) {
 }
 #define ITERATOR_ENTRY(env, name) entry<decltype(ZPDS##name)>(env, k##name)
 
-// A one-element result array that can take its element, checked before an iterator is made so
-// that a new iterator is never lost to an unusable array.
-bool usableResult(JNIEnv* env, jarray array, const char* what) {
-    if (array == nullptr) return throwNullArgument(env, what), false;
-    if (env->GetArrayLength(array) < 1) {
-        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", "empty result array - NATIVE");
-        return false;
-    }
-    return true;
-}
-
 // What a creator checks before anything else: the name's limit (-353, nothing else done),
 // then the result array. 0 when both pass.
 jint creatorChecks(JNIEnv* env, jstring name, jintArray result) {
     if (jint rc = requireStrings(env, {name})) return rc;
     if (static_cast<size_t>(env->GetStringLength(name)) > kMaxTestedNameUnits) return kNameTooLong;
-    return usableResult(env, result, "iterator result") ? 0 : kJavaFailure;
+    return OutputsReady(env).setFirstInt(result).result();
 }
 
 // Stores the new iterator (or the preset -1) and then raises what the call left to raise.
@@ -111,7 +100,7 @@ NET_NATIVE(ZPDSItrDestroy)(JNIEnv* env, jclass, jint iterator) {
 NET_NATIVE(ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jintArray newIterator) {
     auto* clone = ITERATOR_ENTRY(env, ItrClone);
     if (clone == nullptr) return kJavaFailure;
-    if (!usableResult(env, newIterator, "iterator result")) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setFirstInt(newIterator).result()) return rc;
     ZPDSITERATOR created = -1;
     jint rc = clone(iterator, &created);
     return Outputs(env).setFirstInt(newIterator, created).result(rc);
@@ -177,6 +166,7 @@ NET_NATIVE(ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName
 NET_NATIVE(ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jintArray skipped) {
     auto* skip = ITERATOR_ENTRY(env, ItrSkip);
     if (skip == nullptr) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setFirstInt(skipped).result()) return rc;  // the iterator moves
     int32_t done = 0;
     jint rc = skip(iterator, count, static_cast<uint32_t>(value), &done);
     return Outputs(env).setFirstInt(skipped, done).result(rc);

@@ -17,16 +17,12 @@ namespace {
 constexpr uint32_t kAllEntryInfo = 0x3FFFF;  // every item of bits 0x1 to 0x20000
 
 // The result array must have an element 0; checked before any client call.
-jint requireResult(JNIEnv* env, jobjectArray result) {
-    if (result == nullptr) return throwNullArgument(env, "Object[] result");
-    if (env->GetArrayLength(result) < 1) {
-        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", "Object[] result is empty - NATIVE");
-        return kJavaFailure;
-    }
-    return 0;
-}
+jint requireResult(JNIEnv* env, jobjectArray result) { return OutputsReady(env).setFirstObject(result).result(); }
 
+// Stores the value into element 0; a value that could not be made (null with its exception
+// pending) stores nothing.
 jint store(JNIEnv* env, jobjectArray result, jobject value) {
+    if (value == nullptr && env->ExceptionCheck()) return kJavaFailure;
     env->SetObjectArrayElement(result, 0, value);  // an array of another element type raises
     if (value != nullptr) env->DeleteLocalRef(value);
     return env->ExceptionCheck() ? kJavaFailure : 0;
@@ -49,20 +45,26 @@ private:
 
 // Calls the client with a new buffer until the iteration handle is -1 again, keeping every
 // buffer; then stores the array of all records. `mapEmpty`: the client's code that means
-// "no records", stored as an empty array with 0.
-template <class Call>
-jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray result, jint mapEmpty, Call call) {
+// "no records", stored as an empty array with 0. `close` ends an iteration the client left
+// open when the collection stops before the reply is complete.
+template <class Call, class Close>
+jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray result, jint mapEmpty, Call call,
+             Close close) {
     Collector collector(made);
     if (!collector) {
         throwJavaException(env, "java/lang/OutOfMemoryError", "reply collector - NATIVE");
         return kJavaFailure;
     }
     ZPITERATION iteration = -1;
+    auto stop = [&](jint rc) {
+        if (iteration != -1) close(iteration);
+        return rc;
+    };
     for (;;) {
         ZPDSBUF reply = nullptr;
-        if (jint rc = ZPDSAllocBuf(static_cast<uint32_t>(replySize), &reply)) return rc;
+        if (jint rc = ZPDSAllocBuf(static_cast<uint32_t>(replySize), &reply)) return stop(rc);
         jint rc = call(&iteration, reply);
-        if (!collector->addReply(collector.operator->(), reply)) return kJavaFailure;
+        if (!collector->addReply(collector.operator->(), reply)) return stop(kJavaFailure);
         if (rc != 0) {
             if (rc != mapEmpty) return rc;
             return store(env, result, collector->emptyArray(collector.operator->()));
@@ -90,7 +92,8 @@ NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jin
     return collect(env, newAttrRecordCollector(env, records, type), replySize, result, ZP_ERR_DS_NO_SUCH_ATTRIBUTE,
                    [&](ZPITERATION* iteration, ZPDSBUF reply) {
                        return ZPDSRead(contextOf(context), name, type, allAttrs, *names, iteration, reply);
-                   });
+                   },
+                   [&](ZPITERATION open) { ZPDSCloseIteration(contextOf(context), open, ZP_DS_OP_READ); });
 }
 
 NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
@@ -103,7 +106,9 @@ NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint c
     return collect(env, newEntryListCollector(env, entries), replySize, result, 0,
                    [&](ZPITERATION* iteration, ZPDSBUF reply) {
                        return ZPDSList(contextOf(context), name, iteration, reply);
-                   });
+                   },
+                   // The client declarations name no iteration operation for a listing.
+                   [](ZPITERATION) {});
 }
 
 NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,

@@ -40,9 +40,12 @@ NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, j
 }
 
 // Both outputs are always the client's to write; each reaches Java only through a holder given.
+// The client may open a connection to the server that holds the object: the holders are checked
+// before it can.
 NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
                             jobject objectId) {
     if (jint rc = requireStrings(env, {objectName})) return rc;
+    if (jint rc = OutputsReady(env).setOptionalInt(connection).setOptionalInt(objectId).result()) return rc;
     DirName<kRelativeNameUnits> name(env, objectName);
     ZPCONN conn = 0;
     uint32_t id = 0;

@@ -50,6 +50,7 @@ jint renameNative(JNIEnv* env, jint context, jstring objectName, jstring newName
 
 NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
     if (jint rc = requireStrings(env, {serverName})) return rc;
+    if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ObjectName name(env, serverName);
     ZPCONN conn = 0;
     jint rc = ZPDSOpenConnToArborServer(contextOf(context), name, &conn);
@@ -267,6 +268,7 @@ NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context
 NET_NATIVE(ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
                            jobject holder) {
     if (jint rc = requireStrings(env, {objectName, attrName})) return rc;
+    if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ObjectName name(env, objectName);
     SchemaName attribute(env, attrName);
     ZPFILEHANDLE file = 0;

@@ -1,6 +1,7 @@
 // Reading a reply item by item: object names with their information, attribute names,
 // definitions, class items, counts, partitions and servers, extended partition information and
-// pieces of DSI information.
+// pieces of DSI information. Each read moves the reply's read position past its item, so every
+// output is checked before the read: an item is never consumed for an output that cannot take it.
 #include <cstdio>
 #include <iterator>
 
@@ -30,16 +31,19 @@ PieceKind partitionPiece(jint type) {
     }
 }
 
-// The 32 ASN.1 bytes of a definition through setAsn1IDData, in a new array of 32 bytes.
-Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], const char* message) {
+// The new array of 32 bytes for a definition's ASN.1 bytes, made before the read moves past the
+// definition; null with OutOfMemoryError (the message given) pending.
+jbyteArray asn1Array(JNIEnv* env, const char* message) {
+    jbyteArray array = env->NewByteArray(32);
+    if (array == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", message);
+    return array;
+}
+
+// The 32 ASN.1 bytes of a definition through setAsn1IDData, in the array made for them.
+Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], jbyteArray array) {
     if (!out.ok()) return out;
-    LocalRef<jbyteArray> array(env, env->NewByteArray(32));
-    if (!array) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", message);
-        return out.then(false);
-    }
-    env->SetByteArrayRegion(array.get(), 0, 32, reinterpret_cast<const jbyte*>(data));
-    return out.callObject(receiver, "setAsn1IDData", "([B)V", array.get());
+    env->SetByteArrayRegion(array, 0, 32, reinterpret_cast<const jbyte*>(data));
+    return out.callObject(receiver, "setAsn1IDData", "([B)V", array);
 }
 
 // A new object of the class through its constructor, or null with an exception pending.
@@ -68,6 +72,7 @@ template <auto Client>
 jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject holder) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendUnicode(name).setInt(holder).result()) return rc;
     zpunicode text[kNameUnits] = {};
     uint32_t number = 0;
     jint rc = Client(contextOf(context), *b, text, &number);
@@ -87,6 +92,8 @@ NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buff
                               jobject info) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    OutputsReady ready(env);
+    if (jint rc = objectInfoReady(ready.appendUnicode(name).setInt(attrCount), info).result()) return rc;
     zpunicode objectName[kNameUnits] = {};
     uint32_t count = 0;
     ZPDSObjectInfo objectInfo{};
@@ -101,6 +108,8 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
                             jobject syntaxId) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendUnicode(name).setOptionalInt(valueCount).setOptionalInt(syntaxId).result())
+        return rc;
     zpunicode attrName[kNameUnits] = {};
     uint32_t count = 0, syntax = 0;
     jint rc = ZPDSGetAttrName(contextOf(context), *b, attrName, &count, &syntax);
@@ -117,6 +126,17 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env)
+                      .appendUnicode(name)
+                      .call(def, "setFlags")
+                      .call(def, "setSyntaxID")
+                      .call(def, "setLowerLimit")
+                      .call(def, "setUpperLimit")
+                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .result())
+        return rc;
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef - NATIVE"));
+    if (!asn1) return kJavaFailure;
     zpunicode attrName[kSchemaNameUnits] = {};
     ZPDSAttrDef record{};
     jint rc = ZPDSGetAttrDef(contextOf(context), *b, attrName, &record);
@@ -127,7 +147,7 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
         .call(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
         .call(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
         .call(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
-    return writeAsn1(env, out, def, record.asn1IdData, "ArborNatives.ZPDSGetAttrDef - NATIVE").result();
+    return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
 NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
@@ -137,13 +157,21 @@ NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint b
 NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env)
+                      .appendUnicode(name)
+                      .call(def, "setFlags")
+                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .result())
+        return rc;
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef - NATIVE"));
+    if (!asn1) return kJavaFailure;
     zpunicode className[kSchemaNameUnits] = {};
     ZPDSClassDef record{};
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
     if (rc != 0) return rc;
     Outputs out(env);
     out.appendUnicode(name, className, kSchemaNameUnits).call(def, "setFlags", static_cast<jint>(record.classFlags));
-    return writeAsn1(env, out, def, record.asn1IdData, "ArborNatives.ZPDSGetClassDef - NATIVE").result();
+    return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
 NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
@@ -153,6 +181,7 @@ NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint 
 NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendUnicode(name).result()) return rc;
     zpunicode itemName[kSchemaNameUnits] = {};
     jint rc = ZPDSGetClassItem(contextOf(context), *b, itemName);
     if (rc != 0) return rc;
@@ -166,6 +195,13 @@ NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buf
 NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env)
+                      .appendUnicode(name)
+                      .call(def, "setID")
+                      .call(def, "setFlags")
+                      .callObject(def, "setDefStr", "(Ljava/lang/String;)V")
+                      .result())
+        return rc;
     zpunicode syntaxName[kSchemaNameUnits] = {};
     ZPDSSyntaxDef record{};
     jint rc = ZPDSGetSyntaxDef(contextOf(context), *b, syntaxName, &record);
@@ -194,6 +230,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, 
                                        jobject end) {
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setInt(start).setInt(end).result()) return rc;
     const void* startAddress = nullptr;
     const void* endAddress = nullptr;
     jint rc = ZPDSGetPartitionExtInfoPtr(contextOf(context), *b, &startAddress, &endAddress);

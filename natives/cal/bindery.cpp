@@ -193,7 +193,7 @@ CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, ji
 // Object name enumeration ---------------------------------------------------------------------
 
 CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
-    if (jint rc = requireObject(env, handle, "handle holder")) return rc;
+    if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPOBJNAMESHANDLE names = 0;
     jint rc = ZPGetObjectNamesBeginA(static_cast<ZPCONN>(conn), &names);
     if (rc != 0) return rc;

@@ -64,6 +64,8 @@ jint transfer(JNIEnv* env, Direction direction, os::OsFile file, jint offset, ji
               jintArray bytesRead = nullptr) {
     bool reading = direction == Direction::Read;
     if (buffer == nullptr) return throwNullArgument(env, "byte[] buffer");
+    // A count Java cannot be told of would lose the bytes the read moved past.
+    if (reading && OutputsReady(env).setFirstInt(bytesRead).result() != 0) return kFailed;
     if (!inArray(offset, count, env->GetArrayLength(buffer))) return kFailed;
     ByteElements elements(env, buffer, Release::CopyBack);
     if (!elements.taken()) return kFailed;
@@ -107,16 +109,22 @@ DEVICE_NATIVE(JDASetPosition)(JNIEnv*, jclass, jint handle, jint method, jint di
     return setPosition(handle, method, distance);
 }
 
-// Reads into a native buffer, then into a new array of exactly the bytes read.
+// Reads into a native buffer, then into a new array of exactly the bytes read. The result array
+// is checked before the read; when the new array cannot be made, the file position goes back
+// by what was read, so that no byte is consumed and lost.
 DEVICE_NATIVE(JDARead)(JNIEnv* env, jclass, jint handle, jint count, jobjectArray out) {
     if (out == nullptr) return throwNullArgument(env, "byte[][] result");
+    if (OutputsReady(env).setFirstObject(out, "[B").result() != 0) return kFailed;
     if (count < 0) return kFailed;
     OsBuffer buffer(static_cast<size_t>(count));
     if (buffer.get() == nullptr) return kFailed;
     uint32_t done = 0;
     if (!os::fileRead(handle, buffer.get(), static_cast<uint32_t>(count), &done)) return kFailed;
     LocalRef<jbyteArray> bytes(env, newByteArray(env, buffer.get(), static_cast<jsize>(done)));
-    if (!bytes) return kFailed;
+    if (!bytes) {
+        os::fileSeek(handle, 1, -static_cast<int32_t>(done));
+        return kFailed;
+    }
     return Outputs(env).setFirstObject(out, bytes.get()).result();
 }
 

@@ -82,6 +82,7 @@ CAL_NATIVE(ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint
                      jintArray amountRead) {
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setFirstInt(totalSize).setFirstInt(amountRead).result()) return rc;
     uint32_t total = 0, read = 0;
     jint rc;
     {
@@ -100,6 +101,7 @@ CAL_NATIVE(ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteA
                       jintArray amountWritten) {
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
+    if (jint rc = OutputsReady(env).setFirstInt(amountWritten).result()) return rc;
     uint32_t written = 0;
     jint rc;
     {
@@ -118,6 +120,7 @@ CAL_NATIVE(ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstrin
     if (find == nullptr) return kJavaFailure;
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendLocal(name).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     auto ns = static_cast<uint8_t>(nameSpace);
@@ -136,6 +139,7 @@ CAL_NATIVE(ZPFindNextEA)(JNIEnv* env, jclass, jint findBlock, jint eaHandle, job
     if (find == nullptr) return kJavaFailure;
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
+    if (jint rc = OutputsReady(env).appendLocal(name).result()) return rc;
     char next[kNameSize] = {};
     if (jint rc = ZPFindNextEA(find, handle, next)) return rc;
     return appendName(env, name, next);

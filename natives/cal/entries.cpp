@@ -167,6 +167,7 @@ CAL_NATIVE(ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobje
 CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                 jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
                                 jintArray fileHandle) {
+    if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPOpenCreateInfo info = openCreateInfo(openCreateMode, searchAttributes, createAttributes, accessRights);
@@ -179,6 +180,7 @@ CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, 
 CAL_NATIVE(ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint dataStream, jstring path,
                           jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
                           jintArray fileHandle) {
+    if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPOpenCreateInfo info = openCreateInfo(openCreateMode, searchAttributes, createAttributes, accessRights);
@@ -297,6 +299,7 @@ CAL_NATIVE(ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, 
 
 CAL_NATIVE(ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jint newHandleNameSpace, jintArray handle) {
+    if (jint rc = OutputsReady(env).setFirstInt(handle).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPDIRHANDLE made = 0;

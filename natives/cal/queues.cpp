@@ -111,10 +111,13 @@ jint jobFromJava(JNIEnv* env, jobject job, ZPQueueJob& record) {
 
 // One field of the record through its setter. Byte fields go through the one shared array: the
 // field's bytes at its start, the bytes beyond left as they were.
+const char* setterSignature(const Field& f) {
+    return f.kind == Kind::Bytes ? "([B)V" : f.kind == Kind::Text ? "(Ljava/lang/String;)V" : "(I)V";
+}
+
 jint fieldToJava(JNIEnv* env, jobject job, jclass cls, const Field& f, const uint8_t* record, jbyteArray shared) {
     const uint8_t* at = record + f.offset;
-    const char* signature = f.kind == Kind::Bytes ? "([B)V" : f.kind == Kind::Text ? "(Ljava/lang/String;)V" : "(I)V";
-    jmethodID setter = env->GetMethodID(cls, f.setter, signature);
+    jmethodID setter = env->GetMethodID(cls, f.setter, setterSignature(f));
     if (setter == nullptr) return kJavaFailure;
     switch (f.kind) {
     case Kind::Int32: {
@@ -161,10 +164,23 @@ jint jobToJava(JNIEnv* env, const ZPQueueJob& record, jobject job) {
     return 0;
 }
 
-// The record back into the job, then the file handle into its holder.
-jint jobAndFile(JNIEnv* env, const ZPQueueJob& record, jobject job, ZPFILEHANDLE file, jobject holder) {
-    if (jint rc = jobToJava(env, record, job)) return rc;
-    return Outputs(env).setInt(holder, static_cast<jint>(file)).result();
+// Whether the job has every setter of the record and the holder its setValue: checked before a
+// call that opens a job file.
+jint checkJobAndFile(JNIEnv* env, jobject job, jobject holder) {
+    if (jint rc = requireObject(env, job, "queue job")) return rc;
+    OutputsReady ready(env);
+    for (const Field* f : kRecordToJava) ready.callObject(job, f->setter, setterSignature(*f));
+    return ready.setInt(holder).result();
+}
+
+// The record back into the job, then the file handle into its holder. When either cannot be
+// written (a conversion or an array that fails), the file is given back with `giveBack`.
+jint jobAndFile(JNIEnv* env, const ZPQueueJob& record, jobject job, ZPFILEHANDLE file, jobject holder,
+                auto giveBack) {
+    jint rc = jobToJava(env, record, job);
+    if (rc == 0) rc = Outputs(env).setInt(holder, static_cast<jint>(file)).result();
+    if (rc != 0) giveBack(record.jobNumber, file);
+    return rc;
 }
 
 // Up to min(length, list size) values of a status list into the Java array.
@@ -181,14 +197,15 @@ jint copyList(JNIEnv* env, jintArray array, const uint32_t* values, size_t count
 // Job records ---------------------------------------------------------------------------------
 
 CAL_NATIVE(ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job, jobject fileHandle) {
-    if (jint rc = requireObject(env, job, "queue job")) return rc;
-    if (jint rc = requireObject(env, fileHandle, "file handle holder")) return rc;
+    if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
     if (jint rc = jobFromJava(env, job, record)) return rc;
     ZPFILEHANDLE file = 0;
     jint rc = ZPCreateQueueFile2(connOf(conn), u32(queueId), &record, &file);
     if (rc != 0) return rc;
-    return jobAndFile(env, record, job, file, fileHandle);
+    return jobAndFile(env, record, job, file, fileHandle, [&](uint32_t number, ZPFILEHANDLE made) {
+        ZPCloseFileAndAbortQueueJob2(connOf(conn), u32(queueId), number, made);
+    });
 }
 
 CAL_NATIVE(ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job) {
@@ -210,13 +227,14 @@ CAL_NATIVE(ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, j
 
 CAL_NATIVE(ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobType, jobject job,
                                jobject fileHandle) {
-    if (jint rc = requireObject(env, job, "queue job")) return rc;
-    if (jint rc = requireObject(env, fileHandle, "file handle holder")) return rc;
+    if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
     ZPFILEHANDLE file = 0;
     jint rc = ZPServiceQueueJob2(connOf(conn), u32(queueId), u32(jobType), &record, &file);
     if (rc != 0) return rc;
-    return jobAndFile(env, record, job, file, fileHandle);
+    return jobAndFile(env, record, job, file, fileHandle, [&](uint32_t number, ZPFILEHANDLE made) {
+        ZPAbortServicingQueueJob2(connOf(conn), u32(queueId), number, made);
+    });
 }
 
 // Other job operations --------------------------------------------------------------------------
@@ -302,7 +320,7 @@ CAL_NATIVE(ZPAbortServicingQueueJob2)(JNIEnv*, jclass, jint conn, jint queueId, 
 
 CAL_NATIVE(ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint queueType, jint dirHandle, jstring jpath,
                           jobject queueId) {
-    if (jint rc = requireObject(env, queueId, "queue ID holder")) return rc;
+    if (jint rc = OutputsReady(env).setInt(queueId).result()) return rc;
     LocalText<kBinderyNameSize> name(env, jname);
     LocalText<255> path(env, jpath);
     if (jint rc = convertAll(name, path)) return rc;

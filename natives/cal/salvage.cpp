@@ -1,4 +1,6 @@
 // Deleted-file salvage: one deleted file of a directory per scan step, purge, recover.
+#include <iterator>
+
 #include "cal.h"
 #include "frame.h"
 #include "paths.h"
@@ -10,28 +12,35 @@ using namespace jkrp::cal;
 namespace {
 
 // The 17 int fields of a deleted-file object in order, then the name (nameLength bytes).
+constexpr const char* kIntFields[] = {
+    "parent", "attributes", "uniqueID", "flags", "nameSpace", "creationDateAndTime", "ownerID",
+    "lastArchiveDateAndTime", "lastArchiverID", "updateDateAndTime", "updatorID", "fileSize",
+    "inheritedRightsMask", "lastAccessDate", "deletedTime", "deletedDateAndTime", "deletorID"};
+constexpr const char* kNameField = "name";
+constexpr const char* kNameSignature = "Ljava/lang/String;";
+
+// Whether the object has every field the entry is written to: checked before the scan moves on.
+jint checkDeletedFile(JNIEnv* env, jobject object) {
+    OutputsReady ready(env);
+    for (const char* field : kIntFields) ready.field(object, field, "I");
+    return ready.field(object, kNameField, kNameSignature).result();
+}
+
 jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
+    const jint values[] = {
+        static_cast<jint>(entry.parent), static_cast<jint>(entry.attributes), entry.uniqueID, entry.flags,
+        entry.nameSpace, static_cast<jint>(entry.creationDateAndTime), static_cast<jint>(entry.ownerID),
+        static_cast<jint>(entry.lastArchiveDateAndTime), static_cast<jint>(entry.lastArchiverID),
+        static_cast<jint>(entry.updateDateAndTime), static_cast<jint>(entry.updatorID),
+        static_cast<jint>(entry.fileSize), entry.inheritedRightsMask, entry.lastAccessDate,
+        static_cast<jint>(entry.deletedTime), static_cast<jint>(entry.deletedDateAndTime),
+        static_cast<jint>(entry.deletorID)};
+    static_assert(std::size(values) == std::size(kIntFields));
     Record r(env, object);
-    r.setInt("parent", static_cast<jint>(entry.parent));
-    r.setInt("attributes", static_cast<jint>(entry.attributes));
-    r.setInt("uniqueID", entry.uniqueID);
-    r.setInt("flags", entry.flags);
-    r.setInt("nameSpace", entry.nameSpace);
-    r.setInt("creationDateAndTime", static_cast<jint>(entry.creationDateAndTime));
-    r.setInt("ownerID", static_cast<jint>(entry.ownerID));
-    r.setInt("lastArchiveDateAndTime", static_cast<jint>(entry.lastArchiveDateAndTime));
-    r.setInt("lastArchiverID", static_cast<jint>(entry.lastArchiverID));
-    r.setInt("updateDateAndTime", static_cast<jint>(entry.updateDateAndTime));
-    r.setInt("updatorID", static_cast<jint>(entry.updatorID));
-    r.setInt("fileSize", static_cast<jint>(entry.fileSize));
-    r.setInt("inheritedRightsMask", entry.inheritedRightsMask);
-    r.setInt("lastAccessDate", entry.lastAccessDate);
-    r.setInt("deletedTime", static_cast<jint>(entry.deletedTime));
-    r.setInt("deletedDateAndTime", static_cast<jint>(entry.deletedDateAndTime));
-    r.setInt("deletorID", static_cast<jint>(entry.deletorID));
+    for (size_t i = 0; i < std::size(values); ++i) r.setInt(kIntFields[i], values[i]);
     if (!r.ok()) return kJavaFailure;
 
-    return setLocalNameField(env, object, "name", entry.name, entry.nameLength);
+    return setLocalNameField(env, object, kNameField, entry.name, entry.nameLength);
 }
 
 }  // namespace
@@ -39,6 +48,8 @@ jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
 CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle, jintArray iterHandle,
                                   jintArray volume, jintArray dirBase, jobject deletedFile) {
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
+    if (jint rc = OutputsReady(env).setFirstInt(iterHandle).setFirstInt(volume).setFirstInt(dirBase).result()) return rc;
+    if (jint rc = checkDeletedFile(env, deletedFile)) return rc;
     jint start = 0;
     env->GetIntArrayRegion(iterHandle, 0, 1, &start);
     if (env->ExceptionCheck()) return kJavaFailure;

@@ -8,6 +8,7 @@ using namespace jkrp::cal;
 
 CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
                             jintArray openCount) {
+    if (jint rc = OutputsReady(env).setOptionalFirstInt(handle).setOptionalFirstInt(openCount).result()) return rc;
     LocalText<128> text(env, name);
     if (jint rc = text.convert()) return rc;
     ZPSEMHANDLE semaphore = 0;

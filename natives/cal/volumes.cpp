@@ -129,6 +129,7 @@ CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobjec
 }
 
 CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+    if (jint rc = OutputsReady(env).setOptionalFirstInt(out).result()) return rc;
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
     uint32_t number = 0;

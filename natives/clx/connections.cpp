@@ -16,7 +16,8 @@ jint onOne(ZPRESULT (ZPAPI* call)(Handle), jint value) {
     return call(static_cast<Handle>(value));
 }
 
-// An open call's handle, written to the holder only on success.
+// An open call's handle, written to the holder only on success (the holder was checked before
+// the call, so the connection is never opened for a holder that cannot take it).
 jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
     if (rc != 0) return rc;
     return Outputs(env).setInt(holder, static_cast<jint>(conn)).result();
@@ -25,6 +26,7 @@ jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
 }  // namespace
 
 CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
+    if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     std::optional<jint> type = getInt(env, address, "getType");
     if (!type) return kJavaFailure;
     std::optional<jobject> bytes = getObject(env, address, "getAddress", "()[B");
@@ -46,6 +48,7 @@ CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject ad
 
 CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
                               jobject handle) {
+    if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     LocalText<49> serverName(env, name);
     jint rc = serverName.convert();
     serverName.releaseChars();
@@ -59,18 +62,21 @@ CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name,
 
 // The client takes the preference type first: the two Java ints are passed in swapped order.
 CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
+    if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByPref(static_cast<uint32_t>(prefType), static_cast<uint32_t>(openState), 0, &conn);
     return handleResult(env, rc, conn, handle);
 }
 
 CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
+    if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByReference(static_cast<ZPCONNREF>(reference), static_cast<uint32_t>(openState), 0, &conn);
     return handleResult(env, rc, conn, handle);
 }
 
 CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
+    if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPGetDefaultConnectionID(&conn);
     return handleResult(env, rc, conn, handle);

@@ -31,17 +31,6 @@ jint requireString(JNIEnv* env, jobject string) {
     return string != nullptr ? 0 : throwNullArgument(env, "String argument");
 }
 
-// A one-element result array, checked before the client makes a handle for it, so that a new
-// context is never made only to be lost.
-jint requireResultSlot(JNIEnv* env, jintArray array) {
-    if (array == nullptr) return throwNullArgument(env, "int[] result");
-    if (env->GetArrayLength(array) < 1) {
-        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", "int[] result is empty - NATIVE");
-        return kJavaFailure;
-    }
-    return 0;
-}
-
 enum class KeyKind { Integer, String, Unhandled };
 
 KeyKind kindOf(jint key) {
@@ -87,8 +76,7 @@ jint onContext(jint context) {
 // Contexts ---------------------------------------------------------------------------------------
 
 CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
-    if (jint rc = requireResultSlot(env, first)) return rc;
-    if (jint rc = requireResultSlot(env, context)) return rc;
+    if (jint rc = OutputsReady(env).setFirstInt(first).setFirstInt(context).result()) return rc;
     ZPCONTEXT handle = 0;
     jint rc = ZPDSCreateContextHandle(&handle);
     if (rc != 0) return rc;
@@ -97,7 +85,7 @@ CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintAr
 }
 
 CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
-    if (jint rc = requireResultSlot(env, duplicate)) return rc;
+    if (jint rc = OutputsReady(env).setFirstInt(duplicate).result()) return rc;
     ZPCONTEXT handle = 0;
     jint rc = ZPDSDuplicateContextHandle(contextOf(context), &handle);
     if (rc != 0) return rc;

@@ -7,6 +7,7 @@
 #include "dir_values.h"
 #include "dispatch.h"
 #include "network.h"
+#include "open_counts.h"
 
 namespace zpsim::world {
 
@@ -247,5 +248,7 @@ bool Arbor::remove(uint32_t id) {
 }
 
 Arbor& arbor() { return state(); }
+
+size_t openContexts() { return arbor().contexts.size(); }
 
 }  // namespace zpsim::world

@@ -261,6 +261,8 @@ DirBuffer* liveBuffer(const void* address) {
 }
 
 size_t liveBufferCount() { return state().buffers.size(); }
+size_t liveFilterCount() { return state().filters.size(); }
+size_t openIterations() { return state().iterations.size(); }
 
 Filter* liveFilter(const void* address) {
     auto& all = state().filters;

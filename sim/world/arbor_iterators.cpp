@@ -10,6 +10,7 @@
 #include "arbor_wire.h"
 #include "dir_context.h"
 #include "dispatch.h"
+#include "open_counts.h"
 
 namespace zpsim::world {
 
@@ -260,5 +261,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSItrCount, (ZPDSITERATOR iterator, uint32_t value1, uin
     if (count != nullptr) *count = static_cast<uint32_t>(n);
     return 0;
 }
+
+size_t liveIteratorCount() { return state().live.size(); }
 
 }  // namespace zpsim::world

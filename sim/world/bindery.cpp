@@ -15,6 +15,7 @@
 
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "open_counts.h"
 #include "svc_bindery.h"
 #include "svc_entries.h"
 
@@ -465,5 +466,7 @@ ZPSIM_WORLD(ZPRESULT, ZPIsObjectInSet,
     const auto& members = m.property->members;
     return std::find(members.begin(), members.end(), m.member) != members.end() ? 0 : ZP_ERR_NOT_IN_SET;
 }
+
+size_t openNameEnumerations() { return enumerations().open.size(); }
 
 }  // namespace zpsim::world

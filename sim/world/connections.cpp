@@ -11,6 +11,7 @@
 #include "conn_connections.h"
 #include "dispatch.h"
 #include "network.h"
+#include "open_counts.h"
 #include "svc_connection.h"
 
 namespace zpsim::world {
@@ -275,6 +276,12 @@ ZPSIM_WORLD(ZPRESULT, ZPCGetConnAddress, (ZPCONN conn, uint32_t length, ZPTransp
 
 ZPSIM_WORLD(ZPRESULT, ZPCGetConnRefAddress, (ZPCONNREF reference, uint32_t length, ZPTransportAddress* record)) {
     return copyAddress(network().byReference(reference), length, record);
+}
+
+// Open connection handles: the count the world keeps of what its clients opened.
+size_t openConnectionHandles() {
+    return static_cast<size_t>(std::count_if(network().connections.begin(), network().connections.end(),
+                                             [](const Connection& c) { return c.handle != 0; }));
 }
 
 }  // namespace zpsim::world

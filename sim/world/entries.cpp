@@ -15,6 +15,7 @@
 #include "dispatch.h"
 #include "filesystem.h"
 #include "network.h"
+#include "open_counts.h"
 #include "svc_entries.h"
 
 namespace zpsim::world {
@@ -40,6 +41,13 @@ bool validName(const std::string& name, uint8_t nameSpace) {
     return nameSpace != kDosNameSpace || validDosName(name);
 }
 
+// A new file handle, counted open until the world is reset (the file is Java's to close).
+uint32_t openFile() {
+    uint32_t handle = fileSystem().nextFileHandle++;
+    fileSystem().openFiles.insert(handle);
+    return handle;
+}
+
 ZPRESULT openOrCreate(ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t nameSpace, const char* path,
                       const ZPOpenCreateInfo* info, ZPFILEHANDLE* fileHandle) {
     if (info == nullptr || fileHandle == nullptr) return ZP_ERR_INVALID_PARAMETER;
@@ -56,7 +64,7 @@ ZPRESULT openOrCreate(ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t nameSpace, con
             return 0;
         }
         if (info->openCreateMode & ZP_OPEN_REPLACE) existing->dataSize = existing->spaceAlloc = 0;
-        *fileHandle = fileSystem().nextFileHandle++;
+        *fileHandle = openFile();
         return 0;
     }
     if (!(info->openCreateMode & ZP_OPEN_CREATE)) return ZP_ERR_NO_SUCH_ENTRY;
@@ -66,7 +74,7 @@ ZPRESULT openOrCreate(ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t nameSpace, con
                                                : v.add(parentNumber, last, directory);
     made.attributes = info->createAttributes | (directory ? ZP_ATTR_DIRECTORY : 0);
     made.creatorNameSpace = nameSpace;
-    *fileHandle = directory ? 0 : fileSystem().nextFileHandle++;
+    *fileHandle = directory ? 0 : openFile();
     return 0;
 }
 
@@ -297,5 +305,7 @@ ZPSIM_WORLD(ZPRESULT, ZPSetNSEntryDOSInfo,
     if (modifyMask & ZP_DOS_MODIFY_SPACE) e.spaceAlloc = info->spaceAlloc;
     return 0;
 }
+
+size_t openEntryFiles() { return fileSystem().openFiles.size(); }
 
 }  // namespace zpsim::world

@@ -9,8 +9,9 @@
 #include "conn_connections.h"
 #include "dispatch.h"
 #include "network.h"
-#include "svc_paths.h"
+#include "open_counts.h"
 #include "svc_entries.h"
+#include "svc_paths.h"
 #include "svc_trustees.h"
 #include "volumes.h"
 
@@ -487,5 +488,13 @@ ZPSIM_WORLD(ZPRESULT, ZPDeallocateDirectoryHandle, (ZPCONN conn, ZPDIRHANDLE dir
     if (fileSystem().of(conn) == nullptr) return ZP_ERR_INVALID_CONNECTION;
     return fileSystem().release(conn, dirHandle) ? 0 : ZP_ERR_BAD_DIR_HANDLE;
 }
+
+size_t openDirectoryHandles() {
+    size_t n = 0;
+    for (const auto& [conn, handles] : fileSystem().handles) n += handles.size();
+    return n;
+}
+
+size_t openAttributeHandles() { return fileSystem().openAttributes.size() + fileSystem().attributeFinds.size(); }
 
 }  // namespace zpsim::world

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,7 @@ struct FileSystem {
     std::map<uint32_t, AttributeFind> attributeFinds;
     uint32_t nextAttributeId = 1;
     uint32_t nextFileHandle = 0x100;
+    std::set<uint32_t> openFiles;  // handles of the files opened through entries
 
     // The file system of the connection's server (made on first use); null for an unknown
     // connection.

@@ -15,6 +15,7 @@
 #include "conn_connections.h"
 #include "dispatch.h"
 #include "filesystem.h"
+#include "open_counts.h"
 #include "svc_bindery.h"
 
 namespace zpsim::world {
@@ -388,6 +389,13 @@ ZPSIM_WORLD(ZPRESULT, ZPReadQueueCurrentStatus2,
         serverConnections[i] = used ? t.queue->servers[i].connectionNumber : 0;
     }
     return 0;
+}
+
+size_t openQueueFiles() {
+    size_t n = 0;
+    for (const auto& q : queues())
+        for (const auto& j : q.jobs) n += (j.fileOpen ? 1 : 0) + (j.serviceFile != 0 ? 1 : 0);
+    return n;
 }
 
 }  // namespace zpsim::world

@@ -12,6 +12,7 @@
 
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "open_counts.h"
 #include "server.h"
 #include "svc_semaphores.h"
 
@@ -132,5 +133,7 @@ ZPSIM_WORLD(ZPRESULT, ZPCloseSemaphore, (ZPCONN conn, ZPSEMHANDLE handle)) {
     semaphores().handles.erase(handle);
     return 0;
 }
+
+size_t openSemaphoreHandles() { return semaphores().handles.size(); }
 
 }  // namespace zpsim::world

@@ -13,6 +13,7 @@
 
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "open_counts.h"
 #include "server.h"
 #include "svc_bindery.h"
 #include "svc_paths.h"
@@ -28,7 +29,13 @@ std::map<std::string, std::map<uint32_t, VolumeFigures>>& all() {
     return v;
 }
 
-[[maybe_unused]] const bool volumesReset = (onReset([] { all().clear(); }), true);
+// Mounts less dismounts since the reset.
+int64_t mounts = 0;
+
+[[maybe_unused]] const bool volumesReset = (onReset([] {
+    all().clear();
+    mounts = 0;
+}), true);
 
 VolumeFigures defaultFigures(const std::string& server, const Volume& v) {
     VolumeFigures f;
@@ -390,6 +397,7 @@ ZPSIM_WORLD(ZPRESULT, ZPSMMountVolume, (ZPCONN conn, const char* name, uint32_t*
     if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
     if (v->mounted) return ZP_ERR_VOLUME_ALREADY_MOUNTED;
     v->mounted = true;
+    ++mounts;
     *volume = v->number;
     return 0;
 }
@@ -403,6 +411,7 @@ ZPSIM_WORLD(ZPRESULT, ZPSMDismountVolumeByName, (ZPCONN conn, const char* name))
     if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
     if (!v->mounted) return ZP_ERR_VOLUME_NOT_MOUNTED;
     v->mounted = false;
+    --mounts;
     std::string server = fileSystem().serverOf(conn);
     for (auto& [c, handles] : fileSystem().handles)
         if (fileSystem().serverOf(c) == server)
@@ -493,5 +502,7 @@ ZPSIM_WORLD(ZPRESULT, ZPSetObjectVolSpaceLimit, (ZPCONN conn, uint16_t volume, u
     figures(f).restrictions[objectId] = limit;
     return 0;
 }
+
+int64_t volumeMounts() { return mounts; }
 
 }  // namespace zpsim::world

@@ -135,6 +135,46 @@ TEST_F(Jds, NamesOnlyOrAnAttributeTheObjectLacks) {
     EXPECT_EQ(jt::env()->GetObjectArrayElement(untouched, 0), nullptr);
 }
 
+// The empty result of an object lacking the attributes asked for is an array too: when it cannot
+// be made, OutOfMemoryError and -1, with nothing stored and no JNI call made behind it.
+TEST_F(Jds, AnEmptyResultThatCannotBeMadeStoresNothing) {
+    jint wanted = buffer(1024, ZP_DS_OP_READ);
+    ASSERT_EQ(net("ZPDSPutAttrName", arbortest::kUnread, context(), wanted, jt::str("Surname")), 0);
+    jint cache = attrCache();
+    jobjectArray result = jt::objects(1);
+    int warnings = jt::jniWarnings();
+    {
+        jt::JniHooks hooks;
+        hooks.failNewObjectArray();
+        net("JDSReadObjectAttributes", arbortest::kUnread, context(), cache, jt::str(kObject), 1, wanted, 4096, result);
+    }
+    EXPECT_EQ(jt::takeException().className, "java.lang.OutOfMemoryError");
+    EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
+    EXPECT_EQ(jt::jniWarnings(), warnings);
+}
+
+// A read that stops before its reply is complete ends the iteration the client left open.
+TEST_F(Jds, AReadThatStopsHalfwayEndsTheOpenIteration) {
+    putSamples(kObject);
+    jint cache = attrCache();
+    // The first read is the world's; the buffer for the second cannot be had.
+    zpsim::on(ZPDSRead, [](ZPCONTEXT c, const zpunicode* n, uint32_t t, uint32_t a, ZPDSBUF names, ZPITERATION* it,
+                           ZPDSBUF reply) {
+        jint rc = ZPDSRead(c, n, t, a, names, it, reply);
+        zpsim::returns(ZPDSAllocBuf, ZP_ERR_INVALID_PARAMETER);
+        return rc;
+    });
+    zpsim::OpenCounts before = zpsim::openCounts();
+    zpsim::clearCalls();
+    jobjectArray result = jt::objects(1);
+    EXPECT_EQ(net("JDSReadObjectAttributes", arbortest::kUnread, context(), cache, jt::str(kObject), 1, 0, 256, result),
+              ZP_ERR_INVALID_PARAMETER);
+    ASSERT_EQ(zpsim::callCount(ZPDSAllocBuf), 2u) << "one reply, then the buffer that cannot be had";
+    EXPECT_EQ(zpsim::callCount(ZPDSCloseIteration), 1u);
+    EXPECT_TRUE(zpsim::openCounts() == before) << zpsim::describe(zpsim::openCounts());
+    EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
+}
+
 TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
     world::Arbor& a = world::arbor();
     for (int i = 0; i < 12; ++i) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "arbor_fixture.h"
 #include "dir_objects.h"
@@ -151,6 +153,7 @@ TEST_F(Reading, Asn1ArrayThatCannotBeMadeIsAnOutOfMemoryErrorNamingTheNative) {
     for (const Case& c : {Case{"ZPDSGetAttrDef", "ArborNatives.ZPDSGetAttrDef - NATIVE"},
                           Case{"ZPDSGetClassDef", "ArborNatives.ZPDSGetClassDef - NATIVE"}}) {
         jobject def = receiver();
+        zpsim::clearCalls();
         {
             jt::JniHooks hooks;
             hooks.failNewByteArray();
@@ -160,6 +163,7 @@ TEST_F(Reading, Asn1ArrayThatCannotBeMadeIsAnOutOfMemoryErrorNamingTheNative) {
         EXPECT_EQ(thrown.className, "java.lang.OutOfMemoryError") << c.native;
         EXPECT_EQ(thrown.message, c.message);
         EXPECT_EQ(jt::toString(def).find("asn1"), std::string::npos) << "setAsn1IDData not called";
+        EXPECT_EQ(zpsim::callCount(std::string(c.native)), 0u) << "the array is made before the read moves on";
     }
 }
 
@@ -299,6 +303,59 @@ protected:
         return jt::intValue(holder);
     }
 };
+
+// Every read moves the reply past its item: an output that cannot take the item stops the read
+// before the client, and the item is there for the next read.
+TEST_F(WorldReplies, AnOutputThatCannotTakeTheItemLeavesItInTheReply) {
+    world::AttributeDefinition surname = *world::arbor().attributeDefinition(u"Surname");
+    const world::ClassDefinition& user = *world::arbor().classDefinition(u"User");
+    struct Case {
+        const char* native;
+        std::function<jint()> reply;
+        std::function<void(jint)> badRead;
+        const char* exception;
+        std::function<jint(jint)> goodRead;
+    };
+    auto object = [] { return jt::make("java/lang/Object"); };
+    const std::vector<Case> cases = {
+        {"ZPDSGetAttrDef",
+         [&] {
+             return fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })});
+         },
+         [&](jint b) { net("ZPDSGetAttrDef", kUnread, context(), b, jt::stringBuffer(), object()); },
+         "java.lang.NoSuchMethodError",
+         [&](jint b) { return net("ZPDSGetAttrDef", kUnread, context(), b, jt::stringBuffer(), receiver()); }},
+        {"ZPDSGetClassDef",
+         [&] { return fill(2, {item([&](auto& o) { world::writeClassDefinition(o, user, 2); })}); },
+         [&](jint b) { net("ZPDSGetClassDef", kUnread, context(), b, nullptr, receiver()); },
+         "java.lang.NullPointerException",
+         [&](jint b) { return net("ZPDSGetClassDef", kUnread, context(), b, jt::stringBuffer(), receiver()); }},
+        {"ZPDSGetSyntaxDef",
+         [&] {
+             jint b = fill(1, {item([](auto& o) { world::writeSyntaxDefinition(o, 8, u"Integer", u"SYN_INTEGER", 3, 1); })});
+             EXPECT_EQ(count("ZPDSGetSyntaxCount", b), 1);  // a syntax reply is read from its count on
+             return b;
+         },
+         [&](jint b) { net("ZPDSGetSyntaxDef", kUnread, context(), b, jt::stringBuffer(), object()); },
+         "java.lang.NoSuchMethodError",
+         [&](jint b) { return net("ZPDSGetSyntaxDef", kUnread, context(), b, jt::stringBuffer(), receiver()); }},
+        {"ZPDSGetAttrCount",
+         [&] {
+             return fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })});
+         },
+         [&](jint b) { net("ZPDSGetAttrCount", kUnread, context(), b, object()); }, "java.lang.NoSuchMethodError",
+         [&](jint b) { return net("ZPDSGetAttrCount", kUnread, context(), b, jt::intHolder(-1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.native);
+        jint b = c.reply();
+        zpsim::clearCalls();
+        c.badRead(b);  // the code behind an exception never reaches Java
+        EXPECT_EQ(jt::takeException().className, c.exception);
+        EXPECT_EQ(zpsim::callCount(std::string(c.native)), 0u);
+        EXPECT_EQ(c.goodRead(b), 0) << "the item is still there";
+    }
+}
 
 TEST_F(WorldReplies, AttributeClassAndSyntaxDefinitions) {
     world::AttributeDefinition surname = *world::arbor().attributeDefinition(u"Surname");

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "server_fixture.h"
@@ -345,6 +346,49 @@ TEST_F(NativeDeviceAccessorBounds, ElementsAreReleasedWithCopyBack) {
     EXPECT_EQ(hooks.counts().arrayElementsTaken, 2);
     EXPECT_EQ(hooks.counts().releaseModes, (std::vector<jint>{0, 0}));
     EXPECT_EQ(file.content(), "xyzxyz");
+}
+
+// A read whose bytes or count cannot reach Java consumes nothing: the file position is where it
+// was, and the next read gets the same bytes.
+TEST_F(NativeDeviceAccessorBounds, AReadJavaCannotTakeLeavesThePositionWhereItWas) {
+    struct Case {
+        const char* name;
+        std::function<jint(int fd)> read;
+        const char* exception;
+    };
+    const std::vector<Case> cases = {
+        {"JDARead into an empty result array",
+         [](int fd) { return jt::call<jint>(kDevice, "JDARead", fd, 4, jt::objects(0, "[B")); },
+         "java.lang.ArrayIndexOutOfBoundsException"},
+        {"JDARead when the byte array cannot be made",
+         [](int fd) {
+             jobjectArray out = jt::objects(1, "[B");
+             jt::JniHooks hooks;
+             hooks.failNewByteArray();
+             return jt::call<jint>(kDevice, "JDARead", fd, 4, out);
+         },
+         "java.lang.OutOfMemoryError"},
+        {"_readBytes with an empty count array",
+         [](int fd) {
+             jbyteArray buffer = jt::byteArray(std::vector<uint8_t>(4, '#'));
+             return AccessorDevice::on(AccessorDevice::accessor(fd), "_readBytes", "(II[B[I)I",
+                                       {jt::jv(0), jt::jv(4), jt::jv(static_cast<jobject>(buffer)),
+                                        jt::jv(static_cast<jobject>(jt::intArray({})))});
+         },
+         "java.lang.ArrayIndexOutOfBoundsException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file("0123456789");
+        ASSERT_EQ(lseek(file.fd(), 3, SEEK_SET), 3);
+        c.read(file.fd());  // the code behind an exception never reaches Java
+        EXPECT_EQ(jt::takeException().className, c.exception);
+        EXPECT_EQ(file.position(), 3);
+        StaticDevice device;
+        std::string data;
+        EXPECT_EQ(device.read(file.fd(), 4, &data), 0);
+        EXPECT_EQ(data, "3456");
+    }
 }
 
 }  // namespace

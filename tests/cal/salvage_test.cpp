@@ -49,6 +49,35 @@ TEST_F(Salvage, ScanFindsTheDeletedFileAndRecoverBringsItBack) {
               ZP_ERR_NO_SUCH_DELETED_FILE) << "recovered files are no longer deleted";
 }
 
+// The scan moves on only when every output can take what it finds.
+TEST_F(Salvage, OutputsThatCannotTakeTheEntryStopTheScanBeforeTheClient) {
+    jint h = docsHandle();
+    struct Case {
+        const char* name;
+        jintArray it, vol, base;
+        jobject record;
+        const char* exception;
+    };
+    const std::vector<Case> cases = {
+        {"an empty volume array", jt::intArray({-1}), jt::intArray({}), jt::intArray({0}),
+         jt::make(fstest::kDeletedFileClass), "java.lang.ArrayIndexOutOfBoundsException"},
+        {"no base array", jt::intArray({-1}), jt::intArray({0}), nullptr, jt::make(fstest::kDeletedFileClass),
+         "java.lang.NullPointerException"},
+        {"a record without the fields", jt::intArray({-1}), jt::intArray({0}), jt::intArray({0}),
+         jt::make("java/lang/Object"), "java.lang.NoSuchFieldError"},
+        {"no record", jt::intArray({-1}), jt::intArray({0}), jt::intArray({0}), nullptr,
+         "java.lang.NullPointerException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zpsim::clearCalls();
+        scan(h, c.it, c.vol, c.base, c.record);  // the code behind an exception never reaches Java
+        EXPECT_EQ(jt::takeException().className, c.exception);
+        EXPECT_EQ(zpsim::callCount(ZPScanForDeletedFiles), 0u);
+        EXPECT_EQ(first(c.it), -1) << "the iteration handle is unchanged";
+    }
+}
+
 TEST_F(Salvage, PurgeTakesTheThreeNumbersAndTheName) {
     jint h = docsHandle();
     jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});

@@ -2,6 +2,9 @@
 // releasing what it took.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "frame.h"
 #include "jvm.h"
 #include "svc_bindery.h"
@@ -274,6 +277,45 @@ TEST_F(Frame, OneElementArrayResults) {
     jintArray empty = jt::intArray({});
     jt::call<jint>(jt::kProbe, "setFirstInt", empty, 77);
     EXPECT_EQ(jt::takeException().className, "java.lang.ArrayIndexOutOfBoundsException");
+}
+
+// The checks made before a client call: each refusal throws what the write after the call would
+// have thrown, and an output that can take its value passes.
+TEST_F(Frame, OutputsReadyRefusesWhatTheWriteWouldRefuse) {
+    struct Case {
+        const char* name;
+        std::function<jint()> check;
+        const char* exception;  // empty: it passes
+    };
+    const std::vector<Case> cases = {
+        {"no array", [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", nullptr, nullptr); },
+         "java.lang.NullPointerException"},
+        {"an empty array", [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(0), nullptr); },
+         "java.lang.ArrayIndexOutOfBoundsException"},
+        {"a String[] for a byte[]",
+         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "java/lang/String"), jt::str("[B")); },
+         "java.lang.ArrayStoreException"},
+        {"a byte[][] for a byte[]",
+         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "[B"), jt::str("[B")); }, ""},
+        {"an Object[] for a byte[]",
+         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1), jt::str("[B")); }, ""},
+        {"a String[] for any element",
+         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "java/lang/String"), nullptr); }, ""},
+        {"a holder without setValue",
+         [] { return jt::call<jint>(jt::kProbe, "readyIntHolder", jt::make("java/lang/Object")); },
+         "java.lang.NoSuchMethodError"},
+        {"no holder", [] { return jt::call<jint>(jt::kProbe, "readyIntHolder", nullptr); },
+         "java.lang.NullPointerException"},
+        {"an integer holder", [] { return jt::call<jint>(jt::kProbe, "readyIntHolder", jt::intHolder(3)); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        jint rc = c.check();
+        EXPECT_EQ(jt::takeException().className, c.exception);
+        if (*c.exception == 0) {
+            EXPECT_EQ(rc, 0);
+        }
+    }
 }
 
 TEST_F(Frame, NewByteArrayAndItsOutOfMemory) {

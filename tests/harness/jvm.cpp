@@ -344,6 +344,10 @@ jobject JNICALL failingNewObjectA(JNIEnv* e, jclass, jmethodID, const jvalue*) {
     throwOutOfMemory(e);
     return nullptr;
 }
+jobjectArray JNICALL failingNewObjectArray(JNIEnv* e, jsize, jclass, jobject) {
+    throwOutOfMemory(e);
+    return nullptr;
+}
 const jchar* JNICALL countingGetStringChars(JNIEnv* e, jstring s, jboolean* isCopy) {
     const jchar* chars = gReal->GetStringChars(e, s, isCopy);
     if (chars) ++gCounts.stringCharsTaken;
@@ -411,6 +415,10 @@ JniHooks& JniHooks::failNewByteArray() {
 JniHooks& JniHooks::failNewObject() {
     gPatched.NewObjectV = failingNewObjectV;
     gPatched.NewObjectA = failingNewObjectA;
+    return *this;
+}
+JniHooks& JniHooks::failNewObjectArray() {
+    gPatched.NewObjectArray = failingNewObjectArray;
     return *this;
 }
 const JniHooks::Counts& JniHooks::counts() const { return gCounts; }

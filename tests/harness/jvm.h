@@ -123,10 +123,11 @@ public:
     JniHooks(const JniHooks&) = delete;
     JniHooks& operator=(const JniHooks&) = delete;
 
-    // NewString, NewByteArray or NewObject fail as the VM does when out of memory.
+    // NewString, NewByteArray, NewObject or NewObjectArray fail as the VM does when out of memory.
     JniHooks& failNewString();
     JniHooks& failNewByteArray();
     JniHooks& failNewObject();
+    JniHooks& failNewObjectArray();
     // Counts of taken and released string characters and array elements, while hooked.
     struct Counts {
         int stringCharsTaken = 0, stringCharsReleased = 0;

@@ -13,6 +13,7 @@
 #include "heap.h"
 #include "svc_bindery.h"
 #include "text.h"
+#include "zpsim.h"
 
 using namespace jkrp;
 
@@ -134,6 +135,17 @@ PROBE(jint, setFirstInt)(JNIEnv* env, jclass, jintArray array, jint value) {
     return Outputs(env).setFirstInt(array, value).result();
 }
 
+// OutputsReady over a one-element object array for that element class (null: any), and over
+// an integer holder.
+PROBE(jint, readyFirstObject)(JNIEnv* env, jclass, jobjectArray array, jstring elementClass) {
+    const char* name = elementClass ? env->GetStringUTFChars(elementClass, nullptr) : nullptr;
+    jint rc = OutputsReady(env).setFirstObject(array, name).result();
+    if (name != nullptr) env->ReleaseStringUTFChars(elementClass, name);
+    return rc;
+}
+
+PROBE(jint, readyIntHolder)(JNIEnv* env, jclass, jobject holder) { return OutputsReady(env).setInt(holder).result(); }
+
 PROBE(jbyteArray, copyBytes)(JNIEnv* env, jclass, jbyteArray source) {
     std::vector<jbyte> data(static_cast<size_t>(env->GetArrayLength(source)));
     env->GetByteArrayRegion(source, 0, static_cast<jsize>(data.size()), data.data());
@@ -174,6 +186,10 @@ PROBE(jboolean, freeBlock)(JNIEnv*, jclass, jint handle) {
 PROBE(jint, liveHandles)(JNIEnv*, jclass) { return static_cast<jint>(liveHandleCount()); }
 
 PROBE(jlong, liveHeapBlocks)(JNIEnv*, jclass) { return static_cast<jlong>(platform::heapBlocksLive()); }
+
+PROBE(jstring, worldOpenCounts)(JNIEnv* env, jclass) {
+    return env->NewStringUTF(zpsim::describe(zpsim::openCounts()).c_str());
+}
 
 // A released int of that kind: its slot is free or given to someone else.
 PROBE(jint, staleHandle)(JNIEnv*, jclass, jint kind) {

@@ -182,6 +182,50 @@ public final class HostileSweep {
         return found;
     }
 
+    private static final String CLX = "com.tarvex.service.jkrp.clx.ClxJNI";
+
+    /** Whether the natives of the class return a completion code (0 for success). */
+    private static boolean returnsCodes(Class<?> c) {
+        return c.getName().endsWith(".CalJNI") || c.getName().endsWith(".ClxJNI") || c.getName().endsWith(".NetJNI");
+    }
+
+    /** The items of two count lines ("connections 1, files 0, ...") that differ, as "item a -> b". */
+    private static String changes(String before, String after) {
+        String[] was = before.split(", "), is = after.split(", ");
+        List<String> changed = new ArrayList<>();
+        for (int i = 0; i < was.length && i < is.length; i++) {
+            if (!was[i].equals(is[i])) {
+                changed.add(was[i] + " -> " + is[i].substring(is[i].lastIndexOf(' ') + 1));
+            }
+        }
+        return String.join(", ", changed);
+    }
+
+    private static int openConnection() throws ReflectiveOperationException {
+        IntegerBuffer handle = new IntegerBuffer();
+        Method open = Class.forName(CLX).getMethod("ZPCOpenConnByName", int.class, String.class, int.class, int.class,
+                Object.class);
+        return (Integer) open.invoke(null, 0, "ZEPHRA1", 0, 0, handle) == 0 ? handle.intValue() : 0;
+    }
+
+    private static void closeConnection(int conn) throws ReflectiveOperationException {
+        if (conn != 0) {
+            Class.forName(CLX).getMethod("ZPCCloseConn", int.class).invoke(null, conn);
+        }
+    }
+
+    private static int createContext() throws ReflectiveOperationException {
+        int[] unused = new int[1], context = new int[1];
+        Method create = Class.forName(CLX).getMethod("ZPDSCreateContextHandle", int[].class, int[].class);
+        return (Integer) create.invoke(null, unused, context) == 0 ? context[0] : 0;
+    }
+
+    private static void freeContext(int context) throws ReflectiveOperationException {
+        if (context != 0) {
+            Class.forName(CLX).getMethod("ZPDSFreeContext", int.class, int.class).invoke(null, 0, context);
+        }
+    }
+
     /** The undocumented outcomes, one line each; empty when every call behaved. */
     public static String sweep(String className) throws ReflectiveOperationException {
         Class<?> c = Class.forName(className);
@@ -215,12 +259,21 @@ public final class HostileSweep {
                         .invoke(null, 1024, buffer) == 0) {
                     liveBuffer = buffer.intValue();
                 }
-                int[] ints = handleInts(foreign, closed, live, freed, freedNative, liveBuffer);
+                // A live connection and a live directory context, so that client calls get past
+                // their first check and make what they make.
+                int liveConn = 0, liveContext = 0;
+                if (!world) {
+                    liveConn = openConnection();
+                    liveContext = createContext();
+                }
+                int[] ints = handleInts(foreign, closed, live, freed, freedNative, liveBuffer, liveConn, liveContext);
                 for (int variant = 0; variant < ints.length; variant++) {
                     Object[] args = new Object[types.length];
                     for (int i = 0; i < types.length; i++) {
                         args[i] = hostile(types[i], variant, ints[variant]);
                     }
+                    String before = Probe.worldOpenCounts();
+                    boolean failed = true;
                     try {
                         Object target = null;
                         if (!isStatic) {
@@ -228,6 +281,7 @@ public final class HostileSweep {
                             setIntFields(target, ints[variant]);
                         }
                         Object result = m.invoke(target, args);
+                        failed = !(result instanceof Integer code) || code != 0 || !returnsCodes(c);
                         if (freer != null && result instanceof Integer block) {
                             free(c, freer, block);
                         }
@@ -237,10 +291,20 @@ public final class HostileSweep {
                                     .append(e.getCause()).append('\n');
                         }
                     }
+                    String after = Probe.worldOpenCounts();
+                    if (failed && !world && !after.equals(before)) {
+                        unexpected.append(m.getName()).append(" variant ").append(variant)
+                                .append(" failed and left the world changed: ").append(changes(before, after))
+                                .append('\n');
+                    }
                 }
                 free(cal, "freePtr", live);
                 if (net != null) {
                     free(net, "ZPDSFreeBuf", liveBuffer);
+                }
+                if (!world) {
+                    closeConnection(liveConn);
+                    freeContext(liveContext);
                 }
                 if (!isStatic) {
                     sweepConstructed(m, unexpected);

@@ -56,6 +56,9 @@ public final class Probe {
 
     /** One-element array results. */
     public static native int setFirstInt(int[] array, int value);
+    /** OutputsReady: a one-element array for that element class (null: any); an integer holder. */
+    public static native int readyFirstObject(Object[] array, String elementClass);
+    public static native int readyIntHolder(Object holder);
 
     /** A new byte array of the bytes, or null with OutOfMemoryError pending. */
     public static native byte[] copyBytes(byte[] source);
@@ -71,6 +74,8 @@ public final class Probe {
     /** Entries live in the handle table, and heap blocks the bridge has not freed. */
     public static native int liveHandles();
     public static native long liveHeapBlocks();
+    /** What the simulated world holds open for its clients, as one comparable line. */
+    public static native String worldOpenCounts();
     /** A released int of that handle kind. */
     public static native int staleHandle(int kind);
     /** A live int of a kind no native accepts; give it back with releaseForeign. */
