@@ -144,18 +144,19 @@ TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
         a.add(child);
     }
     // The replies the world will give a 200-byte buffer: as many whole records as fit after
-    // the count. The array holds them last reply first, each reply in its own order.
+    // the iteration handle and the count. The array holds them last reply first, each reply in
+    // its own order.
     constexpr uint32_t kReplySize = 200;
     uint32_t flags = a.context(static_cast<ZPCONTEXT>(context()))->infoFlags;
     std::vector<std::vector<std::string>> replies(1);
-    size_t used = 4;
+    size_t used = 8;
     for (world::ArborObject* c : a.children(*a.find(u"OU=Staff.O=Zephra"))) {
         world::WireWriter w;
         world::writeEntryRecord(w, *c, flags);
         w.align();
         if (used + w.size() > kReplySize) {
             replies.emplace_back();
-            used = 4;
+            used = 8;
         }
         used += w.size();
         replies.back().push_back(world::narrow(c->name));
