@@ -83,8 +83,10 @@ protected:
     }
     static std::vector<std::string> texts(jobjectArray array) {
         std::vector<std::string> out;
-        for (jsize i = 0; array != nullptr && i < jt::env()->GetArrayLength(array); ++i)
-            out.push_back(jt::toString(jt::env()->GetObjectArrayElement(array, i)));
+        for (jsize i = 0; array != nullptr && i < jt::env()->GetArrayLength(array); ++i) {
+            jobject element = jt::env()->GetObjectArrayElement(array, i);
+            out.push_back(element != nullptr ? jt::toString(element) : "null");
+        }
         return out;
     }
     static jobjectArray first(jobjectArray result) {
