@@ -240,6 +240,29 @@ TEST_F(MountedVolumes, RepliesBeyondTheirRecordsAreBounded) {
     EXPECT_EQ(p.next, 0);
 }
 
+TEST_F(MountedVolumes, AnItemEndingOnTheLastByteOfTheReplyIsKeptOneByteMoreIsNot) {
+    jint conn = connect("ZEPHRA2");
+    // Two items of 260 bytes, then one of 10 (ends at byte 530) or of 11 (would end at 531).
+    struct Case {
+        size_t lastName;
+        std::vector<jint> numbers;
+    } cases[] = {{5, {3, 4, 5}}, {6, {3, 4}}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> items = item(3, std::string(255, 'y'));
+        auto second = item(4, std::string(255, 'z'));
+        auto third = item(5, std::string(c.lastName, 'L'));
+        items.insert(items.end(), second.begin(), second.end());
+        items.insert(items.end(), third.begin(), third.end());
+        reply(3, 0, items);
+        Page p = scan(conn, 0);
+        ASSERT_EQ(p.code, 0);
+        EXPECT_EQ(p.numbers, c.numbers) << c.lastName;
+        if (p.names.size() == 3) {
+            EXPECT_EQ(p.names[2], std::string(c.lastName, 'L'));
+        }
+    }
+}
+
 TEST_F(MountedVolumes, PagingAcrossRequestsAndItsEnds) {
     jint conn = connect("ZEPHRA2");
     // Two requests fill one call: 10 items, then the server's next value, then 10 more.
