@@ -150,7 +150,8 @@ private:
 // buffer. The buffer is freed on every path; the call's code is returned.
 template <class Call>
 jint replyIntoArray(JNIEnv* env, jbyteArray reply, Call&& call);
-// Copies the buffer's reply (length field bytes from the read position) into the array.
+// Copies what is left of the buffer's reply (from the read position to the end of its data
+// bytes) into the array.
 void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize);
 
 template <class Call>

@@ -118,13 +118,16 @@ IterationHolder::IterationHolder(JNIEnv* env, jobject holder) : env_(env), holde
 bool IterationHolder::finish(jint rc) { return Outputs(env_).setInt(holder_, rc == 0 ? value_ : -1).ok(); }
 
 void copyReply(JNIEnv* env, jbyteArray reply, ZPDSBUF buffer, size_t bufferSize) {
-    // The reply lies between the read position and the end of the buffer the bridge made;
-    // a length field or read position the client got wrong cannot widen it.
+    // What is left to read of the reply: from the read position to the end of its data bytes,
+    // and never past the end of the buffer the bridge made, whatever the length field or the
+    // read position say.
     const uint8_t* start = buffer->readPosition;
     const uint8_t* data = buffer->data;
     if (start == nullptr || data == nullptr || start < data || start > data + bufferSize) return;
-    size_t room = static_cast<size_t>(data + bufferSize - start);
-    size_t n = std::min<size_t>(buffer->dataLength, room);
+    size_t end = std::min<size_t>(buffer->dataLength, bufferSize);
+    size_t offset = static_cast<size_t>(start - data);
+    if (offset >= end) return;
+    size_t n = end - offset;
     if (n > 0) env->SetByteArrayRegion(reply, 0, static_cast<jsize>(n), reinterpret_cast<const jbyte*>(start));
 }
 

@@ -22,6 +22,8 @@ namespace {
 constexpr uint32_t kMaxBufferSize = 1u << 24;
 // Units of the caller's name buffers.
 constexpr size_t kNameUnits = 257;
+// Bytes of a reply before its read position.
+constexpr size_t kReplyHeaderSize = 4;
 
 struct Continuation {
     ReplyKind kind = ReplyKind::None;
@@ -284,7 +286,10 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
     if (it == s.iterations.end() || it->second.kind != kind) return ZP_ERR_DS_INVALID_ITERATION;
     Continuation& c = it->second;
 
+    // The reply as the library leaves it: the server's iteration handle, which the library has
+    // read (the read position is past it), then the count and the items.
     WireWriter out;
+    out.u32(0);
     out.u32(0);
     uint32_t count = 0;
     while (c.next < c.items.size() && out.size() + c.items[c.next].size() <= buffer.capacity) {
@@ -295,18 +300,19 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
         if (fresh) s.iterations.erase(it);
         return ZP_ERR_DS_REPLY_TOO_LARGE;
     }
-    out.patch32(0, count);
+    // A server stops at a full reply without looking further: a listing whose last items fill
+    // the buffer exactly goes on, and its last page is empty.
+    bool more = c.next < c.items.size() || (count > 0 && out.size() == buffer.capacity);
+    ZPITERATION after = more ? handle : -1;
+    out.patch32(0, static_cast<uint32_t>(after));
+    out.patch32(4, count);
     std::copy(out.bytes.begin(), out.bytes.end(), buffer.storage.begin());
     buffer.record.dataLength = static_cast<uint32_t>(out.size());
-    buffer.record.readPosition = buffer.record.data;
+    buffer.record.readPosition = buffer.record.data + kReplyHeaderSize;
     buffer.reply = kind;
     buffer.replyInfoType = infoType;
-    if (c.next == c.items.size()) {
-        s.iterations.erase(it);
-        *iteration = -1;
-    } else {
-        *iteration = handle;
-    }
+    if (!more) s.iterations.erase(it);
+    *iteration = after;
     return 0;
 }
 

@@ -56,10 +56,12 @@ DirBuffer* liveBuffer(const void* address);
 size_t liveBufferCount();
 Filter* liveFilter(const void* address);
 
-// Fills the buffer with a reply: a 32-bit count, then as many whole items as fit. produce()
-// makes the items when *iteration is -1; a later call with the handle the world left in
-// *iteration continues with the next item. *iteration is -1 again when the reply is complete.
-// Each item must start with its own alignment step (items are written from 4-byte boundaries).
+// Fills the buffer with a reply: the iteration handle (before the read position), a 32-bit
+// count, then as many whole items as fit. produce() makes the items when *iteration is -1; a
+// later call with the handle the world left in *iteration continues with the next item.
+// *iteration is -1 again when the reply is complete; a reply that fills the buffer exactly is
+// never complete, so the page after it is empty. Each item must start with its own alignment
+// step (items are written from 4-byte boundaries).
 ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERATION* iteration,
                   const std::function<std::vector<std::vector<uint8_t>>()>& produce);
 

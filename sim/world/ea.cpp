@@ -128,12 +128,13 @@ ZPSIM_WORLD(ZPRESULT, ZPWriteEA,
 ZPSIM_WORLD(ZPRESULT, ZPFindFirstEA,
             (ZPCONN conn, const ZPEntryIndex* index, ZPEAFindBlock* find, ZPEAHandleBlock* handle, char* name)) {
     if (index == nullptr || find == nullptr || handle == nullptr || name == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    ServerFileSystem* fs = fileSystem().of(conn);
-    if (fs == nullptr) return ZP_ERR_INVALID_CONNECTION;
-    Volume* v = fs->volume(index->volumeNumber);
-    if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
-    FsEntry* e = v->entry(index->firstDirectoryNumber);
-    if (e == nullptr || e->numberIn(index->destinationNameSpace) != index->secondDirectoryNumber) return ZP_ERR_NO_SUCH_ENTRY;
+    // The entry is named in one name space, loaded on its volume: the DOS number first, its
+    // number in that name space second.
+    if (index->sourceNameSpace != index->destinationNameSpace) return ZP_ERR_INVALID_PARAMETER;
+    Indexed x = indexedEntry(conn, index, true);
+    if (x.code != 0) return x.code;
+    Volume* v = x.volume;
+    FsEntry* e = x.entry;
     if (e->attributesEa.empty()) return ZP_ERR_NO_MORE_EAS;
     std::string server = fileSystem().serverOf(conn);
     uint32_t id = fileSystem().nextAttributeId++;

@@ -78,28 +78,6 @@ ZPRESULT openOrCreate(ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t nameSpace, con
     return 0;
 }
 
-// The entry an index names, checked against the order its function expects.
-struct Indexed {
-    ZPRESULT code = 0;
-    FsEntry* entry = nullptr;
-    uint8_t nameSpace = 0;
-};
-
-Indexed indexed(ZPCONN conn, const ZPEntryIndex* index, bool dosNumberFirst) {
-    if (index == nullptr) return {ZP_ERR_INVALID_PARAMETER};
-    ServerFileSystem* fs = fileSystem().of(conn);
-    if (fs == nullptr) return {ZP_ERR_INVALID_CONNECTION};
-    Volume* v = fs->volume(index->volumeNumber);
-    if (v == nullptr) return {ZP_ERR_NO_SUCH_VOLUME};
-    uint8_t ns = index->destinationNameSpace;
-    if (!v->carries(ns) || !v->carries(index->sourceNameSpace)) return {ZP_ERR_NAME_SPACE_NOT_LOADED};
-    uint32_t dos = dosNumberFirst ? index->firstDirectoryNumber : index->secondDirectoryNumber;
-    uint32_t own = dosNumberFirst ? index->secondDirectoryNumber : index->firstDirectoryNumber;
-    FsEntry* e = v->entry(dos);
-    if (e == nullptr || e->numberIn(ns) != own) return {ZP_ERR_NO_SUCH_ENTRY};
-    return {0, e, ns};
-}
-
 uint32_t statePosition(const uint8_t* state) {
     uint32_t p;
     std::memcpy(&p, state, sizeof p);
@@ -118,16 +96,12 @@ ZPSIM_WORLD(ZPRESULT, ZPScanNSEntryInfo,
     if (fs == nullptr) return ZP_ERR_INVALID_CONNECTION;
     ZPSearchSequence s = *sequence;
     const bool first = s.searchDirectoryNumber == 0xFFFFFFFFu;
-    Volume* v = nullptr;
-    uint32_t directory = s.directoryNumber;
-    if (first) {
-        DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
-        if (h == nullptr) return ZP_ERR_BAD_DIR_HANDLE;
-        v = fs->volume(h->volume);
-        directory = h->directory;
-    } else {
-        v = fs->volume(s.volumeNumber);
-    }
+    // A first call starts in the handle's directory; a continued one goes on from the
+    // sequence, through a handle the connection still holds (or none).
+    DirectoryHandle* h = dirHandle == 0 ? nullptr : fileSystem().handle(conn, dirHandle);
+    if ((first || dirHandle != 0) && (h == nullptr || fs->volume(h->volume) == nullptr)) return ZP_ERR_BAD_DIR_HANDLE;
+    Volume* v = fs->volume(first ? h->volume : s.volumeNumber);
+    uint32_t directory = first ? h->directory : s.directoryNumber;
     if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
     if (!v->carries(nameSpace)) return ZP_ERR_NAME_SPACE_NOT_LOADED;
     FsEntry* dir = v->entry(directory);
@@ -224,7 +198,7 @@ ZPSIM_WORLD(ZPRESULT, ZPNSRename,
 
 ZPSIM_WORLD(ZPRESULT, ZPReadNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZPNSInfo* info, uint8_t* data)) {
     if (info == nullptr || data == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    Indexed x = indexed(conn, index, false);
+    Indexed x = indexedEntry(conn, index, false);
     if (x.code != 0) return x.code;
     auto& fields = x.entry->nsInfo[x.nameSpace];
     std::memset(data, 0, ZP_NS_INFO_DATA_SIZE);
@@ -236,7 +210,7 @@ ZPSIM_WORLD(ZPRESULT, ZPReadNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZPN
 
 ZPSIM_WORLD(ZPRESULT, ZPWriteNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZPNSInfo* info, const uint8_t* data)) {
     if (info == nullptr || data == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    Indexed x = indexed(conn, index, true);
+    Indexed x = indexedEntry(conn, index, true);
     if (x.code != 0) return x.code;
     auto& fields = x.entry->nsInfo[x.nameSpace];
     for (uint32_t bit = 0; bit < ZP_NS_INFO_DATA_SIZE / ZP_NS_INFO_FIELD_SIZE; ++bit)
@@ -247,7 +221,7 @@ ZPSIM_WORLD(ZPRESULT, ZPWriteNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZP
 
 ZPSIM_WORLD(ZPRESULT, ZPReadExtendedNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZPNSInfo* info, uint8_t* data)) {
     if (info == nullptr || data == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    Indexed x = indexed(conn, index, true);
+    Indexed x = indexedEntry(conn, index, true);
     if (x.code != 0) return x.code;
     const auto& blob = x.entry->nsExtended[x.nameSpace];
     uint32_t position = std::min<uint32_t>(statePosition(info->extendedState), static_cast<uint32_t>(blob.size()));
@@ -262,7 +236,7 @@ ZPSIM_WORLD(ZPRESULT, ZPReadExtendedNSInfo, (ZPCONN conn, const ZPEntryIndex* in
 ZPSIM_WORLD(ZPRESULT, ZPWriteExtendedNSInfo,
             (ZPCONN conn, const ZPEntryIndex* index, ZPNSInfo* info, const uint8_t* data)) {
     if (info == nullptr || data == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    Indexed x = indexed(conn, index, true);
+    Indexed x = indexedEntry(conn, index, true);
     if (x.code != 0) return x.code;
     uint32_t n = info->extendedDataLength;
     if (n > ZP_NS_INFO_DATA_SIZE) return ZP_ERR_NS_DATA_TOO_LONG;

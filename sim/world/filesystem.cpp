@@ -81,18 +81,18 @@ struct Start {
 Start startOf(ZPCONN conn, ZPDIRHANDLE dirHandle, ParsedPath& parsed) {
     ServerFileSystem* fs = fileSystem().of(conn);
     if (fs == nullptr) return {ZP_ERR_INVALID_CONNECTION};
+    // A handle is checked before the path is looked at, whether or not the path names a volume.
+    DirectoryHandle* h = nullptr;
+    if (dirHandle != 0) {
+        h = fileSystem().handle(conn, dirHandle);
+        if (h == nullptr || fs->volume(h->volume) == nullptr) return {ZP_ERR_BAD_DIR_HANDLE};
+    }
     if (parsed.volume) {
         Volume* v = fs->volume(*parsed.volume);
         if (v == nullptr) return {ZP_ERR_NO_SUCH_VOLUME};
         return {0, v, 0};
     }
-    if (dirHandle != 0) {
-        DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
-        if (h == nullptr) return {ZP_ERR_BAD_DIR_HANDLE};
-        Volume* v = fs->volume(h->volume);
-        if (v == nullptr) return {ZP_ERR_BAD_DIR_HANDLE};
-        return {0, v, h->directory};
-    }
+    if (h != nullptr) return {0, fs->volume(h->volume), h->directory};
     if (parsed.components.empty()) return {ZP_ERR_NO_SUCH_PATH};
     Volume* v = fs->volume(parsed.components.front());
     if (v == nullptr) return {ZP_ERR_NO_SUCH_VOLUME};
@@ -133,25 +133,8 @@ FsEntry& file(Volume& v, uint32_t parent, const std::string& longName, const std
     return e;
 }
 
-// An empty volume: its root directory only.
-Volume emptyVolume(const char* name, uint32_t number, std::vector<uint8_t> nameSpaces, uint32_t totalBlocks,
-                   uint32_t freeBlocks) {
-    Volume v;
-    v.name = name;
-    v.number = number;
-    v.nameSpaces = std::move(nameSpaces);
-    v.totalBlocks = totalBlocks;
-    v.freeBlocks = freeBlocks;
-    FsEntry root;
-    root.directory = true;
-    root.attributes = ZP_ATTR_DIRECTORY;
-    root.dosName = root.longName = v.name;
-    v.entries.push_back(root);
-    return v;
-}
-
 Volume sysVolume() {
-    Volume v = emptyVolume("SYS", 0, {kDosNameSpace, kLongNameSpace}, 262144, 200000);
+    Volume v = emptyVolume("SYS", 0, {kDosNameSpace, 1, 2, kLongNameSpace}, 262144, 200000);
     uint32_t pub = v.add(0, "PUBLIC", true).number;
     file(v, pub, "README.TXT", "", 1200);
     FsEntry& system = v.add(0, "SYSTEM", true);
@@ -279,6 +262,37 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
     }
     while (j < p.size() && p[j] == '*') ++j;
     return j == p.size();
+}
+
+Indexed indexedEntry(ZPCONN conn, const ZPEntryIndex* index, bool dosNumberFirst) {
+    if (index == nullptr) return {ZP_ERR_INVALID_PARAMETER};
+    ServerFileSystem* fs = fileSystem().of(conn);
+    if (fs == nullptr) return {ZP_ERR_INVALID_CONNECTION};
+    Volume* v = fs->volume(index->volumeNumber);
+    if (v == nullptr) return {ZP_ERR_NO_SUCH_VOLUME};
+    uint8_t ns = index->destinationNameSpace;
+    if (!v->carries(ns) || !v->carries(index->sourceNameSpace)) return {ZP_ERR_NAME_SPACE_NOT_LOADED};
+    uint32_t dos = dosNumberFirst ? index->firstDirectoryNumber : index->secondDirectoryNumber;
+    uint32_t own = dosNumberFirst ? index->secondDirectoryNumber : index->firstDirectoryNumber;
+    FsEntry* e = v->entry(dos);
+    if (e == nullptr || e->numberIn(ns) != own) return {ZP_ERR_NO_SUCH_ENTRY};
+    return {0, v, e, ns};
+}
+
+Volume emptyVolume(const std::string& name, uint32_t number, std::vector<uint8_t> nameSpaces, uint32_t totalBlocks,
+                   uint32_t freeBlocks) {
+    Volume v;
+    v.name = name;
+    v.number = number;
+    v.nameSpaces = std::move(nameSpaces);
+    v.totalBlocks = totalBlocks;
+    v.freeBlocks = freeBlocks;
+    FsEntry root;
+    root.directory = true;
+    root.attributes = ZP_ATTR_DIRECTORY;
+    root.dosName = root.longName = v.name;
+    v.entries.push_back(root);
+    return v;
 }
 
 bool Volume::carries(uint8_t nameSpace) const {

@@ -5,9 +5,14 @@
 //
 // Paths: components separated by a backslash, a slash or a colon, matched in one name space
 // without regard to case. A path whose first component ends in a colon ("SYS:DOCS",
-// "ZEPHRA1/SYS:DOCS") starts at that volume's root whatever the handle; any other path is
-// relative to the directory handle's directory (with handle 0 its first component must name a
-// volume). The empty path names the handle's directory itself.
+// "ZEPHRA1/SYS:DOCS") starts at that volume's root; any other path is relative to the directory
+// handle's directory (with handle 0 its first component must name a volume). A handle other
+// than 0 must be one the connection holds, also when the path names a volume. The empty path
+// names the handle's directory itself.
+//
+// Name spaces: DOS (0) and the long name space (4), and on some volumes further ones (1, 2, 3)
+// that name every entry by its long name. An entry's directory number differs in each name
+// space (numberIn).
 #pragma once
 
 #include <array>
@@ -27,6 +32,12 @@ inline constexpr uint8_t kDosNameSpace = 0;
 inline constexpr uint8_t kLongNameSpace = 4;
 // A long-name-space directory entry number is the DOS number plus this.
 inline constexpr uint32_t kLongNumberOffset = 0x10000;
+// The DOS number plus this is the entry's number in the name space.
+constexpr uint32_t numberOffset(uint8_t nameSpace) {
+    if (nameSpace == kDosNameSpace) return 0;
+    if (nameSpace == kLongNameSpace) return kLongNumberOffset;
+    return kLongNumberOffset * (nameSpace + 1u);
+}
 
 struct Trustee {
     uint32_t objectId = 0;
@@ -61,9 +72,7 @@ struct FsEntry {
 
     // The entry's name in that name space.
     const std::string& name(uint8_t nameSpace) const { return nameSpace == kDosNameSpace ? dosName : longName; }
-    uint32_t numberIn(uint8_t nameSpace) const {
-        return nameSpace == kDosNameSpace ? number : number + kLongNumberOffset;
-    }
+    uint32_t numberIn(uint8_t nameSpace) const { return number + numberOffset(nameSpace); }
 };
 
 struct DeletedFile {
@@ -155,6 +164,10 @@ struct FileSystem {
     std::string serverOf(ZPCONN conn);
 };
 
+// A volume with its root directory only.
+Volume emptyVolume(const std::string& name, uint32_t number, std::vector<uint8_t> nameSpaces, uint32_t totalBlocks,
+                   uint32_t freeBlocks);
+
 // A location resolved: the code (0 when found), the volume and the entry.
 struct Resolved {
     int32_t code = 0;
@@ -171,12 +184,22 @@ bool searchable(const FsEntry& entry, uint16_t searchAttributes);
 // Fills the members of the information mask, the name and numbers as seen in the name space;
 // the whole record is rewritten, the other members with what they held.
 void fillEntryInfo(const Volume& volume, const FsEntry& entry, uint8_t nameSpace, uint32_t mask, ZPEntryInfo* info);
+// The entry an entry index names on the connection's server: its volume mounted, both its name
+// spaces loaded there, the entry's DOS number and its number in the destination name space in
+// the order the function expects (dosNumberFirst), else the code a server gives.
+struct Indexed {
+    int32_t code = 0;
+    Volume* volume = nullptr;
+    FsEntry* entry = nullptr;
+    uint8_t nameSpace = 0;  // the destination name space
+};
+Indexed indexedEntry(ZPCONN conn, const ZPEntryIndex* index, bool dosNumberFirst);
 // Case-blind match of a name against a pattern with * and ?.
 bool matchesPattern(const std::string& name, const std::string& pattern);
 bool sameName(const std::string& a, const std::string& b);
 
-// The file systems, rebuilt by zpsim::reset(). Every server has volume SYS (number 0; DOS and
-// long name spaces) and DATA (number 1; DOS only). SYS holds:
+// The file systems, rebuilt by zpsim::reset(). Every server has volume SYS (number 0; DOS, long
+// and name spaces 1 and 2) and DATA (number 1; DOS only). SYS holds:
 //   PUBLIC\ (README.TXT), SYSTEM\, and "Project Documents" (DOS PROJECT~1) with
 //   "Annual Report 2025.txt" (ANNUALRE.TXT) and "Notes" (NOTES) holding "todo list.txt" (TODOLIST.TXT)
 // and one deleted file in "Project Documents": "old draft.txt" (OLDDRAFT.TXT).

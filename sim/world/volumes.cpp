@@ -124,7 +124,8 @@ void writeLE32(uint8_t* p, uint32_t v) {
 }
 
 // Answers subfunction 52: mounted volumes from the start number on, as many as the items
-// fragment holds; next is the number of the first one left out, 0 when none is.
+// fragment holds; next is the number of the first one left out, 0 when none is, and the number
+// after the last one given when they fill the fragment exactly.
 ZPRESULT mountedVolumeList(ServerFileSystem& fs, const uint8_t* request, uint32_t requestLength, ZPFragment* reply) {
     if (requestLength != 15 || request[0] != 0 || request[1] != 13 || request[2] != ZP_KRP_MOUNTED_VOLUMES_SUBFUNCTION)
         return ZP_ERR_BAD_KRP_REQUEST;
@@ -141,7 +142,7 @@ ZPRESULT mountedVolumeList(ServerFileSystem& fs, const uint8_t* request, uint32_
     for (const Volume& v : fs.volumes)
         if (v.mounted && v.number >= start) order.push_back(&v);
     std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->number < b->number; });
-    uint32_t count = 0, next = 0;
+    uint32_t count = 0, next = 0, last = 0;
     size_t at = 0;
     for (const Volume* v : order) {
         size_t size = names ? 5 + v->name.size() : 4;
@@ -155,8 +156,12 @@ ZPRESULT mountedVolumeList(ServerFileSystem& fs, const uint8_t* request, uint32_
             std::memcpy(items + at + 5, v->name.data(), v->name.size());
         }
         at += size;
+        last = v->number;
         ++count;
     }
+    // A reply filled to its last byte ends there: the server looks no further, so a list that
+    // ends with it shows its end in an empty reply after it.
+    if (count > 0 && at == reply[1].length) next = last + 1;
     writeLE32(head, count);
     writeLE32(head + 4, next);
     return 0;
@@ -179,21 +184,30 @@ VolumeFigures& figuresOf(const std::string& server, const Volume& volume) {
     return it->second;
 }
 
+namespace {
+
+Volume numberedVolume(const std::string& name, uint32_t n) {
+    uint32_t total = 2048 + 64 * n;
+    return emptyVolume(name, n, {kDosNameSpace}, total, total - total / (4 + n % 5));
+}
+
+}  // namespace
+
 void addServerVolumes(const std::string& server, ServerFileSystem& fs) {
-    if (server != "ZEPHRA2") return;
-    for (uint32_t n = 2; n < 40; ++n) {
-        Volume v;
-        v.name = "VOL" + std::string(n < 10 ? "0" : "") + std::to_string(n);
-        v.number = n;
-        v.totalBlocks = 2048 + 64 * n;
-        v.freeBlocks = v.totalBlocks - v.totalBlocks / (4 + n % 5);
-        FsEntry root;
-        root.directory = true;
-        root.attributes = ZP_ATTR_DIRECTORY;
-        root.dosName = root.longName = v.name;
-        v.entries.push_back(root);
-        fs.volumes.push_back(v);
+    if (server == "ZEPHRA3") {
+        // Long names and numbers with gaps: the list takes three replies, and the one from
+        // volume 18 on fills its 530 bytes exactly.
+        for (uint32_t n = 2; n < 60; ++n) {
+            if (n % 5 == 0) continue;
+            std::string digits = std::to_string(n);
+            size_t length = n % 3 == 0 ? 14 : 15;
+            fs.volumes.push_back(numberedVolume("POOL" + std::string(length - 4 - digits.size(), '0') + digits, n));
+        }
+        return;
     }
+    if (server != "ZEPHRA2") return;
+    for (uint32_t n = 2; n < 40; ++n)
+        fs.volumes.push_back(numberedVolume("VOL" + std::string(n < 10 ? "0" : "") + std::to_string(n), n));
     Volume archive = fs.volumes.back();
     archive.name = archive.entries[0].dosName = archive.entries[0].longName = "ARCHIVE";
     archive.number = 40;

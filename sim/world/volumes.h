@@ -30,7 +30,9 @@ struct VolumeFigures {
 VolumeFigures& figuresOf(const std::string& server, const Volume& volume);
 
 // The volumes some servers have beyond SYS and DATA, added when their file system is made:
-// ZEPHRA2 has VOL02 to VOL39 mounted (numbers 2 to 39) and ARCHIVE (40, removable) not mounted.
+// ZEPHRA2 has VOL02 to VOL39 mounted (numbers 2 to 39) and ARCHIVE (40, removable) not mounted;
+// ZEPHRA3 has POOL volumes 2 to 59 but the multiples of 5, named "POOL" and the number padded
+// with zeros to 14 characters (numbers divisible by 3) or 15, so that its list pages.
 void addServerVolumes(const std::string& server, ServerFileSystem& fileSystem);
 
 // A restriction's value when an object has none.

@@ -111,6 +111,17 @@ public:
         return out;
     }
 
+    // The integers of an array, each in [low, high].
+    template <class T>
+    std::optional<std::vector<T>> integers(std::string_view key, T low, T high) {
+        const toml::node* n = take(key);
+        if (n == nullptr) return std::nullopt;
+        if (!n->is_array()) fail(key, "expected an array of integers, got " + typeName(*n));
+        std::vector<T> out;
+        for (const auto& item : *n->as_array()) out.push_back(integerOf<T>(item, key, low, high));
+        return out;
+    }
+
     // The tables of an array of tables ([[key]]), each with its path "key[i]".
     std::vector<Table> tables(std::string_view key) {
         std::vector<Table> out;
@@ -346,6 +357,12 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s) {
     v.number = t.integer<uint32_t>("number", 0, 255).value_or(index);
     v.nameSpaces = {kDosNameSpace};
     if (t.boolean("long_names").value_or(false)) v.nameSpaces.push_back(kLongNameSpace);
+    for (uint8_t ns : t.integers<uint8_t>("name_spaces", 1, 254).value_or(std::vector<uint8_t>{})) {
+        if (ns == kLongNameSpace) t.fail("name_spaces", "name space 4 is long_names = true");
+        if (v.carries(ns)) t.fail("name_spaces", "name space " + std::to_string(ns) + " twice");
+        v.nameSpaces.push_back(ns);
+    }
+    std::sort(v.nameSpaces.begin(), v.nameSpaces.end());
     v.blockSize = t.integer<uint32_t>("block_size", 512, 1u << 20).value_or(4096);
     v.totalBlocks = t.integer<uint32_t>("total_blocks").value_or(65536);
     v.freeBlocks = t.integer<uint32_t>("free_blocks", 0, v.totalBlocks).value_or(v.totalBlocks);

@@ -1,6 +1,8 @@
 // The JDS natives against the simulated directory: values of all 28 syntaxes put on an object
 // and read back in one call across several reply buffers, entry lists, one object's entry
 // information, and single values taken out of a reply.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,8 +83,10 @@ protected:
     }
     static std::vector<std::string> texts(jobjectArray array) {
         std::vector<std::string> out;
-        for (jsize i = 0; array != nullptr && i < jt::env()->GetArrayLength(array); ++i)
-            out.push_back(jt::toString(jt::env()->GetObjectArrayElement(array, i)));
+        for (jsize i = 0; array != nullptr && i < jt::env()->GetArrayLength(array); ++i) {
+            jobject element = jt::env()->GetObjectArrayElement(array, i);
+            out.push_back(element != nullptr ? jt::toString(element) : "null");
+        }
         return out;
     }
     static jobjectArray first(jobjectArray result) {
@@ -108,6 +112,64 @@ TEST_F(Jds, AllTwentyEightSyntaxesComeBackInOneCallAcrossSeveralBuffers) {
     expected.push_back("NetAttrRecord{name=Object Class, syntaxId=20, values=[NetClassName{value=User}, "
                        "NetClassName{value=Top}]}");
     EXPECT_EQ(texts(first(result)), expected);
+}
+
+// A reply that fills its buffer exactly is followed by an empty page; the records come out as
+// from one roomy buffer, at the exact size and one byte either side of it.
+TEST_F(Jds, AnEmptyLastPageAddsNoRecordAndLosesNone) {
+    putSamples(kObject);
+    const ZPCONTEXT ctx = static_cast<ZPCONTEXT>(context());
+    struct Road {
+        const char* name;
+        std::function<ZPRESULT(ZPITERATION*, ZPDSBUF)> client;
+        std::function<jint(jint replySize, jobjectArray result)> native;
+        size_t (*calls)();
+    } roads[] = {
+        {"JDSReadObjectAttributes",
+         [&](ZPITERATION* it, ZPDSBUF b) { return ZPDSRead(ctx, kObject, 1, 1, nullptr, it, b); },
+         [&](jint size, jobjectArray r) {
+             return net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 1, 0,
+                        size, r);
+         },
+         [] { return zpsim::callCount(ZPDSRead); }},
+        {"JDSListObjectEntries",
+         [&](ZPITERATION* it, ZPDSBUF b) { return ZPDSList(ctx, u"O=Zephra", it, b); },
+         [&](jint size, jobjectArray r) {
+             return net("JDSListObjectEntries", arbortest::kUnread, context(), entryCache(), jt::str("O=Zephra"), size, r);
+         },
+         [] { return zpsim::callCount(ZPDSList); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ZPDSBUF b = nullptr;
+        ASSERT_EQ(ZPDSAllocBuf(65536, &b), 0);
+        ZPITERATION it = -1;
+        ASSERT_EQ(road.client(&it, b), 0);
+        ASSERT_EQ(it, -1) << "all in one reply";
+        const auto whole = static_cast<jint>(b->dataLength);
+        ASSERT_EQ(ZPDSFreeBuf(b), 0);
+
+        jobjectArray reference = jt::objects(1);
+        ASSERT_EQ(road.native(65536, reference), 0);
+        const std::vector<std::string> expected = texts(first(reference));
+        ASSERT_GT(expected.size(), 2u);
+        // (reply size, client calls): one byte short needs a second page with records (entries
+        // then come last reply first, so only the set is compared); the exact size a second,
+        // empty one; one byte more none.
+        auto sorted = [](std::vector<std::string> v) {
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        for (auto [size, calls] : {std::pair{whole - 1, 2u}, std::pair{whole, 2u}, std::pair{whole + 1, 1u}}) {
+            zpsim::clearCalls();
+            jobjectArray result = jt::objects(1);
+            ASSERT_EQ(road.native(size, result), 0) << size;
+            std::vector<std::string> got = texts(first(result));
+            if (size == whole - 1) EXPECT_EQ(sorted(got), sorted(expected)) << size;
+            else EXPECT_EQ(got, expected) << size;
+            EXPECT_EQ(road.calls(), calls) << size;
+        }
+    }
 }
 
 TEST_F(Jds, NamesOnlyOrAnAttributeTheObjectLacks) {
@@ -184,18 +246,19 @@ TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
         a.add(child);
     }
     // The replies the world will give a 200-byte buffer: as many whole records as fit after
-    // the count. The array holds them last reply first, each reply in its own order.
+    // the iteration handle and the count. The array holds them last reply first, each reply in
+    // its own order.
     constexpr uint32_t kReplySize = 200;
     uint32_t flags = a.context(static_cast<ZPCONTEXT>(context()))->infoFlags;
     std::vector<std::vector<std::string>> replies(1);
-    size_t used = 4;
+    size_t used = 8;
     for (world::ArborObject* c : a.children(*a.find(u"OU=Staff.O=Zephra"))) {
         world::WireWriter w;
         world::writeEntryRecord(w, *c, flags);
         w.align();
         if (used + w.size() > kReplySize) {
             replies.emplace_back();
-            used = 4;
+            used = 8;
         }
         used += w.size();
         replies.back().push_back(world::narrow(c->name));

@@ -2,6 +2,8 @@
 // the call, the iteration handle field, and the reply copied into the Java array.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "arbor_fixture.h"
@@ -213,6 +215,100 @@ TEST_F(Lists, LongListingContinuesThroughTheHandle) {
                                                   u"CN=ZEPHRA2.O=Zephra", u"CN=ZEPHRA3.O=Zephra",
                                                   u"CN=Samples.O=Zephra"}));
     EXPECT_EQ(ctx().infoFlags, 0x2000u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace arbortest;
+
+class ListReplies : public Lists {
+protected:
+    // The bytes a listing of O=Zephra leaves to read in a buffer of `capacity` (from the
+    // first call), asked of the client directly under the listing flags.
+    size_t unreadBytesOfListing(uint32_t capacity) {
+        uint32_t old = ctx().infoFlags;
+        ctx().infoFlags = (old & ~0x800u) | 0x20000u;
+        ZPDSBUF b = nullptr;
+        EXPECT_EQ(ZPDSAllocBuf(capacity, &b), 0);
+        ZPITERATION it = -1;
+        EXPECT_EQ(ZPDSList(static_cast<ZPCONTEXT>(context()), u"O=Zephra", &it, b), 0);
+        size_t unread = b->dataLength - static_cast<size_t>(b->readPosition - b->data);
+        EXPECT_GT(b->readPosition, b->data) << "the library has read the reply's head";
+        if (it != -1) ZPDSCloseIteration(static_cast<ZPCONTEXT>(context()), it, 0);
+        ZPDSFreeBuf(b);
+        ctx().infoFlags = old;
+        return unread;
+    }
+    static uint32_t countOf(const std::vector<uint8_t>& bytes) {
+        uint32_t n;
+        std::memcpy(&n, bytes.data(), 4);
+        return n;
+    }
+};
+
+TEST_F(ListReplies, WhatIsCopiedIsTheReplyFromItsReadPositionToItsEnd) {
+    // From the world: the count comes first, and nothing past the reply reaches the array.
+    const size_t unread = unreadBytesOfListing(4096);
+    ASSERT_GT(unread, 8u);
+    jbyteArray reply = jt::byteArray(std::vector<uint8_t>(4096, 0x5A));
+    ASSERT_EQ(net("ZPDSList", kUnread, context(), jt::str("O=Zephra"), iteration(), reply), 0);
+    std::vector<uint8_t> bytes = jt::bytesOf(reply);
+    EXPECT_EQ(countOf(bytes), 6u) << "the count, not the head before the read position";
+    EXPECT_NE(bytes[unread - 1], 0x5A);
+    EXPECT_EQ(std::count(bytes.begin() + static_cast<long>(unread), bytes.end(), 0x5A), 4096 - static_cast<long>(unread))
+        << "the array past the reply is untouched";
+
+    // From a client that leaves its read position anywhere in the reply.
+    struct Case {
+        uint32_t readAt, length, capacity;
+        std::vector<uint8_t> expected;  // the first 8 bytes of the array
+    } cases[] = {
+        {0, 6, 16, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0x5A, 0x5A}},
+        {2, 6, 16, {0xA2, 0xA3, 0xA4, 0xA5, 0x5A, 0x5A, 0x5A, 0x5A}},
+        {5, 6, 16, {0xA5, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},
+        {6, 6, 16, {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},
+        {7, 6, 16, {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},   // past the end: nothing
+        {2, 0x10000, 8, {0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0x5A, 0x5A}},  // a length beyond the buffer
+    };
+    for (const Case& c : cases) {
+        zpsim::on(ZPDSList, [c](ZPCONTEXT, const zpunicode*, ZPITERATION* it, ZPDSBUF b) {
+            for (uint32_t i = 0; i < 16 && i < c.capacity; ++i) b->data[i] = static_cast<uint8_t>(0xA0 + i);
+            b->readPosition = b->data + c.readAt;
+            b->dataLength = c.length;
+            *it = -1;
+            return 0;
+        });
+        jbyteArray r = jt::byteArray(std::vector<uint8_t>(c.capacity, 0x5A));
+        ASSERT_EQ(net("ZPDSList", kUnread, context(), jt::str("O=Zephra"), iteration(), r), 0);
+        std::vector<uint8_t> got = jt::bytesOf(r);
+        got.resize(8);
+        EXPECT_EQ(got, c.expected) << c.readAt << " of " << c.length;
+    }
+}
+
+TEST_F(ListReplies, AListingThatFillsItsBufferExactlyEndsWithAnEmptyPage) {
+    const size_t unread = unreadBytesOfListing(4096);
+    const auto exact = static_cast<uint32_t>(unread + 4);  // the head, then the count and entries
+    for (uint32_t capacity : {exact, exact + 1}) {
+        SCOPED_TRACE(capacity);
+        jobject it = iteration(-1);
+        jbyteArray reply = jt::byteArray(std::vector<uint8_t>(capacity, 0x5A));
+        ASSERT_EQ(net("ZPDSList", kUnread, context(), jt::str("O=Zephra"), it, reply), 0);
+        EXPECT_EQ(countOf(jt::bytesOf(reply)), 6u);
+        if (capacity != exact) {
+            EXPECT_EQ(iterationValue(it), -1) << "room to spare: the server saw the end";
+            continue;
+        }
+        ASSERT_NE(iterationValue(it), -1) << "a full buffer: the server goes on";
+        jbyteArray last = jt::byteArray(std::vector<uint8_t>(capacity, 0x5A));
+        ASSERT_EQ(net("ZPDSList", kUnread, context(), jt::str("O=Zephra"), it, last), 0);
+        std::vector<uint8_t> bytes = jt::bytesOf(last);
+        EXPECT_EQ(countOf(bytes), 0u) << "an empty page";
+        EXPECT_EQ(std::count(bytes.begin() + 4, bytes.end(), 0x5A), static_cast<long>(capacity) - 4);
+        EXPECT_EQ(iterationValue(it), -1);
+    }
 }
 
 }  // namespace

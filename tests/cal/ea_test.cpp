@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fs_fixture.h"
+#include "conn_connections.h"
 #include "svc_ea.h"
 
 namespace {
@@ -133,6 +134,65 @@ TEST_F(ExtendedAttributes, FindFirstNeedsTheEntryIndexAndAppendsTheName) {
     auto index = zpsim::lastCall(ZPFindFirstEA).as<ZPEntryIndex>(1);
     EXPECT_EQ(index.sourceNameSpace, kDos);
     EXPECT_EQ(index.destinationNameSpace, kDos);
+}
+
+TEST_F(ExtendedAttributes, FindFirstNamesTheEntryInOneNameSpaceOfItsVolume) {
+    jint h = block("allocEAHandle"), find = block("allocEAFFStruct");
+    ASSERT_EQ(openEa(h, "SYS:PUBLIC\\README.TXT", "Comment"), 0);
+    jintArray written = jt::intArray({-1});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteEA", h, 2, jt::byteArray({'o', 'k'}), 0, 2, written), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPCloseEA", h), 0);
+    const uint32_t dos = sys().child(sys().child(0, "PUBLIC", kDos)->number, "README.TXT", kDos)->number;
+
+    for (jint ns : {kDos, 1, 2, kLong}) {
+        jobject name = jt::stringBuffer(u"");
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), ns, find, h,
+                                 name), 0) << ns;
+        EXPECT_EQ(jt::bufferText(name), u"Comment") << ns;
+        auto index = zpsim::lastCall(ZPFindFirstEA).as<ZPEntryIndex>(1);
+        EXPECT_EQ(index.sourceNameSpace, ns);
+        EXPECT_EQ(index.destinationNameSpace, ns);
+        EXPECT_EQ(index.firstDirectoryNumber, dos);
+        EXPECT_EQ(index.secondDirectoryNumber, sys().entry(dos)->numberIn(static_cast<uint8_t>(ns)));
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPCloseEA", h), 0);
+    }
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), 3, find, h,
+                             jt::stringBuffer(u"")), ZP_ERR_NAME_SPACE_NOT_LOADED);
+
+    // What the client refuses: an index whose numbers or name spaces do not name the entry.
+    auto indexOf = [&](uint8_t source, uint8_t destination, uint32_t second) {
+        ZPEntryIndex index{};
+        index.volumeNumber = 0;
+        index.sourceNameSpace = source;
+        index.firstDirectoryNumber = dos;
+        index.destinationNameSpace = destination;
+        index.secondDirectoryNumber = second;
+        return index;
+    };
+    struct Case {
+        ZPEntryIndex index;
+        ZPRESULT code;
+    } cases[] = {
+        {indexOf(2, 2, dos + 0x30000), 0},
+        {indexOf(1, 2, dos + 0x30000), ZP_ERR_INVALID_PARAMETER},   // two name spaces
+        {indexOf(2, 1, dos + 0x30000), ZP_ERR_INVALID_PARAMETER},
+        {indexOf(kLong, 0, dos), ZP_ERR_INVALID_PARAMETER},
+        {indexOf(2, 2, dos + 0x20000), ZP_ERR_NO_SUCH_ENTRY},       // the number in name space 1
+        {indexOf(2, 2, dos), ZP_ERR_NO_SUCH_ENTRY},
+        {indexOf(3, 3, dos + 0x40000), ZP_ERR_NAME_SPACE_NOT_LOADED},
+    };
+    for (const Case& c : cases) {
+        ZPEAFindBlock f{};
+        ZPEAHandleBlock e{};
+        char found[260] = {};
+        ZPRESULT rc = ZPFindFirstEA(static_cast<ZPCONN>(conn), &c.index, &f, &e, found);
+        EXPECT_EQ(rc, c.code) << int(c.index.sourceNameSpace) << "/" << int(c.index.destinationNameSpace) << " "
+                              << c.index.secondDirectoryNumber - dos;
+        if (rc == 0) {
+            EXPECT_STREQ(found, "Comment");
+            EXPECT_EQ(ZPCloseEA(&e), 0);
+        }
+    }
 }
 
 }  // namespace

@@ -120,6 +120,34 @@ TEST_F(EntryScan, EachStepFillsTheRecordAndMatchesThePattern) {
     EXPECT_EQ(step(0, "SYS:Project Documents/*.TXT", vol, dir, search, record), ZP_ERR_NO_MORE_ENTRIES);
 }
 
+TEST_F(EntryScan, AContinuedScanGoesOnThroughTheJavaHandleWhichMustStillBeHeld) {
+    jintArray held = jt::intArray({-1});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:"), kLong, 255, held), 0);
+    const jint handle = first(held);
+    jintArray vol = jt::intArray({0}), dir = jt::intArray({0}), search = jt::intArray({-1});
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    ASSERT_EQ(step(handle, "Project Documents\\*", vol, dir, search, record), 0);
+    EXPECT_EQ(name(record), "Annual Report 2025.txt");
+    EXPECT_NE(zpsim::lastCall(ZPScanNSEntryInfo).i(1), handle) << "the first call scans through its own handle";
+    const jint afterFirst = first(search);
+
+    EXPECT_EQ(step(handle + 40, "Project Documents\\*", vol, dir, search, record), ZP_ERR_BAD_DIR_HANDLE)
+        << "a continued call through a handle the connection never held";
+    EXPECT_EQ(first(search), afterFirst);
+    ASSERT_EQ(step(handle, "Project Documents\\*", vol, dir, search, record), 0);
+    EXPECT_EQ(name(record), "Notes");
+    EXPECT_EQ(zpsim::lastCall(ZPScanNSEntryInfo).i(1), handle);
+    const jint afterSecond = first(search);
+
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, handle), 0);
+    EXPECT_EQ(step(handle, "Project Documents\\*", vol, dir, search, record), ZP_ERR_BAD_DIR_HANDLE)
+        << "the handle was given back";
+    EXPECT_EQ(first(search), afterSecond) << "a failed step keeps the sequence";
+    EXPECT_EQ(step(0, "SYS:Project Documents\\*", vol, dir, search, record), ZP_ERR_NO_MORE_ENTRIES)
+        << "handle 0: the sequence alone";
+    EXPECT_EQ(temporaryHandles(), 0u);
+}
+
 TEST_F(EntryScan, APathWithoutSeparatorFailsOnEveryCall) {
     for (jint start : {-1, 5}) {
         jintArray search = jt::intArray({start});
@@ -232,7 +260,10 @@ TEST_F(NameSpaces, TheLoadedListIsANewIntArrayOfTheNumbers) {
     jobjectArray out = jt::objects(1, "[I");
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 0, out), 0);
     EXPECT_EQ(zpsim::lastCall(ZPGetNSLoadedList).i(2), 30);
-    EXPECT_EQ(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))), (std::vector<jint>{0, 4}));
+    EXPECT_EQ(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))),
+              (std::vector<jint>{0, 1, 2, 4}));
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 1, out), 0);
+    EXPECT_EQ(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))), (std::vector<jint>{0}));
     zpsim::on(ZPGetNSLoadedList, [](ZPCONN, uint32_t, uint32_t, uint8_t* list, uint8_t* count) {
         list[0] = 200;
         *count = 0;
@@ -243,6 +274,54 @@ TEST_F(NameSpaces, TheLoadedListIsANewIntArrayOfTheNumbers) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 9, out), ZP_ERR_NO_SUCH_VOLUME);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSInfo", conn, 0, 0), -1);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSInfo", -5, 7, 9), -1);
+}
+
+TEST_F(NameSpaces, AnEntryIsSeenInEachNameSpaceOfItsVolumeWithItsNumberThere) {
+    const uint32_t dos = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos)->number;
+    struct Case {
+        jint source, destination;
+        const char* path;
+        const char* name;
+        uint32_t number;
+    } cases[] = {
+        {1, 2, kReport, "Annual Report 2025.txt", dos + 0x30000},
+        {2, 1, kReport, "Annual Report 2025.txt", dos + 0x20000},
+        {kLong, 1, kReport, "Annual Report 2025.txt", dos + 0x20000},
+        {2, kDos, kReport, "ANNUALRE.TXT", dos},
+        {kDos, 2, "SYS:PROJECT~1\\ANNUALRE.TXT", "Annual Report 2025.txt", dos + 0x30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.destination));
+        jobject record = jt::make(fstest::kEntryInfoClass);
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str(c.path), c.source, c.destination,
+                                 kSearchAll, kInfoAll, record), 0);
+        EXPECT_EQ(name(record), c.name);
+        EXPECT_EQ(jt::intField(record, "dirEntNum"), static_cast<jint>(c.number));
+        EXPECT_EQ(jt::intField(record, "DosDirNum"), static_cast<jint>(dos));
+    }
+    // Name space 3 is loaded nowhere, and DATA has DOS only.
+    for (auto [path, ns] : {std::pair{kReport, 3}, std::pair{"DATA:SHARED", 1}}) {
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str(path), ns, ns, kSearchAll, kInfoAll,
+                                 jt::make(fstest::kEntryInfoClass)), ZP_ERR_NAME_SPACE_NOT_LOADED) << path;
+    }
+}
+
+TEST_F(NameSpaces, InformationIsKeptPerNameSpaceAndReadBackWhereItWasWritten) {
+    // One field (mask bit 1: bytes 8 to 15) written in name space 1 and in 2, each with its own bytes.
+    auto data = [](uint8_t fill) {
+        std::vector<uint8_t> d(256, 0);
+        std::fill(d.begin() + 8, d.begin() + 16, fill);
+        return d;
+    };
+    for (auto [ns, fill] : {std::pair{1, uint8_t{0x11}}, std::pair{2, uint8_t{0x22}}}) {
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteNSInfo", conn, 0, jt::str(kReport), kLong, ns, 2,
+                                 jt::byteArray(data(fill))), 0) << ns;
+    }
+    for (auto [ns, fill] : {std::pair{1, uint8_t{0x11}}, std::pair{2, uint8_t{0x22}}, std::pair{kLong, uint8_t{0}}}) {
+        jbyteArray out = jt::byteArray(std::vector<uint8_t>(256, 0x5A));
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str(kReport), 2, ns, 2, out), 0) << ns;
+        EXPECT_EQ(jt::bytesOf(out), data(fill)) << ns;
+    }
 }
 
 TEST_F(NameSpaces, DataArraysShorterThanTheClientMayMoveAreRefusedUncalled) {

@@ -164,3 +164,72 @@ TEST_F(EntryIndex, AFailedLookupLeavesTheClientUncalledAndTheDataUntouched) {
 }
 
 }  // namespace
+
+// Every native that hands the client a directory handle and a path: a volume path starts at that
+// volume's root, any other path at the handle's directory, and a handle the connection does not
+// hold is refused whatever the path.
+class HandleAndPath : public fstest::FsTest {
+protected:
+    using Call = jint (*)(jint conn, jint dirHandle, const char* path);
+    struct Case {
+        const char* native;
+        Call call;
+        const char* onOtherVolume;  // names DATA:SHARED or an entry below it
+        const char* relative;       // below the handle's directory, SYS:PROJECT~1
+    };
+    static jint entryInfo(jint c, jint h, const char* path) {
+        return jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", c, h, jt::str(path), kDos, kDos, 0xFB, 0xFFF,
+                              jt::make(fstest::kEntryInfoClass));
+    }
+    static jint tempHandle(jint c, jint h, const char* path) {
+        jintArray out = jt::intArray({-1});
+        jint rc = jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", c, h, jt::str(path), kDos, 255, out);
+        if (rc == 0) {
+            EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", c, first(out)), 0);
+        }
+        return rc;
+    }
+    static jint dosInfo(jint c, jint h, const char* path) {
+        return jt::call<jint>(jt::kCal, "ZPSetNSEntryDOSInfo", c, h, jt::str(path), kDos, 0xFB, 0,
+                              jt::make(fstest::kDosInfoClass));
+    }
+    static jint limitList(jint c, jint h, const char* path) {
+        return jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", c, h, jt::str(path), kDos, jt::intArray({-1}),
+                              jt::intArray({-1}));
+    }
+    static jint nsInfo(jint c, jint h, const char* path) {
+        return jt::call<jint>(jt::kCal, "ZPReadNSInfo", c, h, jt::str(path), kDos, kDos, 1,
+                              jt::byteArray(std::vector<uint8_t>(256)));
+    }
+    static jint scanFirst(jint c, jint h, const char* path) {
+        return jt::call<jint>(jt::kCal, "ZPScanNSEntryInfo", c, h, kDos, 0xFB, jt::intArray({0}), jt::intArray({0}),
+                              jt::intArray({-1}), jt::str(path), 0xFFF, jt::make(fstest::kEntryInfoClass));
+    }
+    static jint rights(jint c, jint h, const char* path) {
+        return jt::call<jint>(jt::kCal, "ZPGetEffectiveRights", c, h, jt::str(path), kDos, jt::intArray({-1}));
+    }
+};
+
+TEST_F(HandleAndPath, AVolumePathStartsAtItsVolumeAnyOtherAtTheHandleAndABadHandleIsRefused) {
+    jintArray held = jt::intArray({-1});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PROJECT~1"), kDos, 255, held), 0);
+    const jint handle = first(held);
+    const jint notHeld = handle + 40;
+    const Case cases[] = {
+        {"ZPGetNSEntryInfo", entryInfo, "DATA:SHARED\\DATA.DAT", "ANNUALRE.TXT"},
+        {"ZPAllocTempNSDirHandle", tempHandle, "DATA:SHARED", "NOTES"},
+        {"ZPSetNSEntryDOSInfo", dosInfo, "DATA:SHARED\\DATA.DAT", "NOTES\\TODOLIST.TXT"},
+        {"ZPGetDirSpaceLimitList", limitList, "DATA:SHARED", "NOTES"},
+        {"ZPReadNSInfo", nsInfo, "DATA:SHARED\\DATA.DAT", "ANNUALRE.TXT"},
+        {"ZPScanNSEntryInfo", scanFirst, "DATA:SHARED\\*", "NOTES\\*"},
+        {"ZPGetEffectiveRights", rights, "DATA:SHARED", "NOTES"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(conn, handle, c.onOtherVolume), 0) << c.native << ": the volume wins over the handle";
+        EXPECT_EQ(c.call(conn, handle, c.relative), 0) << c.native << ": relative to the handle";
+        EXPECT_EQ(c.call(conn, 0, c.relative), ZP_ERR_NO_SUCH_VOLUME) << c.native << ": handle 0 needs a volume";
+        EXPECT_EQ(c.call(conn, notHeld, c.onOtherVolume), ZP_ERR_BAD_DIR_HANDLE) << c.native;
+        EXPECT_EQ(c.call(conn, notHeld, c.relative), ZP_ERR_BAD_DIR_HANDLE) << c.native;
+    }
+    EXPECT_EQ(temporaryHandles(), 1u) << "only the one the test holds";
+}

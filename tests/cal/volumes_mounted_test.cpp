@@ -1,5 +1,6 @@
-// The mounted-volume list through CalJNI.ZPScanMountedVolumes (ZEPHRA2 has 40 mounted): the
-// raw request's bytes, the decoding of the two reply fragments, and paging 15 volumes per Java call.
+// The mounted-volume list through CalJNI.ZPScanMountedVolumes (ZEPHRA2 has 40 mounted, ZEPHRA3
+// 49 whose list takes three replies): the raw request's bytes, the decoding of the two reply
+// fragments, and paging 15 volumes per Java call.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,6 +35,25 @@ protected:
             p.names.push_back(jt::utf8(static_cast<jstring>(element(strings, i))));
         p.next = jt::intsOf(next)[0];
         return p;
+    }
+
+    // Every volume of the list, one Java call after another from start 0 (at most 10 calls);
+    // the next value of each call into `nexts` when given.
+    static std::vector<jint> scanAll(jint conn, std::vector<jint>* nexts = nullptr,
+                                     std::vector<std::string>* names = nullptr) {
+        std::vector<jint> seen;
+        jint start = 0;
+        for (int calls = 0; calls < 10; ++calls) {
+            Page p = scan(conn, start);
+            EXPECT_EQ(p.code, 0);
+            if (p.code != 0) break;
+            seen.insert(seen.end(), p.numbers.begin(), p.numbers.end());
+            if (names != nullptr) names->insert(names->end(), p.names.begin(), p.names.end());
+            if (nexts != nullptr) nexts->push_back(p.next);
+            start = p.next;
+            if (start == 0) break;
+        }
+        return seen;
     }
 
     // Scripts one reply: the head's count and next, and the raw item bytes.
@@ -80,6 +100,82 @@ TEST_F(MountedVolumes, ThePagesOfFortyVolumes) {
         EXPECT_EQ(last.names[i], "VOL" + std::to_string(last.numbers[i])) << i;
 }
 
+// The server's own replies, asked for directly: (start, items, next, bytes of items).
+struct ServerReply {
+    uint32_t start, count, next;
+    size_t bytes;
+};
+
+ServerReply askServer(jint conn, uint32_t start) {
+    uint8_t request[15] = {0, 13, 0x34};
+    std::memcpy(request + 3, &start, 4);
+    request[7] = 1;
+    uint8_t head[8] = {}, items[530] = {};
+    ZPFragment q{request, sizeof request};
+    ZPFragment r[2] = {{head, sizeof head}, {items, sizeof items}};
+    EXPECT_EQ(ZPKRPRequest(static_cast<ZPCONN>(conn), 22, 1, &q, 2, r), 0);
+    ServerReply out{start, 0, 0, 0};
+    std::memcpy(&out.count, head, 4);
+    std::memcpy(&out.next, head + 4, 4);
+    for (uint32_t i = 0; i < out.count && out.bytes + 5 <= sizeof items; ++i) out.bytes += 5 + items[out.bytes + 4];
+    return out;
+}
+
+TEST_F(MountedVolumes, AListOfSeveralRepliesComesWholeInOrderOnceEach) {
+    jint conn = connect("ZEPHRA3");
+    // The server: a reply holds what fits its 530 bytes; the one from volume 18 fills them
+    // exactly and still names the next volume.
+    ServerReply first = askServer(conn, 0), exact = askServer(conn, 18);
+    EXPECT_EQ(first.count, 28u);
+    EXPECT_EQ(first.next, 34u);
+    EXPECT_EQ(exact.count, 27u);
+    EXPECT_EQ(exact.bytes, 530u);
+    EXPECT_EQ(exact.next, 52u);
+
+    std::vector<std::string> names;
+    std::vector<jint> nexts;
+    zpsim::clearCalls();
+    std::vector<jint> seen = scanAll(conn, &nexts, &names);
+    EXPECT_EQ(nexts, (std::vector<jint>{18, 37, 55, 0})) << "after the last volume each call gave";
+    EXPECT_EQ(zpsim::callCount(ZPKRPRequest), 4u);
+    std::vector<jint> expected{0, 1};
+    for (jint n = 2; n < 60; ++n)
+        if (n % 5 != 0) expected.push_back(n);
+    EXPECT_EQ(seen, expected) << "every mounted volume once, in order, across the gaps";
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t i = 2; i < names.size(); ++i) {
+        std::string digits = std::to_string(expected[i]);
+        size_t length = expected[i] % 3 == 0 ? 14 : 15;
+        EXPECT_EQ(names[i], "POOL" + std::string(length - 4 - digits.size(), '0') + digits) << i;
+    }
+}
+
+TEST_F(MountedVolumes, AReplyThatFillsExactlyAtTheEndIsFollowedByAnEmptyOne) {
+    // A server of volumes whose whole list is 530 bytes: 26 names of 15 and one of 5.
+    std::string file = "[[server]]\nname = \"FULL1\"\n";
+    for (int n = 0; n < 27; ++n) {
+        std::string digits = std::to_string(n);
+        size_t length = n == 26 ? 5 : 15;
+        file += "[[server.volume]]\nname = \"V" + std::string(length - 1 - digits.size(), '0') + digits + "\"\n";
+    }
+    struct DefaultWorldAfter {
+        ~DefaultWorldAfter() { zpsim::useDefaultWorld(); }
+    } restore;
+    zpsim::loadWorldText(file, "full.toml");
+    jint conn = connect("FULL1");
+    ServerReply whole = askServer(conn, 0);
+    EXPECT_EQ(whole.count, 27u);
+    EXPECT_EQ(whole.bytes, 530u);
+    EXPECT_EQ(whole.next, 27u) << "a full reply looks no further";
+    ServerReply after = askServer(conn, 27);
+    EXPECT_EQ(after.count, 0u);
+    EXPECT_EQ(after.next, 0u);
+
+    std::vector<jint> seen = scanAll(conn);
+    EXPECT_EQ(seen.size(), 27u);
+    EXPECT_EQ(std::set<jint>(seen.begin(), seen.end()).size(), 27u);
+}
+
 TEST_F(MountedVolumes, TheRequestIsLaidOutByteForByte) {
     std::vector<uint8_t> sent;
     uint32_t function = 0, fragments = 0, replies = 0, headLength = 0, itemsLength = 0;
@@ -106,14 +202,7 @@ TEST_F(MountedVolumes, TheRequestIsLaidOutByteForByte) {
 TEST_F(MountedVolumes, ADismountedVolumeInThePageRepeatsAndSkipsNothing) {
     jint conn = connect("ZEPHRA2", true);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", conn, jt::str("VOL05")), 0);
-    std::vector<jint> seen;
-    jint start = 0;
-    do {
-        Page p = scan(conn, start);
-        ASSERT_EQ(p.code, 0);
-        seen.insert(seen.end(), p.numbers.begin(), p.numbers.end());
-        start = p.next;
-    } while (start != 0 && seen.size() < 100);
+    std::vector<jint> seen = scanAll(conn);
     EXPECT_EQ(seen.size(), 39u);
     EXPECT_EQ(std::set<jint>(seen.begin(), seen.end()).size(), 39u);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 5), 0);
@@ -149,6 +238,29 @@ TEST_F(MountedVolumes, RepliesBeyondTheirRecordsAreBounded) {
     EXPECT_EQ(p.numbers, (std::vector<jint>{3, 4}));
     EXPECT_EQ(p.names, (std::vector<std::string>{std::string(19, 'y'), std::string(19, 'z')}));
     EXPECT_EQ(p.next, 0);
+}
+
+TEST_F(MountedVolumes, AnItemEndingOnTheLastByteOfTheReplyIsKeptOneByteMoreIsNot) {
+    jint conn = connect("ZEPHRA2");
+    // Two items of 260 bytes, then one of 10 (ends at byte 530) or of 11 (would end at 531).
+    struct Case {
+        size_t lastName;
+        std::vector<jint> numbers;
+    } cases[] = {{5, {3, 4, 5}}, {6, {3, 4}}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> items = item(3, std::string(255, 'y'));
+        auto second = item(4, std::string(255, 'z'));
+        auto third = item(5, std::string(c.lastName, 'L'));
+        items.insert(items.end(), second.begin(), second.end());
+        items.insert(items.end(), third.begin(), third.end());
+        reply(3, 0, items);
+        Page p = scan(conn, 0);
+        ASSERT_EQ(p.code, 0);
+        EXPECT_EQ(p.numbers, c.numbers) << c.lastName;
+        if (p.names.size() == 3) {
+            EXPECT_EQ(p.names[2], std::string(c.lastName, 'L'));
+        }
+    }
 }
 
 TEST_F(MountedVolumes, PagingAcrossRequestsAndItsEnds) {

@@ -67,6 +67,7 @@ tree = "LAB_TREE"
   [[server.volume]]
   name = "vol1"
   long_names = true
+  name_spaces = [254, 1]
   total_blocks = 1000
 
     [[server.volume.entry]]
@@ -145,7 +146,7 @@ TEST_F(WorldFile, AGoodFileLandsWhereTheClientFunctionsLook) {
     ASSERT_EQ(fs.volumes.size(), 1u);
     zw::Volume& v = fs.volumes[0];
     EXPECT_EQ(v.name, "VOL1");
-    EXPECT_TRUE(v.carries(zw::kLongNameSpace));
+    EXPECT_EQ(v.nameSpaces, (std::vector<uint8_t>{0, 1, zw::kLongNameSpace, 254})) << "in number order";
     EXPECT_EQ(v.freeBlocks, 1000u);
     zw::FsEntry* reports = v.child(0, "Reports", zw::kLongNameSpace);
     ASSERT_NE(reports, nullptr);
@@ -300,6 +301,16 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
          "[[server.volume.entry]]\npath = \"f\"\n",
          "bad.toml:8: server[0].volume[0].entry[1].path: \"f\" is already on V"},
         {"[[server]]\nname = \"A\"\nlike = \"B\"\n", "bad.toml:3: server[0].like: no server B before this one"},
+        {"[[server]]\nname = \"A\"\n[[server.volume]]\nname = \"V\"\nname_spaces = [1, 0]\n",
+         "bad.toml:5: server[0].volume[0].name_spaces: out of range 1..254"},
+        {"[[server]]\nname = \"A\"\n[[server.volume]]\nname = \"V\"\nname_spaces = [255]\n",
+         "bad.toml:5: server[0].volume[0].name_spaces: out of range 1..254"},
+        {"[[server]]\nname = \"A\"\n[[server.volume]]\nname = \"V\"\nname_spaces = [2, 4]\n",
+         "bad.toml:5: server[0].volume[0].name_spaces: name space 4 is long_names = true"},
+        {"[[server]]\nname = \"A\"\n[[server.volume]]\nname = \"V\"\nname_spaces = [3, 3]\n",
+         "bad.toml:5: server[0].volume[0].name_spaces: name space 3 twice"},
+        {"[[server]]\nname = \"A\"\n[[server.volume]]\nname = \"V\"\nname_spaces = 3\n",
+         "bad.toml:5: server[0].volume[0].name_spaces: expected an array of integers, got an integer"},
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"User\"\n"
          "attributes = { Colour = \"red\" }\n",
          "bad.toml:7: directory.object[0].attributes.Colour: no attribute of that name in the schema"},
@@ -360,8 +371,10 @@ std::string describe() {
         zw::ServerFileSystem* fs = nullptr;
         if (ZPCOpenConnByName(0, s.name.c_str(), 0, 0, 0, &conn) == 0) fs = zw::fileSystem().of(conn);
         for (auto& v : fs ? fs->volumes : std::vector<zw::Volume>{}) {
-            out << "  volume " << v.name << " " << v.number << " " << v.nameSpaces.size() << " " << v.mounted << " "
-                << v.totalBlocks << " " << v.freeBlocks << " " << v.blockSize << " " << v.nextNumber << "\n";
+            out << "  volume " << v.name << " " << v.number << " " << v.mounted << " " << v.totalBlocks << " "
+                << v.freeBlocks << " " << v.blockSize << " " << v.nextNumber << " name spaces";
+            for (uint8_t ns : v.nameSpaces) out << " " << int(ns);
+            out << "\n";
             for (auto& e : v.entries) {
                 out << "    entry " << e.number << " " << e.parent << " " << e.directory << " " << e.dosName << "|"
                     << e.longName << " " << e.attributes << " " << e.dataSize << " " << e.spaceAlloc << " "
