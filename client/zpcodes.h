@@ -6,6 +6,9 @@
 // Returned by every function of the simulated client whose family has no simulation yet.
 // Never 0, and outside every range the real libraries use.
 inline constexpr ZPRESULT ZP_ERR_NOT_SIMULATED = -31999;
+// Returned by the simulated client to every call made after ZPTerminate and before the next
+// successful ZPInitialize, when its state is gone.
+inline constexpr ZPRESULT ZP_ERR_CLIENT_TERMINATED = -31998;
 
 // Text conversion (ZPTEXT32).
 inline constexpr ZPRESULT ZP_ERR_UNMAPPABLE_CHAR = -530;   // a character has no local form
