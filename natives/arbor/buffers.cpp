@@ -174,6 +174,7 @@ jint putName(JNIEnv* env, jint context, jint buffer, jstring name) {
 // Buffers ---------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPDSBUF buffer = nullptr;
     jint rc = ZPDSAllocBuf(static_cast<uint32_t>(size), &buffer);
     if (rc != 0) return rc;
@@ -193,6 +194,7 @@ NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
 }
 
 NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     jint rc = ZPDSFreeBuf(*b);
@@ -204,6 +206,7 @@ NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
 }
 
 NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     return ZPDSInitBuf(contextOf(context), static_cast<uint32_t>(operation), *b);
@@ -212,10 +215,12 @@ NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation,
 // Request items ------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring attrName) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutAttrName>(env, context, buffer, attrName);
 }
 
 NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     std::optional<void*> v = addressArg(env, value, HandleKind::NativeBlock);
@@ -224,6 +229,7 @@ NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 }
 
 NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType, jstring attrName) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -232,6 +238,7 @@ NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, 
 }
 
 NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     return ZPDSBeginClassItem(contextOf(context), *b);
@@ -239,20 +246,24 @@ NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buf
 
 // Class items, class names and syntax names are all class items to the client.
 NET_NATIVE(ZPDSPutClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring itemName) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, itemName);
 }
 
 NET_NATIVE(ZPDSPutClassName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring className) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, className);
 }
 
 NET_NATIVE(ZPDSPutSyntaxName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring syntaxName) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, syntaxName);
 }
 
 // Sizes, counts and values of a reply ---------------------------------------------------------------
 
 NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     uint32_t size = 0;
@@ -262,11 +273,13 @@ NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint
 }
 
 NET_NATIVE(ZPDSGetAttrCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetAttrCount>(env, context, buffer, holder);
 }
 
 // The value goes into the memory block the object names (getHandle), or to address 0.
 NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject memory) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     void* value = nullptr;
@@ -288,7 +301,8 @@ NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 
 // Iterations -------------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSCloseIteration)(JNIEnv*, jclass, jint, jint context, jint iterationHandle, jint operation) {
+NET_NATIVE(ZPDSCloseIteration)(JNIEnv* env, jclass, jint, jint context, jint iterationHandle, jint operation) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPDSCloseIteration(contextOf(context), static_cast<ZPITERATION>(iterationHandle),
                               static_cast<uint32_t>(operation));
 }

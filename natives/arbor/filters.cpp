@@ -12,6 +12,7 @@ using namespace jkrp;
 using namespace jkrp::arbor;
 
 NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPDSFILTER cursor = nullptr;
     jint rc = ZPDSAllocFilter(&cursor);
     if (rc != 0) return rc;
@@ -28,6 +29,7 @@ NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
 
 // The token value is a native memory block (a value record or a name) or 0.
 NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jint value, jint syntax) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!c) return kJavaFailure;
     std::optional<void*> v = addressArg(env, value, HandleKind::NativeBlock);
@@ -38,6 +40,7 @@ NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jin
 // Java cannot name a routine for the client to call: 0 passes none, and any other value is
 // refused. The token values stay the caller's native memory.
 NET_NATIVE(ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor, jint freeValue) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);

@@ -78,6 +78,7 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
 
 NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                     jint infoType, jint attrNames, jint replySize, jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const AttrRecordCache* records = attrRecordCacheOf(env, cache);
@@ -95,6 +96,7 @@ NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jin
 
 NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                  jint replySize, jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
@@ -108,6 +110,7 @@ NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint c
 
 NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                jint areaSize, jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
@@ -142,6 +145,7 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
 
 NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
     std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
     if (!reply) return kJavaFailure;
@@ -164,6 +168,7 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
 
 NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jbyteArray value) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
     void* record = nullptr;
@@ -174,6 +179,7 @@ NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
 }
 
 NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!filter) return kJavaFailure;
     void* record = nullptr;
@@ -190,6 +196,7 @@ NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyt
 }
 
 NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);

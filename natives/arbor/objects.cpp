@@ -49,6 +49,7 @@ jint renameNative(JNIEnv* env, jint context, jstring objectName, jstring newName
 // Servers, identity and ids --------------------------------------------------------------------
 
 NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {serverName})) return rc;
     ObjectName name(env, serverName);
     ZPCONN conn = 0;
@@ -58,16 +59,19 @@ NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, j
 }
 
 NET_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) { return ZPDSWhoami(contextOf(context), out); });
 }
 
 NET_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), out);
     });
 }
 
 NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
     uint32_t addresses = 0;
@@ -77,12 +81,14 @@ NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint
 }
 
 NET_NATIVE(ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSMapIDToName(contextOf(context), static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId), out);
     });
 }
 
 NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     LongName name(env, objectName);
     uint32_t id = 0;
@@ -93,6 +99,7 @@ NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, 
 
 NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject first,
                                  jobject auditId) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     uint32_t value = 0, audit = 0;
@@ -102,6 +109,7 @@ NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstrin
 }
 
 NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject root) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return nameResult(env, root, [&](zpunicode* out) { return ZPDSGetPartitionRoot(contextOf(context), name, out); });
@@ -113,6 +121,7 @@ NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstrin
 // handle.
 NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint, jint moreIterations,
                           jint request) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (static_cast<size_t>(env->GetStringLength(objectName)) > kMaxTestedNameUnits) return kNameTooLong;
     std::optional<ZPDSBUF> b = bufferArg(env, request);
@@ -123,6 +132,7 @@ NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objec
 
 NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                              jint moreIterations, jint changes) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, changes);
     if (!b) return kJavaFailure;
@@ -134,16 +144,19 @@ NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 
 NET_NATIVE(ZPDSModifyDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newDN,
                          jint deleteOldName) {
+    CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyDN>(env, context, objectName, newDN, deleteOldName);
 }
 
 NET_NATIVE(ZPDSModifyRDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newRDN,
                           jint deleteOldName) {
+    CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyRDN>(env, context, objectName, newRDN, deleteOldName);
 }
 
 NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring destParentName,
                            jstring destRDN) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, destParentName, destRDN})) return rc;
     ObjectName name(env, objectName);
     ObjectName parent(env, destParentName);
@@ -152,6 +165,7 @@ NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring obje
 }
 
 NET_NATIVE(ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return ZPDSRemoveObject(contextOf(context), name);
@@ -159,6 +173,7 @@ NET_NATIVE(ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 
 NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                              jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
@@ -171,6 +186,7 @@ NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 // The data is a native memory block of size bytes.
 NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                               jint moreIterations, jint size, jint data) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<void*> block = addressArg(env, data, HandleKind::NativeBlock);
     if (!block) return kJavaFailure;
@@ -185,6 +201,7 @@ NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring o
 
 NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType, jint allAttrs,
                      jint attrNames, jobject iteration, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
     if (!names) return kJavaFailure;
@@ -199,6 +216,7 @@ NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName
 
 // A null receiver gets nothing, and the client a null address for it.
 NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn, jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     zpunicode distinguishedName[kNameUnits] = {};
@@ -214,6 +232,7 @@ NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring 
 
 // Every entry-information item is asked for while the block is filled.
 NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     std::optional<jint> handle = getInt(env, memory, "getHandle");
@@ -228,6 +247,7 @@ NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstri
 }
 
 NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -242,6 +262,7 @@ NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectN
 
 NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName, jstring objectName,
                                    jstring attrName, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subjectName, objectName, attrName})) return rc;
     ObjectName subject(env, subjectName);
     ObjectName name(env, objectName);
@@ -255,6 +276,7 @@ NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstr
 NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
                                          jstring subjectName, jint allAttrs, jint attrNames, jobject iteration,
                                          jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, subjectName})) return rc;
     std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
     if (!names) return kJavaFailure;
@@ -270,6 +292,7 @@ NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context
 
 NET_NATIVE(ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
                            jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, attrName})) return rc;
     ObjectName name(env, objectName);
     SchemaName attribute(env, attrName);

@@ -80,11 +80,13 @@ jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject
 // Objects and attributes ------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetObjectCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
                               jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     zpunicode objectName[kNameUnits] = {};
@@ -99,6 +101,7 @@ NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buff
 
 NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
                             jobject syntaxId) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     zpunicode attrName[kNameUnits] = {};
@@ -115,6 +118,7 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 // Definitions ---------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     zpunicode attrName[kSchemaNameUnits] = {};
@@ -131,10 +135,12 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 }
 
 NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassDefCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     zpunicode className[kSchemaNameUnits] = {};
@@ -147,10 +153,12 @@ NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer
 }
 
 NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassItemCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     zpunicode itemName[kSchemaNameUnits] = {};
@@ -160,10 +168,12 @@ NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffe
 }
 
 NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetSyntaxCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     zpunicode syntaxName[kSchemaNameUnits] = {};
@@ -181,17 +191,20 @@ NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffe
 
 NET_NATIVE(ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
                                  jobject replicaType) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetPartitionInfo>(env, context, buffer, root, replicaType);
 }
 
 NET_NATIVE(ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
                               jobject partitionCount) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetServerName>(env, context, buffer, server, partitionCount);
 }
 
 // The two addresses are inside the buffer's reply: their ints live no longer than it.
 NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
                                        jobject end) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     const void* startAddress = nullptr;
@@ -209,6 +222,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, 
 
 NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
                                     jint, jobject result) {
+    CLIENT_GATE_OR_RETURN(env);
     PieceKind kind = partitionPiece(infoType);
     if (kind == PieceKind::Unhandled) return kUnhandledInfoType;
     std::optional<void*> startAddress = addressArg(env, start, HandleKind::ReplyAddress);
@@ -249,6 +263,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jin
 
 // The result block must hold the piece the flag asks for.
 NET_NATIVE(ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> dsiHandle = getInt(env, dsiInfo, "getHandle");
     if (!dsiHandle) return kJavaFailure;
     std::optional<jint> dsiSize = getInt(env, dsiInfo, "getSize");

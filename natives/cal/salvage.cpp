@@ -38,6 +38,7 @@ jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
 
 CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle, jintArray iterHandle,
                                   jintArray volume, jintArray dirBase, jobject deletedFile) {
+    CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
     jint start = 0;
     env->GetIntArrayRegion(iterHandle, 0, 1, &start);
@@ -58,6 +59,7 @@ CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle
 
 CAL_NATIVE(ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
                                jint dirBase, jstring name) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> text(env, name);
     if (jint rc = text.convert()) return rc;
     return ZPPurgeDeletedFile(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle),
@@ -67,6 +69,7 @@ CAL_NATIVE(ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, j
 
 CAL_NATIVE(ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
                                  jint dirBase, jstring deletedName, jstring newName) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> deleted(env, deletedName);
     LocalText<kPathSize> recovered(env, newName);
     if (jint rc = convertAll(deleted, recovered)) return rc;

@@ -8,6 +8,7 @@ using namespace jkrp::cal;
 
 CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
                             jintArray openCount) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<128> text(env, name);
     if (jint rc = text.convert()) return rc;
     ZPSEMHANDLE semaphore = 0;
@@ -20,6 +21,7 @@ CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint i
 }
 
 CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value, jintArray openCount) {
+    CLIENT_GATE_OR_RETURN(env);
     int16_t current = 0;
     uint16_t count = 0;
     jint rc = ZPExamineSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), &current, &count);
@@ -29,14 +31,17 @@ CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint
     return setOptionalFirstInt(out, openCount, count).result();
 }
 
-CAL_NATIVE(ZPWaitOnSemaphore)(JNIEnv*, jclass, jint conn, jint handle, jint timeout) {
+CAL_NATIVE(ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPWaitOnSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), static_cast<uint32_t>(timeout));
 }
 
-CAL_NATIVE(ZPSignalSemaphore)(JNIEnv*, jclass, jint conn, jint handle) {
+CAL_NATIVE(ZPSignalSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPSignalSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
 }
 
-CAL_NATIVE(ZPCloseSemaphore)(JNIEnv*, jclass, jint conn, jint handle) {
+CAL_NATIVE(ZPCloseSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPCloseSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
 }
