@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "conn_connections.h"
 #include "dir_iterators.h"
 #include "jvm.h"
 #include "lifecycle.h"
@@ -258,6 +259,58 @@ TEST_F(Lifecycle, NativesWithoutAClientWorkWhileDetached) {
                                   jt::byteArray({'o', 0, 'k', 0, 0, 0}), 0);
     EXPECT_FALSE(jt::takeException());
     EXPECT_EQ(jt::utf8(text), "ok");
+}
+
+// A native still inside the gate holds detach back: the client is terminated only after the
+// native has left, and not at all when it stays past detach's wait (the ending process takes it);
+// the next attach then only opens the gate again.
+TEST_F(Lifecycle, DetachTerminatesNothingUnderANativeStillInside) {
+    struct Case {
+        int insideMs;
+        bool terminated;
+    };
+    for (Case c : {Case{200, true}, Case{1500, false}}) {
+        SCOPED_TRACE(c.insideMs);
+        attach();
+        std::atomic<bool> inside{false};
+        zpsim::on(ZPCSetPrimConn, [&](ZPCONN) {
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.insideMs));
+            return ZPRESULT{0};
+        });
+        zpsim::clearCalls();
+        jt::NativeMethod setPrimary = jt::staticMethod(jt::kClx, "ZPCSetPrimConn");
+        std::atomic<jint> rc{-2};
+        std::atomic<bool> thrown{false};
+        std::thread caller([&] {
+            JNIEnv* te = nullptr;
+            jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&te), nullptr);
+            rc = te->CallStaticIntMethod(setPrimary.cls, setPrimary.id, 1);
+            thrown = te->ExceptionCheck();
+            te->ExceptionClear();
+            jt::vm()->DetachCurrentThread();
+        });
+        while (!inside) std::this_thread::yield();
+        detach();  // no sim call here: the script holds the simulator's lock while it sleeps
+        caller.join();
+        EXPECT_EQ(rc.load(), 0) << "the native inside completed its call";
+        EXPECT_FALSE(thrown.load());
+        if (c.terminated) {
+            EXPECT_EQ(zpsim::callNames(),
+                      (std::vector<std::string>{"ZPCSetPrimConn", "ZPUSStandardUnicodeRelease", "ZPTerminate"}));
+            continue;
+        }
+        EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPCSetPrimConn"});
+        EXPECT_EQ(attachState().textBackEnd, JKRP_TEXT_STANDARD) << "kept for the native inside";
+        attach();
+        zpsim::returns(ZPCSetPrimConn, ZPRESULT{0});
+        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCSetPrimConn", 1), 0);
+        EXPECT_FALSE(jt::takeException());
+        EXPECT_EQ(zpsim::callNames(), (std::vector<std::string>{"ZPCSetPrimConn", "ZPCSetPrimConn"}))
+            << "the client still runs: no second initialisation";
+        detach();
+        EXPECT_EQ(zpsim::callNames().back(), "ZPTerminate");
+    }
 }
 
 // Java threads call natives of several shapes (a String in, ints only, a String out, a directory
