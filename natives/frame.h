@@ -1,6 +1,7 @@
 // The shared frame of every native: RAII owners for what a native takes from Java, and one
 // helper per Java-side shape for what it writes back.
 //
+//   CLIENT_GATE_OR_RETURN(env);                     // the client stays attached until the return
 //   LocalText<49> name(env, jname);                 // characters taken now
 //   if (jint rc = convertAll(name)) return rc;      // conversions in parameter order
 //   ZPCONN conn = 0;
@@ -8,8 +9,9 @@
 //   if (rc != 0) return rc;
 //   return Outputs(env).setInt(holder, conn).result();
 //
-// Every owner releases on every return path. After any JNI call that may raise, the helpers
-// stop: an Outputs chain skips its later writes and reports -1 with the exception pending.
+// Every native that calls a client enters the gate first (lifecycle.h). Every owner releases on
+// every return path. After any JNI call that may raise, the helpers stop: an Outputs chain skips
+// its later writes and reports -1 with the exception pending.
 #pragma once
 
 #include <jni.h>
@@ -25,6 +27,7 @@
 #include <utility>
 
 #include "codes.h"
+#include "lifecycle.h"
 #include "text.h"
 #include "zpdefs.h"
 

@@ -1,7 +1,10 @@
 #include "lifecycle.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <iterator>
+#include <thread>
 
 #include "dir_iterators.h"
 #include "loader.h"
@@ -14,8 +17,8 @@ static_assert(std::size(ZP_DS_ITERATOR_FUNCTION_NAMES) == kOptionalDirectoryFunc
 
 namespace {
 
-// The bound table, published whole by attach and withdrawn whole at the start of detach: a
-// native running on another thread while the library detaches sees the table or none.
+// The bound table, published whole by attach and withdrawn whole by detach once the gate is
+// empty.
 struct OptionalTable {
     void* entries[kOptionalDirectoryFunctionCount] = {};
     void* library = nullptr;
@@ -44,13 +47,71 @@ void bindOptionalDirectoryFunctions() {
 }
 
 void unbindOptionalDirectoryFunctions() {
-    // The library stays mapped as a static dependency: a native that took an entry just
-    // before can still complete its call.
     if (const OptionalTable* table = published.exchange(nullptr, std::memory_order_seq_cst))
         platform::releaseLibrary(table->library);
 }
 
+// Whether the client's initialisation succeeded and its termination is still to come, and the
+// code of the latest initialisation that failed. Written by the entry point only.
+bool clientStarted = false;
+std::atomic<ZPRESULT> failedInitialisation{0};  // read by refused natives on any thread
+
+// Waits for the natives inside the gate to leave; false when they outlast the wait (a thread may
+// be stopped inside one while the process exits, or be the one that is exiting).
+bool gateEmptied() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (gate::word.load(std::memory_order_acquire) >= gate::kOneInside) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+void attach() {
+    if (clientStarted) {  // a detach that found natives still inside left everything in place
+        gate::word.fetch_or(gate::kOpen, std::memory_order_release);
+        return;
+    }
+    // A client that did not start is never called: the gate stays closed.
+    if (ZPRESULT rc = ZPInitialize(nullptr, nullptr)) {
+        failedInitialisation.store(rc, std::memory_order_relaxed);
+        return;
+    }
+    clientStarted = true;
+    failedInitialisation.store(0, std::memory_order_relaxed);
+    initTextConversion();
+    bindOptionalDirectoryFunctions();
+    gate::word.fetch_or(gate::kOpen, std::memory_order_release);
+}
+
+void detach() {
+    gate::word.fetch_and(~gate::kOpen, std::memory_order_acq_rel);
+    // Natives still inside after the wait keep what they use: the ending process takes it all.
+    if (!clientStarted || !gateEmptied()) return;
+    unbindOptionalDirectoryFunctions();
+    releaseTextConversion();
+    ZPTerminate(nullptr);
+    clientStarted = false;
+}
+
 }  // namespace
+
+namespace gate {
+
+std::atomic<uint32_t> word{0};
+
+void refuse(JNIEnv* env) {
+    char message[128];
+    if (ZPRESULT rc = failedInitialisation.load(std::memory_order_relaxed))
+        std::snprintf(message, sizeof message,
+                      "the jkrp library is not attached: the client's initialisation gave %d - NATIVE",
+                      static_cast<int>(rc));
+    else
+        std::snprintf(message, sizeof message, "the jkrp library is detached - NATIVE");
+    throwJavaException(env, "java/lang/IllegalStateException", message);
+}
+
+}  // namespace gate
 
 bool optionalDirectoryFunctionsPresent() { return published.load(std::memory_order_acquire) != nullptr; }
 
@@ -65,16 +126,8 @@ void* optionalDirectoryFunctionAddress(OptionalDirectoryFunction which) {
 extern "C" int jkrpEntryPoint(void*, uint32_t reason, void*) {
     using namespace jkrp;
     switch (reason) {
-    case JKRP_PROCESS_ATTACH:
-        ZPInitialize(nullptr, nullptr);
-        initTextConversion();
-        bindOptionalDirectoryFunctions();
-        break;
-    case JKRP_PROCESS_DETACH:
-        unbindOptionalDirectoryFunctions();
-        releaseTextConversion();
-        ZPTerminate(nullptr);
-        break;
+    case JKRP_PROCESS_ATTACH: attach(); break;
+    case JKRP_PROCESS_DETACH: detach(); break;
     default:
         break;
     }

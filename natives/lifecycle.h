@@ -1,7 +1,12 @@
-// The library's entry point and the state it sets up for the natives.
+// The library's entry point, the state it sets up for the natives, and the gate every native
+// that calls a client passes.
 #pragma once
 
+#include <jni.h>
+
+#include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 #include "export.h"
 
@@ -49,4 +54,54 @@ Fn* optionalDirectoryFunction(OptionalDirectoryFunction which) {
     return reinterpret_cast<Fn*>(optionalDirectoryFunctionAddress(which));
 }
 
+// The gate between the natives and the client: open from a successful attach to the start of
+// detach. One word holds the open bit and twice the number of natives inside, so entering and
+// leaving are one atomic step each.
+namespace gate {
+inline constexpr uint32_t kOpen = 1, kOneInside = 2;
+extern std::atomic<uint32_t> word;
+// Throws IllegalStateException saying why the gate is closed.
+void refuse(JNIEnv* env);
+}  // namespace gate
+
+// A native's passage through the gate, entered at the native's top and held until it returns,
+// across its conversions and client calls. Detach closes the gate and waits for every native
+// inside to leave before it releases text conversion, the optional table and the client. Where
+// the gate is closed, the native returns at once with the exception pending.
+class ClientGate {
+public:
+    explicit ClientGate(JNIEnv* env) {
+        if (gate::word.fetch_add(gate::kOneInside, std::memory_order_acquire) & gate::kOpen) return;
+        gate::word.fetch_sub(gate::kOneInside, std::memory_order_release);
+        entered_ = false;
+        gate::refuse(env);
+    }
+    ~ClientGate() {
+        if (entered_) gate::word.fetch_sub(gate::kOneInside, std::memory_order_release);
+    }
+    ClientGate(const ClientGate&) = delete;
+    ClientGate& operator=(const ClientGate&) = delete;
+    explicit operator bool() const { return entered_; }
+
+private:
+    bool entered_ = true;
+};
+
+// What a refused native returns, whatever its type: -1 as a code, false, or null.
+struct GateRefusal {
+    constexpr operator jint() const { return -1; }
+    constexpr operator jboolean() const { return JNI_FALSE; }
+    template <class T>
+        requires std::is_pointer_v<T>
+    constexpr operator T() const {
+        return nullptr;
+    }
+};
+
 }  // namespace jkrp
+
+// The first line of every native that calls a client: enters the gate for the rest of the native,
+// or returns -1 (false, null) with IllegalStateException pending.
+#define CLIENT_GATE_OR_RETURN(env)          \
+    ::jkrp::ClientGate jkrpClientGate_(env); \
+    if (!jkrpClientGate_) return ::jkrp::GateRefusal{}

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "frame.h"
 #include "zptext.h"
@@ -62,39 +60,10 @@ constexpr TextOps tableOps{tablesToLocal, tablesToLocal, tablesFromLocal};
 constexpr TextState standardState{TextBackEnd::Standard, &standardOps, nullptr, nullptr};
 TextState tablesState{TextBackEnd::Tables, &tableOps, nullptr, nullptr};  // handles set before publishing
 
-// The state conversions use: null until attach succeeds, and again from the start of detach.
-// Natives may still run while the library detaches (at process exit, on other threads), so
-// the state is published whole and withdrawn whole, and detach releases the client's text
-// service only after the conversions that took the state have finished with it.
+// The state conversions use: null until attach succeeds, and again from detach. Conversions run
+// inside a native's client gate, and detach releases the client's text service only after every
+// native has left the gate, so a conversion that took the state finishes with it intact.
 std::atomic<const TextState*> published{nullptr};
-std::atomic<int> conversionsRunning{0};
-
-// A conversion's use of the published state, for as long as it lives.
-class StateInUse {
-public:
-    StateInUse() {
-        conversionsRunning.fetch_add(1, std::memory_order_seq_cst);
-        state_ = published.load(std::memory_order_seq_cst);
-    }
-    ~StateInUse() { conversionsRunning.fetch_sub(1, std::memory_order_seq_cst); }
-    StateInUse(const StateInUse&) = delete;
-    StateInUse& operator=(const StateInUse&) = delete;
-    const TextState* get() const { return state_; }
-
-private:
-    const TextState* state_;
-};
-
-// Waits for conversions already under way; false when they outlast the wait (a thread may be
-// stopped inside one while the process exits).
-bool conversionsFinished() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (conversionsRunning.load(std::memory_order_seq_cst) != 0) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 bool isHighSurrogate(jchar u) { return u >= 0xD800 && u < 0xDC00; }
 bool isLowSurrogate(jchar u) { return u >= 0xDC00 && u < 0xE000; }
@@ -122,12 +91,12 @@ private:
 };
 
 jint convert(JNIEnv* env, ToLocalFn TextOps::*slot, char* dest, uint32_t destSize, const jchar* chars, jsize count) {
-    StateInUse state;
-    if (state.get() == nullptr) return -1;
+    const TextState* state = published.load(std::memory_order_acquire);
+    if (state == nullptr) return -1;
     size_t available = count > 0 ? static_cast<size_t>(count) : 0;
     TerminatedSource source(chars, cutAtWholeCharacter(chars, available, destSize));
     if (!source) return env ? throwOutOfMemory(env, "text conversion") : -1;
-    return (state.get()->ops->*slot)(*state.get(), dest, destSize, source.get(), count);
+    return (state->ops->*slot)(*state, dest, destSize, source.get(), count);
 }
 
 }  // namespace
@@ -161,8 +130,6 @@ jint initTextConversion() {
 void releaseTextConversion() {
     const TextState* state = published.exchange(nullptr, std::memory_order_seq_cst);
     if (state == nullptr) return;
-    // Left to the ending process when a conversion is still running.
-    if (!conversionsFinished()) return;
     if (state->backEnd == TextBackEnd::Standard) ZPUSStandardUnicodeRelease();
     else ZPTextFreeTables();
 }
@@ -191,12 +158,12 @@ jint toLocalPathText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* ch
 jint newJavaStringFromLocal(JNIEnv* env, jstring* result, zpunicode* work, size_t workUnits, const char* local) {
     uint32_t length = 0;
     {
-        StateInUse state;
-        if (state.get() == nullptr) return -1;
+        const TextState* state = published.load(std::memory_order_acquire);
+        if (state == nullptr) return -1;
         if (workUnits == 0) return -1;
         size_t n = ZPTextLength(local);
         auto capacity = static_cast<uint32_t>(std::min(n + 1, workUnits));
-        if (jint rc = state.get()->ops->fromLocal(*state.get(), work, capacity, local, &length)) return rc;
+        if (jint rc = state->ops->fromLocal(*state, work, capacity, local, &length)) return rc;
         // A length beyond the work area is the client's mistake: keep what fits, whole.
         if (length > capacity - 1)
             length = static_cast<uint32_t>(

@@ -22,6 +22,7 @@ struct Entry {
     std::deque<std::any> scripts;    // std::function<F>: one per upcoming call
     std::deque<int32_t> failures;    // codes for the upcoming calls, set by name (failNext)
     bool returnsCode = false;        // the function returns a completion code
+    bool startsClient = false;       // ZPInitialize: the one call a terminated client takes
 };
 
 // All client calls run under this lock, so the world and the log need no other.
@@ -29,6 +30,11 @@ std::recursive_mutex& lock();
 Entry& entry(const std::string& name);
 void registerAddress(const char* name, const void* address, bool returnsCode);
 void record(Call call);
+// Whether the client is terminated (between ZPTerminate and the next successful ZPInitialize);
+// a call then is counted and refused. Under lock().
+bool refusedAsTerminated(const Entry& e);
+// The world's ZPInitialize and ZPTerminate: the client's state made anew, or gone. Under lock().
+void setClientTerminated(bool terminated);
 // Whether calls are being recorded (setRecording); the stubs capture nothing otherwise.
 bool recording();
 // Runs after every reset(), to rebuild a family's part of the world.
@@ -81,6 +87,10 @@ template <class R, class... A>
 struct Invoker<R(A...)> {
     static R run(Entry& e, A... args) {
         std::lock_guard guard(lock());
+        if (refusedAsTerminated(e)) {
+            if constexpr (std::is_same_v<R, ZPRESULT>) return ZP_ERR_CLIENT_TERMINATED;
+            else return R{};
+        }
         if (recording()) record(Call{e.name, {capture(args)...}});
         if constexpr (std::is_same_v<R, ZPRESULT>) {
             if (!e.failures.empty()) {

@@ -15,6 +15,8 @@ struct Registry {
     std::vector<Call> log;
     std::vector<std::function<void()>> rebuilders;
     std::function<void()> seed;
+    bool terminated = false;
+    std::string lastAfterTerminate;
 };
 
 Registry& registry() {
@@ -32,7 +34,10 @@ std::recursive_mutex& lock() {
 Entry& entry(const std::string& name) {
     std::lock_guard guard(lock());
     auto [it, inserted] = registry().entries.try_emplace(name);
-    if (inserted) it->second.name = name;
+    if (inserted) {
+        it->second.name = name;
+        it->second.startsClient = name == "ZPInitialize";
+    }
     return it->second;
 }
 
@@ -55,6 +60,32 @@ void setRecording(bool on) {
 }
 
 void record(Call call) { registry().log.push_back(std::move(call)); }
+
+namespace {
+std::atomic<size_t> afterTerminate{0};
+}  // namespace
+
+bool refusedAsTerminated(const Entry& e) {
+    Registry& r = registry();
+    if (!r.terminated || e.startsClient) return false;
+    afterTerminate.fetch_add(1, std::memory_order_relaxed);
+    r.lastAfterTerminate = e.name;
+    return true;
+}
+
+void setClientTerminated(bool terminated) { registry().terminated = terminated; }
+
+bool clientTerminated() {
+    std::lock_guard guard(lock());
+    return registry().terminated;
+}
+
+size_t callsAfterTerminate() { return afterTerminate.load(std::memory_order_relaxed); }
+
+std::string lastCallAfterTerminate() {
+    std::lock_guard guard(lock());
+    return registry().lastAfterTerminate;
+}
 
 void onReset(std::function<void()> rebuild) {
     std::lock_guard guard(lock());

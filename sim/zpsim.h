@@ -151,6 +151,15 @@ bool failNext(const std::string& name, int32_t code, int times = 1);
 // its calls since the last reset() or clearCalls() (recorded only while recording is on).
 size_t callCount(const std::string& name);
 
+// The client's own state, which ZPTerminate frees as a real client does and ZPInitialize makes
+// anew. A call in between (ZPInitialize aside) reaches no client: it runs nothing, returns
+// ZP_ERR_CLIENT_TERMINATED (or a zero value) and is counted here, recorded or not. reset() leaves
+// this state alone. Before the first ZPInitialize the world serves every call.
+bool clientTerminated();
+// Calls that met a terminated client, over the process's life, and the latest one's name.
+size_t callsAfterTerminate();
+std::string lastCallAfterTerminate();
+
 // Text library settings.
 namespace text {
 // Code page of the local strings: "CP850" (single-byte, the default) or "CP932" (double-byte).

@@ -176,6 +176,7 @@ jint putName(JNIEnv* env, jint context, jint buffer, jstring name) {
 // Buffers ---------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSBUF buffer = nullptr;
     jint rc = ZPDSAllocBuf(static_cast<uint32_t>(size), &buffer);
@@ -196,6 +197,7 @@ NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
 }
 
 NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     jint rc = ZPDSFreeBuf(*b);
@@ -207,6 +209,7 @@ NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
 }
 
 NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     return ZPDSInitBuf(contextOf(context), static_cast<uint32_t>(operation), *b);
@@ -215,10 +218,12 @@ NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation,
 // Request items ------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring attrName) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutAttrName>(env, context, buffer, attrName);
 }
 
 NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     std::optional<void*> v = valueBlockArg(env, value, static_cast<uint32_t>(syntax));
@@ -227,6 +232,7 @@ NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 }
 
 NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType, jstring attrName) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -235,6 +241,7 @@ NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, 
 }
 
 NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     return ZPDSBeginClassItem(contextOf(context), *b);
@@ -242,20 +249,24 @@ NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buf
 
 // Class items, class names and syntax names are all class items to the client.
 NET_NATIVE(ZPDSPutClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring itemName) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, itemName);
 }
 
 NET_NATIVE(ZPDSPutClassName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring className) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, className);
 }
 
 NET_NATIVE(ZPDSPutSyntaxName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring syntaxName) {
+    CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, syntaxName);
 }
 
 // Sizes, counts and values of a reply ---------------------------------------------------------------
 
 NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     uint32_t size = 0;
@@ -265,11 +276,13 @@ NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint
 }
 
 NET_NATIVE(ZPDSGetAttrCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetAttrCount>(env, context, buffer, holder);
 }
 
 // The value goes into the memory block the object names (getHandle), or to address 0.
 NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject memory) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     void* value = nullptr;
@@ -287,7 +300,8 @@ NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 
 // Iterations -------------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSCloseIteration)(JNIEnv*, jclass, jint, jint context, jint iterationHandle, jint operation) {
+NET_NATIVE(ZPDSCloseIteration)(JNIEnv* env, jclass, jint, jint context, jint iterationHandle, jint operation) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPDSCloseIteration(contextOf(context), static_cast<ZPITERATION>(iterationHandle),
                               static_cast<uint32_t>(operation));
 }

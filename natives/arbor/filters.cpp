@@ -15,6 +15,7 @@ using namespace jkrp::arbor;
 // The client has no call that frees a cursor before it goes into a buffer: the holder is checked
 // before one is made.
 NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSFILTER cursor = nullptr;
     jint rc = ZPDSAllocFilter(&cursor);
@@ -33,6 +34,7 @@ NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
 // The token value is a native memory block (a value record or a name) or 0. The client reads
 // a value token's record and an attribute name token's string: each must lie inside its block.
 NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jint value, jint syntax) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!c) return kJavaFailure;
     auto kind = static_cast<uint32_t>(token);
@@ -46,6 +48,7 @@ NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jin
 // Java cannot name a routine for the client to call: 0 passes none, and any other value is
 // refused. The token values stay the caller's native memory.
 NET_NATIVE(ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor, jint freeValue) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);

@@ -60,6 +60,7 @@ jint fetch(JNIEnv* env, jobject iterationHandle, jint reply, Call call) {
 NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint value1,
                                 jint value2, jint value3, jint value4, jint value5, jint value6, jint value7,
                                 jstring firstName, jstring secondName, jint value8, jint value9, jintArray iterator) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
     ObjectName base(env, baseObjectName);
     DirName<kSchemaNameUnits> first(env, firstName);
@@ -78,6 +79,7 @@ NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring
 
 NET_NATIVE(ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                               jstring subordinateName, jint value1, jint value2, jintArray iterator) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, objectName, iterator)) return rc;
     ObjectName object(env, objectName);
     DirName<kSchemaNameUnits> cls(env, className);
@@ -93,11 +95,13 @@ NET_NATIVE(ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring o
 }
 
 NET_NATIVE(ZPDSItrDestroy)(JNIEnv* env, jclass, jint iterator) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* destroy = ITERATOR_ENTRY(env, ItrDestroy);
     return destroy ? destroy(iterator) : kJavaFailure;
 }
 
 NET_NATIVE(ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jintArray newIterator) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* clone = ITERATOR_ENTRY(env, ItrClone);
     if (clone == nullptr) return kJavaFailure;
     if (jint rc = OutputsReady(env).setFirstInt(newIterator).result()) return rc;
@@ -109,18 +113,21 @@ NET_NATIVE(ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jintArray newIterat
 // The low byte of the entry's result is the answer; any non-zero byte is true.
 extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtFirst(JNIEnv* env, jclass,
                                                                                                 jint iterator) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* atFirst = ITERATOR_ENTRY(env, ItrAtFirst);
     return atFirst != nullptr && (atFirst(iterator) & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtEOF(JNIEnv* env, jclass,
                                                                                               jint iterator) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* atEof = ITERATOR_ENTRY(env, ItrAtEOF);
     return atEof != nullptr && (atEof(iterator) & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 // Each flag reaches Java as a proper boolean: any non-zero byte is true.
 NET_NATIVE(ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray firstFlag, jbooleanArray secondFlag) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* getInfo = ITERATOR_ENTRY(env, ItrGetInfo);
     if (getInfo == nullptr) return kJavaFailure;
     uint8_t first = 0, second = 0;
@@ -137,6 +144,7 @@ NET_NATIVE(ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray fir
 
 // The position starts at 0, so a call that fails without setting it never shows stack contents.
 NET_NATIVE(ZPDSItrGetPosition)(JNIEnv* env, jclass, jint iterator, jintArray position, jint value) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* getPosition = ITERATOR_ENTRY(env, ItrGetPosition);
     if (getPosition == nullptr) return kJavaFailure;
     uint32_t at = 0;
@@ -145,17 +153,20 @@ NET_NATIVE(ZPDSItrGetPosition)(JNIEnv* env, jclass, jint iterator, jintArray pos
 }
 
 NET_NATIVE(ZPDSItrSetPosition)(JNIEnv* env, jclass, jint iterator, jint position, jint value) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* setPosition = ITERATOR_ENTRY(env, ItrSetPosition);
     return setPosition ? setPosition(iterator, static_cast<uint32_t>(position), static_cast<uint32_t>(value))
                        : kJavaFailure;
 }
 
 NET_NATIVE(ZPDSItrSetPositionFromIterator)(JNIEnv* env, jclass, jint iterator, jint source, jint value) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* setFrom = ITERATOR_ENTRY(env, ItrSetPositionFromIterator);
     return setFrom ? setFrom(iterator, source, static_cast<uint32_t>(value)) : kJavaFailure;
 }
 
 NET_NATIVE(ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value, jint option) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName, value})) return rc;
     DirName<kSchemaNameUnits> attr(env, attrName);
     ObjectName text(env, value);
@@ -164,6 +175,7 @@ NET_NATIVE(ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName
 }
 
 NET_NATIVE(ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jintArray skipped) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* skip = ITERATOR_ENTRY(env, ItrSkip);
     if (skip == nullptr) return kJavaFailure;
     if (jint rc = OutputsReady(env).setFirstInt(skipped).result()) return rc;  // the iterator moves
@@ -174,6 +186,7 @@ NET_NATIVE(ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint count, jint val
 
 NET_NATIVE(ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
                            jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
         auto* next = ITERATOR_ENTRY(env, ItrGetNext);
         return next ? next(iterator, static_cast<uint32_t>(count), static_cast<uint32_t>(value), handle, buffer)
@@ -183,6 +196,7 @@ NET_NATIVE(ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint 
 
 NET_NATIVE(ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
                            jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
         auto* prev = ITERATOR_ENTRY(env, ItrGetPrev);
         return prev ? prev(iterator, static_cast<uint32_t>(count), static_cast<uint32_t>(value), handle, buffer)
@@ -191,6 +205,7 @@ NET_NATIVE(ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint 
 }
 
 NET_NATIVE(ZPDSItrGetCurrent)(JNIEnv* env, jclass, jint iterator, jobject iterationHandle, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
         auto* current = ITERATOR_ENTRY(env, ItrGetCurrent);
         return current ? current(iterator, handle, buffer) : kJavaFailure;
@@ -199,6 +214,7 @@ NET_NATIVE(ZPDSItrGetCurrent)(JNIEnv* env, jclass, jint iterator, jobject iterat
 
 // The count starts at 0 and is written whatever the result, also when the table is absent.
 NET_NATIVE(ZPDSItrCount)(JNIEnv* env, jclass, jint iterator, jint value1, jint value2, jint value3, jintArray count) {
+    CLIENT_GATE_OR_RETURN(env);
     uint32_t counted = 0;
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();

@@ -80,6 +80,7 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
 
 NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                     jint infoType, jint attrNames, jint replySize, jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const AttrRecordCache* records = attrRecordCacheOf(env, cache);
@@ -98,6 +99,7 @@ NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jin
 
 NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                  jint replySize, jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
@@ -113,6 +115,7 @@ NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint c
 
 NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                jint areaSize, jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
@@ -147,6 +150,7 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
 
 NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jobjectArray result) {
+    CLIENT_GATE_OR_RETURN(env);
     if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
     std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
     if (!reply) return kJavaFailure;
@@ -169,6 +173,7 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
 
 NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jbyteArray value) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
     void* record = nullptr;
@@ -179,6 +184,7 @@ NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
 }
 
 NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!filter) return kJavaFailure;
     void* record = nullptr;
@@ -195,6 +201,7 @@ NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyt
 }
 
 NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);

@@ -38,6 +38,7 @@ jint listNative(JNIEnv* env, jint context, jobject iteration, jbyteArray reply, 
 }  // namespace
 
 NET_NATIVE(ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration, jbyteArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return listNative(env, context, iteration, reply, [&](ZPDSBUF buffer, ZPITERATION* handle) {
@@ -47,6 +48,7 @@ NET_NATIVE(ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName
 
 NET_NATIVE(ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                                jbyteArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return listNative(env, context, iteration, reply, [&](ZPDSBUF buffer, ZPITERATION* handle) {
@@ -57,6 +59,7 @@ NET_NATIVE(ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring 
 // Null class and subordinate names reach the client as null addresses.
 NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                                    jstring subordinateName, jobject iteration, jbyteArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     ClassName cls(env, className);
@@ -70,6 +73,7 @@ NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstr
 NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                             jstring subordinateName, jobject iteration, jint timeStamp, jboolean onlyContainers,
                             jbyteArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<void*> stamp = optionalBlockWithRoom(env, timeStamp, sizeof(ZPDSTimestamp));
     if (!stamp) return kJavaFailure;
@@ -87,6 +91,7 @@ NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring obj
 NET_NATIVE(ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope, jint searchAliases,
                        jint filter, jint infoType, jint allAttrs, jint attrNames, jobject iteration,
                        jint countObjectsToSearch, jobject countObjectsSearched, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {baseObjectName})) return rc;
     IterationHolder holder(env, iteration);
     if (!holder.ok()) return kJavaFailure;

@@ -24,18 +24,22 @@ jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject 
 }  // namespace
 
 NET_NATIVE(ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject abbreviated) {
+    CLIENT_GATE_OR_RETURN(env);
     return transformName<kRelativeNameUnits>(env, ZPDSAbbreviateName, context, name, abbreviated);
 }
 
 NET_NATIVE(ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject canonical) {
+    CLIENT_GATE_OR_RETURN(env);
     return transformName<kNameUnits>(env, ZPDSCanonicalizeName, context, name, canonical);
 }
 
 NET_NATIVE(ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject typeless) {
+    CLIENT_GATE_OR_RETURN(env);
     return transformName<kNameUnits>(env, ZPDSRemoveAllTypes, context, name, typeless);
 }
 
 NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text, jobject replaced) {
+    CLIENT_GATE_OR_RETURN(env);
     return transformName<kRelativeNameUnits>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
 }
 
@@ -44,6 +48,7 @@ NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, j
 // before it can.
 NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
                             jobject objectId) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (jint rc = OutputsReady(env).setOptionalInt(connection).setOptionalInt(objectId).result()) return rc;
     DirName<kRelativeNameUnits> name(env, objectName);
@@ -58,6 +63,7 @@ NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring obj
 }
 
 NET_NATIVE(ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     DirName<kSchemaNameUnits> name(env, attrName);
     uint32_t syntax = 0;
@@ -68,12 +74,14 @@ NET_NATIVE(ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring att
 
 // The client's result is not examined: the bytes start at 0, so a failed call reports 0.0.0.0.
 NET_NATIVE(ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject major, jobject minor, jobject revision, jobject fourth) {
+    CLIENT_GATE_OR_RETURN(env);
     uint8_t v[4] = {};
     ZPGetZPNetVersion(&v[0], &v[1], &v[2], &v[3]);
     return Outputs(env).setInt(major, v[0]).setInt(minor, v[1]).setInt(revision, v[2]).setInt(fourth, v[3]).result();
 }
 
 NET_NATIVE(ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject time) {
+    CLIENT_GATE_OR_RETURN(env);
     uint32_t seconds = 0;
     jint rc = ZPGetFileServerUTCTime(static_cast<ZPCONN>(connection), &seconds);
     if (rc != 0) return rc;
@@ -82,6 +90,7 @@ NET_NATIVE(ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject
 
 NET_NATIVE(ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes, jint syntaxNames,
                              jobject iterationHandle, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
     if (!iteration.ok()) return kJavaFailure;
     std::optional<ZPDSBUF> names = bufferArg(env, syntaxNames);

@@ -49,6 +49,7 @@ jint renameNative(JNIEnv* env, jint context, jstring objectName, jstring newName
 // Servers, identity and ids --------------------------------------------------------------------
 
 NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {serverName})) return rc;
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ObjectName name(env, serverName);
@@ -59,16 +60,19 @@ NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, j
 }
 
 NET_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) { return ZPDSWhoami(contextOf(context), out); });
 }
 
 NET_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), out);
     });
 }
 
 NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
     uint32_t addresses = 0;
@@ -78,12 +82,14 @@ NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint
 }
 
 NET_NATIVE(ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSMapIDToName(contextOf(context), static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId), out);
     });
 }
 
 NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     LongName name(env, objectName);
     uint32_t id = 0;
@@ -94,6 +100,7 @@ NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, 
 
 NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject first,
                                  jobject auditId) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     uint32_t value = 0, audit = 0;
@@ -103,6 +110,7 @@ NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstrin
 }
 
 NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject root) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return nameResult(env, root, [&](zpunicode* out) { return ZPDSGetPartitionRoot(contextOf(context), name, out); });
@@ -114,6 +122,7 @@ NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstrin
 // handle.
 NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint, jint moreIterations,
                           jint request) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (static_cast<size_t>(env->GetStringLength(objectName)) > kMaxTestedNameUnits) return kNameTooLong;
     std::optional<ZPDSBUF> b = bufferArg(env, request);
@@ -124,6 +133,7 @@ NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objec
 
 NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                              jint moreIterations, jint changes) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, changes);
     if (!b) return kJavaFailure;
@@ -135,16 +145,19 @@ NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 
 NET_NATIVE(ZPDSModifyDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newDN,
                          jint deleteOldName) {
+    CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyDN>(env, context, objectName, newDN, deleteOldName);
 }
 
 NET_NATIVE(ZPDSModifyRDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newRDN,
                           jint deleteOldName) {
+    CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyRDN>(env, context, objectName, newRDN, deleteOldName);
 }
 
 NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring destParentName,
                            jstring destRDN) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, destParentName, destRDN})) return rc;
     ObjectName name(env, objectName);
     ObjectName parent(env, destParentName);
@@ -153,6 +166,7 @@ NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring obje
 }
 
 NET_NATIVE(ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return ZPDSRemoveObject(contextOf(context), name);
@@ -160,6 +174,7 @@ NET_NATIVE(ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 
 NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                              jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
@@ -172,6 +187,7 @@ NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 // The data is a native memory block holding at least size bytes.
 NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                               jint moreIterations, jint size, jint data) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<void*> block = blockWithRoom(env, data, static_cast<uint32_t>(size));
     if (!block) return kJavaFailure;
@@ -186,6 +202,7 @@ NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring o
 
 NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType, jint allAttrs,
                      jint attrNames, jobject iteration, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
     if (!names) return kJavaFailure;
@@ -200,6 +217,7 @@ NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName
 
 // A null receiver gets nothing, and the client a null address for it.
 NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn, jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     zpunicode distinguishedName[kNameUnits] = {};
@@ -215,6 +233,7 @@ NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring 
 
 // Every entry-information item is asked for while the block is filled.
 NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     std::optional<NativeBlock> block = memoryObjectArg(env, memory);
@@ -225,6 +244,7 @@ NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstri
 }
 
 NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -239,6 +259,7 @@ NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectN
 
 NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName, jstring objectName,
                                    jstring attrName, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subjectName, objectName, attrName})) return rc;
     ObjectName subject(env, subjectName);
     ObjectName name(env, objectName);
@@ -252,6 +273,7 @@ NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstr
 NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
                                          jstring subjectName, jint allAttrs, jint attrNames, jobject iteration,
                                          jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, subjectName})) return rc;
     std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
     if (!names) return kJavaFailure;
@@ -267,6 +289,7 @@ NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context
 
 NET_NATIVE(ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
                            jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, attrName})) return rc;
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ObjectName name(env, objectName);

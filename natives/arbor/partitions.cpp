@@ -16,18 +16,21 @@ uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 }  // namespace
 
 NET_NATIVE(ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
     Name root(env, partitionRoot);
     return ZPDSRemovePartition(contextOf(context), root);
 }
 
 NET_NATIVE(ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {newPartitionRoot})) return rc;
     Name root(env, newPartitionRoot);
     return ZPDSSplitPartition(contextOf(context), root, u32(flags));
 }
 
 NET_NATIVE(ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subordinatePartition})) return rc;
     Name root(env, subordinatePartition);
     return ZPDSJoinPartitions(contextOf(context), root, u32(flags));
@@ -35,12 +38,14 @@ NET_NATIVE(ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring 
 
 NET_NATIVE(ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                            jint replicaType) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
     return ZPDSAddReplica(contextOf(context), serverName, root, u32(replicaType));
 }
 
 NET_NATIVE(ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
     return ZPDSRemoveReplica(contextOf(context), serverName, root);
@@ -48,6 +53,7 @@ NET_NATIVE(ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring s
 
 NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
                                   jint newReplicaType) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {replicaName, server})) return rc;
     Name serverName(env, server), replica(env, replicaName);
     return ZPDSChangeReplicaType(contextOf(context), replica, serverName, u32(newReplicaType));
@@ -55,6 +61,7 @@ NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstri
 
 NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                            jstring server) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
     Name root(env, partitionRoot), serverName(env, server);
     return ZPDSPartitionReceiveAllUpdates(contextOf(context), root, serverName);
@@ -62,6 +69,7 @@ NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint conte
 
 NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                         jstring server) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
     Name root(env, partitionRoot), serverName(env, server);
     return ZPDSPartitionSendAllUpdates(contextOf(context), root, serverName);
@@ -69,6 +77,7 @@ NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context,
 
 NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                               jint seconds) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
     return ZPDSSyncPartition(contextOf(context), serverName, root, u32(seconds));
@@ -76,12 +85,14 @@ NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring s
 
 NET_NATIVE(ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                                     jstring destinationServer, jint actionFlags, jint delaySeconds) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot, destinationServer})) return rc;
     Name serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
     return ZPDSSyncReplicaToServer(contextOf(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
 }
 
 NET_NATIVE(ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
     Name root(env, partitionRoot);
     return ZPDSAbortPartitionOperation(contextOf(context), root);
@@ -89,6 +100,7 @@ NET_NATIVE(ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context,
 
 NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                              jobject iterationHandle, jint moreIterations, jint request) {
+    CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
     if (!iteration.ok()) return kJavaFailure;
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
@@ -101,6 +113,7 @@ NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring se
 
 NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
                                jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
     if (!iteration.ok()) return kJavaFailure;
     if (jint rc = requireStrings(env, {server})) return rc;
@@ -113,6 +126,7 @@ NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject 
 
 NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
                                       jint infoFlags, jint reply) {
+    CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
     if (!iteration.ok()) return kJavaFailure;
     if (jint rc = requireStrings(env, {server})) return rc;

@@ -85,11 +85,13 @@ jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject
 // Objects and attributes ------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetObjectCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
                               jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     OutputsReady ready(env);
@@ -106,6 +108,7 @@ NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buff
 
 NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
                             jobject syntaxId) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendUnicode(name).setOptionalInt(valueCount).setOptionalInt(syntaxId).result())
@@ -124,6 +127,7 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 // Definitions ---------------------------------------------------------------------------------------
 
 NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
@@ -151,10 +155,12 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 }
 
 NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassDefCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
@@ -175,10 +181,12 @@ NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer
 }
 
 NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassItemCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendUnicode(name).result()) return rc;
@@ -189,10 +197,12 @@ NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffe
 }
 
 NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+    CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetSyntaxCount>(env, context, buffer, holder);
 }
 
 NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
@@ -217,17 +227,20 @@ NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffe
 
 NET_NATIVE(ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
                                  jobject replicaType) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetPartitionInfo>(env, context, buffer, root, replicaType);
 }
 
 NET_NATIVE(ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
                               jobject partitionCount) {
+    CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetServerName>(env, context, buffer, server, partitionCount);
 }
 
 // The two addresses are inside the buffer's reply: their ints live no longer than it.
 NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
                                        jobject end) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env).setInt(start).setInt(end).result()) return rc;
@@ -246,6 +259,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, 
 
 NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
                                     jint, jobject result) {
+    CLIENT_GATE_OR_RETURN(env);
     PieceKind kind = partitionPiece(infoType);
     if (kind == PieceKind::Unhandled) return kUnhandledInfoType;
     std::optional<void*> startAddress = addressArg(env, start, HandleKind::ReplyAddress);
@@ -286,6 +300,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jin
 
 // The result block must hold the piece the flag asks for.
 NET_NATIVE(ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<NativeBlock> dsi = memoryObjectArg(env, dsiInfo);
     if (!dsi) return kJavaFailure;
     std::optional<NativeBlock> piece = memoryObjectArg(env, result);

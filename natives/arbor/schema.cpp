@@ -45,6 +45,7 @@ jmethodID getDataOf(JNIEnv* env, jclass cls) { return cls ? env->GetMethodID(cls
 }  // namespace
 
 NET_NATIVE(ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject definition) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     SchemaName name(env, attrName);
     ZPDSAttrDef record{};
@@ -68,6 +69,7 @@ NET_NATIVE(ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attr
 
 NET_NATIVE(ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring className, jobject definition,
                             jint classItems) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
     ZPDSClassDef record{};
@@ -86,6 +88,7 @@ NET_NATIVE(ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring cla
 }
 
 NET_NATIVE(ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className, jint optionalAttrs) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
     std::optional<ZPDSBUF> attrs = bufferArg(env, optionalAttrs);
@@ -94,12 +97,14 @@ NET_NATIVE(ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring 
 }
 
 NET_NATIVE(ZPDSRemoveAttrDef)(JNIEnv* env, jclass, jint, jint context, jstring attrName) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     SchemaName name(env, attrName);
     return ZPDSRemoveAttrDef(contextOf(context), name);
 }
 
 NET_NATIVE(ZPDSRemoveClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
     return ZPDSRemoveClassDef(contextOf(context), name);
@@ -129,10 +134,12 @@ jint readDefinitions(JNIEnv* env, Read* read, jint context, jint infoType, jint 
 
 NET_NATIVE(ZPDSReadAttrDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allAttrs, jint attrNames,
                             jobject iterationHandle, jbyteArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     return readDefinitions(env, ZPDSReadAttrDef, context, infoType, allAttrs, attrNames, iterationHandle, reply);
 }
 
 NET_NATIVE(ZPDSReadClassDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allClasses, jint classNames,
                              jobject iterationHandle, jbyteArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     return readDefinitions(env, ZPDSReadClassDef, context, infoType, allClasses, classNames, iterationHandle, reply);
 }

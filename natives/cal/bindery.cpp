@@ -80,11 +80,18 @@ jint jkrp::cal::requireObject(JNIEnv* env, jobject object, const char* what) {
 
 // The bindery as a whole ------------------------------------------------------------------------
 
-CAL_NATIVE(ZPOpenBindery)(JNIEnv*, jclass, jint conn) { return ZPOpenBindery(static_cast<ZPCONN>(conn)); }
+CAL_NATIVE(ZPOpenBindery)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return ZPOpenBindery(static_cast<ZPCONN>(conn));
+}
 
-CAL_NATIVE(ZPCloseBindery)(JNIEnv*, jclass, jint conn) { return ZPCloseBindery(static_cast<ZPCONN>(conn)); }
+CAL_NATIVE(ZPCloseBindery)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return ZPCloseBindery(static_cast<ZPCONN>(conn));
+}
 
 CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
+    CLIENT_GATE_OR_RETURN(env);
     uint8_t level = 0;
     uint32_t id = 0;
     jint rc = ZPGetBinderyAccessLevel(static_cast<ZPCONN>(conn), &level, &id);
@@ -95,18 +102,21 @@ CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject acce
 // Objects -----------------------------------------------------------------------------------------
 
 CAL_NATIVE(ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
+    CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPCreateObject(static_cast<ZPCONN>(conn), name, u32(type), u32(flags), u32(security));
 }
 
 CAL_NATIVE(ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type) {
+    CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPDeleteObject(static_cast<ZPCONN>(conn), name, u32(type));
 }
 
 CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
+    CLIENT_GATE_OR_RETURN(env);
     Name oldName(env, joldName);
     Name newName(env, jnewName);
     if (jint rc = convertAll(oldName, newName)) return rc;
@@ -114,6 +124,7 @@ CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jst
 }
 
 CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
+    CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPChangeObjectSecurity(static_cast<ZPCONN>(conn), name, u32(type), u32(security));
@@ -121,6 +132,7 @@ CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname
 
 // The password converts as general text into a 129-byte buffer, wiped when the call returns.
 CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
+    CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     LocalText<kPasswordSize> password(env, jpassword);
     struct Wipe {
@@ -132,6 +144,7 @@ CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jna
 }
 
 CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jobject objectId) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, objectId, "object ID holder")) return rc;
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
@@ -143,6 +156,7 @@ CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint ty
 }
 
 CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
+    CLIENT_GATE_OR_RETURN(env);
     char name[kBinderyNameSize] = {};
     uint16_t type = 0;
     jint rc = ZPGetObjectName(static_cast<ZPCONN>(conn), u32(objectId), name, &type);
@@ -154,6 +168,7 @@ CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobje
 
 CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
                                      jobject blocksInUse, jobject restricted) {
+    CLIENT_GATE_OR_RETURN(env);
     uint32_t left = 0, inUse = 0;
     uint8_t limited = 0;
     jint rc = ZPGetObjectDiskSpaceLeft(static_cast<ZPCONN>(conn), u32(objectId), &left, &inUse, &limited);
@@ -169,6 +184,7 @@ CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint object
 CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
                          jobject objectName, jobject objectType, jobject objectFlags, jobject objectSecurity,
                          jobject hasProperties) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<uint32_t> id = scanPosition(env, objectId);
     if (!id) return kJavaFailure;
     Name searchName(env, jsearchName);
@@ -193,6 +209,7 @@ CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, ji
 // Object name enumeration ---------------------------------------------------------------------
 
 CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPOBJNAMESHANDLE names = 0;
     jint rc = ZPGetObjectNamesBeginA(static_cast<ZPCONN>(conn), &names);
@@ -204,6 +221,7 @@ CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handl
 // client is told, so its reply is always terminated. The name converts from the code page like
 // every other local string.
 CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject size, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> names = getInt(env, handle, "intValue");
     if (!names) return kJavaFailure;
     std::optional<jint> requested = getInt(env, size, "intValue");
@@ -235,6 +253,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
 }
 
 CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> names = getInt(env, handle, "intValue");
     if (!names) return kJavaFailure;
     return ZPGetObjectNamesEndA(u32(*names));
@@ -244,15 +263,18 @@ CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
 
 CAL_NATIVE(ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
                              jint security) {
+    CLIENT_GATE_OR_RETURN(env);
     return onProperty(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
 }
 
 CAL_NATIVE(ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
+    CLIENT_GATE_OR_RETURN(env);
     return onProperty(env, ZPDeleteProperty, conn, jname, type, jproperty);
 }
 
 CAL_NATIVE(ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                      jint security) {
+    CLIENT_GATE_OR_RETURN(env);
     return onProperty(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
 }
 
@@ -261,6 +283,7 @@ CAL_NATIVE(ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jna
 CAL_NATIVE(ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
                            jobject iterHandle, jobject propertyName, jobject propertyFlags, jobject propertySecurity,
                            jobject valueAvailable, jobject moreProperties) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, moreProperties, "more-properties holder")) return rc;
     Name name(env, jname);
     Name pattern(env, jpattern);
@@ -309,6 +332,7 @@ jint onSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, b
 CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                 jint segmentNumber, jbyteArray segmentData, jobject moreSegments,
                                 jobject propertyFlags) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, moreSegments, "more-segments holder")) return rc;
     uint8_t more = 0, flags = 0;
     jint rc = onSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
@@ -322,6 +346,7 @@ CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, j
 // The more flag goes to the client as 255 or 0.
 CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                  jint segmentNumber, jbyteArray segmentData, jboolean moreSegments) {
+    CLIENT_GATE_OR_RETURN(env);
     uint8_t more = moreSegments != 0 ? 255 : 0;
     return onSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
         return ZPWritePropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
@@ -333,15 +358,18 @@ CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, 
 
 CAL_NATIVE(ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                              jstring jmember, jint memberType) {
+    CLIENT_GATE_OR_RETURN(env);
     return onMember(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
 CAL_NATIVE(ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                   jstring jmember, jint memberType) {
+    CLIENT_GATE_OR_RETURN(env);
     return onMember(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
 CAL_NATIVE(ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                             jstring jmember, jint memberType) {
+    CLIENT_GATE_OR_RETURN(env);
     return onMember(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
 }

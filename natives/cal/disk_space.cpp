@@ -64,6 +64,7 @@ LimitSummary summarize(const ZPDirSpaceLimitList& list) {
 
 CAL_NATIVE(ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jintArray lowestLimit, jintArray firstLevelValue) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<257> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
@@ -81,6 +82,7 @@ CAL_NATIVE(ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandl
 // Returns the set call's code; the temporary handle's release never replaces it.
 CAL_NATIVE(ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                jint limit) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<257> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
@@ -91,6 +93,7 @@ CAL_NATIVE(ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, j
 // A null path asks for the volume itself, with directory handle 0.
 CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstring path, jint nameSpace,
                               jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (path != nullptr) {
         PathText<257> text(env, path);
@@ -122,6 +125,7 @@ CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstri
 
 CAL_NATIVE(ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHandle, jint requestedSize,
                                     jintArray resultingSize) {
+    CLIENT_GATE_OR_RETURN(env);
     uint32_t size = 0;
     jint rc = ZPSetCompressedFileSize(static_cast<ZPCONN>(conn), static_cast<ZPFILEHANDLE>(fileHandle),
                                       static_cast<uint32_t>(requestedSize), &size);
@@ -130,6 +134,7 @@ CAL_NATIVE(ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHan
 }
 
 CAL_NATIVE(ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jobject utilization) {
+    CLIENT_GATE_OR_RETURN(env);
     uint16_t directories = 0, files = 0, blocks = 0;
     jint rc = ZPGetDiskUtilization(static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId),
                                    static_cast<uint32_t>(volume), &directories, &files, &blocks);

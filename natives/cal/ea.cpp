@@ -63,6 +63,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_freePt
 
 CAL_NATIVE(ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jstring name, jint nameSpace,
                      jint eaHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     PathText<kPathSize> pathText(env, path);
@@ -73,6 +74,7 @@ CAL_NATIVE(ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring pat
 }
 
 CAL_NATIVE(ZPCloseEA)(JNIEnv* env, jclass, jint eaHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     return ZPCloseEA(handle);
@@ -80,6 +82,7 @@ CAL_NATIVE(ZPCloseEA)(JNIEnv* env, jclass, jint eaHandle) {
 
 CAL_NATIVE(ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint offset, jint size, jintArray totalSize,
                      jintArray amountRead) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     if (jint rc = OutputsReady(env).setFirstInt(totalSize).setFirstInt(amountRead).result()) return rc;
@@ -99,6 +102,7 @@ CAL_NATIVE(ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint
 
 CAL_NATIVE(ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteArray buffer, jint offset, jint size,
                       jintArray amountWritten) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     if (jint rc = OutputsReady(env).setFirstInt(amountWritten).result()) return rc;
@@ -116,6 +120,7 @@ CAL_NATIVE(ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteA
 
 CAL_NATIVE(ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint findBlock,
                           jint eaHandle, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* find = blockOf<ZPEAFindBlock>(env, findBlock, "find block");
     if (find == nullptr) return kJavaFailure;
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
@@ -135,6 +140,7 @@ CAL_NATIVE(ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstrin
 }
 
 CAL_NATIVE(ZPFindNextEA)(JNIEnv* env, jclass, jint findBlock, jint eaHandle, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     auto* find = blockOf<ZPEAFindBlock>(env, findBlock, "find block");
     if (find == nullptr) return kJavaFailure;
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");

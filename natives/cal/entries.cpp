@@ -93,6 +93,7 @@ jint plainNSInfo(JNIEnv* env, jint conn, jint dirHandle, jstring path, jint sour
 
 CAL_NATIVE(ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                              jint dstNameSpace, jint searchAttributes, jint infoMask, jobject entryInfo) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPEntryInfo info{};
@@ -106,6 +107,7 @@ CAL_NATIVE(ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jst
 CAL_NATIVE(ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint searchAttributes,
                               jintArray volNumber, jintArray dirNumber, jintArray searchDirNumber, jstring path,
                               jint infoMask, jobject entryInfo) {
+    CLIENT_GATE_OR_RETURN(env);
     if (searchDirNumber == nullptr) return throwNullArgument(env, "int[] searchDirNumber");
     jint start = 0;
     env->GetIntArrayRegion(searchDirNumber, 0, 1, &start);
@@ -147,6 +149,7 @@ CAL_NATIVE(ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, ji
 }
 
 CAL_NATIVE(ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray nameSpaces) {
+    CLIENT_GATE_OR_RETURN(env);
     uint8_t list[ZP_NS_LIST_SIZE] = {};
     uint8_t count = 0;
     jint rc = ZPGetNSLoadedList(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), ZP_NS_LIST_SIZE, list, &count);
@@ -167,6 +170,7 @@ CAL_NATIVE(ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobje
 CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                 jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
                                 jintArray fileHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
@@ -180,6 +184,7 @@ CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, 
 CAL_NATIVE(ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint dataStream, jstring path,
                           jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
                           jintArray fileHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
@@ -192,6 +197,7 @@ CAL_NATIVE(ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint n
 
 CAL_NATIVE(ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                             jint searchAttributes) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     return ZPDeleteNSEntry(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
@@ -200,6 +206,7 @@ CAL_NATIVE(ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstr
 
 CAL_NATIVE(ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jstring oldName,
                        jboolean oldIsFile, jstring newName, jboolean convertName) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> oldText(env, oldName);
     PathText<kPathSize> newText(env, newName);
     if (jint rc = convertAll(oldText, newText)) return rc;
@@ -221,17 +228,20 @@ CAL_NATIVE(ZPGetNSInfo)(JNIEnv*, jclass, jint, jint, jint) { return -1; }
 
 CAL_NATIVE(ZPReadNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                          jint dstNameSpace, jint infoMask, jbyteArray data) {
+    CLIENT_GATE_OR_RETURN(env);
     return plainNSInfo<ZPReadNSInfo, true>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
 }
 
 CAL_NATIVE(ZPWriteNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                           jint dstNameSpace, jint infoMask, jbyteArray data) {
+    CLIENT_GATE_OR_RETURN(env);
     return plainNSInfo<ZPWriteNSInfo, false>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
 }
 
 CAL_NATIVE(ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                                  jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
                                  jbyteArray data) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     ZPEntryIndex index{};
     if (jint rc = indexOf(conn, dirHandle, srcNameSpace, dstNameSpace, index, text)) return rc;
@@ -250,6 +260,7 @@ CAL_NATIVE(ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle,
 CAL_NATIVE(ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                                   jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
                                   jbyteArray data, jint offset) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     ZPEntryIndex index{};
     if (jint rc = indexOf(conn, dirHandle, srcNameSpace, dstNameSpace, index, text)) return rc;
@@ -272,6 +283,7 @@ CAL_NATIVE(ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle
 
 CAL_NATIVE(ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                 jint searchAttributes, jint modifyMask, jobject dosInfo) {
+    CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     Record r(env, dosInfo);
@@ -299,6 +311,7 @@ CAL_NATIVE(ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, 
 
 CAL_NATIVE(ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jint newHandleNameSpace, jintArray handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(handle).result()) return rc;
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
@@ -312,6 +325,7 @@ CAL_NATIVE(ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandl
     return written;
 }
 
-CAL_NATIVE(ZPDeallocateDirectoryHandle)(JNIEnv*, jclass, jint conn, jint dirHandle) {
+CAL_NATIVE(ZPDeallocateDirectoryHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPDeallocateDirectoryHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle));
 }

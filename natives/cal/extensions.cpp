@@ -43,6 +43,7 @@ jint setVersionAndQuery(JNIEnv* env, Outputs& out, jobject extension, const Exte
 }  // namespace
 
 CAL_NATIVE(ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject extension) {
+    CLIENT_GATE_OR_RETURN(env);
     if (extension == nullptr) return throwNullArgument(env, "extension object");
     auto name = getObject(env, extension, "getExtensionName", "()Ljava/lang/String;");
     if (!name) return kJavaFailure;
@@ -60,6 +61,7 @@ CAL_NATIVE(ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject 
 
 // One extension per call: the one after the object's current ID, written into the object.
 CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extension) {
+    CLIENT_GATE_OR_RETURN(env);
     if (extension == nullptr) return throwNullArgument(env, "extension object");
     auto from = getInt(env, extension, "getExtensionID");
     if (!from) return kJavaFailure;
@@ -82,6 +84,7 @@ CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extensio
 // by that buffer whatever length the client reports.
 CAL_NATIVE(ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn, jint extensionId, jbyteArray request,
                                   jint replySize, jobjectArray reply) {
+    CLIENT_GATE_OR_RETURN(env);
     if (request == nullptr) return throwNullArgument(env, "byte[] request");
     if (reply == nullptr) return throwNullArgument(env, "byte[][] reply");
     ByteElements requestBytes(env, request, Release::CopyBack);

@@ -5,8 +5,9 @@
 using namespace jkrp;
 using namespace jkrp::cal;
 
-CAL_NATIVE(ZPSetFileServerDateAndTime)(JNIEnv*, jclass, jint conn, jint year, jint month, jint day, jint hour,
+CAL_NATIVE(ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jint year, jint month, jint day, jint hour,
                                        jint minute, jint second) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPSetFileServerDateAndTime(static_cast<ZPCONN>(conn), static_cast<uint32_t>(year),
                                       static_cast<uint32_t>(month), static_cast<uint32_t>(day),
                                       static_cast<uint32_t>(hour), static_cast<uint32_t>(minute),
@@ -14,12 +15,14 @@ CAL_NATIVE(ZPSetFileServerDateAndTime)(JNIEnv*, jclass, jint conn, jint year, ji
 }
 
 CAL_NATIVE(ZPSMLoadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<483> text(env, moduleText);
     if (jint rc = text.convert()) return rc;
     return ZPSMLoadKMOD(static_cast<ZPCONN>(conn), text);
 }
 
 CAL_NATIVE(ZPSMUnloadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<483> text(env, moduleText);
     if (jint rc = text.convert()) return rc;
     return ZPSMUnloadKMOD(static_cast<ZPCONN>(conn), text);

@@ -113,6 +113,7 @@ jint pageVolumes(ZPCONN conn, uint32_t flags, uint32_t nameSpace, uint32_t& star
 
 CAL_NATIVE(ZPScanMountedVolumes)(JNIEnv* env, jclass, jint conn, jint start, jobjectArray numbers,
                                  jobjectArray names, jintArray next) {
+    CLIENT_GATE_OR_RETURN(env);
     MountedVolume list[kPerCall];
     uint32_t from = static_cast<uint32_t>(start);
     size_t count = 0;

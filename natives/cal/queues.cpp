@@ -197,6 +197,7 @@ jint copyList(JNIEnv* env, jintArray array, const uint32_t* values, size_t count
 // Job records ---------------------------------------------------------------------------------
 
 CAL_NATIVE(ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job, jobject fileHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
     if (jint rc = jobFromJava(env, job, record)) return rc;
@@ -209,6 +210,7 @@ CAL_NATIVE(ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, job
 }
 
 CAL_NATIVE(ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     ZPQueueJob record{};
     if (jint rc = jobFromJava(env, job, record)) return rc;
@@ -218,6 +220,7 @@ CAL_NATIVE(ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId,
 }
 
 CAL_NATIVE(ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject job) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     ZPQueueJob record{};
     jint rc = ZPReadQueueJobEntry2(connOf(conn), u32(queueId), u32(jobNumber), &record);
@@ -227,6 +230,7 @@ CAL_NATIVE(ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, j
 
 CAL_NATIVE(ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobType, jobject job,
                                jobject fileHandle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
     ZPFILEHANDLE file = 0;
@@ -239,23 +243,28 @@ CAL_NATIVE(ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jin
 
 // Other job operations --------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCloseFileAndStartQueueJob2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+CAL_NATIVE(ZPCloseFileAndStartQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPCloseFileAndStartQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
-CAL_NATIVE(ZPCloseFileAndAbortQueueJob2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+CAL_NATIVE(ZPCloseFileAndAbortQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPCloseFileAndAbortQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
-CAL_NATIVE(ZPRemoveJobFromQueue2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber) {
+CAL_NATIVE(ZPRemoveJobFromQueue2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPRemoveJobFromQueue2(connOf(conn), u32(queueId), u32(jobNumber));
 }
 
-CAL_NATIVE(ZPChangeQueueJobPosition2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber, jint position) {
+CAL_NATIVE(ZPChangeQueueJobPosition2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint position) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPChangeQueueJobPosition2(connOf(conn), u32(queueId), u32(jobNumber), u32(position));
 }
 
 CAL_NATIVE(ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject size) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, size, "size holder")) return rc;
     uint32_t bytes = 0;
     jint rc = ZPGetQueueJobFileSize2(connOf(conn), u32(queueId), u32(jobNumber), &bytes);
@@ -266,6 +275,7 @@ CAL_NATIVE(ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId,
 // The job list object's counts and first 250 numbers go in; an array shorter than that raises
 // the VM's ArrayIndexOutOfBoundsException before the client is called.
 CAL_NATIVE(ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jint startPosition, jobject jobList) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, jobList, "job list")) return rc;
     std::optional<jint> total = getInt(env, jobList, "getTotalQueueJobs");
     if (!total) return kJavaFailure;
@@ -296,23 +306,28 @@ CAL_NATIVE(ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jin
 
 // Queue servers -------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPAttachQueueServerToQueue)(JNIEnv*, jclass, jint conn, jint queueId) {
+CAL_NATIVE(ZPAttachQueueServerToQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPAttachQueueServerToQueue(connOf(conn), u32(queueId));
 }
 
-CAL_NATIVE(ZPDetachQueueServerFromQueue)(JNIEnv*, jclass, jint conn, jint queueId) {
+CAL_NATIVE(ZPDetachQueueServerFromQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPDetachQueueServerFromQueue(connOf(conn), u32(queueId));
 }
 
-CAL_NATIVE(ZPChangeToClientRights2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber) {
+CAL_NATIVE(ZPChangeToClientRights2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPChangeToClientRights2(connOf(conn), u32(queueId), u32(jobNumber));
 }
 
-CAL_NATIVE(ZPFinishServicingQueueJob2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber, jint charge) {
+CAL_NATIVE(ZPFinishServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint charge) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPFinishServicingQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), u32(charge));
 }
 
-CAL_NATIVE(ZPAbortServicingQueueJob2)(JNIEnv*, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+CAL_NATIVE(ZPAbortServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPAbortServicingQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
@@ -320,6 +335,7 @@ CAL_NATIVE(ZPAbortServicingQueueJob2)(JNIEnv*, jclass, jint conn, jint queueId, 
 
 CAL_NATIVE(ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint queueType, jint dirHandle, jstring jpath,
                           jobject queueId) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(queueId).result()) return rc;
     LocalText<kBinderyNameSize> name(env, jname);
     LocalText<255> path(env, jpath);
@@ -332,11 +348,13 @@ CAL_NATIVE(ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint qu
     return Outputs(env).setInt(queueId, static_cast<jint>(id)).result();
 }
 
-CAL_NATIVE(ZPDestroyQueue)(JNIEnv*, jclass, jint conn, jint queueId) {
+CAL_NATIVE(ZPDestroyQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPDestroyQueue(connOf(conn), u32(queueId));
 }
 
-CAL_NATIVE(ZPSetQueueCurrentStatus2)(JNIEnv*, jclass, jint conn, jint queueId, jint status) {
+CAL_NATIVE(ZPSetQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint status) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPSetQueueCurrentStatus2(connOf(conn), u32(queueId), u32(status));
 }
 
@@ -344,6 +362,7 @@ CAL_NATIVE(ZPSetQueueCurrentStatus2)(JNIEnv*, jclass, jint conn, jint queueId, j
 // stay here.
 CAL_NATIVE(ZPReadQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint, jint, jint,
                                       jintArray serverIds, jintArray serverConnections) {
+    CLIENT_GATE_OR_RETURN(env);
     uint32_t status = 0, entries = 0, servers = 0;
     uint32_t ids[ZP_QUEUE_SERVER_LIST_SIZE] = {}, connections[ZP_QUEUE_SERVER_LIST_SIZE] = {};
     jint rc = ZPReadQueueCurrentStatus2(connOf(conn), u32(queueId), &status, &entries, &servers, ids, connections);

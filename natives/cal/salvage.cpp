@@ -47,6 +47,7 @@ jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
 
 CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle, jintArray iterHandle,
                                   jintArray volume, jintArray dirBase, jobject deletedFile) {
+    CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
     if (jint rc = OutputsReady(env).setFirstInt(iterHandle).setFirstInt(volume).setFirstInt(dirBase).result()) return rc;
     if (jint rc = checkDeletedFile(env, deletedFile)) return rc;
@@ -69,6 +70,7 @@ CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle
 
 CAL_NATIVE(ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
                                jint dirBase, jstring name) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> text(env, name);
     if (jint rc = text.convert()) return rc;
     return ZPPurgeDeletedFile(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle),
@@ -78,6 +80,7 @@ CAL_NATIVE(ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, j
 
 CAL_NATIVE(ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
                                  jint dirBase, jstring deletedName, jstring newName) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> deleted(env, deletedName);
     LocalText<kPathSize> recovered(env, newName);
     if (jint rc = convertAll(deleted, recovered)) return rc;

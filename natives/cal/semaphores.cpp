@@ -8,6 +8,7 @@ using namespace jkrp::cal;
 
 CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
                             jintArray openCount) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(handle).setOptionalFirstInt(openCount).result()) return rc;
     LocalText<128> text(env, name);
     if (jint rc = text.convert()) return rc;
@@ -21,6 +22,7 @@ CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint i
 }
 
 CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value, jintArray openCount) {
+    CLIENT_GATE_OR_RETURN(env);
     int16_t current = 0;
     uint16_t count = 0;
     jint rc = ZPExamineSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), &current, &count);
@@ -30,14 +32,17 @@ CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint
     return setOptionalFirstInt(out, openCount, count).result();
 }
 
-CAL_NATIVE(ZPWaitOnSemaphore)(JNIEnv*, jclass, jint conn, jint handle, jint timeout) {
+CAL_NATIVE(ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPWaitOnSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), static_cast<uint32_t>(timeout));
 }
 
-CAL_NATIVE(ZPSignalSemaphore)(JNIEnv*, jclass, jint conn, jint handle) {
+CAL_NATIVE(ZPSignalSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPSignalSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
 }
 
-CAL_NATIVE(ZPCloseSemaphore)(JNIEnv*, jclass, jint conn, jint handle) {
+CAL_NATIVE(ZPCloseSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPCloseSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
 }

@@ -8,6 +8,7 @@ using namespace jkrp::cal;
 
 CAL_NATIVE(ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject company, jobject revision,
                                        jobject revisionDate, jobject copyright) {
+    CLIENT_GATE_OR_RETURN(env);
     char first[ZP_SERVER_DESCRIPTION_SIZE] = {};
     char second[ZP_SERVER_DESCRIPTION_SIZE] = {};
     char third[ZP_SERVER_DESCRIPTION_SHORT_SIZE] = {};
@@ -23,6 +24,7 @@ CAL_NATIVE(ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject c
 }
 
 CAL_NATIVE(ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject status) {
+    CLIENT_GATE_OR_RETURN(env);
     uint8_t loginStatus = 0;
     jint rc = ZPGetFileServerLoginStatus(static_cast<ZPCONN>(conn), &loginStatus);
     if (rc != 0) return rc;
@@ -30,6 +32,7 @@ CAL_NATIVE(ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject s
 }
 
 CAL_NATIVE(ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject versionInfo) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPServerVersionInfo v{};
     jint rc = ZPGetFileServerVersionInfo(static_cast<ZPCONN>(conn), &v);
     if (rc != 0) return rc;
@@ -53,6 +56,7 @@ CAL_NATIVE(ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject v
 }
 
 CAL_NATIVE(ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverInfo) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPServerInfo s{};
     jint rc = ZPGetFileServerInfo(static_cast<ZPCONN>(conn), &s);
     if (rc != 0) return rc;
@@ -98,6 +102,7 @@ CAL_NATIVE(ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverIn
 
 // The first 7 of the 8 bytes the client fills.
 CAL_NATIVE(ZPGetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jobjectArray dateTime) {
+    CLIENT_GATE_OR_RETURN(env);
     uint8_t buffer[ZP_SERVER_DATE_TIME_SIZE] = {};
     jint rc = ZPGetFileServerDateAndTime(static_cast<ZPCONN>(conn), buffer);
     if (rc != 0) return rc;

@@ -56,6 +56,7 @@ jint writeTrusteePage(JNIEnv* env, jobjectArray list, jintArray ids, const ZPTru
 }  // namespace
 
 CAL_NATIVE(ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path, jint nameSpace, jobject scan) {
+    CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     PathText<kPathSize> text(env, path);
     char translated[kPathSize];
@@ -81,6 +82,7 @@ CAL_NATIVE(ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path
 
 CAL_NATIVE(ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint objectId,
                          jint rights) {
+    CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
     PathText<kPathSize> text(env, path);
@@ -91,6 +93,7 @@ CAL_NATIVE(ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring
 
 CAL_NATIVE(ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                             jint objectId) {
+    CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
     PathText<kPathSize> text(env, path);
@@ -101,6 +104,7 @@ CAL_NATIVE(ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstr
 
 CAL_NATIVE(ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                  jintArray out) {
+    CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
     PathText<kPathSize> text(env, path);
@@ -116,6 +120,7 @@ CAL_NATIVE(ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle,
 
 CAL_NATIVE(ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint objectId, jint dirHandle, jstring path,
                                        jint nameSpace, jintArray out) {
+    CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
     auto ns = static_cast<uint8_t>(nameSpace);
@@ -144,6 +149,7 @@ CAL_NATIVE(ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint obje
 
 CAL_NATIVE(ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jint nameSpace,
                                      jintArray iterHandle, jintArray rightsOut, jobjectArray pathOut) {
+    CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
     if (pathOut == nullptr) return throwNullArgument(env, "String[] path");
     jint start = 0;

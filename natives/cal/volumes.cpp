@@ -23,6 +23,7 @@ jint setNameField(JNIEnv* env, Record& record, const char* field, const char* lo
 }  // namespace
 
 CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
+    CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
     jint rc = ZPGetVolumeName(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name);
     if (rc != 0) return rc;
@@ -33,6 +34,7 @@ CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobject
 }
 
 CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
     uint16_t number = 0;
@@ -42,6 +44,7 @@ CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName
 }
 
 CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
     uint16_t totalBlocks = 0, sectorsPerBlock = 0, availableBlocks = 0, totalDirEntries = 0,
              availableDirEntries = 0, removable = 0;
@@ -62,6 +65,7 @@ CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volum
 }
 
 CAL_NATIVE(ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPExtendedVolumeInfo v{};
     jint rc = ZPGetExtendedVolumeInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &v);
     if (rc != 0) return rc;
@@ -105,6 +109,7 @@ CAL_NATIVE(ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume,
 
 // The 16 name bytes need not be terminated: a zero byte is added after them.
 CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobject stats) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPVolumeStats s{};
     jint rc = ZPGetVolumeStats(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &s);
     if (rc != 0) return rc;
@@ -129,6 +134,7 @@ CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobjec
 }
 
 CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(out).result()) return rc;
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
@@ -140,6 +146,7 @@ CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, 
 }
 
 CAL_NATIVE(ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
+    CLIENT_GATE_OR_RETURN(env);
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
     return ZPSMDismountVolumeByName(static_cast<ZPCONN>(conn), name);

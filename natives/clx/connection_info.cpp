@@ -65,6 +65,7 @@ jint scan(JNIEnv* env, jobject scanIndex, jobject reference, const char* setter,
 }  // namespace
 
 CLX_NATIVE(ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
+    CLIENT_GATE_OR_RETURN(env);
     if (!isLongInfo(infoType)) return kUnsupportedInfoType;
     uint32_t number = 0;
     jint rc = ConnName{conn, reference}.info(infoType, sizeof number, &number);
@@ -73,11 +74,13 @@ CLX_NATIVE(ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, j
 }
 
 CLX_NATIVE(ZPCGetConnInfoString)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
+    CLIENT_GATE_OR_RETURN(env);
     return stringInfo(env, ConnName{conn, reference}, infoType, value);
 }
 
 // By handle only, also for handle 0.
 CLX_NATIVE(ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
+    CLIENT_GATE_OR_RETURN(env);
     if (!isStringInfo(infoType)) return kUnsupportedInfoType;
     char text[kStringInfoSize] = {};
     jint rc = ZPCGetConnInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(infoType), sizeof text, text);
@@ -86,6 +89,7 @@ CLX_NATIVE(ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint infoType, jobj
 }
 
 CLX_NATIVE(ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject version) {
+    CLIENT_GATE_OR_RETURN(env);
     if (!isVersionInfo(infoType)) return kUnsupportedInfoType;
     ZPConnVersion v{};
     jint rc = ConnName{conn, reference}.info(infoType, sizeof v, &v);
@@ -101,6 +105,7 @@ CLX_NATIVE(ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn, jint reference
 // copy is bounded by that array and by the heap buffer, whatever length the second call
 // reports. The array is complete (elements copied back) before setAddress sees it.
 CLX_NATIVE(ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn, jint reference, jobject address) {
+    CLIENT_GATE_OR_RETURN(env);
     ConnName connection{conn, reference};
     uint32_t length = 0;
     if (jint rc = connection.addressLength(&length)) return rc;
@@ -134,6 +139,7 @@ CLX_NATIVE(ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn, jint reference
 
 CLX_NATIVE(ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject value, jint,
                                 jobject reference) {
+    CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
     if (type != 0 && !isLongInfo(type)) return kUnsupportedInfoType;
     uint32_t wanted = 0;
@@ -157,6 +163,7 @@ CLX_NATIVE(ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint inf
 // The information is fetched also for type 0, which then matches whatever it gave.
 CLX_NATIVE(ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jstring value, jint,
                                   jobject reference) {
+    CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
     if (type != 0 && !isStringInfo(type)) return kUnsupportedInfoType;
     LocalText<kStringInfoSize> wanted(env, value);
@@ -178,6 +185,7 @@ CLX_NATIVE(ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint i
 // Type 0 fetches with size 0 and no buffer.
 CLX_NATIVE(ZPCScanConnInfoVersion)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject version, jint,
                                    jobject reference) {
+    CLIENT_GATE_OR_RETURN(env);
     jint type = version == nullptr ? 0 : infoType;
     if (type != 0 && !isVersionInfo(type)) return kUnsupportedInfoType;
     ZPConnVersion wanted{};

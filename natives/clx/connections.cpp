@@ -26,6 +26,7 @@ jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
 }  // namespace
 
 CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     std::optional<jint> type = getInt(env, address, "getType");
     if (!type) return kJavaFailure;
@@ -48,6 +49,7 @@ CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject ad
 
 CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
                               jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     LocalText<49> serverName(env, name);
     jint rc = serverName.convert();
@@ -62,6 +64,7 @@ CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name,
 
 // The client takes the preference type first: the two Java ints are passed in swapped order.
 CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByPref(static_cast<uint32_t>(prefType), static_cast<uint32_t>(openState), 0, &conn);
@@ -69,6 +72,7 @@ CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType
 }
 
 CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByReference(static_cast<ZPCONNREF>(reference), static_cast<uint32_t>(openState), 0, &conn);
@@ -76,6 +80,7 @@ CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint ope
 }
 
 CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPGetDefaultConnectionID(&conn);
@@ -83,25 +88,49 @@ CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
 }
 
 CLX_NATIVE(ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
+    CLIENT_GATE_OR_RETURN(env);
     ZPCONNREF primary = 0;
     jint rc = ZPCGetPrimConnRef(&primary);
     return handleResult(env, rc, primary, reference);
 }
 
-CLX_NATIVE(ZPCSetPrimConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCSetPrimConn, conn); }
-CLX_NATIVE(ZPCCloseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCCloseConn, conn); }
-CLX_NATIVE(ZPCSysCloseConnRef)(JNIEnv*, jclass, jint reference) { return onOne(ZPCSysCloseConnRef, reference); }
-CLX_NATIVE(ZPCMakeConnPermanent)(JNIEnv*, jclass, jint conn) { return onOne(ZPCMakeConnPermanent, conn); }
-CLX_NATIVE(ZPCLicenseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCLicenseConn, conn); }
-CLX_NATIVE(ZPCSpecialLicenseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCLicenseConn, conn); }
-CLX_NATIVE(ZPCUnlicenseConn)(JNIEnv*, jclass, jint conn) { return onOne(ZPCUnlicenseConn, conn); }
+CLX_NATIVE(ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCSetPrimConn, conn);
+}
+CLX_NATIVE(ZPCCloseConn)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCCloseConn, conn);
+}
+CLX_NATIVE(ZPCSysCloseConnRef)(JNIEnv* env, jclass, jint reference) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCSysCloseConnRef, reference);
+}
+CLX_NATIVE(ZPCMakeConnPermanent)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCMakeConnPermanent, conn);
+}
+CLX_NATIVE(ZPCLicenseConn)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCLicenseConn, conn);
+}
+CLX_NATIVE(ZPCSpecialLicenseConn)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCLicenseConn, conn);
+}
+CLX_NATIVE(ZPCUnlicenseConn)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
+    return onOne(ZPCUnlicenseConn, conn);
+}
 
-CLX_NATIVE(ZPCRenegotiateSecurityLevel)(JNIEnv*, jclass, jint conn, jint level) {
+CLX_NATIVE(ZPCRenegotiateSecurityLevel)(JNIEnv* env, jclass, jint conn, jint level) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPCRenegotiateSecurityLevel(static_cast<ZPCONN>(conn), static_cast<uint32_t>(level));
 }
 
 // Only the broadcast mode can be set; any other type is refused before the value is read.
 CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
+    CLIENT_GATE_OR_RETURN(env);
     if (infoType != static_cast<jint>(ZP_CONN_INFO_BROADCAST_STATE)) return kUnsupportedInfoType;
     std::optional<jint> mode = getInt(env, value, "getIntValue");
     if (!mode) return kJavaFailure;
@@ -112,6 +141,7 @@ CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jo
 // ZP_ERR_NO_MORE_CONNECTIONS. The connection limit's own result is not examined.
 CLX_NATIVE(ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
                            jobject reserved2) {
+    CLIENT_GATE_OR_RETURN(env);
     uint16_t limit = 0;
     ZPGetMaxConns(&limit);
     uint32_t scanIndex = 0;

@@ -76,6 +76,7 @@ jint onContext(jint context) {
 // Contexts ---------------------------------------------------------------------------------------
 
 CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(first).setFirstInt(context).result()) return rc;
     ZPCONTEXT handle = 0;
     jint rc = ZPDSCreateContextHandle(&handle);
@@ -85,6 +86,7 @@ CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintAr
 }
 
 CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(duplicate).result()) return rc;
     ZPCONTEXT handle = 0;
     jint rc = ZPDSDuplicateContextHandle(contextOf(context), &handle);
@@ -92,11 +94,13 @@ CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, 
     return Outputs(env).setFirstInt(duplicate, static_cast<jint>(handle)).result();
 }
 
-CLX_NATIVE(ZPDSFreeContext)(JNIEnv*, jclass, jint, jint context) {
+CLX_NATIVE(ZPDSFreeContext)(JNIEnv* env, jclass, jint, jint context) {
+    CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSFreeContext>(context);
 }
 
 CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+    CLIENT_GATE_OR_RETURN(env);
     switch (kindOf(key)) {
     case KeyKind::Integer: {
         uint32_t number = 0;
@@ -119,6 +123,7 @@ CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
 }
 
 CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+    CLIENT_GATE_OR_RETURN(env);
     switch (kindOf(key)) {
     case KeyKind::Integer: {
         LocalRef<jclass> integerClass(env, env->FindClass("java/lang/Integer"));
@@ -145,6 +150,7 @@ CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
 
 CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
                       jint validityPeriod) {
+    CLIENT_GATE_OR_RETURN(env);
     // The password first, its characters given back as soon as it is converted.
     Password password(env, jpassword);
     jint rc = password.convert();
@@ -165,11 +171,13 @@ CLX_NATIVE(ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring se
     return kServiceLoginRefused;
 }
 
-CLX_NATIVE(ZPDSLogout)(JNIEnv*, jclass, jint, jint context) {
+CLX_NATIVE(ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
+    CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSLogout>(context);
 }
 
 CLX_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+    CLIENT_GATE_OR_RETURN(env);
     zpunicode objectName[kResultUnits] = {};
     jint rc = ZPDSWhoami(contextOf(context), objectName);
     if (rc != 0 || name == nullptr) return rc;
@@ -178,6 +186,7 @@ CLX_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
 
 CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jold, jstring jnew) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireString(env, jname)) return rc;
     DirName objectName(env, jname);
     Password oldPassword(env, jold);
@@ -192,6 +201,7 @@ CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, ji
 
 CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
                                       jint optionsFlag) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireString(env, jname)) return rc;
     DirName objectName(env, jname);
     Password password(env, jpassword);
@@ -203,6 +213,7 @@ CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, j
 
 CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jpassword) {
+    CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireString(env, jname)) return rc;
     DirName objectName(env, jname);
     Password password(env, jpassword);
@@ -214,19 +225,23 @@ CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, ji
 
 // Authentication state ---------------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSCanDSAuthenticate)(JNIEnv*, jclass, jint, jint context) {
+CLX_NATIVE(ZPDSCanDSAuthenticate)(JNIEnv* env, jclass, jint, jint context) {
+    CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSCanDSAuthenticate>(context);
 }
 
-CLX_NATIVE(ZPDSSpecialIsDSAuthenticated)(JNIEnv*, jclass, jint, jint context) {
+CLX_NATIVE(ZPDSSpecialIsDSAuthenticated)(JNIEnv* env, jclass, jint, jint context) {
+    CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSCanDSAuthenticate>(context);
 }
 
-CLX_NATIVE(ZPDSAuthenticateConn)(JNIEnv*, jclass, jint, jint context, jint conn) {
+CLX_NATIVE(ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint context, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPDSAuthenticateConn(contextOf(context), static_cast<ZPCONN>(conn));
 }
 
 CLX_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
+    CLIENT_GATE_OR_RETURN(env);
     zpunicode serverDN[kResultUnits] = {};
     jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
     if (rc != 0) return rc;
@@ -235,6 +250,7 @@ CLX_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, 
 
 // The client's first value goes to the second holder and its second to the first.
 CLX_NATIVE(ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
+    CLIENT_GATE_OR_RETURN(env);
     uint32_t value1 = 0, value2 = 0, value3 = 0;
     jint rc = ZPDSGetDSVerInfo(static_cast<ZPCONN>(conn), &value1, &value2, nullptr, &value3, nullptr);
     if (rc != 0) return rc;

@@ -29,15 +29,18 @@ jint withPassword(JNIEnv* env, jint conn, jstring jname, jint type, jstring jpas
 }  // namespace
 
 CLX_NATIVE(ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+    CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPLoginToFileServer>(env, conn, name, type, password);
 }
 
 CLX_NATIVE(ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+    CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPVerifyObjectPassword>(env, conn, name, type, password);
 }
 
 CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
                                    jstring jnew) {
+    CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     Password oldPassword(env, jold);
     Password newPassword(env, jnew);
@@ -49,6 +52,7 @@ CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname
     return rc;
 }
 
-CLX_NATIVE(ZPLogoutFromFileServer)(JNIEnv*, jclass, jint conn) {
+CLX_NATIVE(ZPLogoutFromFileServer)(JNIEnv* env, jclass, jint conn) {
+    CLIENT_GATE_OR_RETURN(env);
     return ZPLogoutFromFileServer(static_cast<ZPCONN>(conn));
 }

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "conn_connections.h"
 #include "dir_iterators.h"
 #include "jvm.h"
 #include "lifecycle.h"
@@ -18,7 +21,21 @@
 #include "zpsim.h"
 #include "zptext.h"
 
+// Two natives called directly, to see the values behind a pending exception.
+extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPCOpenConnByPref(JNIEnv*, jclass, jint, jint,
+                                                                                           jobject);
+extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtFirst(JNIEnv*, jclass, jint);
+
 namespace {
+
+constexpr const char* kDetached = "the jkrp library is detached - NATIVE";
+
+std::string fileText(const char* path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The platform loader with the directory library made unloadable or one of its names hidden.
 struct FakeLoader {
@@ -144,11 +161,30 @@ TEST_F(Lifecycle, ThreadNotificationsChangeNothing) {
     EXPECT_EQ(attachState().optionalDirectoryFunctionsPresent, before.optionalDirectoryFunctionsPresent);
 }
 
-TEST_F(Lifecycle, FailedCoreInitialisationStillLoads) {
+// A client that did not start is never called: the library loads, but sets nothing up, refuses
+// every native that would call the client, and terminates nothing at detach.
+TEST_F(Lifecycle, FailedCoreInitialisationLeavesTheLibraryUnattached) {
     zpsim::returns(ZPInitialize, ZPRESULT{0x8801});
+    EXPECT_EQ(attach(), 1) << "the load itself never fails";
+    EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPInitialize"});
+    EXPECT_EQ(FakeLoader::loads, 0);
+    EXPECT_EQ(attachState().textBackEnd, JKRP_TEXT_NONE);
+    EXPECT_EQ(attachState().optionalDirectoryFunctionsPresent, 0);
+
+    zpsim::clearCalls();
+    jobject handle = jt::intHolder(-1);
+    jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, 1, handle);  // Java sees the exception, not the -1
+    jt::Thrown thrown = jt::takeException();
+    EXPECT_EQ(thrown.className, "java.lang.IllegalStateException");
+    EXPECT_EQ(thrown.message, "the jkrp library is not attached: the client's initialisation gave 34817 - NATIVE");
+    EXPECT_EQ(jt::intValue(handle), -1);
+    detach();
+    EXPECT_TRUE(zpsim::callNames().empty()) << "no call reached the client, not even a termination";
+
     EXPECT_EQ(attach(), 1);
-    EXPECT_EQ(attachState().textBackEnd, JKRP_TEXT_STANDARD);
-    EXPECT_EQ(attachState().optionalDirectoryFunctionsPresent, 1);
+    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, 1, handle), 0) << "the next attach that succeeds";
+    EXPECT_FALSE(jt::takeException());
+    EXPECT_NE(jt::intValue(handle), -1);
 }
 
 TEST_F(Lifecycle, FailedTextInitialisationStillLoadsAndBinds) {
@@ -162,29 +198,139 @@ TEST_F(Lifecycle, FailedTextInitialisationStillLoadsAndBinds) {
     EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPTerminate"}) << "no text release when not initialised";
 }
 
-TEST_F(Lifecycle, NativesAfterDetachFailWithMinusOneUntilTheNextAttach) {
+TEST_F(Lifecycle, NativesAfterDetachRefuseWithAnExceptionUntilTheNextAttach) {
     attach();
     detach();
     zpsim::clearCalls();
     jobject handle = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), -1);
+    jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle);
+    jt::Thrown thrown = jt::takeException();
+    EXPECT_EQ(thrown.className, "java.lang.IllegalStateException");
+    EXPECT_EQ(thrown.message, kDetached);
     EXPECT_EQ(jt::intValue(handle), -1);
+    // What the natives themselves return behind the exception.
+    JNIEnv* e = jt::env();
+    jclass clx = jt::staticMethod(jt::kClx, "ZPCOpenConnByPref").cls;
+    EXPECT_EQ(Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPCOpenConnByPref(e, clx, 0, 1, handle), -1);
+    EXPECT_EQ(jt::takeException().message, kDetached);
+    jclass net = jt::staticMethod(jt::kNet, "ZPDSItrAtFirst").cls;
+    EXPECT_EQ(Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtFirst(e, net, 0), JNI_FALSE);
+    EXPECT_EQ(jt::takeException().message, kDetached);
     EXPECT_TRUE(zpsim::callNames().empty()) << "neither a conversion nor the client was called";
     EXPECT_FALSE(jkrp::optionalDirectoryFunctionsPresent());
     EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
 
     attach();
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), 0);
+    EXPECT_FALSE(jt::takeException());
     EXPECT_NE(jt::intValue(handle), -1);
     EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
 }
 
-// Java threads run a native that converts text while the library detaches and attaches again
-// and again (as at exit, when detach runs with other threads still inside natives): each call
-// gives 0 or -1, whichever back-end is in use.
-TEST_F(Lifecycle, DetachWhileOtherThreadsAreInsideNatives) {
-    jt::NativeMethod native = jt::staticMethod(jt::kClx, "ZPCSetPrefServerName");
-    auto cls = static_cast<jclass>(jt::env()->NewGlobalRef(native.cls));
+// Every native but those listed as calling no client refuses while detached, before it reads an
+// argument (all are given zeros and nulls, which would otherwise throw NullPointerException).
+TEST_F(Lifecycle, WhileDetachedEveryNativeThatCallsAClientRefuses) {
+    std::string natives = fileText(JKRP_TEST_NATIVES_LIST);
+    std::string withoutClient = fileText(JKRP_TEST_NATIVES_WITHOUT_CLIENT);
+    ASSERT_FALSE(withoutClient.empty());
+    std::istringstream lines(withoutClient);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        EXPECT_NE(natives.find(line + "\n"), std::string::npos) << line << " is not a native";
+    }
+    zpsim::clearCalls();
+    auto report = jt::call<jstring>("jkrptest/DetachedSweep", "sweep", jt::str(natives.c_str()),
+                                    jt::str(withoutClient.c_str()), jt::str(kDetached));
+    ASSERT_FALSE(jt::takeException());
+    EXPECT_EQ(jt::utf8(report), "");
+    EXPECT_TRUE(zpsim::callNames().empty());
+}
+
+// The natives that call no client work as ever while the library is detached.
+TEST_F(Lifecycle, NativesWithoutAClientWorkWhileDetached) {
+    constexpr const char* kMemory = "com/tarvex/service/session/net/NetMemory";
+    jint block = jt::call<jint>(kMemory, "allocMemory", 16);
+    EXPECT_NE(block, 0);
+    jt::call<void>(kMemory, "freeMemory", block);
+    jint eaBlock = jt::call<jint>(jt::kCal, "allocEAHandle");
+    EXPECT_NE(eaBlock, 0);
+    jt::call<void>(jt::kCal, "freePtr", eaBlock);
+    auto text = jt::call<jstring>("com/tarvex/java/io/EndianInputStream", "getString",
+                                  jt::byteArray({'o', 0, 'k', 0, 0, 0}), 0);
+    EXPECT_FALSE(jt::takeException());
+    EXPECT_EQ(jt::utf8(text), "ok");
+}
+
+// A native still inside the gate holds detach back: the client is terminated only after the
+// native has left, and not at all when it stays past detach's wait (the ending process takes it);
+// the next attach then only opens the gate again.
+TEST_F(Lifecycle, DetachTerminatesNothingUnderANativeStillInside) {
+    struct Case {
+        int insideMs;
+        bool terminated;
+    };
+    for (Case c : {Case{200, true}, Case{1500, false}}) {
+        SCOPED_TRACE(c.insideMs);
+        attach();
+        std::atomic<bool> inside{false};
+        zpsim::on(ZPCSetPrimConn, [&](ZPCONN) {
+            inside = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.insideMs));
+            return ZPRESULT{0};
+        });
+        zpsim::clearCalls();
+        jt::NativeMethod setPrimary = jt::staticMethod(jt::kClx, "ZPCSetPrimConn");
+        std::atomic<jint> rc{-2};
+        std::atomic<bool> thrown{false};
+        std::thread caller([&] {
+            JNIEnv* te = nullptr;
+            jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&te), nullptr);
+            rc = te->CallStaticIntMethod(setPrimary.cls, setPrimary.id, 1);
+            thrown = te->ExceptionCheck();
+            te->ExceptionClear();
+            jt::vm()->DetachCurrentThread();
+        });
+        while (!inside) std::this_thread::yield();
+        detach();  // no sim call here: the script holds the simulator's lock while it sleeps
+        caller.join();
+        EXPECT_EQ(rc.load(), 0) << "the native inside completed its call";
+        EXPECT_FALSE(thrown.load());
+        if (c.terminated) {
+            EXPECT_EQ(zpsim::callNames(),
+                      (std::vector<std::string>{"ZPCSetPrimConn", "ZPUSStandardUnicodeRelease", "ZPTerminate"}));
+            continue;
+        }
+        EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPCSetPrimConn"});
+        EXPECT_EQ(attachState().textBackEnd, JKRP_TEXT_STANDARD) << "kept for the native inside";
+        attach();
+        zpsim::returns(ZPCSetPrimConn, ZPRESULT{0});
+        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCSetPrimConn", 1), 0);
+        EXPECT_FALSE(jt::takeException());
+        EXPECT_EQ(zpsim::callNames(), (std::vector<std::string>{"ZPCSetPrimConn", "ZPCSetPrimConn"}))
+            << "the client still runs: no second initialisation";
+        detach();
+        EXPECT_EQ(zpsim::callNames().back(), "ZPTerminate");
+    }
+}
+
+// Java threads call natives of several shapes (a String in, ints only, a String out, a directory
+// context made and freed) while the library detaches and attaches again a thousand times (as at
+// exit, when detach runs with other threads still inside natives), with either text back-end.
+// Detach waits for the natives inside to leave, so the client is never called between its
+// termination and the next initialisation; a native that comes later refuses with the exception.
+TEST_F(Lifecycle, NoClientCallBetweenTerminateAndTheNextInitialiseUnderLoad) {
+    JNIEnv* e = jt::env();
+    jt::NativeMethod setPref = jt::staticMethod(jt::kClx, "ZPCSetPrefServerName");
+    jt::NativeMethod setPrimary = jt::staticMethod(jt::kClx, "ZPCSetPrimConn");
+    jt::NativeMethod volumeName = jt::staticMethod(jt::kCal, "ZPGetVolumeName");
+    jt::NativeMethod createContext = jt::staticMethod(jt::kClx, "ZPDSCreateContextHandle");
+    jt::NativeMethod freeContext = jt::staticMethod(jt::kClx, "ZPDSFreeContext");
+    auto clx = static_cast<jclass>(e->NewGlobalRef(setPref.cls));
+    auto cal = static_cast<jclass>(e->NewGlobalRef(volumeName.cls));
+    jclass localState = e->FindClass("java/lang/IllegalStateException");
+    auto illegalState = static_cast<jclass>(e->NewGlobalRef(localState));
+    e->DeleteLocalRef(localState);
+
     for (bool tables : {false, true}) {
         SCOPED_TRACE(tables ? "tables" : "standard");
         detach();
@@ -192,30 +338,69 @@ TEST_F(Lifecycle, DetachWhileOtherThreadsAreInsideNatives) {
         if (tables) zpsim::always(ZPUSStandardUnicodeInit, [] { return ZP_ERR_STANDARD_UNICODE_ABSENT; });
         attach();
         ASSERT_EQ(attachState().textBackEnd, tables ? JKRP_TEXT_TABLES : JKRP_TEXT_STANDARD);
+        jobject holder = jt::intHolder(0);
+        ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, holder), 0);
+        jint conn = jt::intValue(holder);
+        size_t afterTerminate = zpsim::callsAfterTerminate();
 
         std::atomic<bool> stop{false};
-        std::atomic<long> converted{0}, refused{0}, other{0};
+        std::atomic<long> ran{0}, refused{0}, other{0};
         std::vector<std::thread> threads;
-        for (int t = 0; t < 3; ++t) {
-            threads.emplace_back([&] {
-                JNIEnv* e = nullptr;
-                jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr);
-                jstring name = e->NewStringUTF("ZEPHRA1");
-                while (!stop.load()) {
-                    jint rc = e->CallStaticIntMethod(cls, native.id, name);
-                    if (e->ExceptionCheck()) {
-                        e->ExceptionClear();
-                        ++other;
-                    } else {
-                        ++(rc == 0 ? converted : rc == -1 ? refused : other);
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                JNIEnv* te = nullptr;
+                jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&te), nullptr);
+                jstring name = te->NewStringUTF("ZEPHRA1");
+                jobjectArray volume = te->NewObjectArray(1, te->FindClass("java/lang/String"), nullptr);
+                jintArray first = te->NewIntArray(1), context = te->NewIntArray(1);
+                // Counts one outcome: a return, the refusal, or anything else.
+                auto outcome = [&] {
+                    jthrowable thrown = te->ExceptionOccurred();
+                    if (thrown == nullptr) {
+                        ++ran;
+                        return true;
                     }
+                    te->ExceptionClear();
+                    bool isRefusal = false;
+                    if (te->IsInstanceOf(thrown, illegalState)) {
+                        jclass throwable = te->FindClass("java/lang/Throwable");
+                        jmethodID getMessage = te->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;");
+                        auto message = static_cast<jstring>(te->CallObjectMethod(thrown, getMessage));
+                        if (te->ExceptionCheck()) te->ExceptionClear();
+                        const char* chars = message ? te->GetStringUTFChars(message, nullptr) : nullptr;
+                        isRefusal = chars != nullptr && std::string(chars) == kDetached;
+                        if (chars != nullptr) te->ReleaseStringUTFChars(message, chars);
+                        te->DeleteLocalRef(message);
+                        te->DeleteLocalRef(throwable);
+                    }
+                    te->DeleteLocalRef(thrown);
+                    ++(isRefusal ? refused : other);
+                    return false;
+                };
+                for (int round = t; !stop.load(); ++round) {
+                    switch (round % 4) {
+                    case 0: te->CallStaticIntMethod(clx, setPref.id, name); break;
+                    case 1: te->CallStaticIntMethod(clx, setPrimary.id, conn); break;
+                    case 2: te->CallStaticIntMethod(cal, volumeName.id, conn, 0, volume); break;
+                    default: {
+                        jint rc = te->CallStaticIntMethod(clx, createContext.id, first, context);
+                        if (!outcome() || rc != 0) continue;
+                        jint made = 0;
+                        te->GetIntArrayRegion(context, 0, 1, &made);
+                        te->CallStaticIntMethod(clx, freeContext.id, 0, made);
+                    }
+                    }
+                    outcome();
                 }
-                e->DeleteLocalRef(name);
+                te->DeleteLocalRef(context);
+                te->DeleteLocalRef(first);
+                te->DeleteLocalRef(volume);
+                te->DeleteLocalRef(name);
                 jt::vm()->DetachCurrentThread();
             });
         }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        for (int cycle = 0; cycle < 100 || ((converted == 0 || refused == 0) && std::chrono::steady_clock::now() < deadline);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int cycle = 0; cycle < 1000 || ((ran == 0 || refused == 0) && std::chrono::steady_clock::now() < deadline);
              ++cycle) {
             detach();
             std::this_thread::yield();
@@ -225,11 +410,15 @@ TEST_F(Lifecycle, DetachWhileOtherThreadsAreInsideNatives) {
         }
         stop = true;
         for (auto& t : threads) t.join();
-        EXPECT_EQ(other.load(), 0) << converted.load() << " converted, " << refused.load() << " refused";
-        EXPECT_GT(converted.load(), 0);
+        EXPECT_EQ(zpsim::callsAfterTerminate() - afterTerminate, 0u)
+            << "the latest: " << zpsim::lastCallAfterTerminate();
+        EXPECT_EQ(other.load(), 0) << ran.load() << " ran, " << refused.load() << " refused";
+        EXPECT_GT(ran.load(), 0);
         EXPECT_GT(refused.load(), 0);
     }
-    jt::env()->DeleteGlobalRef(cls);
+    e->DeleteGlobalRef(illegalState);
+    e->DeleteGlobalRef(cal);
+    e->DeleteGlobalRef(clx);
 }
 
 }  // namespace

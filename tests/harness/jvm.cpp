@@ -46,12 +46,14 @@ std::string classNameOf(JNIEnv* e, jobject object) {
     return out;
 }
 
-// Fails the test during which the VM printed a JNI warning, or that left an exception pending;
-// gives every test its own local frame.
+// Fails the test during which the VM printed a JNI warning, that left an exception pending, or
+// during which the client was called after its termination; gives every test its own local frame.
 class JniListener : public ::testing::EmptyTestEventListener {
     int before_ = 0;
+    size_t afterTerminateBefore_ = 0;
     void OnTestStart(const ::testing::TestInfo&) override {
         before_ = gWarnings.load();
+        afterTerminateBefore_ = zpsim::callsAfterTerminate();
         env()->PushLocalFrame(1024);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
@@ -62,6 +64,9 @@ class JniListener : public ::testing::EmptyTestEventListener {
         }
         e->PopLocalFrame(nullptr);
         if (gWarnings.load() != before_) ADD_FAILURE() << "the JVM printed a JNI warning during this test";
+        if (size_t calls = zpsim::callsAfterTerminate() - afterTerminateBefore_)
+            ADD_FAILURE() << calls << " client calls after ZPTerminate, the latest "
+                          << zpsim::lastCallAfterTerminate();
     }
 };
 

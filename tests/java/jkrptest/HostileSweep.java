@@ -104,7 +104,7 @@ public final class HostileSweep {
                 || t.getClass().getName().equals("com.tarvex.service.jkrp.APINotPresentException");
     }
 
-    private static Object uninitialised(Class<?> type) throws ReflectiveOperationException {
+    static Object uninitialised(Class<?> type) throws ReflectiveOperationException {
         Class<?> unsafeClass = Class.forName("sun.misc.Unsafe");
         Field theUnsafe = unsafeClass.getDeclaredField("theUnsafe");
         theUnsafe.setAccessible(true);
