@@ -81,7 +81,13 @@ template <class R, class... A>
 struct Invoker<R(A...)> {
     static R run(Entry& e, A... args) {
         std::lock_guard guard(lock());
-        if (recording()) record(Call{e.name, {capture(args)...}});
+        if (recording()) {
+            // Each argument moved in, not copied out of a list: no copy of a password is left behind.
+            Call call{e.name, {}};
+            call.args.reserve(sizeof...(A));
+            (call.args.push_back(capture(args)), ...);
+            record(std::move(call));
+        }
         if constexpr (std::is_same_v<R, ZPRESULT>) {
             if (!e.failures.empty()) {
                 ZPRESULT code = e.failures.front();
