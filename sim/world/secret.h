@@ -36,6 +36,12 @@ public:
         }
         return *this;
     }
+    // Straight from the text, with no copy in between.
+    Secret& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+    Secret& operator=(const char* text) { return *this = std::string_view(text); }
     ~Secret() { wipe(); }
 
     std::string_view view() const { return text_; }
