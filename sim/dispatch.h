@@ -91,7 +91,13 @@ struct Invoker<R(A...)> {
             if constexpr (std::is_same_v<R, ZPRESULT>) return ZP_ERR_CLIENT_TERMINATED;
             else return R{};
         }
-        if (recording()) record(Call{e.name, {capture(args)...}});
+        if (recording()) {
+            // Each argument moved in, not copied out of a list: no copy of a password is left behind.
+            Call call{e.name, {}};
+            call.args.reserve(sizeof...(A));
+            (call.args.push_back(capture(args)), ...);
+            record(std::move(call));
+        }
         if constexpr (std::is_same_v<R, ZPRESULT>) {
             if (!e.failures.empty()) {
                 ZPRESULT code = e.failures.front();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "dispatch.h"
+#include "world/secret.h"
 
 namespace zpsim {
 namespace {
@@ -22,6 +23,17 @@ struct Registry {
 Registry& registry() {
     static Registry* r = new Registry();  // outlives every static destructor that may call in
     return *r;
+}
+
+// The log holds what calls carried, passwords included: its bytes are wiped as it is dropped.
+void clearLog() {
+    for (Call& c : registry().log)
+        for (Arg& a : c.args) {
+            world::wipeSecret(a.text.data(), a.text.size());
+            world::wipeSecret(a.unicode.data(), a.unicode.size() * sizeof(char16_t));
+            world::wipeSecret(a.bytes.data(), a.bytes.size());
+        }
+    registry().log.clear();
 }
 
 }  // namespace
@@ -56,7 +68,7 @@ bool recording() { return recordingOn.load(std::memory_order_relaxed); }
 void setRecording(bool on) {
     std::lock_guard guard(lock());
     recordingOn.store(on, std::memory_order_relaxed);
-    if (!on) registry().log.clear();
+    if (!on) clearLog();
 }
 
 void record(Call call) { registry().log.push_back(std::move(call)); }
@@ -170,7 +182,7 @@ std::vector<Call> allCalls() {
 
 void clearCalls() {
     std::lock_guard guard(lock());
-    registry().log.clear();
+    clearLog();
 }
 
 bool isClientFunction(const std::string& name) {
@@ -199,7 +211,7 @@ void reset() {
     }
     for (auto& rebuild : r.rebuilders) rebuild();
     if (r.seed) r.seed();
-    r.log.clear();
+    clearLog();
 }
 
 }  // namespace zpsim

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "arbor_values.h"
+#include "secret.h"
 #include "zpdefs.h"
 
 namespace zpsim::world {
@@ -27,7 +28,7 @@ struct ArborObject {
     uint32_t id = 0;
     std::u16string name;       // distinguished name, typeful: u"CN=Admin.OU=Staff.O=Zephra"
     std::u16string baseClass;  // u"User", u"Organization", u"Organizational Unit", u"Server"
-    std::optional<std::string> password;  // local text; none until one is set
+    std::optional<Secret> password;  // local text; none until one is set
     bool hasKeyPair = false;
     // Server objects: the file server of network() they stand for, and what its directory
     // agent reports through ZPDSGetDSVerInfo.

@@ -155,7 +155,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReplaceAttrNameAbbrev, (ZPCONTEXT context, const zpuni
     return 0;
 }
 
-// Every object is held by the first server of the tree: the connection is the one to it.
+// Every object is held by the first server of the tree: the connection is a new one to it, for
+// the caller to close.
 ZPSIM_WORLD(ZPRESULT, ZPDSResolveName, (ZPCONTEXT context, const zpunicode* objectName, ZPCONN* conn, uint32_t* objectId)) {
     DirectoryContext* c = contextOf(context);
     if (c == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
@@ -163,8 +164,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSResolveName, (ZPCONTEXT context, const zpunicode* obje
     if (object == nullptr) return ZP_ERR_DS_NO_SUCH_ENTRY;
     FileServer* holder = network().servers.empty() ? nullptr : &network().servers.front();
     if (holder == nullptr) return ZP_ERR_DS_NO_SUCH_ENTRY;
-    Connection& connection = network().connect(*holder);
-    if (conn != nullptr) *conn = connection.handle;
+    if (conn != nullptr) *conn = network().open(*holder);
     if (objectId != nullptr) *objectId = object->id;
     return 0;
 }

@@ -204,7 +204,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSOpenConnToArborServer, (ZPCONTEXT context, const zpuni
     if (conn == nullptr) return ZP_ERR_INVALID_PARAMETER;
     FileServer* host = network().server(server->hostServer);
     if (server->hostServer.empty() || host == nullptr) return ZP_ERR_DS_NO_SUCH_ENTRY;
-    *conn = network().connect(*host).handle;
+    *conn = network().open(*host);
     return 0;
 }
 

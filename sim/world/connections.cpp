@@ -2,9 +2,11 @@
 // default; handles and references; the primary connection, licensing, permanence; the
 // step-through of references; connection information and transport addresses.
 //
-// One connection per server: opening a server already connected gives its connection (and a
-// new handle when its last handle was closed). Closing the handle of a permanent connection
-// keeps the connection, without a handle, until its reference is closed.
+// Every open of a server by name, address or preference is a connection of its own, with its own
+// connection number and login, as a server gives each. Opening by reference, and the default
+// connection, give one more handle on a connection that is open. Closing a handle releases that
+// open; the connection ends with its last handle, or, when permanent, when its reference is
+// closed.
 #include <algorithm>
 #include <cstring>
 
@@ -20,7 +22,7 @@ namespace {
 ZPRESULT opened(FileServer* server, ZPCONN* conn) {
     if (conn == nullptr) return ZP_ERR_INVALID_PARAMETER;
     if (server == nullptr) return ZP_ERR_NO_SUCH_SERVER;
-    *conn = network().connect(*server).handle;
+    *conn = network().open(*server);
     return 0;
 }
 
@@ -136,41 +138,30 @@ ZPSIM_WORLD(ZPRESULT, ZPCOpenConnByReference, (ZPCONNREF reference, uint32_t, ui
     if (conn == nullptr) return ZP_ERR_INVALID_PARAMETER;
     Connection* c = network().byReference(reference);
     if (c == nullptr) return ZP_ERR_INVALID_CONNECTION;
-    if (c->handle == 0) c->handle = network().nextHandle++;
-    *conn = c->handle;
+    *conn = network().addHandle(*c);
     return 0;
 }
 
-// The primary connection's handle; without one, the preferred server's connection, which
-// becomes primary.
+// A new handle on the primary connection; without one, a new connection to the preferred
+// server, which becomes primary.
 ZPSIM_WORLD(ZPRESULT, ZPGetDefaultConnectionID, (ZPCONN * conn)) {
     if (conn == nullptr) return ZP_ERR_INVALID_PARAMETER;
     Network& n = network();
     if (Connection* primary = n.byReference(n.primary)) {
-        if (primary->handle == 0) primary->handle = n.nextHandle++;
-        *conn = primary->handle;
+        *conn = n.addHandle(*primary);
         return 0;
     }
     const std::string& preferred = n.requester.preferredServer;
     FileServer* server = preferred.empty() ? nullptr : n.server(preferred);
     if (server == nullptr) return ZP_ERR_NO_SUCH_SERVER;
-    Connection& c = n.connect(*server);
-    n.primary = c.reference;
-    *conn = c.handle;
+    *conn = n.open(*server);
+    n.primary = n.byHandle(*conn)->reference;
     return 0;
 }
 
 // Closing ---------------------------------------------------------------------------------
 
-ZPSIM_WORLD(ZPRESULT, ZPCCloseConn, (ZPCONN conn)) {
-    Connection* c = byHandle(conn);
-    if (c == nullptr) return ZP_ERR_INVALID_CONNECTION;
-    if (c->permanent)
-        c->handle = 0;
-    else
-        network().drop(c->reference);
-    return 0;
-}
+ZPSIM_WORLD(ZPRESULT, ZPCCloseConn, (ZPCONN conn)) { return network().close(conn) ? 0 : ZP_ERR_INVALID_CONNECTION; }
 
 ZPSIM_WORLD(ZPRESULT, ZPCSysCloseConnRef, (ZPCONNREF reference)) {
     if (network().byReference(reference) == nullptr) return ZP_ERR_INVALID_CONNECTION;
@@ -279,9 +270,6 @@ ZPSIM_WORLD(ZPRESULT, ZPCGetConnRefAddress, (ZPCONNREF reference, uint32_t lengt
 }
 
 // Open connection handles: the count the world keeps of what its clients opened.
-size_t openConnectionHandles() {
-    return static_cast<size_t>(std::count_if(network().connections.begin(), network().connections.end(),
-                                             [](const Connection& c) { return c.handle != 0; }));
-}
+size_t openConnectionHandles() { return network().handles.size(); }
 
 }  // namespace zpsim::world

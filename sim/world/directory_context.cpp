@@ -65,7 +65,7 @@ ZPRESULT object(ZPCONTEXT handle, const zpunicode* name, ArborObject*& found) {
 }
 
 bool matches(const ArborObject& object, const char* password) {
-    return password != nullptr && object.password.value_or("") == password;
+    return passwordMatches(object.password, password);
 }
 
 // The file server of an open connection and its Server object.

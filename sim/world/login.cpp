@@ -30,7 +30,7 @@ Target target(ZPCONN conn, const char* objectName, uint16_t objectType) {
 }
 
 bool matches(const BinderyObject& object, const char* password) {
-    return password != nullptr && object.password.value_or("") == password;
+    return passwordMatches(object.password, password);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ FileServer* Network::server(const std::string& serverName) {
 }
 
 Connection* Network::byHandle(ZPCONN handle) {
-    for (auto& c : connections)
-        if (handle != 0 && c.handle == handle) return &c;
+    for (const auto& h : handles)
+        if (handle != 0 && h.handle == handle) return byReference(h.reference);
     return nullptr;
 }
 
@@ -53,23 +53,40 @@ Connection* Network::byReference(ZPCONNREF reference) {
 
 FileServer* Network::serverOf(const Connection& connection) { return server(connection.server); }
 
-Connection& Network::connect(FileServer& target) {
-    for (auto& c : connections) {
-        if (c.server != target.name) continue;
-        if (c.handle == 0) c.handle = nextHandle++;
-        return c;
-    }
+ZPCONN Network::open(FileServer& target) {
     Connection c;
-    c.handle = nextHandle++;
     c.reference = nextReference++;
     c.scanPosition = nextScanPosition++;
     c.server = target.name;
     c.number = target.nextConnectionNumber++;
     connections.push_back(c);
-    return connections.back();
+    return addHandle(connections.back());
+}
+
+ZPCONN Network::addHandle(Connection& connection) {
+    ZPCONN handle = nextHandle++;
+    handles.push_back({handle, connection.reference});
+    return handle;
+}
+
+size_t Network::handlesOn(const Connection& connection) const {
+    return static_cast<size_t>(std::count_if(handles.begin(), handles.end(), [&](const ConnectionHandle& h) {
+        return h.reference == connection.reference;
+    }));
+}
+
+bool Network::close(ZPCONN handle) {
+    auto it = std::find_if(handles.begin(), handles.end(), [handle](const ConnectionHandle& h) { return h.handle == handle; });
+    if (handle == 0 || it == handles.end()) return false;
+    ZPCONNREF reference = it->reference;
+    handles.erase(it);
+    Connection* c = byReference(reference);
+    if (c != nullptr && !c->permanent && handlesOn(*c) == 0) drop(reference);
+    return true;
 }
 
 void Network::drop(ZPCONNREF reference) {
+    std::erase_if(handles, [reference](const ConnectionHandle& h) { return h.reference == reference; });
     std::erase_if(connections, [reference](const Connection& c) { return c.reference == reference; });
     if (primary == reference) primary = 0;
 }

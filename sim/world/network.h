@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "secret.h"
 #include "zpdefs.h"
 
 namespace zpsim::world {
@@ -30,9 +31,9 @@ struct BinderyObject {
     uint16_t type = 0;  // 1 user, 2 group, 3 print queue, 4 file server, ...
     uint8_t flags = 0;  // 0 static, 1 dynamic
     uint8_t security = 0x31;
-    std::optional<std::string> password;  // none until one is set
+    std::optional<Secret> password;  // none until one is set
     std::vector<BinderyProperty> properties{};
-    std::vector<std::string> disallowedPasswords{};  // refused as a new password
+    std::vector<Secret> disallowedPasswords{};  // refused as a new password
     std::optional<uint32_t> diskLimit{};           // blocks, when restricted
     uint32_t blocksInUse = 0;
 
@@ -56,8 +57,10 @@ struct FileServer {
     BinderyObject* object(uint32_t id);
 };
 
+// A connection to a file server, as the server sees it: its own connection number, login and
+// directory identity. The requester names it by its reference and gives a handle for every open
+// of it; it lasts while a handle is open on it, and a permanent one until its reference is closed.
 struct Connection {
-    ZPCONN handle = 0;       // the handle it was opened with
     ZPCONNREF reference = 0;
     uint32_t scanPosition = 0;  // its place in the step-through, unlike its reference
     std::string server;
@@ -68,6 +71,12 @@ struct Connection {
     uint32_t securityLevel = 0;
     std::optional<uint32_t> loggedInObject;  // bindery object id
     std::optional<uint32_t> directoryIdentity;  // arbor object id it is authenticated as
+};
+
+// A handle the requester gave for one open, and the connection it names.
+struct ConnectionHandle {
+    ZPCONN handle = 0;
+    ZPCONNREF reference = 0;
 };
 
 struct Requester {
@@ -88,6 +97,7 @@ inline constexpr uint32_t kPreferredTree = 2;    // the first server of the pref
 struct Network {
     std::vector<FileServer> servers;
     std::vector<Connection> connections;  // open connections, in scan order
+    std::vector<ConnectionHandle> handles;  // open handles, in the order given
     Requester requester;
     ZPCONNREF primary = 0;
     uint32_t nextHandle = 1;
@@ -99,10 +109,17 @@ struct Network {
     Connection* byReference(ZPCONNREF reference);
     FileServer* serverOf(const Connection& connection);
 
-    // The connection to the server: the one already open (given a new handle if its last
-    // handle was closed), or a new one at the end of the scan order.
-    Connection& connect(FileServer& server);
-    // Removes the connection; when it was primary there is no primary connection any more.
+    // A new connection to the server, at the end of the scan order, with its first handle.
+    ZPCONN open(FileServer& server);
+    // Another handle on the connection, counted as one more open of it.
+    ZPCONN addHandle(Connection& connection);
+    // The handles open on the connection.
+    size_t handlesOn(const Connection& connection) const;
+    // Releases one handle (false when it is not open); the connection ends with its last
+    // handle unless it is permanent.
+    bool close(ZPCONN handle);
+    // Ends the connection and every handle on it; when it was primary there is no primary
+    // connection any more.
     void drop(ZPCONNREF reference);
 };
 

@@ -57,16 +57,18 @@ TEST_F(Connections, OpenByNameCutsTheNameTo48Bytes) {
     EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByName).s(1), std::string(48, 'N'));
 }
 
-TEST_F(Connections, OpenByNameOpensTheNamedServerOnce) {
+TEST_F(Connections, OpenByNameOpensANewConnectionToTheNamedServer) {
     jint first = openByName("zephra2");
     EXPECT_NE(first, 0);
     auto& connections = zpsim::world::network().connections;
     ASSERT_EQ(connections.size(), 1u);
     EXPECT_EQ(connections[0].server, "ZEPHRA2");
-    EXPECT_EQ(static_cast<jint>(connections[0].handle), first);
-    EXPECT_EQ(openByName("ZEPHRA2"), first) << "a server already connected keeps its connection";
+    EXPECT_EQ(static_cast<jint>(connections[0].reference), referenceOf(first));
+    jint second = openByName("ZEPHRA2");
+    EXPECT_NE(second, first);
+    EXPECT_NE(referenceOf(second), referenceOf(first)) << "a server already connected gets another connection";
     EXPECT_NE(openByName("ZEPHRA3"), first);
-    EXPECT_EQ(openConnections(), 2);
+    EXPECT_EQ(openConnections(), 3);
 }
 
 TEST_F(Connections, OpenByNameFailuresWriteNoHandle) {
@@ -118,7 +120,9 @@ TEST_F(Connections, OpenByPrefOpensThePreferredServerOrTree) {
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredServer), handle), 0);
     EXPECT_EQ(zpsim::world::network().byHandle(static_cast<ZPCONN>(jt::intValue(handle)))->server, "ZEPHRA1");
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredTree), handle), 0);
-    EXPECT_EQ(openConnections(), 1) << "the tree's first server is the one already open";
+    EXPECT_EQ(zpsim::world::network().byHandle(static_cast<ZPCONN>(jt::intValue(handle)))->server, "ZEPHRA1")
+        << "the tree's first server";
+    EXPECT_EQ(openConnections(), 2);
 
     jobject untouched = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, 9, untouched), ZP_ERR_INVALID_PARAMETER);
@@ -226,7 +230,8 @@ TEST_F(Connections, DefaultConnectionIsThePrimaryOrThePreferredServer) {
     jint other = openByName("ZEPHRA3");
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCSetPrimConn", other), 0);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnDefault", handle), 0);
-    EXPECT_EQ(jt::intValue(handle), other);
+    EXPECT_NE(jt::intValue(handle), other) << "a handle of its own";
+    EXPECT_EQ(referenceOf(jt::intValue(handle)), referenceOf(other)) << "on the primary connection";
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetPrimConnRef", reference), 0);
     EXPECT_EQ(jt::intValue(reference), referenceOf(other));
 }

@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tarvex.java.lang.IntegerBuffer;
+import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.zephra.sim.World;
 import org.junit.jupiter.api.BeforeEach;
@@ -18,6 +19,8 @@ class ConnectionsRoadTest {
     private static final int USER_ID = 6;
     private static final int SERVER_NAME = 7;
     private static final int BAD_PASSWORD = 0x89DE;
+    private static final int ACCESS_DENIED = 0x89DA;
+    private static final int INVALID_CONNECTION = 0x8801;
 
     @BeforeEach
     void defaultWorld() {
@@ -59,6 +62,31 @@ class ConnectionsRoadTest {
         IntegerBuffer openConns = new IntegerBuffer();
         assertEquals(0, ClxJNI.ZPCGetNumConns(null, openConns, null, null));
         assertEquals(0, openConns.intValue());
+    }
+
+    /** Two sessions on one server, as two users of one application: each keeps its own rights. */
+    @Test
+    void eachSessionOnAServerKeepsItsOwnLogin() {
+        int admin = open("ZEPHRA1");
+        int guest = open("ZEPHRA1");
+        int intruder = open("ZEPHRA1");
+        assertNotEquals(info(admin, CONN_REF), info(guest, CONN_REF));
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(admin, "SUPERVISOR", 1, ""));
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(guest, "GUEST", 1, ""));
+        assertEquals(0, ClxJNI.ZPChangeObjectPassword(admin, "SUPERVISOR", 1, "", "s3cret"));
+        assertEquals(BAD_PASSWORD, ClxJNI.ZPLoginToFileServer(intruder, "SUPERVISOR", 1, "guess"));
+
+        assertEquals(0, info(intruder, AUTH_STATE), "a failed login gains nothing");
+        assertEquals(ACCESS_DENIED, CalJNI.ZPCreateObject(intruder, "PLANTED", 0x77, 0, 0x31));
+        assertEquals(ACCESS_DENIED, CalJNI.ZPCreateObject(guest, "PLANTED", 0x77, 0, 0x31));
+        assertEquals(1, info(admin, USER_ID), "the guest's login leaves the supervisor's");
+        assertEquals(0, CalJNI.ZPCreateObject(admin, "WANTED", 0x77, 0, 0x31));
+
+        assertEquals(0, ClxJNI.ZPCCloseConn(guest));
+        IntegerBuffer value = new IntegerBuffer();
+        assertEquals(INVALID_CONNECTION, ClxJNI.ZPCGetConnInfoLong(guest, 0, USER_ID, value));
+        assertEquals(1, info(admin, USER_ID), "closing one session keeps the others");
+        assertEquals(0, CalJNI.ZPDeleteObject(admin, "WANTED", 0x77));
     }
 
     @Test

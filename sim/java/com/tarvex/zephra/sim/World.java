@@ -20,6 +20,9 @@ import java.util.Objects;
  * built-in world as such a file is the resource {@value #DEFAULT_WORLD_RESOURCE}, a start for
  * one of your own.
  *
+ * <p>Each open of a server is a session of its own, with its own login and rights, as a server
+ * gives it: an application's access rules meet the same refusals they would meet there.
+ *
  * <p>Client functions are named as the client libraries export them. Calls are counted only
  * while recording is on; {@link #record(boolean) record(false)} also forgets what was recorded.
  */
@@ -51,7 +54,8 @@ public final class World {
 
     /**
      * Restores the world (the built-in one, or the world file loaded last) and drops every
-     * scripted failure and every recorded call.
+     * scripted failure and every recorded call. The passwords and recorded calls it drops are
+     * wiped first.
      */
     public static native void reset();
 
