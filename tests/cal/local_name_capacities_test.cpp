@@ -13,6 +13,13 @@
 #include "dir_context.h"
 #include "jvm.h"
 #include "svc_bindery.h"
+#include "svc_ea.h"
+#include "svc_entries.h"
+#include "svc_paths.h"
+#include "svc_queues.h"
+#include "svc_salvage.h"
+#include "svc_semaphores.h"
+#include "svc_server.h"
 #include "svc_connection.h"
 #include "svc_volumes.h"
 #include "zpsim.h"
@@ -54,7 +61,12 @@ jint clx(const char* native, auto... args) { return jt::call<jint>(jt::kClx, nat
 jstring n(const Names& s, int i) { return s[static_cast<size_t>(i)]; }
 jobject holder() { return jt::intHolder(-1); }
 
-std::vector<Probe> probes() {
+std::string& recoveredName() {
+    static std::string name;
+    return name;
+}
+
+std::vector<Probe> probes(jint eaHandle) {
     const jint conn = 5, ctx = 6, user = 1;
     auto segment = [] { return jt::byteArray(std::vector<uint8_t>(128)); };
     return {
@@ -93,6 +105,36 @@ std::vector<Probe> probes() {
         local("ZPGetVolumeNumber", ZPGetVolumeNumber, 0, 1, 17, [=](const Names& s) { return cal("ZPGetVolumeNumber", conn, n(s, 0), jt::intArray({0})); }),
         local("ZPSMMountVolume", ZPSMMountVolume, 0, 1, 17, [=](const Names& s) { return cal("ZPSMMountVolume", conn, n(s, 0), jt::intArray({0})); }),
         local("ZPSMDismountVolumeByName", ZPSMDismountVolumeByName, 0, 1, 17, [=](const Names& s) { return cal("ZPSMDismountVolumeByName", conn, n(s, 0)); }),
+        // Paths (257 bytes) given straight to the client, or to the temporary handle made for them.
+        local("ZPGetNSEntryInfo", ZPGetNSEntryInfo, 0, 2, 257, [=](const Names& s) { return cal("ZPGetNSEntryInfo", conn, 0, n(s, 0), 0, 4, 6, 0xFFF, jt::make("com/tarvex/service/file/zp/NSEntryInfo")); }),
+        local("ZPOpenCreateNSEntry", ZPOpenCreateNSEntry, 0, 3, 257, [=](const Names& s) { return cal("ZPOpenCreateNSEntry", conn, 0, n(s, 0), 4, 1, 6, 0, 3, jt::intArray({0})); }),
+        local("ZPDeleteNSEntry", ZPDeleteNSEntry, 0, 2, 257, [=](const Names& s) { return cal("ZPDeleteNSEntry", conn, 0, n(s, 0), 4, 6); }),
+        local("ZPAllocTempNSDirHandle", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPAllocTempNSDirHandle", conn, 0, n(s, 0), 4, 0, jt::intArray({0})); }),
+        local("ZPGetDirSpaceInfo", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPGetDirSpaceInfo", conn, 1, n(s, 0), 4, jt::make("com/tarvex/service/file/zp/DirSpaceInfo")); }),
+        local("ZPGetDirSpaceLimitList", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPGetDirSpaceLimitList", conn, 0, n(s, 0), 4, jt::intArray({0}), jt::intArray({0})); }),
+        local("ZPSetDirSpaceLimit", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPSetDirSpaceLimit", conn, 0, n(s, 0), 4, 100); }),
+        // Extended attributes: the path and the attribute's name, 257 bytes each.
+        local("ZPOpenEA", ZPOpenEA, 0, 2, 257, [=](const Names& s) { return cal("ZPOpenEA", conn, 0, n(s, 0), n(s, 1), 4, eaHandle); }),
+        local("ZPOpenEA", ZPOpenEA, 1, 3, 257, [=](const Names& s) { return cal("ZPOpenEA", conn, 0, n(s, 0), n(s, 1), 4, eaHandle); }),
+        // Salvage: file names of 257 bytes.
+        local("ZPPurgeDeletedFile", ZPPurgeDeletedFile, 0, 5, 257, [=](const Names& s) { return cal("ZPPurgeDeletedFile", conn, 0, 7, 1, 9, n(s, 0)); }),
+        local("ZPRecoverDeletedFile", ZPRecoverDeletedFile, 0, 5, 257, [=](const Names& s) { return cal("ZPRecoverDeletedFile", conn, 0, 7, 1, 9, n(s, 0), n(s, 1)); }),
+        // The new name is a buffer the client may write back into: read at call time.
+        Probe{"ZPRecoverDeletedFile", 1, 257, false,
+              [] {
+                  zpsim::on(ZPRecoverDeletedFile, [](ZPCONN, ZPDIRHANDLE, uint32_t, uint32_t, uint32_t, const char*, char* newName) {
+                      recoveredName() = newName;
+                      return kAnswer;
+                  });
+              },
+              [] { return recoveredName(); }, nullptr,
+              [=](const Names& s) { return cal("ZPRecoverDeletedFile", conn, 0, 7, 1, 9, n(s, 0), n(s, 1)); }},
+        // Semaphores (128 bytes), server modules (483), queues (a 49-byte name and a 255-byte path).
+        local("ZPOpenSemaphore", ZPOpenSemaphore, 0, 1, 128, [=](const Names& s) { return cal("ZPOpenSemaphore", conn, n(s, 0), 2, jt::intArray({0}), jt::intArray({0})); }),
+        local("ZPSMLoadKMOD", ZPSMLoadKMOD, 0, 1, 483, [=](const Names& s) { return cal("ZPSMLoadKMOD", conn, n(s, 0)); }),
+        local("ZPSMUnloadKMOD", ZPSMUnloadKMOD, 0, 1, 483, [=](const Names& s) { return cal("ZPSMUnloadKMOD", conn, n(s, 0)); }),
+        local("ZPCreateQueue", ZPCreateQueue, 0, 1, 49, [=](const Names& s) { return cal("ZPCreateQueue", conn, n(s, 0), 3, 0, n(s, 1), holder()); }),
+        local("ZPCreateQueue", ZPCreateQueue, 1, 4, 255, [=](const Names& s) { return cal("ZPCreateQueue", conn, n(s, 0), 3, 0, n(s, 1), holder()); }),
         // Connections and the requester: server names 49 bytes, name contexts 257, trees 33.
         local("ZPCOpenConnByName", ZPCOpenConnByName, 0, 1, 49, [=](const Names& s) { return clx("ZPCOpenConnByName", 0, n(s, 0), 0, 0, holder()); }),
         local("ZPCSetPrefServerName", ZPCSetPrefServerName, 0, 0, 49, [=](const Names& s) { return clx("ZPCSetPrefServerName", n(s, 0)); }),
@@ -126,7 +168,9 @@ protected:
 };
 
 TEST_F(LocalNameCapacities, EachNameIsCutToItsBufferAtAWholeCharacter) {
-    for (const Probe& p : probes()) {
+    jint eaHandle = cal("allocEAHandle");
+    ASSERT_NE(eaHandle, 0);
+    for (const Probe& p : probes(eaHandle)) {
         const size_t keep = p.capacity - 1;
         struct Text {
             const char* what;
@@ -158,6 +202,7 @@ TEST_F(LocalNameCapacities, EachNameIsCutToItsBufferAtAWholeCharacter) {
             }
         }
     }
+    jt::call<void>(jt::kCal, "freePtr", eaHandle);
 }
 
 }  // namespace
