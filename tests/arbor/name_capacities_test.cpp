@@ -28,6 +28,8 @@ struct Probe {
     std::function<void()> answer;          // the client answers without the world
     std::function<std::u16string()> got;   // what the client received for the name
     std::function<jint(const Names&)> call;
+    std::function<size_t()> calls;         // client calls so far
+    std::function<bool()> gotNull;         // the client received a null address for the name
 };
 
 constexpr ZPRESULT kAnswer = -9;
@@ -36,7 +38,9 @@ template <class F>
 Probe probe(const char* native, F* client, int name, size_t clientArg, size_t capacity,
             std::function<jint(const Names&)> call) {
     return {native, name, capacity, [client] { zpsim::returns(client, kAnswer); },
-            [client, clientArg] { return zpsim::lastCall(client).u(clientArg); }, std::move(call)};
+            [client, clientArg] { return zpsim::lastCall(client).u(clientArg); }, std::move(call),
+            [client] { return zpsim::callCount(client); },
+            [client, clientArg] { return zpsim::lastCall(client).isNull(clientArg); }};
 }
 
 class NameCapacities : public ArborTest {
@@ -153,6 +157,30 @@ TEST_F(NameCapacities, EachNameIsCutToItsCapacityAtAWholeCharacter) {
             EXPECT_EQ(p.call(names), kAnswer);
             EXPECT_FALSE(jt::takeException());
             EXPECT_EQ(p.got(), t.expected);
+        }
+    }
+}
+
+// A null name: NullPointerException before the client where the name is required (rather than
+// the empty name a silent copy would give); a null address where the name is optional.
+TEST_F(NameCapacities, ANullNameIsRefusedUnlessItIsOptional) {
+    for (const Probe& p : probes()) {
+        const std::string native = p.native;
+        const bool optional = p.name > 0 && (native == "ZPDSListByClassAndName" || native == "ZPDSExtSyncList");
+        SCOPED_TRACE(testing::Message() << p.native << " name " << p.name << (optional ? " (optional)" : ""));
+        Names names = {jt::str("Other0"), jt::str("Other1"), jt::str("Other2")};
+        names[static_cast<size_t>(p.name)] = nullptr;
+        zpsim::clearCalls();
+        p.answer();
+        p.call(names);
+        jt::Thrown thrown = jt::takeException();
+        if (optional) {
+            EXPECT_FALSE(thrown);
+            ASSERT_EQ(p.calls(), 1u);
+            EXPECT_TRUE(p.gotNull());
+        } else {
+            EXPECT_EQ(thrown.className, "java.lang.NullPointerException");
+            EXPECT_EQ(p.calls(), 0u);
         }
     }
 }
