@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arbor_fixture.h"
+#include "dir_iterators.h"
 #include "dir_names.h"
 #include "dir_objects.h"
 #include "dir_partitions.h"
@@ -127,6 +128,13 @@ protected:
             probe("ZPDSSyncReplicaToServer", ZPDSSyncReplicaToServer, 1, 2, 257, [=](const Names& s) { return net("ZPDSSyncReplicaToServer", kUnread, c, n(s, 0), n(s, 1), n(s, 2), 0, 0); }),
             probe("ZPDSSyncReplicaToServer", ZPDSSyncReplicaToServer, 2, 3, 257, [=](const Names& s) { return net("ZPDSSyncReplicaToServer", kUnread, c, n(s, 0), n(s, 1), n(s, 2), 0, 0); }),
             probe("ZPDSAbortPartitionOperation", ZPDSAbortPartitionOperation, 0, 1, 257, [=](const Names& s) { return net("ZPDSAbortPartitionOperation", kUnread, c, n(s, 0)); }),
+            // Iterators: the creators' optional names and the type-down texts.
+            probe("ZPDSItrCreateSearch", ZPDSItrCreateSearch, 1, 9, 33, [=](const Names& s) { return net("ZPDSItrCreateSearch", kUnread, c, n(s, 0), 1, 2, 3, 4, 5, 6, 7, n(s, 1), n(s, 2), 8, 9, jt::intArray({0})); }),
+            probe("ZPDSItrCreateSearch", ZPDSItrCreateSearch, 2, 10, 101, [=](const Names& s) { return net("ZPDSItrCreateSearch", kUnread, c, n(s, 0), 1, 2, 3, 4, 5, 6, 7, n(s, 1), n(s, 2), 8, 9, jt::intArray({0})); }),
+            probe("ZPDSItrCreateList", ZPDSItrCreateList, 1, 2, 33, [=](const Names& s) { return net("ZPDSItrCreateList", kUnread, c, n(s, 0), n(s, 1), n(s, 2), 11, 12, jt::intArray({0})); }),
+            probe("ZPDSItrCreateList", ZPDSItrCreateList, 2, 3, 257, [=](const Names& s) { return net("ZPDSItrCreateList", kUnread, c, n(s, 0), n(s, 1), n(s, 2), 11, 12, jt::intArray({0})); }),
+            probe("ZPDSItrTypeDown", ZPDSItrTypeDown, 0, 1, 33, [=](const Names& s) { return jt::call<jint>(jt::kNet, "ZPDSItrTypeDown", 0x7A, n(s, 0), n(s, 1), 0); }),
+            probe("ZPDSItrTypeDown", ZPDSItrTypeDown, 1, 2, 257, [=](const Names& s) { return jt::call<jint>(jt::kNet, "ZPDSItrTypeDown", 0x7A, n(s, 0), n(s, 1), 0); }),
             // Schema.
             probe("ZPDSModifyClassDef", ZPDSModifyClassDef, 0, 1, 33, [=](const Names& s) { return net("ZPDSModifyClassDef", kUnread, c, n(s, 0), 0); }),
             probe("ZPDSRemoveAttrDef", ZPDSRemoveAttrDef, 0, 1, 33, [=](const Names& s) { return net("ZPDSRemoveAttrDef", kUnread, c, n(s, 0)); }),
@@ -150,6 +158,7 @@ TEST_F(NameCapacities, EachNameIsCutToItsCapacityAtAWholeCharacter) {
         };
         for (const Text& t : texts) {
             SCOPED_TRACE(testing::Message() << p.native << " name " << p.name << " of " << p.capacity << ": " << t.what);
+            jt::LocalFrame frame;
             Names names = {jt::str("Other0"), jt::str("Other1"), jt::str("Other2")};
             names[static_cast<size_t>(p.name)] = jt::str(t.sent);
             zpsim::clearCalls();
@@ -166,8 +175,10 @@ TEST_F(NameCapacities, EachNameIsCutToItsCapacityAtAWholeCharacter) {
 TEST_F(NameCapacities, ANullNameIsRefusedUnlessItIsOptional) {
     for (const Probe& p : probes()) {
         const std::string native = p.native;
-        const bool optional = p.name > 0 && (native == "ZPDSListByClassAndName" || native == "ZPDSExtSyncList");
+        const bool optional = p.name > 0 && (native == "ZPDSListByClassAndName" || native == "ZPDSExtSyncList" ||
+                                             native == "ZPDSItrCreateSearch" || native == "ZPDSItrCreateList");
         SCOPED_TRACE(testing::Message() << p.native << " name " << p.name << (optional ? " (optional)" : ""));
+        jt::LocalFrame frame;
         Names names = {jt::str("Other0"), jt::str("Other1"), jt::str("Other2")};
         names[static_cast<size_t>(p.name)] = nullptr;
         zpsim::clearCalls();

@@ -188,6 +188,7 @@ TEST_F(LocalNameCapacities, EachNameIsCutToItsBufferAtAWholeCharacter) {
         };
         for (const Text& t : texts) {
             SCOPED_TRACE(testing::Message() << p.native << " name " << p.name << " of " << p.capacity << ": " << t.what);
+            jt::LocalFrame frame;
             zpsim::text::setCodePage(t.codePage);
             Names names = {jt::str("OTHER0"), jt::str("OTHER1"), jt::str("OTHER2")};
             names[static_cast<size_t>(p.name)] = jt::str(t.sent);

@@ -126,6 +126,16 @@ jintArray intArray(const std::vector<jint>& data);
 std::vector<jint> intsOf(jintArray array);
 jobjectArray objects(int length, const char* elementClass = "java/lang/Object");
 
+// A local frame of its own for one pass of a test's loop: the references made in it are freed
+// when it ends, so a long table stays within the test's frame.
+class LocalFrame {
+public:
+    explicit LocalFrame(jint capacity = 64) { env()->PushLocalFrame(capacity); }
+    ~LocalFrame() { env()->PopLocalFrame(nullptr); }
+    LocalFrame(const LocalFrame&) = delete;
+    LocalFrame& operator=(const LocalFrame&) = delete;
+};
+
 // --- exceptions ------------------------------------------------------------------------------
 
 struct Thrown {
