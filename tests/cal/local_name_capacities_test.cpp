@@ -108,6 +108,8 @@ std::vector<Probe> probes(jint eaHandle) {
         // Paths (257 bytes) given straight to the client, or to the temporary handle made for them.
         local("ZPGetNSEntryInfo", ZPGetNSEntryInfo, 0, 2, 257, [=](const Names& s) { return cal("ZPGetNSEntryInfo", conn, 0, n(s, 0), 0, 4, 6, 0xFFF, jt::make("com/tarvex/service/file/zp/NSEntryInfo")); }),
         local("ZPOpenCreateNSEntry", ZPOpenCreateNSEntry, 0, 3, 257, [=](const Names& s) { return cal("ZPOpenCreateNSEntry", conn, 0, n(s, 0), 4, 1, 6, 0, 3, jt::intArray({0})); }),
+        local("ZPOpenNSEntry", ZPOpenNSEntry, 0, 4, 257, [=](const Names& s) { return cal("ZPOpenNSEntry", conn, 0, 4, 0, n(s, 0), 1, 6, 0, 3, jt::intArray({0})); }),
+        local("ZPSetNSEntryDOSInfo", ZPSetNSEntryDOSInfo, 0, 2, 257, [=](const Names& s) { return cal("ZPSetNSEntryDOSInfo", conn, 0, n(s, 0), 4, 6, 2, jt::make("com/tarvex/service/file/zp/DosInfo")); }),
         local("ZPDeleteNSEntry", ZPDeleteNSEntry, 0, 2, 257, [=](const Names& s) { return cal("ZPDeleteNSEntry", conn, 0, n(s, 0), 4, 6); }),
         local("ZPAllocTempNSDirHandle", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPAllocTempNSDirHandle", conn, 0, n(s, 0), 4, 0, jt::intArray({0})); }),
         local("ZPGetDirSpaceInfo", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPGetDirSpaceInfo", conn, 1, n(s, 0), 4, jt::make("com/tarvex/service/file/zp/DirSpaceInfo")); }),
