@@ -20,6 +20,7 @@
 #include "svc_salvage.h"
 #include "svc_semaphores.h"
 #include "svc_server.h"
+#include "svc_trustees.h"
 #include "svc_connection.h"
 #include "svc_volumes.h"
 #include "zpsim.h"
@@ -115,6 +116,10 @@ std::vector<Probe> probes(jint eaHandle) {
         local("ZPGetDirSpaceInfo", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPGetDirSpaceInfo", conn, 1, n(s, 0), 4, jt::make("com/tarvex/service/file/zp/DirSpaceInfo")); }),
         local("ZPGetDirSpaceLimitList", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPGetDirSpaceLimitList", conn, 0, n(s, 0), 4, jt::intArray({0}), jt::intArray({0})); }),
         local("ZPSetDirSpaceLimit", ZPAllocTempNSDirHandle, 0, 2, 257, [=](const Names& s) { return cal("ZPSetDirSpaceLimit", conn, 0, n(s, 0), 4, 100); }),
+        // Trustee paths in name space 0 reach the client as they were converted.
+        local("ZPAddTrustee", ZPAddTrustee, 0, 2, 257, [=](const Names& s) { return cal("ZPAddTrustee", conn, 0, n(s, 0), 0, 9, 3); }),
+        local("ZPDeleteTrustee", ZPDeleteTrustee, 0, 2, 257, [=](const Names& s) { return cal("ZPDeleteTrustee", conn, 0, n(s, 0), 0, 9); }),
+        local("ZPGetEffectiveRights", ZPGetEffectiveRights, 0, 2, 257, [=](const Names& s) { return cal("ZPGetEffectiveRights", conn, 0, n(s, 0), 0, jt::intArray({0})); }),
         // Extended attributes: the path and the attribute's name, 257 bytes each.
         local("ZPOpenEA", ZPOpenEA, 0, 2, 257, [=](const Names& s) { return cal("ZPOpenEA", conn, 0, n(s, 0), n(s, 1), 4, eaHandle); }),
         local("ZPOpenEA", ZPOpenEA, 1, 3, 257, [=](const Names& s) { return cal("ZPOpenEA", conn, 0, n(s, 0), n(s, 1), 4, eaHandle); }),
