@@ -108,6 +108,9 @@ ZP_ASSERT_OFFSET(ZPDirSpaceInfo, reserved, 24);
 ZP_ASSERT_OFFSET(ZPDirSpaceInfo, sectorsPerBlock, 28);
 ZP_ASSERT_OFFSET(ZPDirSpaceInfo, volNameLength, 29);
 ZP_ASSERT_OFFSET(ZPDirSpaceInfo, volName, 30);
+// The client writes the name on past volName, as many bytes as volNameLength says: the area it
+// may fill from the record's start.
+inline constexpr size_t ZP_DIR_SPACE_INFO_AREA_SIZE = 30 + 255;
 
 #pragma pack(push, 1)
 // One level of a directory's space limits, from the directory up.

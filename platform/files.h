@@ -5,10 +5,32 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace jkrp::platform {
 
 using OsFile = int32_t;
+
+// The first size or position a 32-bit value cannot report.
+inline constexpr uint64_t kFileLimit = 0xFFFFFFFFu;
+
+// Where a seek lands: distance bytes from the start (method 0), from the current position (1) or
+// from the file's length (2). Nothing for another method, for a position before the start, or for
+// one of kFileLimit or beyond; both back ends move only to a position this gives.
+constexpr std::optional<uint32_t> seekTarget(uint32_t method, int32_t distance, uint64_t current, uint64_t length) {
+    uint64_t base = 0;
+    switch (method) {
+    case 0: base = 0; break;
+    case 1: base = current; break;
+    case 2: base = length; break;
+    default: return std::nullopt;
+    }
+    if (distance < 0 && base < static_cast<uint64_t>(-static_cast<int64_t>(distance))) return std::nullopt;
+    uint64_t at = distance < 0 ? base - static_cast<uint64_t>(-static_cast<int64_t>(distance))
+                               : base + static_cast<uint64_t>(distance);
+    if (at >= kFileLimit) return std::nullopt;
+    return static_cast<uint32_t>(at);
+}
 
 bool fileClose(OsFile file);
 bool fileFlush(OsFile file);

@@ -12,9 +12,11 @@ set(win32_flags -std=c++20 -Wall -Wextra -Werror -fsyntax-only ${win32_includes}
 foreach(source IN LISTS win32_sources)
   file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR} ${source})
   add_test(NAME Win32Compile.${name} COMMAND ${JKRP_MINGW_POSIX_CXX} ${win32_flags} ${source})
+  set_tests_properties(Win32Compile.${name} PROPERTIES TIMEOUT ${JKRP_TIMEOUT_COMPILE})
 endforeach()
 # The client records keep their 32-bit layout under the Windows rules too (8-byte members align
 # to 8 there, to 4 on 32-bit Linux).
 add_test(NAME ClientLayout.AssertsWin32
   COMMAND ${JKRP_MINGW_POSIX_CXX} -std=c++20 -Wall -Wextra -Werror -fsyntax-only
           -I${PROJECT_SOURCE_DIR}/client ${PROJECT_SOURCE_DIR}/tests/layout/all_client_headers.cpp)
+set_tests_properties(ClientLayout.AssertsWin32 PROPERTIES TIMEOUT ${JKRP_TIMEOUT_COMPILE})

@@ -100,14 +100,20 @@ CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstri
         if (jint rc = text.convert()) return rc;
         if (jint rc = handle.allocate(0, text, static_cast<uint8_t>(nameSpace))) return rc;
     }
-    ZPDirSpaceInfo d{};
-    jint rc = ZPGetDirSpaceInfo(static_cast<ZPCONN>(conn), handle.get(), static_cast<uint32_t>(volume), &d);
+    // The record with room for the longest name its length byte can say.
+    struct {
+        ZPDirSpaceInfo record;
+        char more[ZP_DIR_SPACE_INFO_AREA_SIZE - sizeof(ZPDirSpaceInfo)];
+    } area{};
+    static_assert(sizeof area >= ZP_DIR_SPACE_INFO_AREA_SIZE);
+    const ZPDirSpaceInfo& d = area.record;
+    jint rc = ZPGetDirSpaceInfo(static_cast<ZPCONN>(conn), handle.get(), static_cast<uint32_t>(volume), &area.record);
     if (rc != 0) return rc;
     Record r(env, info);
     if (!r.ok()) return kJavaFailure;
-    // The name is volNameLength bytes, bounded by the record's name field.
-    char name[sizeof d.volName + 1] = {};
-    std::memcpy(name, d.volName, std::min<size_t>(d.volNameLength, sizeof d.volName));
+    // The name is volNameLength bytes, all of them inside the area.
+    char name[ZP_DIR_SPACE_INFO_AREA_SIZE - offsetof(ZPDirSpaceInfo, volName) + 1] = {};
+    std::memcpy(name, reinterpret_cast<const char*>(&area) + offsetof(ZPDirSpaceInfo, volName), d.volNameLength);
     jstring text = nullptr;
     if (jint code = newStringFromLocal<sizeof name>(env, &text, name)) return code;
     LocalRef<jstring> owned(env, text);

@@ -7,7 +7,7 @@
 namespace jkrp::platform {
 namespace {
 
-constexpr off_t kLimit = 0xFFFFFFFFLL;  // the first size or position that cannot be reported
+constexpr off_t kLimit = static_cast<off_t>(kFileLimit);
 constexpr size_t kZeroBlock = 4096;
 
 template <class Call>
@@ -37,18 +37,15 @@ bool filePosition(OsFile file, uint32_t* position) {
     return true;
 }
 
+// The target is worked out first, so a refused move leaves the position where it was.
 bool fileSeek(OsFile file, uint32_t method, int32_t distance) {
-    static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method > 2) return false;
-    off_t before = ::lseek(file, 0, SEEK_CUR);
-    if (before < 0) return false;
-    off_t at = ::lseek(file, distance, kWhence[method]);
-    if (at < 0) return false;
-    if (at >= kLimit) {  // beyond what a 32-bit position can name: stay where it was
-        ::lseek(file, before, SEEK_SET);
-        return false;
-    }
-    return true;
+    off_t current = ::lseek(file, 0, SEEK_CUR);
+    if (current < 0) return false;
+    struct stat st {};
+    if (method == 2 && ::fstat(file, &st) != 0) return false;
+    std::optional<uint32_t> at = seekTarget(method, distance, static_cast<uint64_t>(current),
+                                            static_cast<uint64_t>(st.st_size < 0 ? 0 : st.st_size));
+    return at && ::lseek(file, static_cast<off_t>(*at), SEEK_SET) == static_cast<off_t>(*at);
 }
 
 bool fileRead(OsFile file, void* buffer, uint32_t count, uint32_t* done) {

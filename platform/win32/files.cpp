@@ -9,23 +9,37 @@ constexpr DWORD kZeroBlock = 4096;
 
 HANDLE handleOf(OsFile file) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file)); }
 
-// The current position, with its high half, so a position past 4 GiB is not mistaken.
-bool currentPosition(HANDLE h, DWORD* position) {
+// The current position and the length with their high halves, so 4 GiB and more is not mistaken
+// for a small value.
+bool wholePosition(HANDLE h, uint64_t* position) {
     LONG high = 0;
     SetLastError(NO_ERROR);
     DWORD low = SetFilePointer(h, 0, &high, FILE_CURRENT);
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return false;
-    if (high != 0 || low == INVALID_SET_FILE_POINTER) return false;
-    *position = low;
+    *position = (static_cast<uint64_t>(static_cast<DWORD>(high)) << 32) | low;
+    return true;
+}
+
+bool wholeLength(HANDLE h, uint64_t* length) {
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    DWORD low = GetFileSize(h, &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
+    *length = (static_cast<uint64_t>(high) << 32) | low;
+    return true;
+}
+
+bool currentPosition(HANDLE h, DWORD* position) {
+    uint64_t at = 0;
+    if (!wholePosition(h, &at) || at >= kFileLimit) return false;
+    *position = static_cast<DWORD>(at);
     return true;
 }
 
 bool lengthOf(HANDLE h, DWORD* length) {
-    DWORD high = 0;
-    DWORD low = GetFileSize(h, &high);
-    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return false;
-    if (high != 0 || low == INVALID_FILE_SIZE) return false;
-    *length = low;
+    uint64_t size = 0;
+    if (!wholeLength(h, &size) || size >= kFileLimit) return false;
+    *length = static_cast<DWORD>(size);
     return true;
 }
 
@@ -68,11 +82,15 @@ bool filePosition(OsFile file, uint32_t* position) {
     return true;
 }
 
+// The target is worked out first, as on every system: a position of 4294967295 is a failure, not
+// the success SetFilePointer reports for it, and a refused move leaves the position alone.
 bool fileSeek(OsFile file, uint32_t method, int32_t distance) {
-    if (method > FILE_END) return false;
-    SetLastError(NO_ERROR);
-    DWORD at = SetFilePointer(handleOf(file), distance, nullptr, method);
-    return !(at == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+    HANDLE h = handleOf(file);
+    uint64_t current = 0, length = 0;
+    if (!wholePosition(h, &current)) return false;
+    if (method == FILE_END && !wholeLength(h, &length)) return false;
+    std::optional<uint32_t> at = seekTarget(method, distance, current, length);
+    return at && moveTo(h, *at);
 }
 
 bool fileRead(OsFile file, void* buffer, uint32_t count, uint32_t* done) {

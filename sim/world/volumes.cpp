@@ -356,9 +356,12 @@ ZPSIM_WORLD(ZPRESULT, ZPGetDirSpaceInfo, (ZPCONN conn, ZPDIRHANDLE dirHandle, ui
     d.availableDirEntries = x.availableDirEntries;
     d.reserved = 0;
     d.sectorsPerBlock = static_cast<uint8_t>(kSectorsPerBlock);
-    d.volNameLength = static_cast<uint8_t>(std::min(v.name.size(), sizeof d.volName));
-    std::memcpy(d.volName, v.name.data(), d.volNameLength);
+    d.volNameLength = static_cast<uint8_t>(std::min<size_t>(v.name.size(), 255));
     *info = d;
+    // The name runs on past the record's field as far as its length; the whole area is written.
+    auto* name = reinterpret_cast<unsigned char*>(info) + offsetof(ZPDirSpaceInfo, volName);
+    std::memset(name, 0, ZP_DIR_SPACE_INFO_AREA_SIZE - offsetof(ZPDirSpaceInfo, volName));
+    std::memcpy(name, v.name.data(), d.volNameLength);
     return 0;
 }
 

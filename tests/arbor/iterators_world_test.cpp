@@ -158,13 +158,14 @@ TEST_F(IteratorWorld, WalkForwardsAndBackwardsThroughSmallBuffers) {
 
     // Backwards, nearest first, three at a time, until the first entry.
     std::vector<std::u16string> backwards;
-    while (!atFirst(it)) {
+    for (int fetches = 0; !atFirst(it) && fetches < 20; ++fetches) {
         jobject h = iteration();
+        int buffers = 0;
         do {
             ASSERT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetPrev", it, 3, 0, h, reply), 0);
             auto some = namesIn(context(), reply);
             backwards.insert(backwards.end(), some.begin(), some.end());
-        } while (iterationValue(h) != -1);
+        } while (iterationValue(h) != -1 && ++buffers < 20);
     }
     EXPECT_EQ(std::vector<std::u16string>(backwards.rbegin(), backwards.rend()), forwards);
 

@@ -28,7 +28,7 @@ TEST_F(Objects, InOutIterationHolderGetsTheHandleOrMinusOne) {
     };
     std::vector<Case> cases = {
         {"ZPDSRead", [&](ZPRESULT c) { zpsim::on(ZPDSRead, [=](auto, auto, auto, auto, auto, ZPITERATION* it, auto) { return set(it, c); }); },
-         [](jint ctx, jobject h, jint b) { return net("ZPDSRead", kUnread, ctx, jt::str("Admin"), 1, 1, 0, h, b); }},
+         [](jint ctx, jobject h, jint b) { return net("ZPDSRead", kUnread, ctx, jt::str("Admin"), 1, 0, 0, h, b); }},
         {"ZPDSBackupObject", [&](ZPRESULT c) { zpsim::on(ZPDSBackupObject, [=](auto, auto, ZPITERATION* it, auto) { return set(it, c); }); },
          [](jint ctx, jobject h, jint b) { return net("ZPDSBackupObject", kUnread, ctx, jt::str("Admin"), h, b); }},
         {"ZPDSRestoreObject", [&](ZPRESULT c) { zpsim::on(ZPDSRestoreObject, [=](auto, auto, ZPITERATION* it, auto, auto, auto) { return set(it, c); }); },
@@ -36,7 +36,7 @@ TEST_F(Objects, InOutIterationHolderGetsTheHandleOrMinusOne) {
         {"ZPDSModifyObject", [&](ZPRESULT c) { zpsim::on(ZPDSModifyObject, [=](auto, auto, ZPITERATION* it, auto, auto) { return set(it, c); }); },
          [](jint ctx, jobject h, jint b) { return net("ZPDSModifyObject", kUnread, ctx, jt::str("Admin"), h, 0, b); }},
         {"ZPDSListAttrsEffectiveRights", [&](ZPRESULT c) { zpsim::on(ZPDSListAttrsEffectiveRights, [=](auto, auto, auto, auto, auto, ZPITERATION* it, auto) { return set(it, c); }); },
-         [](jint ctx, jobject h, jint b) { return net("ZPDSListAttrsEffectiveRights", kUnread, ctx, jt::str("Admin"), jt::str("Admin"), 1, 0, h, b); }},
+         [](jint ctx, jobject h, jint b) { return net("ZPDSListAttrsEffectiveRights", kUnread, ctx, jt::str("Admin"), jt::str("Alice"), 1, 0, h, b); }},
         {"ZPDSSearch", [&](ZPRESULT c) { zpsim::on(ZPDSSearch, [=](auto, auto, auto, auto, auto, auto, auto, auto, ZPITERATION* it, auto, uint32_t* n, auto) { *n = 3; return set(it, c); }); },
          [](jint ctx, jobject h, jint b) { return net("ZPDSSearch", kUnread, ctx, jt::str("O=Zephra"), 2, 0, 0, 1, 1, 0, h, 0, jt::intHolder(-7), b); }},
     };

@@ -100,21 +100,16 @@ TEST_F(SyntaxValues, EmptyListsGiveEmptyArraysNotNull) {
     EXPECT_NE(texts(first(result)).at(0).find("replicaAddressHint=[]"), std::string::npos);
 }
 
-std::vector<std::string> notes;
-void note(const char* expression, const char* unit, int) { notes.push_back(std::string(unit) + ": " + expression); }
-
 // A stream value that carries bytes is reported; its bytes are passed over so the value after
 // it is still read from its own start.
 TEST_F(SyntaxValues, AStreamWithBytesIsReportedAndPassedOver) {
-    auto previous = jkrp::setWireDiagnosticHandler(note);
-    notes.clear();
+    jt::ExpectDiagnostics expect;
     Replies replies;
     replies.records(2, Wire().u32(21).str(u"s").align().u32(1).align().u32(3).raw("xyz", 3)
                            .align().u32(8).str(u"n").align().u32(1).align().append(sized(Wire().u32(42))));
     jobjectArray result = jt::objects(1);
     EXPECT_EQ(readAttributes(1, result), 0);
-    jkrp::setWireDiagnosticHandler(previous);
-    EXPECT_EQ(notes, std::vector<std::string>{"natives/arbor/NetStreamJNI: length == 0"});
+    EXPECT_EQ(expect.seen(), std::vector<std::string>{"natives/arbor/NetStreamJNI: length == 0"});
     EXPECT_EQ(texts(first(result)), (std::vector<std::string>{"NetAttrRecord{name=n, syntaxId=8, values=[NetInteger{value=42}]}",
                                                               "NetAttrRecord{name=s, syntaxId=21, values=[NetStream{}]}"}));
 }

@@ -73,7 +73,7 @@ TEST_F(BinderyRoad, AnObjectWithAValueInThreeSegmentsASetARenameAndADelete) {
     std::u16string found;
     jobject iter = jt::intHolder(-1), available = jt::intHolder(), moreProps = jt::intHolder();
     std::vector<jint> availability, moreFlags;
-    for (;;) {
+    for (int step = 0; step < 20; ++step) {
         jobject name = jt::stringBuffer();
         jint rc = cal("ZPScanProperty", conn, jt::str("ALICE"), kUser, jt::str("N*"), iter, name, nullptr, nullptr,
                       available, moreProps);
@@ -205,7 +205,7 @@ TEST_F(BinderyRoad, NameEnumerationAnswersTooSmallWithTheSizeNeeded) {
     EXPECT_EQ(jt::intValue(size), 11) << "SUPERVISOR and its terminator";
     EXPECT_EQ(jt::bufferText(name), u"old");
     std::vector<std::u16string> names;
-    for (;;) {
+    for (int step = 0; step < 20; ++step) {
         jint rc = cal("ZPGetObjectNamesNextA", handle, size, name);
         if (rc == kNameBufferTooSmall) continue;  // size now holds enough
         if (rc == ZP_ERR_NO_MORE_BINDERY_ENTRIES) break;

@@ -260,6 +260,13 @@ TEST_P(OpenFileAccess, FilesOf4GiBAreNotReportedTruncated) {
     ASSERT_EQ(lseek(file.fd(), 0xFFFFFFF0LL, SEEK_SET), 0xFFFFFFF0LL);
     EXPECT_EQ(device->setPosition(file.fd(), 1, 100), -1);
     EXPECT_EQ(file.position(), 0xFFFFFFF0LL);
+    EXPECT_EQ(device->setPosition(file.fd(), 1, 15), -1) << "4294967295 is no position";
+    EXPECT_EQ(file.position(), 0xFFFFFFF0LL);
+    EXPECT_EQ(device->setPosition(file.fd(), 1, 14), 0);
+    EXPECT_EQ(file.position(), 0xFFFFFFFELL);
+    EXPECT_EQ(device->setPosition(file.fd(), 2, -7), 0) << "from the end of a file past 4 GiB";
+    EXPECT_EQ(file.position(), 0xFFFFFFFELL);
+    ASSERT_EQ(lseek(file.fd(), 0xFFFFFFF0LL, SEEK_SET), 0xFFFFFFF0LL);
     // Negative Java values as lengths are sizes above 2 GiB; 4 GiB - 1 cannot be one.
     EXPECT_EQ(device->setLength(file.fd(), -1), -1);
     EXPECT_EQ(lseek(file.fd(), 0, SEEK_END), 0x100000005LL);

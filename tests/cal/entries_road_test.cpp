@@ -81,19 +81,20 @@ TEST_F(FileSystemRoad, CreateReadScanRenameAttributesTrusteesDeleteRecover) {
     jbyteArray target = jt::byteArray(std::vector<uint8_t>(value.size()));
     jintArray size = jt::intArray({0}), read = jt::intArray({0});
     jint offset = 0;
+    int reads = 0;
     do {
         rc = jt::call<jint>(jt::kCal, "ZPReadEA", handle, target, offset, std::min<jint>(10240, total - offset), size, read);
         ASSERT_TRUE(rc == 0 || rc == ZP_EA_MORE_DATA) << rc;
         ASSERT_EQ(first(size), total);
         offset += first(read);
-    } while (rc == ZP_EA_MORE_DATA && offset < total);
+    } while (rc == ZP_EA_MORE_DATA && offset < total && ++reads < 100);
     EXPECT_EQ(offset, total);
     EXPECT_TRUE(jt::bytesOf(target) == value) << "the value comes back byte for byte";
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPCloseEA", handle), 0);
 
     jobject names = jt::stringBuffer();
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str(file), kLong, find, handle, names), 0);
-    while ((rc = jt::call<jint>(jt::kCal, "ZPFindNextEA", find, handle, names)) == 0) {
+    for (int step = 0; step < 10 && (rc = jt::call<jint>(jt::kCal, "ZPFindNextEA", find, handle, names)) == 0; ++step) {
     }
     EXPECT_EQ(rc, ZP_ERR_NO_MORE_EAS);
     EXPECT_EQ(jt::bufferText(names), u"PayloadKeywords");

@@ -195,15 +195,30 @@ TEST_F(VolumeRecords, DirSpaceInfoWithoutAPathAsksForTheVolumeWithHandleZero) {
                                  0x77777777, 200}));
 }
 
+// The world writes the whole area a client may fill: a name longer than the record's field
+// arrives whole.
+TEST_F(VolumeRecords, DirSpaceInfoOfAVolumeWhoseNameOutrunsTheNameField) {
+    jint conn = connect("ZEPHRA2");
+    const std::string longName = "VOLUME_WITH_A_NAME_OF_FORTY_CHARACTERS_X";
+    ASSERT_EQ(longName.size(), 40u);
+    {
+        std::lock_guard guard(zpsim::lock());
+        zpsim::world::fileSystem().of(conn)->volume(12)->name = longName;
+    }
+    jobject space = jt::make(kDirSpaceInfo);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceInfo", conn, 12, nullptr, 0, space), 0);
+    EXPECT_EQ(stringField(space, "volName"), longName);
+}
+
 TEST_F(VolumeRecords, DirSpaceInfoWithAPathUsesATemporaryHandleAndFreesIt) {
     zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* h, uint8_t) {
         *h = 0x42;
         return 0;
     });
-    // A name length beyond the record's name field is bounded by it.
+    // The longest name the length byte can say runs on past the record's name field.
     zpsim::on(ZPGetDirSpaceInfo, [](ZPCONN, ZPDIRHANDLE, uint32_t, ZPDirSpaceInfo* d) {
         d->volNameLength = 255;
-        std::memset(d->volName, 'N', sizeof d->volName);
+        std::memset(reinterpret_cast<char*>(d) + offsetof(ZPDirSpaceInfo, volName), 'N', 255);
         return 0;
     });
     zpsim::returns(ZPDeallocateDirectoryHandle, ZP_ERR_BAD_DIR_HANDLE);  // its code is ignored
@@ -217,7 +232,7 @@ TEST_F(VolumeRecords, DirSpaceInfoWithAPathUsesATemporaryHandleAndFreesIt) {
     EXPECT_EQ(alloc.i(5), 4);
     EXPECT_EQ(zpsim::lastCall(ZPGetDirSpaceInfo).i(1), 0x42);
     EXPECT_EQ(zpsim::lastCall(ZPDeallocateDirectoryHandle).i(1), 0x42);
-    EXPECT_EQ(stringField(space, "volName"), std::string(16, 'N'));
+    EXPECT_EQ(stringField(space, "volName"), std::string(255, 'N'));
 
     // A failed allocation: its code, no space call; a failed space call still frees the handle.
     zpsim::returns(ZPAllocTempNSDirHandle, ZP_ERR_NO_SUCH_PATH);

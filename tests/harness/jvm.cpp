@@ -1,3 +1,4 @@
+#include "jkrpWire.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -33,6 +34,23 @@ jint JNICALL vmPrintf(FILE* stream, const char* format, va_list args) {
     return n;
 }
 
+// Wire diagnostics: captured while a test expects them, else counted and printed as the
+// library prints them.
+std::mutex gDiagnosticsLock;
+std::vector<std::string> gDiagnostics;
+int gExpecting = 0;
+std::atomic<int> gUnexpected{0};
+
+void harnessDiagnostic(const char* expression, const char* unit, int line) {
+    std::lock_guard guard(gDiagnosticsLock);
+    if (gExpecting > 0) {
+        gDiagnostics.push_back(std::string(unit) + ": " + expression);
+        return;
+    }
+    ++gUnexpected;
+    std::fprintf(stderr, "jkrp: assertion failed: %s, %s, line %d\n", expression, unit, line);
+}
+
 std::string classNameOf(JNIEnv* e, jobject object) {
     jclass cls = e->GetObjectClass(object);
     jclass classClass = e->FindClass("java/lang/Class");
@@ -46,13 +64,16 @@ std::string classNameOf(JNIEnv* e, jobject object) {
     return out;
 }
 
-// Fails the test during which the VM printed a JNI warning, that left an exception pending, or
-// during which the client was called after its termination; gives every test its own local frame.
+// Fails the test during which the VM printed a JNI warning, a wire reader raised a diagnostic
+// nobody expected, or the client was called after its termination, or that left an exception
+// pending; gives every test its own local frame.
 class JniListener : public ::testing::EmptyTestEventListener {
     int before_ = 0;
+    int diagnosticsBefore_ = 0;
     size_t afterTerminateBefore_ = 0;
     void OnTestStart(const ::testing::TestInfo&) override {
         before_ = gWarnings.load();
+        diagnosticsBefore_ = gUnexpected.load();
         afterTerminateBefore_ = zpsim::callsAfterTerminate();
         env()->PushLocalFrame(1024);
     }
@@ -67,6 +88,8 @@ class JniListener : public ::testing::EmptyTestEventListener {
         if (size_t calls = zpsim::callsAfterTerminate() - afterTerminateBefore_)
             ADD_FAILURE() << calls << " client calls after ZPTerminate, the latest "
                           << zpsim::lastCallAfterTerminate();
+        if (int n = gUnexpected.load() - diagnosticsBefore_; n != 0)
+            ADD_FAILURE() << n << " wire reader diagnostic(s) raised during this test, none expected";
     }
 };
 
@@ -74,6 +97,7 @@ class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         zpsim::setRecording(true);  // tests read back what the client was called with
+        jkrp::setWireDiagnosticHandler(harnessDiagnostic);
         std::string classPath = std::string("-Djava.class.path=") + JKRP_TEST_CLASS_PATH;
         std::string libraryPath = std::string("-Djava.library.path=") + JKRP_TEST_LIBRARY_PATH;
         JavaVMOption options[] = {
@@ -122,6 +146,24 @@ public:
 JNIEnv* env() { return gEnv; }
 JavaVM* vm() { return gVm; }
 int jniWarnings() { return gWarnings.load(); }
+
+ExpectDiagnostics::ExpectDiagnostics() {
+    std::lock_guard guard(gDiagnosticsLock);
+    ++gExpecting;
+    first_ = gDiagnostics.size();
+}
+
+ExpectDiagnostics::~ExpectDiagnostics() {
+    std::lock_guard guard(gDiagnosticsLock);
+    if (--gExpecting == 0) gDiagnostics.clear();
+}
+
+std::vector<std::string> ExpectDiagnostics::seen() const {
+    std::lock_guard guard(gDiagnosticsLock);
+    return {gDiagnostics.begin() + static_cast<std::ptrdiff_t>(first_), gDiagnostics.end()};
+}
+
+int unexpectedDiagnostics() { return gUnexpected.load(); }
 
 NativeMethod staticMethod(const char* className, const char* method) {
     static std::map<std::string, NativeMethod> cache;

@@ -33,6 +33,30 @@ JavaVM* vm();
 // Number of JNI warnings and errors the VM has printed so far.
 int jniWarnings();
 
+// --- wire reader diagnostics -----------------------------------------------------------------
+
+// A wire reader's assertion diagnostic fails the test during which it is raised (and is printed
+// in the reader's own form), unless the test holds an ExpectDiagnostics while it is raised: then
+// it is captured, unprinted, for the test to check.
+//
+//   jt::ExpectDiagnostics expect;
+//   EXPECT_EQ(readAttributes(...), -307);
+//   EXPECT_EQ(expect.seen(), (std::vector<std::string>{"natives/jkrpWire: !((limit - *cur) < sizeof(nuint32))"}));
+class ExpectDiagnostics {
+public:
+    ExpectDiagnostics();
+    ~ExpectDiagnostics();
+    ExpectDiagnostics(const ExpectDiagnostics&) = delete;
+    ExpectDiagnostics& operator=(const ExpectDiagnostics&) = delete;
+    // "unit: expression" of each diagnostic raised on any thread since this was made, in order.
+    std::vector<std::string> seen() const;
+
+private:
+    size_t first_;
+};
+// Diagnostics raised so far while no ExpectDiagnostics was held.
+int unexpectedDiagnostics();
+
 // --- calling natives -------------------------------------------------------------------------
 
 struct NativeMethod {
@@ -101,6 +125,16 @@ std::vector<uint8_t> bytesOf(jbyteArray array);
 jintArray intArray(const std::vector<jint>& data);
 std::vector<jint> intsOf(jintArray array);
 jobjectArray objects(int length, const char* elementClass = "java/lang/Object");
+
+// A local frame of its own for one pass of a test's loop: the references made in it are freed
+// when it ends, so a long table stays within the test's frame.
+class LocalFrame {
+public:
+    explicit LocalFrame(jint capacity = 64) { env()->PushLocalFrame(capacity); }
+    ~LocalFrame() { env()->PopLocalFrame(nullptr); }
+    LocalFrame(const LocalFrame&) = delete;
+    LocalFrame& operator=(const LocalFrame&) = delete;
+};
 
 // --- exceptions ------------------------------------------------------------------------------
 

@@ -12,6 +12,13 @@ public final class Holders {
         }
     }
 
+    /** Has getValue but no setValue: an in-out holder that cannot take the handle back. */
+    public static final class GetterOnly {
+        public int getValue() {
+            return 7;
+        }
+    }
+
     /** setValue throws: a holder's own method raising inside a native. */
     public static final class Refusing {
         public void setValue(int value) {

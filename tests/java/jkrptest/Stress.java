@@ -90,8 +90,8 @@ public final class Stress {
         calls.add(conn -> {
             IntegerBuffer id = new IntegerBuffer(-1);
             StringBuffer names = new StringBuffer();
-            int rc;
-            while ((rc = CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null)) == 0) {
+            int rc = 0;
+            for (int step = 0; step < 100 && (rc = CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null)) == 0; step++) {
                 names.append(',');
             }
             return rc + " " + names;

@@ -63,7 +63,7 @@ class BinderyRoadTest {
 
         IntegerBuffer id = new IntegerBuffer(-1);
         StringBuffer names = new StringBuffer();
-        while (CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null) == 0) {
+        for (int step = 0; step < 20 && CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null) == 0; step++) {
             names.append(',');
         }
         assertEquals("SUPERVISOR,GUEST,CAROL,", names.toString());

@@ -117,18 +117,19 @@ class FileSystemRoadTest {
             int[] read = {0};
             int offset = 0;
             int code;
+            int reads = 0;
             do {
                 code = CalJNI.ZPReadEA(ea, back, offset, Math.min(10240, value.length - offset), total, read);
                 assertTrue(code == 0 || code == EA_MORE_DATA, "code " + code);
                 assertEquals(value.length, total[0]);
                 offset += read[0];
-            } while (code == EA_MORE_DATA && offset < value.length);
+            } while (code == EA_MORE_DATA && offset < value.length && ++reads < 100);
             assertArrayEquals(value, back);
             assertEquals(0, CalJNI.ZPCloseEA(ea));
 
             StringBuffer names = new StringBuffer();
             assertEquals(0, CalJNI.ZPFindFirstEA(conn, 0, REPORT, LONG, find, ea, names));
-            while ((code = CalJNI.ZPFindNextEA(find, ea, names)) == 0) {
+            for (int step = 0; step < 10 && (code = CalJNI.ZPFindNextEA(find, ea, names)) == 0; step++) {
                 names.append(' ');
             }
             assertEquals(NO_MORE_EAS, code);

@@ -133,7 +133,7 @@ class WorldFileRoadTest {
 
         IntegerBuffer id = new IntegerBuffer(-1);
         StringBuffer names = new StringBuffer();
-        while (CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null) == 0) {
+        for (int step = 0; step < 20 && CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null) == 0; step++) {
             names.append(',');
         }
         assertEquals("SUPERVISOR,CAROL,", names.toString());
