@@ -94,8 +94,9 @@ public final class JkrpDemo {
     private static void usage(java.io.PrintStream out) {
         out.println("usage: java -jar jkrp-demo.jar [--quiet] [--list] [--world FILE] [SECTION...]");
         out.println();
-        out.println("Walks through the embedded Zephra world with the jkrp class library.");
-        out.println("With no SECTION every section runs, in this order:");
+        out.println("Walks through the embedded Zephra world, or the one FILE describes, with the jkrp class");
+        out.println("library; each section finds what it shows and says when the world has nothing for it.");
+        out.println("With no SECTION every section runs, in this order (a section named twice runs once):");
         for (Map.Entry<String, Section> e : SECTIONS.entrySet()) {
             out.printf("  %-14s %s%n", e.getKey(), e.getValue().title());
         }

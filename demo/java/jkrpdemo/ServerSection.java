@@ -7,6 +7,7 @@ import com.tarvex.service.jkrp.cal.DeviceAccessJNI;
 import com.tarvex.service.jkrp.cal.KRPExtension;
 import com.tarvex.service.jkrp.cal.ServerVersionInfo;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.Codes;
 import java.io.IOException;
 import java.io.RandomAccessFile;
 import java.nio.charset.StandardCharsets;
@@ -15,6 +16,9 @@ import java.nio.file.Path;
 
 /** The preferred server: its volumes, semaphores, extensions and information; raw access to a temporary file. */
 final class ServerSection {
+    // The extension that answers a request with the request itself.
+    private static final String ECHO = "ZEPHRA_ECHO";
+
     private ServerSection() {
     }
 
@@ -51,15 +55,32 @@ final class ServerSection {
         JkrpDemo.step("signal and close it", CalJNI.ZPSignalSemaphore(conn, semaphore[0])
                 | CalJNI.ZPCloseSemaphore(conn, semaphore[0]), "closed");
 
-        KRPExtension echo = new KRPExtension("ZEPHRA_ECHO");
-        JkrpDemo.step("extension ZEPHRA_ECHO", CalJNI.ZPGetKRPExtensionInfoByName(conn, echo), echo.toString());
+        extensions(conn);
+        JkrpDemo.step("close the connection", ClxJNI.ZPCCloseConn(conn), "closed");
+
+        openFileAccess();
+    }
+
+    // The extensions the server offers, and a request to the echo service when it is one of them.
+    private static void extensions(int conn) {
+        KRPExtension scan = new KRPExtension();
+        StringBuilder names = new StringBuilder();
+        boolean echoes = false;
+        while (CalJNI.ZPScanKRPExtensions(conn, scan) == Codes.SUCCESS) {
+            names.append(names.length() == 0 ? "" : ", ").append(scan.getExtensionName());
+            echoes |= ECHO.equals(scan.getExtensionName());
+        }
+        JkrpDemo.step("its extensions", 0, names.length() == 0 ? "none" : names.toString());
+        if (!echoes) {
+            JkrpDemo.skip("no " + ECHO + " on this server: the request skipped");
+            return;
+        }
+        KRPExtension echo = new KRPExtension(ECHO);
+        JkrpDemo.step("extension " + ECHO, CalJNI.ZPGetKRPExtensionInfoByName(conn, echo), echo.toString());
         byte[][] reply = new byte[1][];
         JkrpDemo.step("send it \"hello\"", CalJNI.ZPKRPExtensionRequest(conn, echo.getExtensionID(),
                 "hello".getBytes(StandardCharsets.US_ASCII), 64, reply),
                 "\"" + new String(reply[0] == null ? new byte[0] : reply[0], StandardCharsets.US_ASCII) + "\"");
-        JkrpDemo.step("close the connection", ClxJNI.ZPCCloseConn(conn), "closed");
-
-        openFileAccess();
     }
 
     // The natives take the descriptor Java opened; on Linux it is found through /proc/self/fd.
