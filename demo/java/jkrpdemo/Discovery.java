@@ -67,6 +67,9 @@ final class Discovery {
     // The read level (low nibble of an access level) of the supervisor.
     private static final int SUPERVISOR_LEVEL = 3;
 
+    // Replies of a volume scan followed at most: more than 256 volume numbers would need.
+    private static final int MAX_VOLUME_REPLIES = 64;
+
     // Replies of one search followed at most; a world larger than that is shown in part.
     private static final int MAX_SEARCH_REPLIES = 16;
 
@@ -150,6 +153,7 @@ final class Discovery {
         StringBuilder pages = new StringBuilder();
         int start = 0;
         int code;
+        int replies = 0;
         do {
             int[][] pageNumbers = new int[1][];
             String[][] pageNames = new String[1][];
@@ -164,7 +168,7 @@ final class Discovery {
             }
             pages.append(pages.length() == 0 ? "" : " + ").append(pageNumbers[0].length);
             start = next[0];
-        } while (start != 0);
+        } while (start != 0 && ++replies < MAX_VOLUME_REPLIES);
         if (JkrpDemo.step(what, code, numbers.size() + " (" + pages + ")") != Codes.SUCCESS) {
             return null;
         }
@@ -250,6 +254,10 @@ final class Discovery {
         }
         if (JkrpDemo.step("search the subtree of " + top, code,
                 entries.size() + " objects found, " + searchedInAll + " searched") != Codes.SUCCESS) {
+            return null;
+        }
+        if (entries.isEmpty()) {
+            JkrpDemo.skip("nothing found below " + top + ": " + skipped);
             return null;
         }
         return new Tree(top.toString(), entries);
