@@ -4,9 +4,10 @@ import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
-import com.tarvex.service.session.net.NetObjectInfo;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.InfoType;
 
-/** The directory: read an object's attributes out of a reply, list a container, search a subtree. */
+/** The directory: a search of the tree, an object's attributes out of a reply, a container listed. */
 final class DirectorySection {
     private DirectorySection() {
     }
@@ -15,50 +16,62 @@ final class DirectorySection {
         int[] unused = new int[1];
         int[] created = new int[1];
         if (JkrpDemo.step("a context for the directory", ClxJNI.ZPDSCreateContextHandle(unused, created),
-                "context " + created[0]) != 0) {
+                "created") != Codes.SUCCESS) {
             return;
         }
         int context = created[0];
         IntegerBuffer handle = new IntegerBuffer();
-        JkrpDemo.step("a reply buffer of 4096 bytes", NetJNI.ZPDSAllocBuf(4096, handle), "allocated");
-        int reply = handle.intValue();
+        if (JkrpDemo.step("a reply buffer of 4096 bytes", NetJNI.ZPDSAllocBuf(4096, handle), "allocated")
+                == Codes.SUCCESS) {
+            int reply = handle.intValue();
+            Discovery.Tree tree = Discovery.tree(context, reply, "section skipped");
+            if (tree != null) {
+                walk(context, reply, tree);
+            }
+            JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
+        }
+        JkrpDemo.step("free the directory context", ClxJNI.ZPDSFreeContext(0, context), "freed");
+    }
 
+    private static void walk(int context, int reply, Discovery.Tree tree) {
+        Discovery.DirectoryEntry top = tree.entries().get(0);
+        JkrpDemo.step("the first found", 0,
+                top.name() + " (" + top.baseClass() + ", " + top.subordinates() + " subordinates)");
+
+        // A user if there is one, else the object with the most attributes.
+        Discovery.DirectoryEntry object = tree.firstOfClass("User");
+        if (object == null) {
+            for (Discovery.DirectoryEntry e : tree.entries()) {
+                if (object == null || e.attributes() > object.attributes()) {
+                    object = e;
+                }
+            }
+        }
         IntegerBuffer iteration = new IntegerBuffer(-1);
-        JkrpDemo.step("read Alice's attributes", NetJNI.ZPDSRead(0, context, "CN=Alice", 1, 1, 0, iteration, reply),
-                "one reply");
-        IntegerBuffer count = new IntegerBuffer();
-        NetJNI.ZPDSGetAttrCount(0, context, reply, count);
-        for (int i = 0; i < count.intValue(); i++) {
-            StringBuffer name = new StringBuffer();
-            IntegerBuffer values = new IntegerBuffer();
-            IntegerBuffer syntax = new IntegerBuffer();
-            JkrpDemo.step("  attribute", NetJNI.ZPDSGetAttrName(0, context, reply, name, values, syntax),
-                    name + " (syntax " + syntax.intValue() + ", " + values.intValue() + " values)");
-            for (int v = 0; v < values.intValue(); v++) {
-                IntegerBuffer size = new IntegerBuffer();
-                NetJNI.ZPDSComputeAttrValSize(0, context, reply, syntax.intValue(), size);
-                NetJNI.ZPDSGetAttrVal(0, context, reply, syntax.intValue(), null);
+        if (JkrpDemo.step("read the attributes of " + object.name(), NetJNI.ZPDSRead(0, context, object.name(),
+                InfoType.ATTRIBUTE_VALUES, 1, 0, iteration, reply), "one reply") == Codes.SUCCESS) {
+            IntegerBuffer count = new IntegerBuffer();
+            NetJNI.ZPDSGetAttrCount(0, context, reply, count);
+            for (int i = 0; i < count.intValue(); i++) {
+                StringBuffer name = new StringBuffer();
+                IntegerBuffer values = new IntegerBuffer();
+                IntegerBuffer syntax = new IntegerBuffer();
+                if (JkrpDemo.step("  attribute", NetJNI.ZPDSGetAttrName(0, context, reply, name, values, syntax),
+                        name + " (syntax " + syntax.intValue() + ", " + values.intValue() + " values)")
+                        != Codes.SUCCESS) {
+                    break;
+                }
+                for (int v = 0; v < values.intValue(); v++) {
+                    IntegerBuffer size = new IntegerBuffer();
+                    NetJNI.ZPDSComputeAttrValSize(0, context, reply, syntax.intValue(), size);
+                    NetJNI.ZPDSGetAttrVal(0, context, reply, syntax.intValue(), null);
+                }
             }
         }
 
         NetIterationHandle listing = new NetIterationHandle();
         byte[] bytes = new byte[1024];
-        JkrpDemo.step("list O=Zephra into a byte array", NetJNI.ZPDSList(0, context, "O=Zephra", listing, bytes),
-                (bytes[0] & 0xFF) + " entries, " + (listing.isComplete() ? "complete" : "to be continued"));
-
-        IntegerBuffer searched = new IntegerBuffer();
-        iteration.setValue(-1);
-        JkrpDemo.step("search the whole tree", NetJNI.ZPDSSearch(0, context, "O=Zephra", 2, 0, 0, 0, 1, 0, iteration,
-                0, searched, reply), searched.intValue() + " objects searched");
-        IntegerBuffer found = new IntegerBuffer();
-        NetJNI.ZPDSGetObjectCount(0, context, reply, found);
-        StringBuffer first = new StringBuffer();
-        NetObjectInfo info = new NetObjectInfo();
-        JkrpDemo.step("the first of " + found.intValue() + " found",
-                NetJNI.ZPDSGetObjectName(0, context, reply, first, new IntegerBuffer(), info),
-                first + " (" + info.getBaseClass() + ", " + info.getSubordinateCount() + " subordinates)");
-
-        JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
-        JkrpDemo.step("free the directory context", ClxJNI.ZPDSFreeContext(0, context), "freed");
+        JkrpDemo.step("list " + tree.top() + " into a byte array", NetJNI.ZPDSList(0, context, tree.top(), listing,
+                bytes), (bytes[0] & 0xFF) + " entries, " + (listing.isComplete() ? "complete" : "to be continued"));
     }
 }

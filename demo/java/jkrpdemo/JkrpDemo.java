@@ -8,14 +8,18 @@ import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.jkrp.clx.Version;
 import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.sim.World;
-import java.util.ArrayList;
+import com.tarvex.zephra.ConnInfo;
+import com.tarvex.zephra.ContextKey;
 import java.util.LinkedHashMap;
-import java.util.List;
+import java.util.LinkedHashSet;
 import java.util.Map;
+import java.util.Set;
 
 /**
- * A walk through the embedded Zephra world with the Java class library, one section per family of
- * natives. Exits with 1 when any step fails, so it doubles as a test.
+ * A walk through the embedded Zephra world, or the world a file describes, with the Java class
+ * library, one section per family of natives. Each section finds what it shows through the natives
+ * and says so when the world has nothing for it. Exits with 1 when any step fails, so it doubles as
+ * a test.
  */
 public final class JkrpDemo {
     private record Section(String title, Runnable body) {
@@ -27,16 +31,20 @@ public final class JkrpDemo {
         SECTIONS.put("connections", new Section("connections to file servers", JkrpDemo::connections));
         SECTIONS.put("context", new Section("directory contexts", JkrpDemo::directoryContext));
         SECTIONS.put("bindery", new Section("the bindery and a job queue", BinderySection::run));
-        SECTIONS.put("files", new Section("the file system of ZEPHRA1", FileSystemSection::run));
+        SECTIONS.put("files", new Section("the file system of the preferred server", FileSystemSection::run));
         SECTIONS.put("server", new Section("volumes, semaphores, extensions, the server, open files", ServerSection::run));
         SECTIONS.put("directory", new Section("the Arbor directory: attributes, lists, searches", DirectorySection::run));
         SECTIONS.put("values", new Section("directory attribute values and native memory", AttributeValuesSection::run));
         SECTIONS.put("schema", new Section("directory names, the schema, partitions and an iterator", SchemaSection::run));
     }
 
+    // Width of the description column of a step's line.
+    static final int COLUMN = 40;
+
     private static boolean quiet;
     private static int steps;
     private static int failures;
+    private static int skips;
 
     private JkrpDemo() {
     }
@@ -53,21 +61,42 @@ public final class JkrpDemo {
         return ok;
     }
 
+    /** Says that a world has nothing for a section or a part of one; a skip is not a failure. */
+    static void skip(String why) {
+        skips++;
+        if (!quiet) {
+            System.out.println("  " + why);
+        }
+    }
+
     private static void line(String what, boolean ok, String result) {
         steps++;
         if (!ok) {
             failures++;
         }
         if (!quiet || !ok) {
-            System.out.printf("  %-40s %s%n", what, result);
+            System.out.print(formatLine(what, result));
         }
+    }
+
+    /**
+     * A step's line: its description padded to the column, a space, its result. A description
+     * that reaches the column has a line of its own and the result goes below, in the column.
+     */
+    static String formatLine(String what, String result) {
+        String n = System.lineSeparator();
+        if (what.length() < COLUMN) {
+            return String.format("  %-" + COLUMN + "s %s%s", what, result, n);
+        }
+        return "  " + what + n + " ".repeat(COLUMN + 3) + result + n;
     }
 
     private static void usage(java.io.PrintStream out) {
         out.println("usage: java -jar jkrp-demo.jar [--quiet] [--list] [--world FILE] [SECTION...]");
         out.println();
-        out.println("Walks through the embedded Zephra world with the jkrp class library.");
-        out.println("With no SECTION every section runs, in this order:");
+        out.println("Walks through the embedded Zephra world, or the one FILE describes, with the jkrp class");
+        out.println("library; each section finds what it shows and says when the world has nothing for it.");
+        out.println("With no SECTION every section runs, in this order (a section named twice runs once):");
         for (Map.Entry<String, Section> e : SECTIONS.entrySet()) {
             out.printf("  %-14s %s%n", e.getKey(), e.getValue().title());
         }
@@ -82,7 +111,7 @@ public final class JkrpDemo {
     }
 
     public static void main(String[] args) {
-        List<String> chosen = new ArrayList<>();
+        Set<String> chosen = new LinkedHashSet<>();
         String world = null;
         for (int i = 0; i < args.length; i++) {
             String arg = args[i];
@@ -138,7 +167,7 @@ public final class JkrpDemo {
             section.body().run();
         }
         System.out.println();
-        System.out.printf("%d steps, %d failed%n", steps, failures);
+        System.out.printf("%d steps, %d failed%s%n", steps, failures, skips == 0 ? "" : ", " + skips + " skipped");
         System.exit(failures == 0 ? 0 : 1);
     }
 
@@ -152,17 +181,18 @@ public final class JkrpDemo {
         step("requester version", ClxJNI.ZPCGetRequesterVersion(requester),
                 requester.getMajor() + "." + requester.getMinor() + "." + requester.getRevision());
 
-        IntegerBuffer handle = new IntegerBuffer();
-        if (step("open a connection to ZEPHRA1", ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle),
-                "handle " + handle.intValue()) != 0) {
+        int conn = Discovery.openPreferred();
+        if (conn == -1) {
             return;
         }
-        int conn = handle.intValue();
         StringBuffer server = new StringBuffer();
-        step("its server name", ClxJNI.ZPCGetConnInfoString(conn, 0, 7, server), server.toString());
+        step("its server name", ClxJNI.ZPCGetConnInfoString(conn, 0, ConnInfo.SERVER_NAME, server), server.toString());
         Version version = new Version();
-        step("its server version", ClxJNI.ZPCGetConnInfoVersion(conn, 0, 12, version),
+        step("its server version", ClxJNI.ZPCGetConnInfoVersion(conn, 0, ConnInfo.SERVER_VERSION, version),
                 version.getMajor() + "." + version.getMinor() + "." + version.getRevision());
+        StringBuffer tree = new StringBuffer();
+        step("its tree", ClxJNI.ZPCGetConnInfoString(conn, 0, ConnInfo.TREE_NAME, tree),
+                tree.length() == 0 ? "none" : tree.toString());
         IntegerBuffer open = new IntegerBuffer();
         step("open connections", ClxJNI.ZPCGetNumConns(null, open, null, null), Integer.toString(open.intValue()));
         step("close it", ClxJNI.ZPCCloseConn(conn), "closed");
@@ -171,15 +201,19 @@ public final class JkrpDemo {
     private static void directoryContext() {
         int[] unused = new int[1];
         int[] context = new int[1];
-        if (step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context),
-                "context " + context[0]) != 0) {
+        if (step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context), "created") != 0) {
             return;
         }
         ObjectBuffer nameContext = new ObjectBuffer();
-        step("its name context (key 3)", ClxJNI.ZPDSGetContext(0, context[0], 3, nameContext),
-                String.valueOf(nameContext.getValue()));
+        step("its name context", ClxJNI.ZPDSGetContext(0, context[0], ContextKey.NAME_CONTEXT, nameContext),
+                orNone(nameContext.getValue(), "none (the root)"));
         ObjectBuffer tree = new ObjectBuffer();
-        step("its tree (key 11)", ClxJNI.ZPDSGetContext(0, context[0], 11, tree), String.valueOf(tree.getValue()));
+        step("its tree", ClxJNI.ZPDSGetContext(0, context[0], ContextKey.TREE_NAME, tree),
+                orNone(tree.getValue(), "none"));
         step("free it", ClxJNI.ZPDSFreeContext(0, context[0]), "freed");
+    }
+
+    private static String orNone(Object value, String none) {
+        return value == null || value.toString().isEmpty() ? none : value.toString();
     }
 }

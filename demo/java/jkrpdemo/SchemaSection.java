@@ -8,6 +8,10 @@ import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.service.session.net.NetObjectInfo;
 import com.tarvex.service.session.net.NetSyntaxDefinition;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.InfoType;
+import com.tarvex.zephra.Syntax;
+import java.util.List;
 
 /** Directory names, the schema, partitions and an iterator over a listing. */
 final class SchemaSection {
@@ -18,19 +22,12 @@ final class SchemaSection {
         int[] unused = new int[1];
         int[] context = new int[1];
         if (JkrpDemo.step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context),
-                "context " + context[0]) != 0) {
+                "created") != Codes.SUCCESS) {
             return;
         }
         int ctx = context[0];
 
-        StringBuffer canonical = new StringBuffer();
-        JkrpDemo.step("canonical form of Alice", NetJNI.ZPDSCanonicalizeName(0, ctx, "Alice", canonical),
-                canonical.toString());
-        StringBuffer abbreviated = new StringBuffer();
-        JkrpDemo.step("abbreviated CN=Admin.O=Zephra",
-                NetJNI.ZPDSAbbreviateName(0, ctx, "CN=Admin.O=Zephra", abbreviated), abbreviated.toString());
-
-        NetAttributeDefinition badge = new NetAttributeDefinition(0x03, 8, 1, 999999,
+        NetAttributeDefinition badge = new NetAttributeDefinition(0x03, Syntax.INTEGER, 1, 999999,
                 new NetAsn1ID(new byte[] {0x06, 0x0A, 0x60, (byte) 0x86, 0x48, 0x01, 0x01, 0x7F}));
         JkrpDemo.step("define attribute Badge Number", NetJNI.ZPDSDefineAttr(0, ctx, "Badge Number", badge),
                 "defined");
@@ -39,29 +36,66 @@ final class SchemaSection {
                 Integer.toString(syntax.getValue()));
 
         IntegerBuffer buffer = new IntegerBuffer();
-        if (JkrpDemo.step("allocate a reply buffer", NetJNI.ZPDSAllocBuf(4096, buffer), "buffer " + buffer.getValue())
-                != 0) {
-            return;
+        if (JkrpDemo.step("allocate a reply buffer", NetJNI.ZPDSAllocBuf(4096, buffer), "allocated")
+                == Codes.SUCCESS) {
+            int reply = buffer.getValue();
+            syntaxes(ctx, reply);
+            Discovery.Tree tree = Discovery.tree(ctx, reply, "names, partitions and the iterator skipped");
+            if (tree != null) {
+                names(ctx, tree);
+                partitions(ctx, reply);
+                iterator(ctx, reply, tree);
+            }
+            JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
         }
-        int reply = buffer.getValue();
+        JkrpDemo.step("free the context", ClxJNI.ZPDSFreeContext(0, ctx), "freed");
+    }
+
+    private static void syntaxes(int ctx, int reply) {
         IntegerBuffer iteration = new IntegerBuffer(-1);
         IntegerBuffer count = new IntegerBuffer();
-        if (JkrpDemo.step("read the syntaxes", NetJNI.ZPDSReadSyntaxes(0, ctx, 1, 1, 0, iteration, reply), "read")
-                == 0 && NetJNI.ZPDSGetSyntaxCount(0, ctx, reply, count) == 0) {
+        if (JkrpDemo.step("read the syntaxes", NetJNI.ZPDSReadSyntaxes(0, ctx, InfoType.ATTRIBUTE_VALUES, 1, 0,
+                iteration, reply), "read") == Codes.SUCCESS
+                && NetJNI.ZPDSGetSyntaxCount(0, ctx, reply, count) == Codes.SUCCESS) {
             StringBuffer name = new StringBuffer();
             NetSyntaxDefinition def = new NetSyntaxDefinition();
-            for (int i = 0; i <= 8; i++) {
+            for (int i = 0; i <= Syntax.INTEGER && i < count.getValue(); i++) {
                 name.setLength(0);
                 NetJNI.ZPDSGetSyntaxDef(0, ctx, reply, name, def);
             }
-            JkrpDemo.step("syntax 8 of " + count.getValue(), 0, name.toString());
+            JkrpDemo.step("syntax " + Syntax.INTEGER + " of " + count.getValue(), 0, name.toString());
         }
+    }
 
-        if (JkrpDemo.step("partitions ZEPHRA1 holds", NetJNI.ZPDSListPartitions(0, ctx, iteration, "ZEPHRA1", reply),
-                "listed") == 0) {
-            StringBuffer server = new StringBuffer();
+    // An object's name abbreviated against the name context, and made whole again.
+    private static void names(int ctx, Discovery.Tree tree) {
+        Discovery.DirectoryEntry user = tree.firstOfClass("User");
+        String object = user != null ? user.name() : tree.entries().get(tree.entries().size() - 1).name();
+        StringBuffer abbreviated = new StringBuffer();
+        if (JkrpDemo.step("abbreviated " + object, NetJNI.ZPDSAbbreviateName(0, ctx, object, abbreviated),
+                abbreviated.toString()) == Codes.SUCCESS) {
+            StringBuffer canonical = new StringBuffer();
+            int code = NetJNI.ZPDSCanonicalizeName(0, ctx, abbreviated.toString(), canonical);
+            if (JkrpDemo.step("canonical form of " + abbreviated, code, canonical.toString()) == Codes.SUCCESS) {
+                JkrpDemo.check("the name it came from", canonical.toString().equalsIgnoreCase(object),
+                        canonical.toString());
+            }
+        }
+    }
+
+    private static void partitions(int ctx, int reply) {
+        String server = Discovery.preferredServer();
+        if (Discovery.preferredServerObject(ctx) == null) {
+            JkrpDemo.skip("no Server object for " + server + " in the directory: partitions skipped");
+            return;
+        }
+        IntegerBuffer iteration = new IntegerBuffer(-1);
+        if (JkrpDemo.step("partitions " + server + " holds", NetJNI.ZPDSListPartitions(0, ctx, iteration, server,
+                reply), "listed") == Codes.SUCCESS) {
+            IntegerBuffer count = new IntegerBuffer();
+            StringBuffer name = new StringBuffer();
             NetJNI.ZPDSGetObjectCount(0, ctx, reply, count);
-            NetJNI.ZPDSGetServerName(0, ctx, reply, server, count);
+            NetJNI.ZPDSGetServerName(0, ctx, reply, name, count);
             StringBuffer roots = new StringBuffer();
             for (int i = 0; i < count.getValue(); i++) {
                 StringBuffer root = new StringBuffer();
@@ -69,23 +103,33 @@ final class SchemaSection {
                 NetJNI.ZPDSGetPartitionInfo(0, ctx, reply, root, type);
                 roots.append(i == 0 ? "" : ", ").append(root).append(" (type ").append(type.getValue()).append(')');
             }
-            JkrpDemo.step("  on " + server, 0, roots.toString());
+            JkrpDemo.step("  on " + name, 0, roots.length() == 0 ? "none" : roots.toString());
         }
+    }
 
+    // An iterator over the top's listing, typed down to one of its entries.
+    private static void iterator(int ctx, int reply, Discovery.Tree tree) {
+        List<Discovery.DirectoryEntry> children = tree.childrenOf(tree.top());
         int[] iterator = new int[1];
-        if (JkrpDemo.step("iterator over O=Zephra",
-                NetJNI.ZPDSItrCreateList(0, ctx, "O=Zephra", null, null, 0, 0, iterator),
-                "iterator " + iterator[0]) == 0) {
-            int[] entries = new int[1];
-            JkrpDemo.step("entries it holds", NetJNI.ZPDSItrCount(iterator[0], 0, 0, 0, entries),
-                    Integer.toString(entries[0]));
+        if (JkrpDemo.step("iterator over " + tree.top(),
+                NetJNI.ZPDSItrCreateList(0, ctx, tree.top(), null, null, 0, 0, iterator), "created") != Codes.SUCCESS) {
+            return;
+        }
+        int[] entries = new int[1];
+        JkrpDemo.step("entries it holds", NetJNI.ZPDSItrCount(iterator[0], 0, 0, 0, entries),
+                Integer.toString(entries[0]));
+        if (children.isEmpty()) {
+            JkrpDemo.skip("nothing below " + tree.top() + ": typing down skipped");
+        } else {
+            String[] part = Discovery.firstPart(children.get(children.size() / 2).name());
             int[] position = new int[1];
-            NetJNI.ZPDSItrTypeDown(iterator[0], "CN", "ZEPHRA2", 0);
-            JkrpDemo.step("type down to ZEPHRA2", NetJNI.ZPDSItrGetPosition(iterator[0], position, 0),
+            NetJNI.ZPDSItrTypeDown(iterator[0], part[0], part[1], 0);
+            JkrpDemo.step("type down to " + part[1], NetJNI.ZPDSItrGetPosition(iterator[0], position, 0),
                     "position " + position[0]);
             NetIterationHandle handle = new NetIterationHandle();
+            IntegerBuffer count = new IntegerBuffer();
             if (JkrpDemo.step("next two entries", NetJNI.ZPDSItrGetNext(iterator[0], 2, 0, handle, reply), "fetched")
-                    == 0 && NetJNI.ZPDSGetObjectCount(0, ctx, reply, count) == 0) {
+                    == Codes.SUCCESS && NetJNI.ZPDSGetObjectCount(0, ctx, reply, count) == Codes.SUCCESS) {
                 StringBuffer names = new StringBuffer();
                 for (int i = 0; i < count.getValue(); i++) {
                     StringBuffer name = new StringBuffer();
@@ -94,9 +138,7 @@ final class SchemaSection {
                 }
                 JkrpDemo.step("  they are", 0, names.toString());
             }
-            JkrpDemo.step("destroy the iterator", NetJNI.ZPDSItrDestroy(iterator[0]), "destroyed");
         }
-        JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
-        JkrpDemo.step("free the context", ClxJNI.ZPDSFreeContext(0, ctx), "freed");
+        JkrpDemo.step("destroy the iterator", NetJNI.ZPDSItrDestroy(iterator[0]), "destroyed");
     }
 }

@@ -1,6 +1,5 @@
 package jkrpdemo;
 
-import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.service.file.zp.VolumeInfo;
 import com.tarvex.service.file.zp.calls.NativeDeviceAccessor;
 import com.tarvex.service.jkrp.cal.CalJNI;
@@ -8,24 +7,26 @@ import com.tarvex.service.jkrp.cal.DeviceAccessJNI;
 import com.tarvex.service.jkrp.cal.KRPExtension;
 import com.tarvex.service.jkrp.cal.ServerVersionInfo;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.Codes;
 import java.io.IOException;
 import java.io.RandomAccessFile;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
-/** Volumes, semaphores and server information, and raw access to a temporary file. */
+/** The preferred server: its volumes, semaphores, extensions and information; raw access to a temporary file. */
 final class ServerSection {
+    // The extension that answers a request with the request itself.
+    private static final String ECHO = "ZEPHRA_ECHO";
+
     private ServerSection() {
     }
 
     static void run() {
-        IntegerBuffer handle = new IntegerBuffer();
-        if (JkrpDemo.step("open a connection to ZEPHRA1", ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle),
-                "handle " + handle.intValue()) != 0) {
+        int conn = Discovery.openPreferred();
+        if (conn == -1) {
             return;
         }
-        int conn = handle.intValue();
 
         StringBuffer company = new StringBuffer();
         StringBuffer revision = new StringBuffer();
@@ -34,29 +35,15 @@ final class ServerSection {
         JkrpDemo.step("its server", CalJNI.ZPGetFileServerVersionInfo(conn, version),
                 revision + ", " + version.iConnectionsInUse + " of " + version.iMaximumConnections + " connections");
 
-        IntegerBuffer big = new IntegerBuffer();
-        ClxJNI.ZPCOpenConnByName(0, "ZEPHRA2", 0, 0, big);
-        int total = 0;
-        int start = 0;
-        int code;
-        String pages = "";
-        do {
-            int[][] numbers = new int[1][];
-            String[][] names = new String[1][];
-            int[] next = new int[1];
-            code = CalJNI.ZPScanMountedVolumes(big.intValue(), start, numbers, names, next);
-            if (code != 0) {
-                break;
-            }
-            total += numbers[0].length;
-            pages += (pages.isEmpty() ? "" : " + ") + numbers[0].length;
-            start = next[0];
-        } while (start != 0);
-        JkrpDemo.step("ZEPHRA2's mounted volumes, 15 per call", code, total + " (" + pages + ")");
-        ClxJNI.ZPCCloseConn(big.intValue());
-        VolumeInfo data = new VolumeInfo();
-        JkrpDemo.step("volume 1", CalJNI.ZPGetVolumeInfoWithNumber(conn, 1, data),
-                data.volName + ": " + data.availableBlocks + " of " + data.totalBlocks + " blocks free");
+        Discovery.Volumes volumes = Discovery.mountedVolumes(conn, "its mounted volumes, 15 per call");
+        if (volumes != null && volumes.isEmpty()) {
+            JkrpDemo.skip("no mounted volume on this server: volume information skipped");
+        } else if (volumes != null) {
+            int last = volumes.numbers()[volumes.numbers().length - 1];
+            VolumeInfo data = new VolumeInfo();
+            JkrpDemo.step("volume " + last + ", the last one", CalJNI.ZPGetVolumeInfoWithNumber(conn, last, data),
+                    data.volName + ": " + data.availableBlocks + " of " + data.totalBlocks + " blocks free");
+        }
 
         int[] semaphore = new int[1];
         int[] openCount = new int[1];
@@ -68,15 +55,32 @@ final class ServerSection {
         JkrpDemo.step("signal and close it", CalJNI.ZPSignalSemaphore(conn, semaphore[0])
                 | CalJNI.ZPCloseSemaphore(conn, semaphore[0]), "closed");
 
-        KRPExtension echo = new KRPExtension("ZEPHRA_ECHO");
-        JkrpDemo.step("extension ZEPHRA_ECHO", CalJNI.ZPGetKRPExtensionInfoByName(conn, echo), echo.toString());
+        extensions(conn);
+        JkrpDemo.step("close the connection", ClxJNI.ZPCCloseConn(conn), "closed");
+
+        openFileAccess();
+    }
+
+    // The extensions the server offers, and a request to the echo service when it is one of them.
+    private static void extensions(int conn) {
+        KRPExtension scan = new KRPExtension();
+        StringBuilder names = new StringBuilder();
+        boolean echoes = false;
+        while (CalJNI.ZPScanKRPExtensions(conn, scan) == Codes.SUCCESS) {
+            names.append(names.length() == 0 ? "" : ", ").append(scan.getExtensionName());
+            echoes |= ECHO.equals(scan.getExtensionName());
+        }
+        JkrpDemo.step("its extensions", 0, names.length() == 0 ? "none" : names.toString());
+        if (!echoes) {
+            JkrpDemo.skip("no " + ECHO + " on this server: the request skipped");
+            return;
+        }
+        KRPExtension echo = new KRPExtension(ECHO);
+        JkrpDemo.step("extension " + ECHO, CalJNI.ZPGetKRPExtensionInfoByName(conn, echo), echo.toString());
         byte[][] reply = new byte[1][];
         JkrpDemo.step("send it \"hello\"", CalJNI.ZPKRPExtensionRequest(conn, echo.getExtensionID(),
                 "hello".getBytes(StandardCharsets.US_ASCII), 64, reply),
                 "\"" + new String(reply[0] == null ? new byte[0] : reply[0], StandardCharsets.US_ASCII) + "\"");
-        JkrpDemo.step("close the connection", ClxJNI.ZPCCloseConn(conn), "closed");
-
-        openFileAccess();
     }
 
     // The natives take the descriptor Java opened; on Linux it is found through /proc/self/fd.
