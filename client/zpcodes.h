@@ -7,6 +7,7 @@
 // Never 0, and outside every range the real libraries use.
 inline constexpr ZPRESULT ZP_ERR_NOT_SIMULATED = -31999;  // the simulated client has no world behaviour for the function
 inline constexpr ZPRESULT ZP_ERR_CLIENT_TERMINATED = -31998;  // the simulated client was terminated: a call after ZPTerminate and before the next ZPInitialize
+inline constexpr ZPRESULT ZP_ERR_BAD_WORLD_FILE = -31997;  // ZPInitialize of the simulated client: the world file ZPSIM_WORLD_FILE names could not be loaded
 
 // Text conversion (ZPTEXT32).
 inline constexpr ZPRESULT ZP_ERR_UNMAPPABLE_CHAR = -530;   // a character has no local form

@@ -107,7 +107,8 @@ void reset();
 
 // World files (TOML): a world file replaces the world wholesale and is what reset() restores
 // from then on; a bad one throws WorldFileError ("FILE:LINE: KEY: what is wrong") and leaves the
-// world as it was. The environment variable ZPSIM_WORLD_FILE names one to load at start.
+// world as it was. The environment variable ZPSIM_WORLD_FILE names one to load at start
+// (startupWorldError() says why that failed).
 struct WorldFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -118,6 +119,10 @@ void loadWorldText(const std::string& text, const std::string& name);
 void useDefaultWorld();
 // The world file in use; empty for the built-in world.
 std::string loadedWorld();
+// Why the world file ZPSIM_WORLD_FILE names could not be loaded at start ("FILE:LINE: KEY: what
+// is wrong"); empty when it was, or none was named. While it is set, ZPInitialize fails with
+// ZP_ERR_BAD_WORLD_FILE, so nothing runs against a world the program did not ask for.
+std::string startupWorldError();
 
 // What the world holds open for its clients. A call that fails must leave every count as it
 // was: what the client made and Java never got can never be released.

@@ -626,8 +626,15 @@ void use(std::shared_ptr<const Seed> seed) {
     reset();
 }
 
-// A world named in the environment is loaded when the simulator starts; a bad one stops the
-// program, which would otherwise run against a world it did not ask for.
+// Why the world named in the environment could not be loaded; empty when it was.
+std::string& startupError() {
+    static auto* s = new std::string();
+    return *s;
+}
+
+// A world named in the environment is loaded when the simulator starts. A bad one is kept as
+// the reason ZPInitialize fails, so the program learns it through its own calls (the bridge
+// refuses every native, World throws) instead of running against a world it did not ask for.
 [[maybe_unused]] const bool seeded = [] {
     setSeed(plant);
     const char* path = std::getenv("ZPSIM_WORLD_FILE");
@@ -635,9 +642,9 @@ void use(std::shared_ptr<const Seed> seed) {
     try {
         loadWorld(path);
     } catch (const WorldFileError& e) {
-        std::fprintf(stderr, "zpsim: %s\n", e.what());
-        std::fflush(stderr);
-        std::_Exit(2);
+        startupError() = e.what();
+    } catch (const std::exception& e) {
+        startupError() = std::string(path) + ": cannot load: " + e.what();
     }
     return true;
 }();
@@ -656,6 +663,11 @@ void loadWorld(const std::string& path) {
 }
 
 void useDefaultWorld() { world::use(nullptr); }
+
+std::string startupWorldError() {
+    std::lock_guard guard(lock());
+    return world::startupError();
+}
 
 std::string loadedWorld() {
     std::lock_guard guard(lock());

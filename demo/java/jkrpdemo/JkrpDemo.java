@@ -143,6 +143,12 @@ public final class JkrpDemo {
             chosen.addAll(SECTIONS.keySet());
         }
 
+        try {
+            World.loadedFrom();
+        } catch (ExceptionInInitializerError e) {
+            // ZPSIM_WORLD_FILE names a world that could not be loaded
+            fail(e.getCause() == null ? e.toString() : e.getCause().getMessage());
+        }
         if (world != null) {
             try {
                 World.load(world);

@@ -45,6 +45,17 @@ public final class World {
         }
     }
 
+    // A world file named by ZPSIM_WORLD_FILE that could not be loaded when the simulator started:
+    // the class cannot be used, and the bridge's natives refuse (its client did not initialise).
+    static {
+        byte[] error = startupError0();
+        if (error != null) {
+            throw new IllegalStateException(new String(error, FILE_NAMES));
+        }
+    }
+
+    private static native byte[] startupError0();
+
     private static native byte[] load0(byte[] file);
 
     private static native byte[] loadedFrom0();
