@@ -39,9 +39,24 @@ public class EndianInputStream extends InputStream {
         return value;
     }
 
-    /** The zero-terminated UTF-16 text at the byte offset. */
+    /**
+     * The zero-terminated UTF-16 text at the byte offset.
+     *
+     * @param buffer the array of the buffer
+     * @param offset the offset in bytes
+     * @return the little-endian UTF-16 text from {@code offset} up to its first zero unit or the end of the array
+     * @throws NullPointerException if {@code buffer} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native String getString(byte[] buffer, int offset);
 
-    /** A byte length (readLoHiInt) followed by that many bytes of UTF-16 text. */
+    /**
+     * A byte length (readLoHiInt) followed by that many bytes of UTF-16 text.
+     *
+     * @return the text of the length {@code readLoHiInt()} reads, taken from the stream's position
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public native String readLoHiString();
 }

@@ -14,7 +14,11 @@ public final class CalJNI {
     private CalJNI() {
     }
 
-    /** Always true: the service-location calls are available. */
+    /**
+     * Always true: the service-location calls are available.
+     *
+     * @return always true
+     */
     public static native boolean areSLPCallsAvailable();
 
     // Bindery objects, properties and sets
@@ -23,75 +27,291 @@ public final class CalJNI {
     // (com.tarvex.java.lang.IntegerBuffer); an optional holder may be null. Property values move
     // one 128-byte segment at a time, segments numbered from 1.
 
-    /** Opens the server's bindery again after ZPCloseBindery. */
+    /**
+     * Opens the server's bindery again after ZPCloseBindery.
+     *
+     * <p>Client call: {@code ZPOpenBindery}.
+     *
+     * @param conn the connection handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPOpenBindery(int conn);
 
-    /** Closes the server's bindery (supervisor only). */
+    /**
+     * Closes the server's bindery (supervisor only).
+     *
+     * <p>Client call: {@code ZPCloseBindery}.
+     *
+     * @param conn the connection handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPCloseBindery(int conn);
 
-    /** The caller's access level (read in the low, write in the high nibble) and object ID; optional holders. */
+    /**
+     * The caller's access level (read in the low, write in the high nibble) and object ID; optional holders.
+     *
+     * <p>Client call: {@code ZPGetBinderyAccessLevel}.
+     *
+     * @param conn the connection handle
+     * @param accessLevel an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the access level, or null to skip it
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if a required argument is null
+     */
     public static native int ZPGetBinderyAccessLevel(int conn, Object accessLevel, Object objectId);
 
-    /** Creates an object; flags 0 static, 1 dynamic; security read in the low, write in the high nibble. */
+    /**
+     * Creates an object; flags 0 static, 1 dynamic; security read in the low, write in the high nibble.
+     *
+     * <p>Client call: {@code ZPCreateObject}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param objectFlags 0 for a static object, 1 for a dynamic one
+     * @param objectSecurity the security byte: read access in the low nibble, write access in the high nibble
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPCreateObject(int conn, String objectName, int objectType, int objectFlags,
             int objectSecurity);
 
-    /** Deletes an object with its properties. */
+    /**
+     * Deletes an object with its properties.
+     *
+     * <p>Client call: {@code ZPDeleteObject}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPDeleteObject(int conn, String objectName, int objectType);
 
-    /** Renames an object. */
+    /**
+     * Renames an object.
+     *
+     * <p>Client call: {@code ZPRenameObject}.
+     *
+     * @param conn the connection handle
+     * @param oldName the old name
+     * @param newName the new name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code oldName} or {@code newName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPRenameObject(int conn, String oldName, String newName, int objectType);
 
-    /** Changes an object's security. */
+    /**
+     * Changes an object's security.
+     *
+     * <p>Client call: {@code ZPChangeObjectSecurity}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param security the security byte: read access in the low nibble, write access in the high nibble
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPChangeObjectSecurity(int conn, String objectName, int objectType, int security);
 
-    /** Refuses the password as the object's future password. */
+    /**
+     * Refuses the password as the object's future password.
+     *
+     * <p>Client call: {@code ZPDisallowObjectPassword}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param password the password; its local copy is wiped after the call
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code password} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPDisallowObjectPassword(int conn, String objectName, int objectType, String password);
 
-    /** The ID of an object. */
+    /**
+     * The ID of an object.
+     *
+     * <p>Client call: {@code ZPGetObjectID}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code objectId} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetObjectID(int conn, String objectName, int objectType, Object objectId);
 
-    /** The name (appended) and type of an object; optional buffer and holder. */
+    /**
+     * The name (appended) and type of an object; optional buffer and holder.
+     *
+     * <p>Client call: {@code ZPGetObjectName}.
+     *
+     * @param conn the connection handle
+     * @param objectId the object ID
+     * @param objectName receives the object name, appended, or null to skip it
+     * @param objectType an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if a required argument is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetObjectName(int conn, int objectId, StringBuffer objectName, Object objectType);
 
-    /** Disk space of an object: blocks left, blocks in use, 255 when a limit applies; optional holders. */
+    /**
+     * Disk space of an object: blocks left, blocks in use, 255 when a limit applies; optional holders.
+     *
+     * <p>Client call: {@code ZPGetObjectDiskSpaceLeft}.
+     *
+     * @param conn the connection handle
+     * @param objectId the object ID
+     * @param blocksLeft an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the blocks left, or null to skip it
+     * @param blocksInUse an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the blocks in use, or null to skip it
+     * @param restricted an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the restricted, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if a required argument is null
+     */
     public static native int ZPGetObjectDiskSpaceLeft(int conn, int objectId, Object blocksLeft, Object blocksInUse,
             Object restricted);
 
     /**
      * The next object matching a name pattern (* and ?) and type (0xFFFF any) after the ID in the
      * holder (null or -1: from the start); all outputs optional.
+     *
+     * <p>Client call: {@code ZPScanObject}.
+     *
+     * @param conn the connection handle
+     * @param searchName the search name
+     * @param searchType the search type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
+     * @param objectName receives the object name, appended, or null to skip it
+     * @param objectType an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
+     * @param objectFlags an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object flags, or null to skip it
+     * @param objectSecurity an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object security, or null to skip it
+     * @param hasProperties an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the has properties, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code searchName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanObject(int conn, String searchName, int searchType, Object objectId,
             StringBuffer objectName, Object objectType, Object objectFlags, Object objectSecurity,
             Object hasProperties);
 
-    /** Starts an enumeration of the object names of the bindery. */
+    /**
+     * Starts an enumeration of the object names of the bindery.
+     *
+     * <p>Client call: {@code ZPGetObjectNamesBeginA}.
+     *
+     * @param conn the connection handle
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code handle} is null
+     */
     public static native int ZPGetObjectNamesBeginA(int conn, Object handle);
 
     /**
      * The next object name, replacing the buffer's contents. 34830: the size given (intValue) is
      * too small, the holder now holds the size needed.
+     *
+     * <p>Client call: {@code ZPGetObjectNamesNextA}.
+     *
+     * @param handle an object whose {@code intValue()} gives the handle
+     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the size
+     * @param name receives the name, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code handle} or {@code size} or {@code name} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetObjectNamesNextA(Object handle, Object size, StringBuffer name);
 
-    /** Ends an enumeration of object names. */
+    /**
+     * Ends an enumeration of object names.
+     *
+     * <p>Client call: {@code ZPGetObjectNamesEndA}.
+     *
+     * @param handle an object whose {@code intValue()} gives the handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code handle} is null
+     */
     public static native int ZPGetObjectNamesEndA(Object handle);
 
-    /** Creates a property; flags bit 0 dynamic, bit 1 set. */
+    /**
+     * Creates a property; flags bit 0 dynamic, bit 1 set.
+     *
+     * <p>Client call: {@code ZPCreateProperty}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param propertyFlags 0 for a static item property, 1 for dynamic; 2 added for a set property
+     * @param propertySecurity the security byte: read access in the low nibble, write access in the high nibble
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPCreateProperty(int conn, String objectName, int objectType, String propertyName,
             int propertyFlags, int propertySecurity);
 
-    /** Deletes a property. */
+    /**
+     * Deletes a property.
+     *
+     * <p>Client call: {@code ZPDeleteProperty}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPDeleteProperty(int conn, String objectName, int objectType, String propertyName);
 
-    /** Changes a property's security. */
+    /**
+     * Changes a property's security.
+     *
+     * <p>Client call: {@code ZPChangePropertySecurity}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param security the security byte: read access in the low nibble, write access in the high nibble
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPChangePropertySecurity(int conn, String objectName, int objectType,
             String propertyName, int security);
 
     /**
      * The next property matching a pattern after the position in the iteration holder (null or -1:
      * from the start). The more-properties holder is required and written also on failure.
+     *
+     * <p>Client call: {@code ZPScanProperty}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param searchPattern the search pattern
+     * @param iterHandle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the iteration handle, or null to skip it
+     * @param propertyName receives the property name, appended, or null to skip it
+     * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
+     * @param propertySecurity an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the property security, or null to skip it
+     * @param valueAvailable an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the value available, or null to skip it
+     * @param moreProperties an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the more properties
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code moreProperties} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanProperty(int conn, String objectName, int objectType, String searchPattern,
             Object iterHandle, StringBuffer propertyName, Object propertyFlags, Object propertySecurity,
@@ -100,192 +320,1100 @@ public final class CalJNI {
     /**
      * Reads one segment into the array (up to 128 bytes, copied back whatever the code), the
      * more-segments flag and the property flags (optional).
+     *
+     * <p>Client call: {@code ZPReadPropertyValue}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param segmentNumber the 128-byte segment, numbered from 1
+     * @param segmentData the array of the segment data
+     * @param moreSegments an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the more segments
+     * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} or {@code moreSegments} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPReadPropertyValue(int conn, String objectName, int objectType, String propertyName,
             int segmentNumber, byte[] segmentData, Object moreSegments, Object propertyFlags);
 
-    /** Writes one segment from the array (up to 128 bytes, the rest zero). */
+    /**
+     * Writes one segment from the array (up to 128 bytes, the rest zero).
+     *
+     * <p>Client call: {@code ZPWritePropertyValue}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param segmentNumber the 128-byte segment, numbered from 1
+     * @param segmentData the array of the segment data
+     * @param moreSegments the more segments
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPWritePropertyValue(int conn, String objectName, int objectType, String propertyName,
             int segmentNumber, byte[] segmentData, boolean moreSegments);
 
-    /** Adds an object to a set property. */
+    /**
+     * Adds an object to a set property.
+     *
+     * <p>Client call: {@code ZPAddObjectToSet}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param memberName the member name
+     * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code memberName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPAddObjectToSet(int conn, String objectName, int objectType, String propertyName,
             String memberName, int memberType);
 
-    /** Removes an object from a set property. */
+    /**
+     * Removes an object from a set property.
+     *
+     * <p>Client call: {@code ZPDeleteObjectFromSet}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param memberName the member name
+     * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code memberName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPDeleteObjectFromSet(int conn, String objectName, int objectType,
             String propertyName, String memberName, int memberType);
 
-    /** 0 when the object is in the set property, 0x89D3 when it is not. */
+    /**
+     * 0 when the object is in the set property, 0x89D3 when it is not.
+     *
+     * <p>Client call: {@code ZPIsObjectInSet}.
+     *
+     * @param conn the connection handle
+     * @param objectName the object name
+     * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param propertyName the property name
+     * @param memberName the member name
+     * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code memberName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPIsObjectInSet(int conn, String objectName, int objectType, String propertyName,
             String memberName, int memberType);
 
     // Name-space entries
-    /** Fills entryInfo (a record with the 26 entry fields, e.g. NSEntryInfo) with the entry's information. */
+    /**
+     * Fills entryInfo (a record with the 26 entry fields, e.g. NSEntryInfo) with the entry's information.
+     *
+     * <p>Client call: {@code ZPGetNSEntryInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
+     * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code entryInfo} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetNSEntryInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int searchAttributes, int infoMask, Object entryInfo);
-    /** One step of a scan; path is the directory, a separator and the pattern; -1 in searchDirNumber starts it. */
+    /**
+     * One step of a scan; path is the directory, a separator and the pattern; -1 in searchDirNumber starts it.
+     *
+     * <p>Client call: {@code ZPScanNSEntryInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param volNumber the array of the volume number
+     * @param dirNumber the array of the directory number
+     * @param searchDirNumber the array of the search directory number
+     * @param path the path, relative to the directory handle
+     * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
+     * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code volNumber} or {@code dirNumber} or {@code searchDirNumber} or {@code path} or {@code entryInfo} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPScanNSEntryInfo(int conn, int dirHandle, int nameSpace, int searchAttributes,
             int[] volNumber, int[] dirNumber, int[] searchDirNumber, String path, int infoMask, Object entryInfo);
+    /**
+     * The name spaces loaded on a volume; element 0 receives a new array of their numbers.
+     *
+     * <p>Client call: {@code ZPGetNSLoadedList}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param nameSpaces an array that receives the name spaces at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code nameSpaces} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetNSLoadedList(int conn, int volume, int[][] nameSpaces);
+    /**
+     * Opens or creates a file or directory in a name space; element 0 of {@code fileHandle} receives the file handle.
+     *
+     * <p>Client call: {@code ZPOpenCreateNSEntry}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param openCreateMode the open create mode, one of {@link com.tarvex.zephra.OpenCreate}
+     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param createAttributes the create attributes
+     * @param accessRights the access rights
+     * @param fileHandle an array that receives the file handle at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code fileHandle} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPOpenCreateNSEntry(int conn, int dirHandle, String path, int nameSpace,
             int openCreateMode, int searchAttributes, int createAttributes, int accessRights, int[] fileHandle);
+    /**
+     * Opens or creates a file or directory, or one of its data streams, in a name space; element 0 of {@code fileHandle} receives the file handle.
+     *
+     * <p>Client call: {@code ZPOpenNSEntry}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dataStream the data stream
+     * @param path the path, relative to the directory handle
+     * @param openCreateMode the open create mode, one of {@link com.tarvex.zephra.OpenCreate}
+     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param createAttributes the create attributes
+     * @param accessRights the access rights
+     * @param fileHandle an array that receives the file handle at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code fileHandle} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPOpenNSEntry(int conn, int dirHandle, int nameSpace, int dataStream, String path,
             int openCreateMode, int searchAttributes, int createAttributes, int accessRights, int[] fileHandle);
+    /**
+     * Deletes a file or directory in a name space.
+     *
+     * <p>Client call: {@code ZPDeleteNSEntry}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPDeleteNSEntry(int conn, int dirHandle, String path, int nameSpace,
             int searchAttributes);
+    /**
+     * Renames a file or directory within its directory in a name space.
+     *
+     * <p>Client call: {@code ZPNSRename}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param oldName the old name
+     * @param oldIsFile the old is file
+     * @param newName the new name
+     * @param convertName the convert name
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code oldName} or {@code newName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPNSRename(int conn, int dirHandle, int nameSpace, String oldName, boolean oldIsFile,
             String newName, boolean convertName);
-    /** Not available: always -1. */
+    /**
+     * Not available: always -1.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPGetNSInfo(int conn, int volume, int nameSpace);
-    /** data: at least 256 bytes. */
+    /**
+     * data: at least 256 bytes.
+     *
+     * <p>Client call: {@code ZPReadNSInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
+     * @param data the array of the data
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code data} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPReadNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int infoMask, byte[] data);
-    /** data: at least 256 bytes. */
+    /**
+     * data: at least 256 bytes.
+     *
+     * <p>Client call: {@code ZPWriteNSInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
+     * @param data the array of the data
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code data} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPWriteNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int infoMask, byte[] data);
-    /** state: 16 bytes; data: at least 256 bytes. */
+    /**
+     * state: 16 bytes; data: at least 256 bytes.
+     *
+     * <p>Client call: {@code ZPReadExtendedNSInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param extendedMask the extended mask
+     * @param state the array of the state
+     * @param dataLength an array that receives the data length at index 0
+     * @param data the array of the data
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPReadExtendedNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int extendedMask, byte[] state, int[] dataLength, byte[] data);
-    /** state: 16 bytes; dataLength[0] bytes of data from offset are written. */
+    /**
+     * state: 16 bytes; dataLength[0] bytes of data from offset are written.
+     *
+     * <p>Client call: {@code ZPWriteExtendedNSInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param extendedMask the extended mask
+     * @param state the array of the state
+     * @param dataLength the array of the data length
+     * @param data the array of the data
+     * @param offset the offset in bytes
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPWriteExtendedNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int extendedMask, byte[] state, int[] dataLength, byte[] data, int offset);
+    /**
+     * Sets the DOS information of a file or directory, the fields the modify mask selects.
+     *
+     * <p>Client call: {@code ZPSetNSEntryDOSInfo}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param modifyMask the modify mask
+     * @param dosInfo a {@link com.tarvex.service.file.zp.DosInfo} record whose fields are read
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code dosInfo} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPSetNSEntryDOSInfo(int conn, int dirHandle, String path, int nameSpace,
             int searchAttributes, int modifyMask, Object dosInfo);
+    /**
+     * Allocates a temporary directory handle on a path; element 0 of {@code handle} receives it.
+     *
+     * <p>Client calls: {@code ZPAllocTempNSDirHandle}, then {@code ZPDeallocateDirectoryHandle}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param newHandleNameSpace the new handle name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param handle an array that receives the handle at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code handle} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPAllocTempNSDirHandle(int conn, int dirHandle, String path, int nameSpace,
             int newHandleNameSpace, int[] handle);
+    /**
+     * Gives a directory handle back to the server.
+     *
+     * <p>Client call: {@code ZPDeallocateDirectoryHandle}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPDeallocateDirectoryHandle(int conn, int dirHandle);
 
     // Extended attributes
-    /** A 280-byte attribute handle block; 0 when it cannot be had. Free it with freePtr. */
+    /**
+     * A 280-byte attribute handle block; 0 when it cannot be had. Free it with freePtr.
+     *
+     * @return the int of the block, or 0 when it cannot be had
+     */
     public static native int allocEAHandle();
-    /** A 536-byte find block; 0 when it cannot be had. Free it with freePtr. */
+    /**
+     * A 536-byte find block; 0 when it cannot be had. Free it with freePtr.
+     *
+     * @return the int of the block, or 0 when it cannot be had
+     */
     public static native int allocEAFFStruct();
     /**
      * Frees a block of allocEAHandle or allocEAFFStruct; 0 does nothing. A block freed already,
      * or an int that names none, is never freed: IllegalArgumentException.
+     *
+     * @param block the block
+     * @throws IllegalArgumentException if {@code block} names no live native object of its kind
      */
     public static native void freePtr(int block);
+    /**
+     * Opens an extended attribute of a file or directory into an attribute handle block.
+     *
+     * <p>Client call: {@code ZPOpenEA}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param name the name
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code name} is null
+     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPOpenEA(int conn, int dirHandle, String path, String name, int nameSpace,
             int eaHandle);
+    /**
+     * Closes the extended attribute of an attribute handle block.
+     *
+     * <p>Client call: {@code ZPCloseEA}.
+     *
+     * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     */
     public static native int ZPCloseEA(int eaHandle);
-    /** Reads up to size bytes into buffer from offset; 1 means more follows. */
+    /**
+     * Reads up to size bytes into buffer from offset; 1 means more follows.
+     *
+     * <p>Client call: {@code ZPReadEA}.
+     *
+     * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
+     * @param buffer the array of the buffer
+     * @param offset the offset in bytes
+     * @param size the size in bytes
+     * @param totalSize an array that receives the total size at index 0
+     * @param amountRead an array that receives the amount read at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null
+     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     */
     public static native int ZPReadEA(int eaHandle, byte[] buffer, int offset, int size, int[] totalSize,
             int[] amountRead);
-    /** Writes size bytes from buffer at offset as the next piece of a totalSize-byte value. */
+    /**
+     * Writes size bytes from buffer at offset as the next piece of a totalSize-byte value.
+     *
+     * <p>Client call: {@code ZPWriteEA}.
+     *
+     * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
+     * @param totalSize the total size
+     * @param buffer the array of the buffer
+     * @param offset the offset in bytes
+     * @param size the size in bytes
+     * @param amountWritten an array that receives the amount written at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null
+     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     */
     public static native int ZPWriteEA(int eaHandle, int totalSize, byte[] buffer, int offset, int size,
             int[] amountWritten);
+    /**
+     * The name of the first extended attribute of a file or directory, with a find block to go on from.
+     *
+     * <p>Client call: {@code ZPFindFirstEA}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param findBlock the find block
+     * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
+     * @param name receives the name, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code name} is null
+     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPFindFirstEA(int conn, int dirHandle, String path, int nameSpace, int findBlock,
             int eaHandle, StringBuffer name);
+    /**
+     * The name of the next extended attribute of a find block.
+     *
+     * <p>Client call: {@code ZPFindNextEA}.
+     *
+     * @param findBlock the find block
+     * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
+     * @param name receives the name, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code name} is null
+     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPFindNextEA(int findBlock, int eaHandle, StringBuffer name);
 
     // Trustees and effective rights
-    /** One page of the path's trustees into scan (a TrusteeScan); the path is resolved from handle 0. */
+    /**
+     * One page of the path's trustees into scan (a TrusteeScan); the path is resolved from handle 0.
+     *
+     * <p>Client call: {@code ZPScanForTrustees}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param scan a {@link com.tarvex.service.file.zp.TrusteeScan} record whose fields are read, then written back on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code scan} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPScanForTrustees(int conn, int dirHandle, String path, int nameSpace, Object scan);
+    /**
+     * Adds an object as a trustee of a file or directory, with its rights.
+     *
+     * <p>Client call: {@code ZPAddTrustee}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param objectId the object ID
+     * @param rights the rights
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPAddTrustee(int conn, int dirHandle, String path, int nameSpace, int objectId,
             int rights);
+    /**
+     * Removes an object as a trustee of a file or directory.
+     *
+     * <p>Client call: {@code ZPDeleteTrustee}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param objectId the object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPDeleteTrustee(int conn, int dirHandle, String path, int nameSpace, int objectId);
+    /**
+     * The caller's effective rights to a file or directory; element 0 of {@code rights} receives them.
+     *
+     * <p>Client call: {@code ZPGetEffectiveRights}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param rights an array that receives the rights at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code rights} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetEffectiveRights(int conn, int dirHandle, String path, int nameSpace,
             int[] rights);
+    /**
+     * An object's effective rights to a file or directory; element 0 of {@code rights} receives them.
+     *
+     * <p>Client calls: {@code ZPGetObjectEffectiveRights}, {@code ZPGetNSEntryInfo}, {@code ZPAllocTempNSDirHandle}.
+     *
+     * @param conn the connection handle
+     * @param objectId the object ID
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param rights an array that receives the rights at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code rights} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetObjectEffectiveRights(int conn, int objectId, int dirHandle, String path,
             int nameSpace, int[] rights);
-    /** One path where the object is a trustee, spelled in nameSpace; rights may be null. */
+    /**
+     * One path where the object is a trustee, spelled in nameSpace; rights may be null.
+     *
+     * <p>Client calls: {@code ZPScanObjectTrusteePaths}, then {@code ZPGetNSEntryInfo}.
+     *
+     * @param conn the connection handle
+     * @param objectId the object ID
+     * @param volume the volume number
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param iterHandle an array that receives the iteration handle at index 0
+     * @param rights an array that receives the rights at index 0
+     * @param path an array that receives the path at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#JOINED_PATH_TOO_LONG} for a joined trustee path longer than its 259-byte buffer
+     * @throws NullPointerException if {@code iterHandle} or {@code rights} or {@code path} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPScanObjectTrusteePaths(int conn, int objectId, int volume, int nameSpace,
             int[] iterHandle, int[] rights, String[] path);
 
     // Volumes, disk space and restrictions
+    /**
+     * The name of a volume by number; element 0 of {@code name} receives it.
+     *
+     * <p>Client call: {@code ZPGetVolumeName}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param name an array that receives the name at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code name} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetVolumeName(int conn, int volume, String[] name);
 
+    /**
+     * The number of a volume by name; element 0 of {@code volume} receives it.
+     *
+     * <p>Client call: {@code ZPGetVolumeNumber}.
+     *
+     * @param conn the connection handle
+     * @param volumeName the volume name, converted to local text of at most 16 bytes
+     * @param volume an array that receives the volume at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code volumeName} or {@code volume} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetVolumeNumber(int conn, String volumeName, int[] volume);
 
+    /**
+     * Information on a volume by number, into a {@link com.tarvex.service.file.zp.VolumeInfo}.
+     *
+     * <p>Client call: {@code ZPGetVolumeInfoWithNumber}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param volumeInfo a {@link com.tarvex.service.file.zp.VolumeInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code volumeInfo} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetVolumeInfoWithNumber(int conn, int volume, Object volumeInfo);
 
+    /**
+     * Extended information on a volume by number, into an {@link com.tarvex.service.file.zp.ExtendedVolumeInfo}.
+     *
+     * <p>Client call: {@code ZPGetExtendedVolumeInfo}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param extendedVolumeInfo a {@link com.tarvex.service.file.zp.ExtendedVolumeInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code extendedVolumeInfo} is null
+     */
     public static native int ZPGetExtendedVolumeInfo(int conn, int volume, Object extendedVolumeInfo);
 
+    /**
+     * The usage statistics of a volume, into a {@link com.tarvex.service.file.zp.VolumeStats}.
+     *
+     * <p>Client call: {@code ZPGetVolumeStats}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param volumeStats a {@link com.tarvex.service.file.zp.VolumeStats} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code volumeStats} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetVolumeStats(int conn, int volume, Object volumeStats);
 
-    /** path may be null: the volume itself. */
+    /**
+     * path may be null: the volume itself.
+     *
+     * <p>Client call: {@code ZPGetDirSpaceInfo}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param dirSpaceInfo a {@link com.tarvex.service.file.zp.DirSpaceInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code dirSpaceInfo} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetDirSpaceInfo(int conn, int volume, String path, int nameSpace, Object dirSpaceInfo);
 
+    /**
+     * The space limits on a directory and its parents: the lowest limit and the first level's value.
+     *
+     * <p>Client call: {@code ZPGetDirSpaceLimitList}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param lowestLimit an array that receives the lowest limit at index 0
+     * @param firstLevelValue an array that receives the first level value at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code lowestLimit} or {@code firstLevelValue} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetDirSpaceLimitList(int conn, int dirHandle, String path, int nameSpace,
             int[] lowestLimit, int[] firstLevelValue);
 
+    /**
+     * Sets the space limit of a directory.
+     *
+     * <p>Client call: {@code ZPSetDirSpaceLimit}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, relative to the directory handle
+     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
+     * @param limit the limit
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code path} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPSetDirSpaceLimit(int conn, int dirHandle, String path, int nameSpace, int limit);
 
+    /**
+     * Asks for a compressed file's size; element 0 of {@code resultingSize} receives the size given.
+     *
+     * <p>Client call: {@code ZPSetCompressedFileSize}.
+     *
+     * @param conn the connection handle
+     * @param fileHandle the operating-system file handle
+     * @param requestedSize the requested size
+     * @param resultingSize an array that receives the resulting size at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code resultingSize} is null
+     */
     public static native int ZPSetCompressedFileSize(int conn, int fileHandle, int requestedSize, int[] resultingSize);
 
+    /**
+     * An object's use of a volume, into a {@link com.tarvex.service.file.zp.DiskUtilization}.
+     *
+     * <p>Client call: {@code ZPGetDiskUtilization}.
+     *
+     * @param conn the connection handle
+     * @param objectId the object ID
+     * @param volume the volume number
+     * @param diskUtilization a {@link com.tarvex.service.file.zp.DiskUtilization} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code diskUtilization} is null
+     */
     public static native int ZPGetDiskUtilization(int conn, int objectId, int volume, Object diskUtilization);
 
+    /**
+     * An object's disk restriction on a volume, into an {@link com.tarvex.service.file.zp.ObjectRestriction}.
+     *
+     * <p>Client call: {@code ZPGetObjDiskRestrictions}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param objectId the object ID
+     * @param objectRestriction a {@link com.tarvex.service.file.zp.ObjectRestriction} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code objectRestriction} is null
+     */
     public static native int ZPGetObjDiskRestrictions(int conn, int volume, int objectId, Object objectRestriction);
 
-    /** One page of the volume's restrictions into the scan object's vRestrictions. */
+    /**
+     * One page of the volume's restrictions into the scan object's vRestrictions.
+     *
+     * <p>Client call: {@code ZPScanVolDiskRestrictions2}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param restrictionScan a {@link com.tarvex.service.file.zp.VolumeRestrictionScan} record whose fields are read, then written back on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code restrictionScan} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     */
     public static native int ZPScanVolDiskRestrictions2(int conn, int volume, Object restrictionScan);
 
+    /**
+     * Removes an object's disk restriction on a volume.
+     *
+     * <p>Client call: {@code ZPRemoveObjectDiskRestrictions}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param objectId the object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPRemoveObjectDiskRestrictions(int conn, int volume, int objectId);
 
+    /**
+     * Sets an object's space limit on a volume.
+     *
+     * <p>Client call: {@code ZPSetObjectVolSpaceLimit}.
+     *
+     * @param conn the connection handle
+     * @param volume the volume number
+     * @param objectId the object ID
+     * @param limit the limit
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPSetObjectVolSpaceLimit(int conn, int volume, int objectId, int limit);
 
-    /** volume may be null. */
+    /**
+     * volume may be null.
+     *
+     * <p>Client call: {@code ZPSMMountVolume}.
+     *
+     * @param conn the connection handle
+     * @param volumeName the volume name, converted to local text of at most 16 bytes
+     * @param volume the array of the volume
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code volumeName} or {@code volume} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPSMMountVolume(int conn, String volumeName, int[] volume);
 
+    /**
+     * Dismounts a volume by name.
+     *
+     * <p>Client call: {@code ZPSMDismountVolumeByName}.
+     *
+     * @param conn the connection handle
+     * @param volumeName the volume name, converted to local text of at most 16 bytes
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code volumeName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPSMDismountVolumeByName(int conn, String volumeName);
 
     /**
      * Up to 15 mounted volumes from start on: their numbers and names, and in next[0] where the
      * next call starts (0 when there are no more).
+     *
+     * <p>Client call: {@code ZPKRPRequest}.
+     *
+     * @param conn the connection handle
+     * @param start the start
+     * @param numbers an array that receives the numbers at index 0
+     * @param names an array that receives the names at index 0
+     * @param next an array that receives the next at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code numbers} or {@code names} or {@code next} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanMountedVolumes(int conn, int start, int[][] numbers, String[][] names, int[] next);
 
     // Deleted-file salvage
-    /** One deleted file of the directory per call; -1 in iterHandle starts a scan. */
+    /**
+     * One deleted file of the directory per call; -1 in iterHandle starts a scan.
+     *
+     * <p>Client call: {@code ZPScanForDeletedFiles}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param iterHandle an array that receives the iteration handle at index 0
+     * @param volume an array that receives the volume at index 0
+     * @param dirBase an array that receives the directory base at index 0
+     * @param deletedFile a {@link com.tarvex.service.file.zp.DeletedFileInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code iterHandle} or {@code volume} or {@code dirBase} or {@code deletedFile} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPScanForDeletedFiles(int conn, int dirHandle, int[] iterHandle, int[] volume,
             int[] dirBase, Object deletedFile);
+    /**
+     * Purges a deleted file, found by a salvage scan, for good.
+     *
+     * <p>Client call: {@code ZPPurgeDeletedFile}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param iterHandle the iteration handle
+     * @param volume the volume number
+     * @param dirBase the directory base
+     * @param name the name
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code name} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPPurgeDeletedFile(int conn, int dirHandle, int iterHandle, int volume, int dirBase,
             String name);
+    /**
+     * Recovers a deleted file, found by a salvage scan, under a new name.
+     *
+     * <p>Client call: {@code ZPRecoverDeletedFile}.
+     *
+     * @param conn the connection handle
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param iterHandle the iteration handle
+     * @param volume the volume number
+     * @param dirBase the directory base
+     * @param deletedName the deleted name
+     * @param newName the new name
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code deletedName} or {@code newName} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPRecoverDeletedFile(int conn, int dirHandle, int iterHandle, int volume,
             int dirBase, String deletedName, String newName);
 
     // Semaphores and server extensions
-    /** handle and openCount may be null. */
+    /**
+     * handle and openCount may be null.
+     *
+     * <p>Client call: {@code ZPOpenSemaphore}.
+     *
+     * @param conn the connection handle
+     * @param name the name, converted to local text of at most 127 bytes
+     * @param initialValue the initial value
+     * @param handle the array of the handle
+     * @param openCount the array of the open count
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code name} or {@code handle} or {@code openCount} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPOpenSemaphore(int conn, String name, int initialValue, int[] handle, int[] openCount);
 
-    /** value and openCount may be null. */
+    /**
+     * value and openCount may be null.
+     *
+     * <p>Client call: {@code ZPExamineSemaphore}.
+     *
+     * @param conn the connection handle
+     * @param handle the handle
+     * @param value the array of the value
+     * @param openCount the array of the open count
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code value} or {@code openCount} is null
+     */
     public static native int ZPExamineSemaphore(int conn, int handle, int[] value, int[] openCount);
 
+    /**
+     * Waits on a semaphore, at most the timeout.
+     *
+     * <p>Client call: {@code ZPWaitOnSemaphore}.
+     *
+     * @param conn the connection handle
+     * @param handle the handle
+     * @param timeout how long to wait, in ticks of 1/18 second
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPWaitOnSemaphore(int conn, int handle, int timeout);
 
+    /**
+     * Signals a semaphore.
+     *
+     * <p>Client call: {@code ZPSignalSemaphore}.
+     *
+     * @param conn the connection handle
+     * @param handle the handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPSignalSemaphore(int conn, int handle);
 
+    /**
+     * Closes a semaphore handle.
+     *
+     * <p>Client call: {@code ZPCloseSemaphore}.
+     *
+     * @param conn the connection handle
+     * @param handle the handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPCloseSemaphore(int conn, int handle);
 
+    /**
+     * The ID and information of a server extension by the name held in the record.
+     *
+     * <p>Client call: {@code ZPGetKRPExtensionInfoByName}.
+     *
+     * @param conn the connection handle
+     * @param extension the extension
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code extension} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetKRPExtensionInfoByName(int conn, Object extension);
 
-    /** The extension after extension.getExtensionID(), into the same object. */
+    /**
+     * The extension after extension.getExtensionID(), into the same object.
+     *
+     * <p>Client call: {@code ZPScanKRPExtensions}.
+     *
+     * @param conn the connection handle
+     * @param extension an object whose {@code getExtensionID()} gives the extension
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code extension} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPScanKRPExtensions(int conn, Object extension);
 
-    /** reply[0] receives the extension's reply, at most replySize bytes. */
+    /**
+     * reply[0] receives the extension's reply, at most replySize bytes.
+     *
+     * <p>Client call: {@code ZPKRPExtensionRequest}.
+     *
+     * @param conn the connection handle
+     * @param extensionId the extension ID
+     * @param request the array of the request
+     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in further buffers
+     * @param reply an array that receives the reply at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NO_EXTENSION_REPLY_BUFFER} for no reply buffer could be made for a server extension request
+     * @throws NullPointerException if {@code request} or {@code reply} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPKRPExtensionRequest(int conn, int extensionId, byte[] request, int replySize,
             byte[][] reply);
 
     // Server information and management
+    /**
+     * The server's description strings: company, revision, revision date and copyright.
+     *
+     * <p>Client call: {@code ZPGetFileServerDescription}.
+     *
+     * @param conn the connection handle
+     * @param company receives the company, appended
+     * @param revision receives the revision, appended
+     * @param revisionDate receives the revision date, appended
+     * @param copyright receives the copyright, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code company} or {@code revision} or {@code revisionDate} or {@code copyright} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetFileServerDescription(int conn, StringBuffer company, StringBuffer revision,
             StringBuffer revisionDate, StringBuffer copyright);
 
+    /**
+     * Whether the server lets users log in; the holder receives 1 or 0.
+     *
+     * <p>Client call: {@code ZPGetFileServerLoginStatus}.
+     *
+     * @param conn the connection handle
+     * @param status an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the status
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code status} is null
+     */
     public static native int ZPGetFileServerLoginStatus(int conn, Object status);
 
+    /**
+     * The server's version information, into a {@link ServerVersionInfo}.
+     *
+     * <p>Client call: {@code ZPGetFileServerVersionInfo}.
+     *
+     * @param conn the connection handle
+     * @param versionInfo a {@link com.tarvex.service.jkrp.cal.ServerVersionInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code versionInfo} is null
+     */
     public static native int ZPGetFileServerVersionInfo(int conn, Object versionInfo);
 
+    /**
+     * Loads a server module with its command line.
+     *
+     * <p>Client call: {@code ZPSMLoadKMOD}.
+     *
+     * @param conn the connection handle
+     * @param moduleText the module text, converted to local text of at most 482 bytes
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code moduleText} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPSMLoadKMOD(int conn, String moduleText);
 
+    /**
+     * Unloads a server module.
+     *
+     * <p>Client call: {@code ZPSMUnloadKMOD}.
+     *
+     * @param conn the connection handle
+     * @param moduleText the module text, converted to local text of at most 482 bytes
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code moduleText} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPSMUnloadKMOD(int conn, String moduleText);
 
-    /** dateTime[0] receives 7 bytes: year (since 1900), month, day, hour, minute, second, day of week (0 Sunday). */
+    /**
+     * dateTime[0] receives 7 bytes: year (since 1900), month, day, hour, minute, second, day of week (0 Sunday).
+     *
+     * <p>Client call: {@code ZPGetFileServerDateAndTime}.
+     *
+     * @param conn the connection handle
+     * @param dateTime an array that receives the date time at index 0
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code dateTime} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPGetFileServerDateAndTime(int conn, byte[][] dateTime);
 
-    /** year: since 1900. */
+    /**
+     * year: since 1900.
+     *
+     * <p>Client call: {@code ZPSetFileServerDateAndTime}.
+     *
+     * @param conn the connection handle
+     * @param year the year
+     * @param month the month
+     * @param day the day
+     * @param hour the hour
+     * @param minute the minute
+     * @param second the second
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPSetFileServerDateAndTime(int conn, int year, int month, int day, int hour,
             int minute, int second);
 
+    /**
+     * Information on the server, into a {@link ServerInfo}.
+     *
+     * <p>Client call: {@code ZPGetFileServerInfo}.
+     *
+     * @param conn the connection handle
+     * @param serverInfo a {@link com.tarvex.service.jkrp.cal.ServerInfo} record whose fields are written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code serverInfo} is null
+     */
     public static native int ZPGetFileServerInfo(int conn, Object serverInfo);
 
     // Queue jobs and queue operations
@@ -293,64 +1421,266 @@ public final class CalJNI {
     // Jobs travel as com.tarvex.service.file.zp.QueueJob (any object with its getters and
     // setters), job lists as com.tarvex.service.file.zp.QueueJobList.
 
-    /** Creates a job and its file; the job record is filled in and the file handle returned. */
+    /**
+     * Creates a job and its file; the job record is filled in and the file handle returned.
+     *
+     * <p>Client call: {@code ZPCreateQueueFile2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param job the job
+     * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code job} or {@code fileHandle} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPCreateQueueFile2(int conn, int queueId, Object job, Object fileHandle);
 
-    /** Changes a job from the record (found by its job number); the record is filled in again. */
+    /**
+     * Changes a job from the record (found by its job number); the record is filled in again.
+     *
+     * <p>Client call: {@code ZPChangeQueueJobEntry2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param job the job
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code job} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPChangeQueueJobEntry2(int conn, int queueId, Object job);
 
-    /** Reads a job's record. */
+    /**
+     * Reads a job's record.
+     *
+     * <p>Client call: {@code ZPReadQueueJobEntry2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param job the job
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code job} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPReadQueueJobEntry2(int conn, int queueId, int jobNumber, Object job);
 
-    /** Closes the job's file and makes the job ready for service. */
+    /**
+     * Closes the job's file and makes the job ready for service.
+     *
+     * <p>Client call: {@code ZPCloseFileAndStartQueueJob2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param fileHandle the operating-system file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPCloseFileAndStartQueueJob2(int conn, int queueId, int jobNumber, int fileHandle);
 
-    /** Closes the job's file and drops the job. */
+    /**
+     * Closes the job's file and drops the job.
+     *
+     * <p>Client call: {@code ZPCloseFileAndAbortQueueJob2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param fileHandle the operating-system file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPCloseFileAndAbortQueueJob2(int conn, int queueId, int jobNumber, int fileHandle);
 
-    /** Removes a job from the queue. */
+    /**
+     * Removes a job from the queue.
+     *
+     * <p>Client call: {@code ZPRemoveJobFromQueue2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPRemoveJobFromQueue2(int conn, int queueId, int jobNumber);
 
-    /** Moves a job to a position (from 1). */
+    /**
+     * Moves a job to a position (from 1).
+     *
+     * <p>Client call: {@code ZPChangeQueueJobPosition2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param position the position
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPChangeQueueJobPosition2(int conn, int queueId, int jobNumber, int position);
 
-    /** The size of a job's file. */
+    /**
+     * The size of a job's file.
+     *
+     * <p>Client call: {@code ZPGetQueueJobFileSize2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the size
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code size} is null
+     */
     public static native int ZPGetQueueJobFileSize2(int conn, int queueId, int jobNumber, Object size);
 
-    /** The job numbers from a position (from 1), at most 250. */
+    /**
+     * The job numbers from a position (from 1), at most 250.
+     *
+     * <p>Client call: {@code ZPGetQueueJobList2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param startPosition the start position
+     * @param jobList an object whose {@code getTotalQueueJobs()} gives the job list
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code jobList} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     */
     public static native int ZPGetQueueJobList2(int conn, int queueId, int startPosition, Object jobList);
 
-    /** Attaches the caller to the queue as a queue server. */
+    /**
+     * Attaches the caller to the queue as a queue server.
+     *
+     * <p>Client call: {@code ZPAttachQueueServerToQueue}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPAttachQueueServerToQueue(int conn, int queueId);
 
-    /** Detaches the caller from the queue. */
+    /**
+     * Detaches the caller from the queue.
+     *
+     * <p>Client call: {@code ZPDetachQueueServerFromQueue}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPDetachQueueServerFromQueue(int conn, int queueId);
 
-    /** Takes the first ready job of the type (0xFFFF any) for service; its record and file handle. */
+    /**
+     * Takes the first ready job of the type (0xFFFF any) for service; its record and file handle.
+     *
+     * <p>Client call: {@code ZPServiceQueueJob2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobType the job type
+     * @param job the job
+     * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code job} or {@code fileHandle} is null
+     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPServiceQueueJob2(int conn, int queueId, int jobType, Object job, Object fileHandle);
 
-    /** Takes on the rights of the client of the job in service. */
+    /**
+     * Takes on the rights of the client of the job in service.
+     *
+     * <p>Client call: {@code ZPChangeToClientRights2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPChangeToClientRights2(int conn, int queueId, int jobNumber);
 
-    /** Ends the service of a job and removes it from the queue. */
+    /**
+     * Ends the service of a job and removes it from the queue.
+     *
+     * <p>Client call: {@code ZPFinishServicingQueueJob2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param charge the charge
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPFinishServicingQueueJob2(int conn, int queueId, int jobNumber, int charge);
 
-    /** Gives a job in service back to the queue. */
+    /**
+     * Gives a job in service back to the queue.
+     *
+     * <p>Client call: {@code ZPAbortServicingQueueJob2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param jobNumber the job number
+     * @param fileHandle the operating-system file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPAbortServicingQueueJob2(int conn, int queueId, int jobNumber, int fileHandle);
 
-    /** Creates a queue (a bindery object of the type) with its directory. */
+    /**
+     * Creates a queue (a bindery object of the type) with its directory.
+     *
+     * <p>Client call: {@code ZPCreateQueue}.
+     *
+     * @param conn the connection handle
+     * @param queueName the queue name
+     * @param queueType the queue type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param path the path, converted to local text of at most 254 bytes
+     * @param queueId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the queue ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code queueName} or {@code path} or {@code queueId} is null
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native int ZPCreateQueue(int conn, String queueName, int queueType, int dirHandle, String path,
             Object queueId);
 
-    /** Destroys a queue with its jobs. */
+    /**
+     * Destroys a queue with its jobs.
+     *
+     * <p>Client call: {@code ZPDestroyQueue}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPDestroyQueue(int conn, int queueId);
 
-    /** Sets the queue's status flags. */
+    /**
+     * Sets the queue's status flags.
+     *
+     * <p>Client call: {@code ZPSetQueueCurrentStatus2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param status the status
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     */
     public static native int ZPSetQueueCurrentStatus2(int conn, int queueId, int status);
 
     /**
      * The IDs of the attached queue servers and their connection numbers: up to 25 of each into
      * the arrays. The three ints are not read.
+     *
+     * <p>Client call: {@code ZPReadQueueCurrentStatus2}.
+     *
+     * @param conn the connection handle
+     * @param queueId the queue's object ID
+     * @param status the status
+     * @param entryCount the entry count
+     * @param serverCount the server count
+     * @param serverIds the array of the server ids
+     * @param serverConnections the array of the server connections
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @throws NullPointerException if {@code serverIds} or {@code serverConnections} is null
      */
     public static native int ZPReadQueueCurrentStatus2(int conn, int queueId, int status, int entryCount,
             int serverCount, int[] serverIds, int[] serverConnections);

@@ -11,7 +11,12 @@ public class NetAttrRecordEnumerator {
         NativeLibrary.load();
     }
 
-    /** Builds the native cache of record and value classes and stores it in sNetAttrRecord. */
+    /**
+     * Builds the native cache of record and value classes and stores it in sNetAttrRecord.
+     *
+     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native void initialize();
 
     /** The cache for NetJNI.JDSReadObjectAttributes, built on first use. */

@@ -51,21 +51,38 @@ public class NetMemory {
         }
     }
 
-    /** A block of size bytes; 0 when it cannot be had. */
+    /**
+     * A block of size bytes; 0 when it cannot be had.
+     *
+     * @param size the size in bytes
+     * @return the int of the block, or 0 when it cannot be had
+     */
     public static native int allocMemory(int size);
 
-    /** A block holding a copy of the bytes; 0 when it cannot be had. */
+    /**
+     * A block holding a copy of the bytes; 0 when it cannot be had.
+     *
+     * @param bytes the array of the bytes
+     * @return the int of the block, or 0 when it cannot be had
+     * @throws NullPointerException if {@code bytes} is null
+     */
     public static native int allocByteArray(byte[] bytes);
 
     /**
      * Frees the block; an address that names no live block (freed already, never made) is
      * ignored, so a second free does nothing.
+     *
+     * @param address the address
      */
     public static native void freeMemory(int address);
 
     /**
      * The block's bytes; the block is freed and this object marked invalid. A size beyond the
      * block, or a block freed already, gives IllegalArgumentException.
+     *
+     * @return a new array of the block's bytes
+     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public native byte[] getByteArray();
 }

@@ -23,25 +23,75 @@ public final class NativeDeviceAccessor {
         return fileHandle;
     }
 
+    /**
+     * Closes the file.
+     *
+     * @return 0 on success, -1 on any failure
+     */
     public native int _closeFile();
 
+    /**
+     * Flushes the file to disk.
+     *
+     * @return 0 on success, -1 on any failure
+     */
     public native int _flushFile();
 
-    /** Element 0 of {@code length} receives the file's size. */
+    /**
+     * Element 0 of {@code length} receives the file's size.
+     *
+     * @param length an array that receives the length at index 0
+     * @return 0 on success, -1 on any failure
+     * @throws NullPointerException if {@code length} is null
+     */
     public native int _getLength(int[] length);
 
-    /** Grows the file with zero bytes or cuts it; the file position stays where it was. */
+    /**
+     * Grows the file with zero bytes or cuts it; the file position stays where it was.
+     *
+     * @param length the length
+     * @return 0 on success, -1 on any failure
+     */
     public native int _setFileLength(int length);
 
-    /** Element 0 of {@code position} receives the current position. */
+    /**
+     * Element 0 of {@code position} receives the current position.
+     *
+     * @param position an array that receives the position at index 0
+     * @return 0 on success, -1 on any failure
+     * @throws NullPointerException if {@code position} is null
+     */
     public native int _getFilePos(int[] position);
 
-    /** moveMethod: 0 from the start, 1 from the current position, 2 from the end. */
+    /**
+     * moveMethod: 0 from the start, 1 from the current position, 2 from the end.
+     *
+     * @param moveMethod the move method
+     * @param distance the distance
+     * @return 0 on success, -1 on any failure
+     */
     public native int _setFilePos(int moveMethod, int distance);
 
-    /** Reads up to {@code count} bytes into {@code buffer} from {@code offset}. */
+    /**
+     * Reads up to {@code count} bytes into {@code buffer} from {@code offset}.
+     *
+     * @param offset the offset in bytes
+     * @param count the count
+     * @param buffer the array of the buffer
+     * @param bytesRead an array that receives the bytes read at index 0
+     * @return 0 on success, -1 on any failure
+     * @throws NullPointerException if {@code buffer} or {@code bytesRead} is null
+     */
     public native int _readBytes(int offset, int count, byte[] buffer, int[] bytesRead);
 
-    /** Writes {@code count} bytes of {@code buffer} from {@code offset}; a short write fails. */
+    /**
+     * Writes {@code count} bytes of {@code buffer} from {@code offset}; a short write fails.
+     *
+     * @param offset the offset in bytes
+     * @param count the count
+     * @param buffer the array of the buffer
+     * @return 0 on success, -1 on any failure
+     * @throws NullPointerException if {@code buffer} is null
+     */
     public native int _writeBytes(int offset, int count, byte[] buffer);
 }
