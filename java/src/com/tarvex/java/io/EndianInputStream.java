@@ -12,14 +12,29 @@ public class EndianInputStream extends InputStream {
     private final byte[] buffer;
     private int position;
 
+    /**
+     * An EndianInputStream of the given values.
+     *
+     * @param buffer the buffer
+     */
     public EndianInputStream(byte[] buffer) {
         this.buffer = buffer;
     }
 
+    /**
+     * The position.
+     *
+     * @return the position
+     */
     public int getPosition() {
         return position;
     }
 
+    /**
+     * Sets the position.
+     *
+     * @param position the position
+     */
     public void setPosition(int position) {
         this.position = position;
     }
@@ -29,7 +44,11 @@ public class EndianInputStream extends InputStream {
         return position < buffer.length ? buffer[position++] & 0xFF : -1;
     }
 
-    /** A 32-bit little-endian int; the missing bytes of a short tail read as 0. */
+    /**
+     * A 32-bit little-endian int; the missing bytes of a short tail read as 0.
+     *
+     * @return the int read
+     */
     public int readLoHiInt() {
         int value = 0;
         for (int i = 0; i < 4; i++) {

@@ -6,17 +6,33 @@ package com.tarvex.java.lang;
 public class ObjectBuffer {
     private Object value;
 
+    /** An empty record; the natives fill its fields. */
     public ObjectBuffer() {
     }
 
+    /**
+     * An ObjectBuffer of the given values.
+     *
+     * @param value the value
+     */
     public ObjectBuffer(Object value) {
         this.value = value;
     }
 
+    /**
+     * Sets the value.
+     *
+     * @param value the value
+     */
     public void setValue(Object value) {
         this.value = value;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public Object getValue() {
         return value;
     }

@@ -19,7 +19,11 @@ public class NetAttrRecordEnumerator {
      */
     public static native void initialize();
 
-    /** The cache for NetJNI.JDSReadObjectAttributes, built on first use. */
+    /**
+     * The cache for NetJNI.JDSReadObjectAttributes, built on first use.
+     *
+     * @return the int of the process-wide cache, never 0
+     */
     public static synchronized int cache() {
         if (sNetAttrRecord == 0) {
             initialize();

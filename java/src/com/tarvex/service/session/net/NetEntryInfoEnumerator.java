@@ -19,7 +19,11 @@ public class NetEntryInfoEnumerator {
      */
     public static native void initialize();
 
-    /** The cache for NetJNI.JDSListObjectEntries and JDSReadObjectEntry, built on first use. */
+    /**
+     * The cache for NetJNI.JDSListObjectEntries and JDSReadObjectEntry, built on first use.
+     *
+     * @return the int of the process-wide cache, never 0
+     */
     public static synchronized int cache() {
         if (sNetEntryInfo == 0) {
             initialize();

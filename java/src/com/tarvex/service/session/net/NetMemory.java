@@ -12,12 +12,23 @@ public class NetMemory {
     private final int size;
     private boolean validHandle;
 
-    /** A zero-filled block of size bytes. */
+    /**
+     * A zero-filled block of size bytes.
+     *
+     * @param size the size of the block in bytes
+     * @throws OutOfMemoryError if the block cannot be had
+     */
     public NetMemory(int size) {
         this(allocMemory(size), size);
     }
 
-    /** A block holding a copy of the bytes. */
+    /**
+     * A block holding a copy of the bytes.
+     *
+     * @param bytes the bytes to copy
+     * @throws NullPointerException if {@code bytes} is null
+     * @throws OutOfMemoryError if the block cannot be had
+     */
     public NetMemory(byte[] bytes) {
         this(allocByteArray(bytes), bytes.length);
     }
@@ -31,14 +42,29 @@ public class NetMemory {
         this.validHandle = true;
     }
 
+    /**
+     * The handle.
+     *
+     * @return the handle
+     */
     public int getHandle() {
         return handle;
     }
 
+    /**
+     * The size.
+     *
+     * @return the size
+     */
     public int getSize() {
         return size;
     }
 
+    /**
+     * Whether valid.
+     *
+     * @return whether valid
+     */
     public boolean isValid() {
         return validHandle;
     }

@@ -15,10 +15,20 @@ public final class NativeDeviceAccessor {
     /** The operating-system file handle (a file descriptor on POSIX systems). */
     protected int fileHandle;
 
+    /**
+     * A NativeDeviceAccessor of the given values.
+     *
+     * @param fileHandle the file handle
+     */
     public NativeDeviceAccessor(int fileHandle) {
         this.fileHandle = fileHandle;
     }
 
+    /**
+     * The file handle.
+     *
+     * @return the file handle
+     */
     public int getFileHandle() {
         return fileHandle;
     }
