@@ -63,7 +63,8 @@ public class EndianInputStream extends InputStream {
      *
      * @param buffer the array of the buffer
      * @param offset the offset in bytes
-     * @return the little-endian UTF-16 text from {@code offset} up to its first zero unit or the end of the array
+     * @return the little-endian UTF-16 text from {@code offset} up to its first zero unit or the end of the
+     *     array
      * @throws NullPointerException if {@code buffer} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had

@@ -33,7 +33,8 @@ public final class CalJNI {
      * <p>Client call: {@code ZPOpenBindery}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPOpenBindery(int conn);
 
@@ -43,7 +44,8 @@ public final class CalJNI {
      * <p>Client call: {@code ZPCloseBindery}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCloseBindery(int conn);
 
@@ -53,10 +55,12 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetBinderyAccessLevel}.
      *
      * @param conn the connection handle
-     * @param accessLevel an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the access level, or null to skip it
-     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @param accessLevel an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the access level, or null to skip it
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPGetBinderyAccessLevel(int conn, Object accessLevel, Object objectId);
 
@@ -70,7 +74,8 @@ public final class CalJNI {
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param objectFlags 0 for a static object, 1 for a dynamic one
      * @param objectSecurity the security byte: read access in the low nibble, write access in the high nibble
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -85,7 +90,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -100,7 +106,8 @@ public final class CalJNI {
      * @param oldName the old name
      * @param newName the new name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code oldName} or {@code newName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -115,7 +122,8 @@ public final class CalJNI {
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param security the security byte: read access in the low nibble, write access in the high nibble
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -130,7 +138,8 @@ public final class CalJNI {
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param password the password; its local copy is wiped after the call
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -144,8 +153,10 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code objectId} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -159,9 +170,10 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param objectId the object ID
      * @param objectName receives the object name, appended, or null to skip it
-     * @param objectType an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @param objectType an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetObjectName(int conn, int objectId, StringBuffer objectName, Object objectType);
@@ -173,11 +185,14 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param objectId the object ID
-     * @param blocksLeft an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the blocks left, or null to skip it
-     * @param blocksInUse an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the blocks in use, or null to skip it
-     * @param restricted an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the restricted, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @param blocksLeft an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the blocks left, or null to skip it
+     * @param blocksInUse an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the blocks in use, or null to skip it
+     * @param restricted an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the restricted, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPGetObjectDiskSpaceLeft(int conn, int objectId, Object blocksLeft, Object blocksInUse,
             Object restricted);
@@ -191,13 +206,19 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param searchName the search name
      * @param searchType the search type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
      * @param objectName receives the object name, appended, or null to skip it
-     * @param objectType an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
-     * @param objectFlags an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object flags, or null to skip it
-     * @param objectSecurity an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object security, or null to skip it
-     * @param hasProperties an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the has properties, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param objectType an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
+     * @param objectFlags an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object flags, or null to skip it
+     * @param objectSecurity an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object security, or null to skip it
+     * @param hasProperties an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the has properties, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code searchName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -211,8 +232,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetObjectNamesBeginA}.
      *
      * @param conn the connection handle
-     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
      */
     public static native int ZPGetObjectNamesBeginA(int conn, Object handle);
@@ -224,9 +247,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetObjectNamesNextA}.
      *
      * @param handle an object whose {@code intValue()} gives the handle
-     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the size
+     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the size
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} or {@code size} or {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -238,7 +263,8 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetObjectNamesEndA}.
      *
      * @param handle an object whose {@code intValue()} gives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
      */
     public static native int ZPGetObjectNamesEndA(Object handle);
@@ -254,7 +280,8 @@ public final class CalJNI {
      * @param propertyName the property name
      * @param propertyFlags 0 for a static item property, 1 for dynamic; 2 added for a set property
      * @param propertySecurity the security byte: read access in the low nibble, write access in the high nibble
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -270,7 +297,8 @@ public final class CalJNI {
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param propertyName the property name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -286,7 +314,8 @@ public final class CalJNI {
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param propertyName the property name
      * @param security the security byte: read access in the low nibble, write access in the high nibble
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -303,14 +332,21 @@ public final class CalJNI {
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param searchPattern the search pattern
-     * @param iterHandle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the iteration handle, or null to skip it
+     * @param iterHandle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the iteration handle, or null to skip it
      * @param propertyName receives the property name, appended, or null to skip it
-     * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
-     * @param propertySecurity an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the property security, or null to skip it
-     * @param valueAvailable an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the value available, or null to skip it
-     * @param moreProperties an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the more properties
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code moreProperties} is null
+     * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
+     * @param propertySecurity an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the property security, or null to skip it
+     * @param valueAvailable an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the value available, or null to skip it
+     * @param moreProperties an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the more properties
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code moreProperties} is
+     *     null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanProperty(int conn, String objectName, int objectType, String searchPattern,
@@ -329,10 +365,14 @@ public final class CalJNI {
      * @param propertyName the property name
      * @param segmentNumber the 128-byte segment, numbered from 1
      * @param segmentData the array of the segment data
-     * @param moreSegments an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the more segments
-     * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} or {@code moreSegments} is null
+     * @param moreSegments an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the more segments
+     * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} or
+     *     {@code moreSegments} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPReadPropertyValue(int conn, String objectName, int objectType, String propertyName,
@@ -350,7 +390,8 @@ public final class CalJNI {
      * @param segmentNumber the 128-byte segment, numbered from 1
      * @param segmentData the array of the segment data
      * @param moreSegments the more segments
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -368,7 +409,8 @@ public final class CalJNI {
      * @param propertyName the property name
      * @param memberName the member name
      * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code memberName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -386,7 +428,8 @@ public final class CalJNI {
      * @param propertyName the property name
      * @param memberName the member name
      * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code memberName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -404,7 +447,8 @@ public final class CalJNI {
      * @param propertyName the property name
      * @param memberName the member name
      * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code memberName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -424,8 +468,10 @@ public final class CalJNI {
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
-     * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on
+     *     success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code entryInfo} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -445,9 +491,12 @@ public final class CalJNI {
      * @param searchDirNumber the array of the search directory number
      * @param path the path, relative to the directory handle
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
-     * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code volNumber} or {@code dirNumber} or {@code searchDirNumber} or {@code path} or {@code entryInfo} is null
+     * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on
+     *     success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code volNumber} or {@code dirNumber} or {@code searchDirNumber} or
+     *     {@code path} or {@code entryInfo} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -461,14 +510,16 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volume the volume number
      * @param nameSpaces an array that receives the name spaces at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code nameSpaces} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetNSLoadedList(int conn, int volume, int[][] nameSpaces);
     /**
-     * Opens or creates a file or directory in a name space; element 0 of {@code fileHandle} receives the file handle.
+     * Opens or creates a file or directory in a name space; element 0 of {@code fileHandle} receives the file
+     * handle.
      *
      * <p>Client call: {@code ZPOpenCreateNSEntry}.
      *
@@ -481,14 +532,16 @@ public final class CalJNI {
      * @param createAttributes the create attributes
      * @param accessRights the access rights
      * @param fileHandle an array that receives the file handle at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code fileHandle} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPOpenCreateNSEntry(int conn, int dirHandle, String path, int nameSpace,
             int openCreateMode, int searchAttributes, int createAttributes, int accessRights, int[] fileHandle);
     /**
-     * Opens or creates a file or directory, or one of its data streams, in a name space; element 0 of {@code fileHandle} receives the file handle.
+     * Opens or creates a file or directory, or one of its data streams, in a name space; element 0 of {@code
+     * fileHandle} receives the file handle.
      *
      * <p>Client call: {@code ZPOpenNSEntry}.
      *
@@ -502,7 +555,8 @@ public final class CalJNI {
      * @param createAttributes the create attributes
      * @param accessRights the access rights
      * @param fileHandle an array that receives the file handle at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code fileHandle} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -518,7 +572,8 @@ public final class CalJNI {
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -536,7 +591,8 @@ public final class CalJNI {
      * @param oldIsFile the old is file
      * @param newName the new name
      * @param convertName the convert name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code oldName} or {@code newName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -548,7 +604,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volume the volume number
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPGetNSInfo(int conn, int volume, int nameSpace);
     /**
@@ -563,7 +620,8 @@ public final class CalJNI {
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
      * @param data the array of the data
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code data} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -582,7 +640,8 @@ public final class CalJNI {
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
      * @param data the array of the data
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code data} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -603,8 +662,10 @@ public final class CalJNI {
      * @param state the array of the state
      * @param dataLength an array that receives the data length at index 0
      * @param data the array of the data
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is
+     *     null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -625,8 +686,10 @@ public final class CalJNI {
      * @param dataLength the array of the data length
      * @param data the array of the data
      * @param offset the offset in bytes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is
+     *     null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -644,7 +707,8 @@ public final class CalJNI {
      * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
      * @param modifyMask the modify mask
      * @param dosInfo a {@link com.tarvex.service.file.zp.DosInfo} record whose fields are read
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code dosInfo} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -661,7 +725,8 @@ public final class CalJNI {
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param newHandleNameSpace the new handle name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param handle an array that receives the handle at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code handle} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -674,7 +739,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path starts from (0: the path names its volume)
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDeallocateDirectoryHandle(int conn, int dirHandle);
 
@@ -710,7 +776,8 @@ public final class CalJNI {
      * @param name the name
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code name} is null
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -723,7 +790,8 @@ public final class CalJNI {
      * <p>Client call: {@code ZPCloseEA}.
      *
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
     public static native int ZPCloseEA(int eaHandle);
@@ -738,7 +806,8 @@ public final class CalJNI {
      * @param size the size in bytes
      * @param totalSize an array that receives the total size at index 0
      * @param amountRead an array that receives the amount read at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
@@ -755,7 +824,8 @@ public final class CalJNI {
      * @param offset the offset in bytes
      * @param size the size in bytes
      * @param amountWritten an array that receives the amount written at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
@@ -773,7 +843,8 @@ public final class CalJNI {
      * @param findBlock the find block
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code name} is null
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -788,7 +859,8 @@ public final class CalJNI {
      * @param findBlock the find block
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -805,8 +877,10 @@ public final class CalJNI {
      * @param dirHandle the directory handle the path starts from (0: the path names its volume)
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param scan a {@link com.tarvex.service.file.zp.TrusteeScan} record whose fields are read, then written back on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param scan a {@link com.tarvex.service.file.zp.TrusteeScan} record whose fields are read, then written
+     *     back on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code scan} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -823,7 +897,8 @@ public final class CalJNI {
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param objectId the object ID
      * @param rights the rights
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -839,7 +914,8 @@ public final class CalJNI {
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param objectId the object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -854,7 +930,8 @@ public final class CalJNI {
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param rights an array that receives the rights at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code rights} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -863,7 +940,8 @@ public final class CalJNI {
     /**
      * An object's effective rights to a file or directory; element 0 of {@code rights} receives them.
      *
-     * <p>Client calls: {@code ZPGetObjectEffectiveRights}, {@code ZPGetNSEntryInfo}, {@code ZPAllocTempNSDirHandle}.
+     * <p>Client calls: {@code ZPGetObjectEffectiveRights}, {@code ZPGetNSEntryInfo}, {@code
+     * ZPAllocTempNSDirHandle}.
      *
      * @param conn the connection handle
      * @param objectId the object ID
@@ -871,7 +949,8 @@ public final class CalJNI {
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param rights an array that receives the rights at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code rights} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -889,7 +968,9 @@ public final class CalJNI {
      * @param iterHandle an array that receives the iteration handle at index 0
      * @param rights an array that receives the rights at index 0
      * @param path an array that receives the path at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#JOINED_PATH_TOO_LONG} for a joined trustee path longer than its 259-byte buffer
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#JOINED_PATH_TOO_LONG}
+     *     for a joined trustee path longer than its 259-byte buffer
      * @throws NullPointerException if {@code iterHandle} or {@code rights} or {@code path} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -906,7 +987,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volume the volume number
      * @param name an array that receives the name at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -920,7 +1002,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volumeName the volume name, converted to local text of at most 16 bytes
      * @param volume an array that receives the volume at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code volumeName} or {@code volume} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -933,22 +1016,27 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param volumeInfo a {@link com.tarvex.service.file.zp.VolumeInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param volumeInfo a {@link com.tarvex.service.file.zp.VolumeInfo} record whose fields are written on
+     *     success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code volumeInfo} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetVolumeInfoWithNumber(int conn, int volume, Object volumeInfo);
 
     /**
-     * Extended information on a volume by number, into an {@link com.tarvex.service.file.zp.ExtendedVolumeInfo}.
+     * Extended information on a volume by number, into an {@link
+     * com.tarvex.service.file.zp.ExtendedVolumeInfo}.
      *
      * <p>Client call: {@code ZPGetExtendedVolumeInfo}.
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param extendedVolumeInfo a {@link com.tarvex.service.file.zp.ExtendedVolumeInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param extendedVolumeInfo a {@link com.tarvex.service.file.zp.ExtendedVolumeInfo} record whose fields are
+     *     written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code extendedVolumeInfo} is null
      */
     public static native int ZPGetExtendedVolumeInfo(int conn, int volume, Object extendedVolumeInfo);
@@ -960,8 +1048,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param volumeStats a {@link com.tarvex.service.file.zp.VolumeStats} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param volumeStats a {@link com.tarvex.service.file.zp.VolumeStats} record whose fields are written on
+     *     success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code volumeStats} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -976,8 +1066,10 @@ public final class CalJNI {
      * @param volume the volume number
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param dirSpaceInfo a {@link com.tarvex.service.file.zp.DirSpaceInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param dirSpaceInfo a {@link com.tarvex.service.file.zp.DirSpaceInfo} record whose fields are written on
+     *     success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code dirSpaceInfo} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -994,7 +1086,8 @@ public final class CalJNI {
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param lowestLimit an array that receives the lowest limit at index 0
      * @param firstLevelValue an array that receives the first level value at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code lowestLimit} or {@code firstLevelValue} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1011,7 +1104,8 @@ public final class CalJNI {
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param limit the limit
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1026,7 +1120,8 @@ public final class CalJNI {
      * @param fileHandle the operating-system file handle
      * @param requestedSize the requested size
      * @param resultingSize an array that receives the resulting size at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code resultingSize} is null
      */
     public static native int ZPSetCompressedFileSize(int conn, int fileHandle, int requestedSize, int[] resultingSize);
@@ -1039,8 +1134,10 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param objectId the object ID
      * @param volume the volume number
-     * @param diskUtilization a {@link com.tarvex.service.file.zp.DiskUtilization} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param diskUtilization a {@link com.tarvex.service.file.zp.DiskUtilization} record whose fields are
+     *     written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code diskUtilization} is null
      */
     public static native int ZPGetDiskUtilization(int conn, int objectId, int volume, Object diskUtilization);
@@ -1053,8 +1150,10 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volume the volume number
      * @param objectId the object ID
-     * @param objectRestriction a {@link com.tarvex.service.file.zp.ObjectRestriction} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param objectRestriction a {@link com.tarvex.service.file.zp.ObjectRestriction} record whose fields are
+     *     written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectRestriction} is null
      */
     public static native int ZPGetObjDiskRestrictions(int conn, int volume, int objectId, Object objectRestriction);
@@ -1066,8 +1165,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param restrictionScan a {@link com.tarvex.service.file.zp.VolumeRestrictionScan} record whose fields are read, then written back on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param restrictionScan a {@link com.tarvex.service.file.zp.VolumeRestrictionScan} record whose fields are
+     *     read, then written back on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code restrictionScan} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      */
@@ -1081,7 +1182,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volume the volume number
      * @param objectId the object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPRemoveObjectDiskRestrictions(int conn, int volume, int objectId);
 
@@ -1094,7 +1196,8 @@ public final class CalJNI {
      * @param volume the volume number
      * @param objectId the object ID
      * @param limit the limit
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPSetObjectVolSpaceLimit(int conn, int volume, int objectId, int limit);
 
@@ -1106,7 +1209,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volumeName the volume name, converted to local text of at most 16 bytes
      * @param volume the array of the volume
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code volumeName} or {@code volume} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1119,7 +1223,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volumeName the volume name, converted to local text of at most 16 bytes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code volumeName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1136,7 +1241,8 @@ public final class CalJNI {
      * @param numbers an array that receives the numbers at index 0
      * @param names an array that receives the names at index 0
      * @param next an array that receives the next at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code numbers} or {@code names} or {@code next} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1154,9 +1260,12 @@ public final class CalJNI {
      * @param iterHandle an array that receives the iteration handle at index 0
      * @param volume an array that receives the volume at index 0
      * @param dirBase an array that receives the directory base at index 0
-     * @param deletedFile a {@link com.tarvex.service.file.zp.DeletedFileInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code iterHandle} or {@code volume} or {@code dirBase} or {@code deletedFile} is null
+     * @param deletedFile a {@link com.tarvex.service.file.zp.DeletedFileInfo} record whose fields are written
+     *     on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code iterHandle} or {@code volume} or {@code dirBase} or {@code
+     *     deletedFile} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1173,7 +1282,8 @@ public final class CalJNI {
      * @param volume the volume number
      * @param dirBase the directory base
      * @param name the name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1191,7 +1301,8 @@ public final class CalJNI {
      * @param dirBase the directory base
      * @param deletedName the deleted name
      * @param newName the new name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code deletedName} or {@code newName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1209,7 +1320,8 @@ public final class CalJNI {
      * @param initialValue the initial value
      * @param handle the array of the handle
      * @param openCount the array of the open count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code handle} or {@code openCount} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1224,7 +1336,8 @@ public final class CalJNI {
      * @param handle the handle
      * @param value the array of the value
      * @param openCount the array of the open count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code value} or {@code openCount} is null
      */
     public static native int ZPExamineSemaphore(int conn, int handle, int[] value, int[] openCount);
@@ -1237,7 +1350,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param handle the handle
      * @param timeout how long to wait, in ticks of 1/18 second
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPWaitOnSemaphore(int conn, int handle, int timeout);
 
@@ -1248,7 +1362,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param handle the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPSignalSemaphore(int conn, int handle);
 
@@ -1259,7 +1374,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param handle the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCloseSemaphore(int conn, int handle);
 
@@ -1269,8 +1385,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetKRPExtensionInfoByName}.
      *
      * @param conn the connection handle
-     * @param extension the extension
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param extension a setter record (such as {@link com.tarvex.service.jkrp.cal.KRPExtension}) given {@code
+     *     setExtensionID}, {@code setMajorVersion}, {@code setMinorVersion}, {@code setRevision} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code extension} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1282,8 +1400,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanKRPExtensions}.
      *
      * @param conn the connection handle
-     * @param extension an object whose {@code getExtensionID()} gives the extension
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param extension a setter record (such as {@link com.tarvex.service.jkrp.cal.KRPExtension}) read through
+     *     {@code getExtensionID()} and given {@code setExtensionID}, {@code setMajorVersion}, {@code
+     *     setMinorVersion}, {@code setRevision} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code extension} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1297,9 +1418,13 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param extensionId the extension ID
      * @param request the array of the request
-     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in further buffers
+     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
+     *     further buffers
      * @param reply an array that receives the reply at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NO_EXTENSION_REPLY_BUFFER} for no reply buffer could be made for a server extension request
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link
+     *     com.tarvex.zephra.Codes#NO_EXTENSION_REPLY_BUFFER} for no reply buffer could be made for a server
+     *     extension request
      * @throws NullPointerException if {@code request} or {@code reply} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1317,8 +1442,10 @@ public final class CalJNI {
      * @param revision receives the revision, appended
      * @param revisionDate receives the revision date, appended
      * @param copyright receives the copyright, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code company} or {@code revision} or {@code revisionDate} or {@code copyright} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code company} or {@code revision} or {@code revisionDate} or {@code
+     *     copyright} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetFileServerDescription(int conn, StringBuffer company, StringBuffer revision,
@@ -1330,8 +1457,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetFileServerLoginStatus}.
      *
      * @param conn the connection handle
-     * @param status an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the status
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param status an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the status
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code status} is null
      */
     public static native int ZPGetFileServerLoginStatus(int conn, Object status);
@@ -1342,8 +1471,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetFileServerVersionInfo}.
      *
      * @param conn the connection handle
-     * @param versionInfo a {@link com.tarvex.service.jkrp.cal.ServerVersionInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param versionInfo a {@link com.tarvex.service.jkrp.cal.ServerVersionInfo} record whose fields are
+     *     written on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code versionInfo} is null
      */
     public static native int ZPGetFileServerVersionInfo(int conn, Object versionInfo);
@@ -1355,7 +1486,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param moduleText the module text, converted to local text of at most 482 bytes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code moduleText} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1368,20 +1500,23 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param moduleText the module text, converted to local text of at most 482 bytes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code moduleText} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPSMUnloadKMOD(int conn, String moduleText);
 
     /**
-     * dateTime[0] receives 7 bytes: year (since 1900), month, day, hour, minute, second, day of week (0 Sunday).
+     * dateTime[0] receives 7 bytes: year (since 1900), month, day, hour, minute, second, day of week (0
+     * Sunday).
      *
      * <p>Client call: {@code ZPGetFileServerDateAndTime}.
      *
      * @param conn the connection handle
      * @param dateTime an array that receives the date time at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code dateTime} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1399,7 +1534,8 @@ public final class CalJNI {
      * @param hour the hour
      * @param minute the minute
      * @param second the second
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPSetFileServerDateAndTime(int conn, int year, int month, int day, int hour,
             int minute, int second);
@@ -1410,8 +1546,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetFileServerInfo}.
      *
      * @param conn the connection handle
-     * @param serverInfo a {@link com.tarvex.service.jkrp.cal.ServerInfo} record whose fields are written on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param serverInfo a {@link com.tarvex.service.jkrp.cal.ServerInfo} record whose fields are written on
+     *     success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code serverInfo} is null
      */
     public static native int ZPGetFileServerInfo(int conn, Object serverInfo);
@@ -1429,8 +1567,10 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param job the job
-     * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code job} or {@code fileHandle} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1445,7 +1585,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param job the job
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code job} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1461,7 +1602,8 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobNumber the job number
      * @param job the job
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code job} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1477,7 +1619,8 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobNumber the job number
      * @param fileHandle the operating-system file handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCloseFileAndStartQueueJob2(int conn, int queueId, int jobNumber, int fileHandle);
 
@@ -1490,7 +1633,8 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobNumber the job number
      * @param fileHandle the operating-system file handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCloseFileAndAbortQueueJob2(int conn, int queueId, int jobNumber, int fileHandle);
 
@@ -1502,7 +1646,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPRemoveJobFromQueue2(int conn, int queueId, int jobNumber);
 
@@ -1515,7 +1660,8 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobNumber the job number
      * @param position the position
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPChangeQueueJobPosition2(int conn, int queueId, int jobNumber, int position);
 
@@ -1527,8 +1673,10 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the size
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the size
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code size} is null
      */
     public static native int ZPGetQueueJobFileSize2(int conn, int queueId, int jobNumber, Object size);
@@ -1541,8 +1689,11 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param startPosition the start position
-     * @param jobList an object whose {@code getTotalQueueJobs()} gives the job list
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param jobList a setter record (such as {@link com.tarvex.service.file.zp.QueueJobList}) read through
+     *     {@code getTotalQueueJobs()}, {@code getReplyQueueJobNumbers()} and given {@code setTotalQueueJobs},
+     *     {@code setReplyQueueJobNumbers} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code jobList} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      */
@@ -1555,7 +1706,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPAttachQueueServerToQueue(int conn, int queueId);
 
@@ -1566,7 +1718,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDetachQueueServerFromQueue(int conn, int queueId);
 
@@ -1579,8 +1732,10 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobType the job type
      * @param job the job
-     * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code job} or {@code fileHandle} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1595,7 +1750,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPChangeToClientRights2(int conn, int queueId, int jobNumber);
 
@@ -1608,7 +1764,8 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobNumber the job number
      * @param charge the charge
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPFinishServicingQueueJob2(int conn, int queueId, int jobNumber, int charge);
 
@@ -1621,7 +1778,8 @@ public final class CalJNI {
      * @param queueId the queue's object ID
      * @param jobNumber the job number
      * @param fileHandle the operating-system file handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPAbortServicingQueueJob2(int conn, int queueId, int jobNumber, int fileHandle);
 
@@ -1635,8 +1793,10 @@ public final class CalJNI {
      * @param queueType the queue type, one of {@link com.tarvex.zephra.ObjectType}
      * @param dirHandle the directory handle the path starts from (0: the path names its volume)
      * @param path the path, converted to local text of at most 254 bytes
-     * @param queueId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the queue ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param queueId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the queue ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code queueName} or {@code path} or {@code queueId} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1650,7 +1810,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDestroyQueue(int conn, int queueId);
 
@@ -1662,7 +1823,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param status the status
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPSetQueueCurrentStatus2(int conn, int queueId, int status);
 
@@ -1679,7 +1841,8 @@ public final class CalJNI {
      * @param serverCount the server count
      * @param serverIds the array of the server ids
      * @param serverConnections the array of the server connections
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code serverIds} or {@code serverConnections} is null
      */
     public static native int ZPReadQueueCurrentStatus2(int conn, int queueId, int status, int entryCount,

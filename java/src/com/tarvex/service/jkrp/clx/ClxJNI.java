@@ -22,10 +22,14 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCOpenConnByAddress}.
      *
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the client's open-state flags
-     * @param address an object whose {@code getType()} gives the address
-     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
+     *     client's open-state flags
+     * @param address the address: an object with {@code getType()} and {@code getAddress()}, such as {@link
+     *     TransportAddress}
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code address} or {@code handle} is null
      */
     public static native int ZPCOpenConnByAddress(int openState, Object address, Object handle);
@@ -36,11 +40,16 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCOpenConnByName}.
      *
      * @param startConn the connection to start the search from (0: any)
-     * @param name the name, converted to local text of at most 48 bytes
+     * @param name the server or tree name, converted to local text of at most 48 bytes
      * @param nameFormat the format of the name (0: a server name, 1: a tree name)
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the client's open-state flags
-     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#CONNECTION_NAME_UNCONVERTIBLE} for a connection name that cannot be converted to the code page
+     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
+     *     client's open-state flags
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link
+     *     com.tarvex.zephra.Codes#CONNECTION_NAME_UNCONVERTIBLE} for a connection name that cannot be converted
+     *     to the code page
      * @throws NullPointerException if {@code name} or {@code handle} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -52,10 +61,13 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCOpenConnByPref}.
      *
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the client's open-state flags
+     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
+     *     client's open-state flags
      * @param prefType the preference type: which preferred server or tree to open
-     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
      */
     public static native int ZPCOpenConnByPref(int openState, int prefType, Object handle);
@@ -66,9 +78,12 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCOpenConnByReference}.
      *
      * @param reference the connection reference
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the client's open-state flags
-     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
+     *     client's open-state flags
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
      */
     public static native int ZPCOpenConnByReference(int reference, int openState, Object handle);
@@ -78,8 +93,10 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPGetDefaultConnectionID}.
      *
-     * @param handle an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param handle an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the default connection's handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
      */
     public static native int ZPCOpenConnDefault(Object handle);
@@ -89,8 +106,10 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCGetPrimConnRef}.
      *
-     * @param reference an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the reference
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param reference an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the primary connection's reference
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code reference} is null
      */
     public static native int ZPCGetPrimConnRef(Object reference);
@@ -101,7 +120,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCSetPrimConn}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCSetPrimConn(int conn);
 
@@ -111,7 +131,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCCloseConn}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCCloseConn(int conn);
 
@@ -121,7 +142,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCSysCloseConnRef}.
      *
      * @param reference the connection reference
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCSysCloseConnRef(int reference);
 
@@ -131,7 +153,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCMakeConnPermanent}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCMakeConnPermanent(int conn);
 
@@ -141,7 +164,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCLicenseConn}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCLicenseConn(int conn);
 
@@ -151,7 +175,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCLicenseConn}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCSpecialLicenseConn(int conn);
 
@@ -161,7 +186,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCUnlicenseConn}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCUnlicenseConn(int conn);
 
@@ -171,8 +197,9 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCRenegotiateSecurityLevel}.
      *
      * @param conn the connection handle
-     * @param level the level
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param level the security level asked for
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCRenegotiateSecurityLevel(int conn, int level);
 
@@ -183,8 +210,10 @@ public final class ClxJNI {
      *
      * @param conn the connection handle
      * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
-     * @param value an object whose {@code getIntValue()} gives the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
+     * @param value an object whose {@code getIntValue()} gives the value; read only for type 2
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle
      * @throws NullPointerException if {@code value} is null
      */
     public static native int ZPCSetConnInfoLong(int conn, int infoType, Object value);
@@ -192,14 +221,17 @@ public final class ClxJNI {
     /**
      * Connection limit, open connections, 0 and 0, into the holders given (each may be null).
      *
-     * <p>Client calls: {@code ZPGetMaxConns}, then {@code ZPCScanConnRefs}.
+     * <p>Client calls: {@code ZPGetMaxConns}, then {@code ZPCScanConnRefs} until it reports no more
+     * connections.
      *
-     * @param maxConns an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the max conns, or null to skip it
-     * @param openConns an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the open conns, or null to skip it
-     * @param reserved1 an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the reserved1, or null to skip it
-     * @param reserved2 an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the reserved2, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @param maxConns an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the requester's connection limit (0 to 65535), or
+     *     null to skip it
+     * @param openConns an integer holder that receives the number of open connections, or null to skip it
+     * @param reserved1 an integer holder that receives 0, or null to skip it
+     * @param reserved2 an integer holder that receives 0, or null to skip it
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS} when the scan ran to its end, else the first other code
+     *     of {@code ZPCScanConnRefs}, with no holder written
      */
     public static native int ZPCGetNumConns(Object maxConns, Object openConns, Object reserved1,
             Object reserved2);
@@ -209,8 +241,11 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCGetRequesterVersion}.
      *
-     * @param version the version
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
+     *     setMajor}, {@code setMinor}, {@code setRevision} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPCGetRequesterVersion(Object version);
 
@@ -219,8 +254,11 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPGetZPNetVersion}.
      *
-     * @param version the version
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
+     *     setMajor}, {@code setMinor}, {@code setRevision} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPGetZPNetVersion(Object version);
 
@@ -229,8 +267,9 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCGetDefNameContext}.
      *
-     * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param name receives the default name context, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -241,8 +280,9 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCSetDefNameContext}.
      *
-     * @param name the name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param name the new default name context
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -253,8 +293,9 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCGetPrefServerName}.
      *
-     * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param name receives the preferred server's name, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -265,8 +306,9 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCSetPrefServerName}.
      *
-     * @param name the name, converted to local text of at most 48 bytes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param name the server's name, converted to local text of at most 48 bytes
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -277,8 +319,10 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCGetPrefDsTreeName}.
      *
-     * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NO_PREFERRED_TREE} for no preferred tree is set
+     * @param name receives the preferred tree's name, appended
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NO_PREFERRED_TREE} for
+     *     no preferred tree is set
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -289,8 +333,9 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCSetPrefDsTreeName}.
      *
-     * @param name the name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param name the tree's name
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -301,11 +346,12 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCGetSecurityFlags}.
      *
-     * @param enabled an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the enabled, or null to skip it
-     * @param preferred an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the preferred, or null to skip it
-     * @param required an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the required, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @param enabled an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the enabled security flags, or null to skip it
+     * @param preferred an integer holder that receives the preferred security flags, or null to skip it
+     * @param required an integer holder that receives the required security flags, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCGetSecurityFlags(Object enabled, Object preferred, Object required);
 
@@ -314,9 +360,10 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCSetSecurityFlags}.
      *
-     * @param enabled the enabled
-     * @param preferred the preferred
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param enabled the security flags to enable
+     * @param preferred the security flags to prefer
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCSetSecurityFlags(int enabled, int preferred);
 
@@ -325,19 +372,26 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCQueryFeature}.
      *
-     * @param feature the feature
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param feature the feature number
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPCQueryFeature(int feature);
 
     /**
      * 32-bit connection information (types 1-3, 5, 6, 8-11).
      *
-     * @param conn the connection handle
-     * @param reference the connection reference
-     * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
-     * @param value an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
+     * <p>Client calls: {@code ZPCGetConnInfo} on the handle, or {@code ZPCGetConnRefInfo} on the reference when
+     * the handle is 0.
+     *
+     * @param conn the connection handle, or 0 to name the connection by its reference
+     * @param reference the connection reference; read only when {@code conn} is 0
+     * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo} that holds 32 bits
+     * @param value an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the value
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle
      * @throws NullPointerException if {@code value} is null
      */
     public static native int ZPCGetConnInfoLong(int conn, int reference, int infoType, Object value);
@@ -345,11 +399,16 @@ public final class ClxJNI {
     /**
      * String connection information (types 4 and 7), appended.
      *
-     * @param conn the connection handle
-     * @param reference the connection reference
-     * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
+     * <p>Client calls: {@code ZPCGetConnInfo} on the handle, or {@code ZPCGetConnRefInfo} on the reference when
+     * the handle is 0.
+     *
+     * @param conn the connection handle, or 0 to name the connection by its reference
+     * @param reference the connection reference; read only when {@code conn} is 0
+     * @param infoType the information type: {@link com.tarvex.zephra.ConnInfo} 4 or 7
      * @param value receives the value, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle
      * @throws NullPointerException if {@code value} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -361,9 +420,11 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCGetConnInfo}.
      *
      * @param conn the connection handle
-     * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
+     * @param infoType the information type: {@link com.tarvex.zephra.ConnInfo} 4 or 7
      * @param value receives the value, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle
      * @throws NullPointerException if {@code value} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -372,11 +433,17 @@ public final class ClxJNI {
     /**
      * The server version (type 12), through setMajor, setMinor, setRevision (see Version).
      *
-     * @param conn the connection handle
-     * @param reference the connection reference
-     * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
-     * @param version the version
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
+     * <p>Client calls: {@code ZPCGetConnInfo} on the handle, or {@code ZPCGetConnRefInfo} on the reference when
+     * the handle is 0.
+     *
+     * @param conn the connection handle, or 0 to name the connection by its reference
+     * @param reference the connection reference; read only when {@code conn} is 0
+     * @param infoType the information type: {@link com.tarvex.zephra.ConnInfo} 12
+     * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
+     *     setMajor}, {@code setMinor}, {@code setRevision} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle
      * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPCGetConnInfoVersion(int conn, int reference, int infoType, Object version);
@@ -384,10 +451,15 @@ public final class ClxJNI {
     /**
      * The connection's transport address, through setAddress(int, byte[]) (see TransportAddress).
      *
-     * @param conn the connection handle
-     * @param reference the connection reference
-     * @param address the address
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * <p>Client calls: {@code ZPCGetConnAddressLength} and {@code ZPCGetConnAddress} on the handle, or {@code
+     * ZPCGetConnRefAddressLength} and {@code ZPCGetConnRefAddress} on the reference when the handle is 0.
+     *
+     * @param conn the connection handle, or 0 to name the connection by its reference
+     * @param reference the connection reference; read only when {@code conn} is 0
+     * @param address a {@link TransportAddress} (or any object with {@code setAddress(int, byte[])}) given the
+     *     transport type and address bytes on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code address} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -397,15 +469,22 @@ public final class ClxJNI {
      * Finds the next connection whose 32-bit information equals value.getIntValue() (a null value
      * matches any); scanIndex is read with getIntValue and advanced with setValue.
      *
-     * <p>Client calls: {@code ZPCGetConnRefInfo}, then {@code ZPCScanConnRefs}.
+     * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
+     * found (not for a null value).
      *
-     * @param scanIndex an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the scan index
+     * @param scanIndex an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
+     *     scan index: read through {@code getIntValue()}, 0 to start; the index after the match is stored back
+     *     on success
      * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
-     * @param value an object whose {@code getIntValue()} gives the value
+     * @param value an object whose {@code getIntValue()} gives the value to match, or null to match any
+     *     connection
      * @param unused not read; any value
-     * @param reference an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the reference
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
-     * @throws NullPointerException if {@code scanIndex} or {@code value} or {@code reference} is null
+     * @param reference an integer holder that receives the matching connection's reference
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when a connection matched (outputs
+     *     are written only then), else the client's code, such as {@link
+     *     com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} past the last connection, or {@link
+     *     com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for an information type that does not hold 32 bits
+     * @throws NullPointerException if {@code scanIndex} or {@code reference} is null
      */
     public static native int ZPCScanConnInfoLong(Object scanIndex, int infoType, Object value, int unused,
             Object reference);
@@ -413,15 +492,22 @@ public final class ClxJNI {
     /**
      * Finds the next connection whose string information equals value (null matches any).
      *
-     * <p>Client calls: {@code ZPCGetConnRefInfo}, then {@code ZPCScanConnRefs}.
+     * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
+     * found.
      *
-     * @param scanIndex an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the scan index
+     * @param scanIndex an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
+     *     scan index: read through {@code getIntValue()}, 0 to start; the index after the match is stored back
+     *     on success
      * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
-     * @param value the value
+     * @param value the value to match, or null to match any connection
      * @param unused not read; any value
-     * @param reference an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the reference
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle, or {@link com.tarvex.zephra.Codes#SCAN_VALUE_UNCONVERTIBLE} for a scan string that cannot be converted: no connection can match
-     * @throws NullPointerException if {@code scanIndex} or {@code value} or {@code reference} is null
+     * @param reference an integer holder that receives the matching connection's reference
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle, or {@link
+     *     com.tarvex.zephra.Codes#SCAN_VALUE_UNCONVERTIBLE} for a scan string that cannot be converted: no
+     *     connection can match
+     * @throws NullPointerException if {@code scanIndex} or {@code reference} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPCScanConnInfoString(Object scanIndex, int infoType, String value, int unused,
@@ -431,15 +517,22 @@ public final class ClxJNI {
      * Finds the next connection whose server version equals version (getMajor, getMinor,
      * getRevision; null matches any); scanIndex and reference are written with setIntValue.
      *
-     * <p>Client calls: {@code ZPCGetConnRefInfo}, then {@code ZPCScanConnRefs}.
+     * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
+     * found (not for a null version).
      *
-     * @param scanIndex an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the scan index
+     * @param scanIndex an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
+     *     scan index: read through {@code getIntValue()}, 0 to start; the index after the match is stored back
+     *     through {@code setIntValue} on success
      * @param infoType the information type, one of {@link com.tarvex.zephra.ConnInfo}
-     * @param version an object whose {@code getMajor()} gives the version
+     * @param version the version to match, read through {@code getMajor()}, {@code getMinor()} and {@code
+     *     getRevision()} (such as a {@link Version}), or null to match any connection
      * @param unused not read; any value
-     * @param reference an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the reference
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE} for a connection information type the bridge does not handle
-     * @throws NullPointerException if {@code scanIndex} or {@code version} or {@code reference} is null
+     * @param reference an integer holder ({@code setIntValue(int)}) that receives the matching connection's
+     *     reference
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNSUPPORTED_INFO_TYPE}
+     *     for a connection information type the bridge does not handle
+     * @throws NullPointerException if {@code scanIndex} or {@code reference} is null
      */
     public static native int ZPCScanConnInfoVersion(Object scanIndex, int infoType, Object version, int unused,
             Object reference);
@@ -459,10 +552,11 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPLoginToFileServer}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the bindery object's name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param password the password; its local copy is wiped after the call
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -476,9 +570,10 @@ public final class ClxJNI {
      * @param conn the connection handle
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param oldPassword the old password
-     * @param newPassword the new password
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param oldPassword the old password; its local copy is wiped after the call
+     * @param newPassword the new password; its local copy is wiped after the call
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code oldPassword} or {@code newPassword} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -494,7 +589,8 @@ public final class ClxJNI {
      * @param objectName the object name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param password the password; its local copy is wiped after the call
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -506,7 +602,8 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPLogoutFromFileServer}.
      *
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPLogoutFromFileServer(int conn);
 
@@ -515,9 +612,10 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPDSCreateContextHandle}.
      *
-     * @param first an array that receives the first at index 0
-     * @param context an array that receives the context at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param first an array whose element 0 receives 0
+     * @param context an array whose element 0 receives the new context handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code first} or {@code context} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      */
@@ -530,8 +628,9 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param duplicate an array that receives the duplicate at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param duplicate an array whose element 0 receives the new context handle
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code duplicate} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      */
@@ -544,7 +643,8 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSFreeContext(int unused, int context);
 
@@ -555,11 +655,12 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param optionsFlag the options flag
-     * @param objectName the object name
+     * @param optionsFlag the client's login options
+     * @param objectName the distinguished name to log in as
      * @param password the password; its local copy is wiped after the call
-     * @param validityPeriod the validity period
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param validityPeriod how long the login stays valid, in seconds (0: the client's default)
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -571,10 +672,10 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param optionsFlag the options flag
-     * @param serviceName the service name
-     * @param reserved the reserved
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SERVICE_LOGIN_REFUSED} for directory login as a service, which the bridge never offers
+     * @param optionsFlag not used
+     * @param serviceName the service's name; not used
+     * @param reserved not used
+     * @return always {@link com.tarvex.zephra.Codes#SERVICE_LOGIN_REFUSED}
      */
     public static native int ZPDSLoginAsService(int unused, int context, int optionsFlag, String serviceName,
             int reserved);
@@ -586,7 +687,8 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSLogout(int unused, int context);
 
@@ -598,8 +700,8 @@ public final class ClxJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName receives the object name, appended, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSWhoami(int unused, int context, StringBuffer objectName);
@@ -611,11 +713,12 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param optionsFlag the options flag
+     * @param optionsFlag the client's options
      * @param objectName the object name
-     * @param oldPassword the old password
-     * @param newPassword the new password
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param oldPassword the old password; its local copy is wiped after the call
+     * @param newPassword the new password; its local copy is wiped after the call
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code oldPassword} or {@code newPassword} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -631,8 +734,9 @@ public final class ClxJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
      * @param password the password; its local copy is wiped after the call
-     * @param optionsFlag the options flag
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param optionsFlag the client's options
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -646,10 +750,11 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param optionsFlag the options flag
+     * @param optionsFlag the client's options
      * @param objectName the object name
      * @param password the password; its local copy is wiped after the call
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -657,15 +762,19 @@ public final class ClxJNI {
             String password);
 
     /**
-     * A context setting into the holder: an Integer (keys 1, 2, 4, 5, 8, 12, 15) or a String (3, 11); else -302.
+     * A context setting into the holder: an Integer (keys 1, 2, 4, 5, 8, 12, 15) or a String (3, 11); else
+     * -302.
      *
      * <p>Client call: {@code ZPDSGetContext}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param key the key, one of {@link com.tarvex.zephra.ContextKey}
-     * @param value an object holder ({@code setValue(Object)}, such as {@link com.tarvex.java.lang.ObjectBuffer}) that receives the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNHANDLED_CONTEXT_KEY} for a context key or partition information type the bridge does not handle
+     * @param value an object holder ({@code setValue(Object)}, such as {@link
+     *     com.tarvex.java.lang.ObjectBuffer}) that receives a new {@code Integer} or {@code String}
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNHANDLED_CONTEXT_KEY}
+     *     for a context key or partition information type the bridge does not handle
      * @throws NullPointerException if {@code value} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -679,8 +788,10 @@ public final class ClxJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param key the key, one of {@link com.tarvex.zephra.ContextKey}
-     * @param value the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNHANDLED_CONTEXT_KEY} for a context key or partition information type the bridge does not handle
+     * @param value an {@code Integer} or a {@code String}, as the key takes
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNHANDLED_CONTEXT_KEY}
+     *     for a context key or partition information type the bridge does not handle
      * @throws NullPointerException if {@code value} is null
      */
     public static native int ZPDSSetContext(int unused, int context, int key, Object value);
@@ -692,7 +803,8 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSCanDSAuthenticate(int unused, int context);
 
@@ -703,7 +815,8 @@ public final class ClxJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSSpecialIsDSAuthenticated(int unused, int context);
 
@@ -715,7 +828,8 @@ public final class ClxJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param conn the connection handle
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSAuthenticateConn(int unused, int context, int conn);
 
@@ -728,7 +842,8 @@ public final class ClxJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param conn the connection handle
      * @param serverName receives the server name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code serverName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -740,11 +855,12 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPDSGetDSVerInfo}.
      *
      * @param conn the connection handle
-     * @param first an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the first, or null to skip it
-     * @param second an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the second, or null to skip it
-     * @param third an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the third, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @param first an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the first version value, or null to skip it
+     * @param second an integer holder that receives the second version value, or null to skip it
+     * @param third an integer holder that receives the third version value, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSGetDSVerInfo(int conn, Object first, Object second, Object third);
 
@@ -752,7 +868,7 @@ public final class ClxJNI {
      * Does nothing; 0.
      *
      * @param unused not read; any value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return always {@link com.tarvex.zephra.Codes#SUCCESS}
      */
     public static native int shutDownThreadGroup(int unused);
 

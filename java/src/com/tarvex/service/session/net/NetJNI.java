@@ -18,8 +18,10 @@ public final class NetJNI {
      * <p>Client calls: {@code ZPDSAllocBuf}, then {@code ZPDSFreeBuf}.
      *
      * @param size the size in bytes
-     * @param buffer an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the buffer
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param buffer an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the buffer
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code buffer} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -30,7 +32,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSFreeBuf}.
      *
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSFreeBuf(int buffer);
@@ -43,7 +46,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param operation the operation the buffer is for (the client's operation number)
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSInitBuf(int unused, int context, int operation, int buffer);
@@ -56,7 +60,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param attrName the attribute name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
@@ -71,8 +76,10 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @param value the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws IllegalArgumentException if {@code buffer} or {@code value} names no live native object of its kind
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws IllegalArgumentException if {@code buffer} or {@code value} names no live native object of its
+     *     kind
      */
     public static native int ZPDSPutAttrVal(int unused, int context, int buffer, int syntaxId, int value);
     /**
@@ -85,20 +92,23 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param changeType the change type
      * @param attrName the attribute name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSPutChange(int unused, int context, int buffer, int changeType, String attrName);
     /**
-     * Begins the next list of class items (super classes, containment, naming, mandatory, optional) in a class definition buffer.
+     * Begins the next list of class items (super classes, containment, naming, mandatory, optional) in a class
+     * definition buffer.
      *
      * <p>Client call: {@code ZPDSBeginClassItem}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSBeginClassItem(int unused, int context, int buffer);
@@ -111,7 +121,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param itemName the item name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code itemName} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
@@ -125,7 +136,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param className the class name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
@@ -139,7 +151,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxName the syntax name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code syntaxName} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
@@ -149,8 +162,10 @@ public final class NetJNI {
      *
      * <p>Client call: {@code ZPDSAllocFilter}.
      *
-     * @param cursor an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the cursor
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param cursor an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the cursor
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code cursor} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -164,8 +179,10 @@ public final class NetJNI {
      * @param token the token
      * @param value the value
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws IllegalArgumentException if {@code cursor} or {@code value} names no live native object of its kind
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws IllegalArgumentException if {@code cursor} or {@code value} names no live native object of its
+     *     kind
      */
     public static native int ZPDSAddFilterToken(int cursor, int token, int value, int syntaxId);
     /**
@@ -178,8 +195,10 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
      * @param freeValue the free value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws IllegalArgumentException if {@code buffer} or {@code cursor} names no live native object of its kind
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws IllegalArgumentException if {@code buffer} or {@code cursor} names no live native object of its
+     *     kind
      */
     public static native int ZPDSPutFilter(int unused, int context, int buffer, int cursor, int freeValue);
     /**
@@ -191,8 +210,10 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the size
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the size
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code size} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
@@ -206,7 +227,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param count the count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetAttrCount(int unused, int context, int buffer, Object count);
@@ -220,8 +242,8 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @param value the value, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if a required argument is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSGetAttrVal(int unused, int context, int buffer, int syntaxId, Object value);
@@ -234,7 +256,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param iterationHandle the iteration handle of the operation to end
      * @param operation the operation the buffer is for (the client's operation number)
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      */
     public static native int ZPDSCloseIteration(int unused, int context, int iterationHandle, int operation);
 
@@ -248,7 +271,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param count the count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetObjectCount(int unused, int context, int buffer, Object count);
@@ -261,9 +285,11 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param name receives the name, appended
-     * @param attrCount an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the attribute count
+     * @param attrCount an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the attribute count
      * @param info the information
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code attrCount} or {@code info} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -279,9 +305,12 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param name receives the name, appended
-     * @param valueCount an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the value count, or null to skip it
-     * @param syntaxId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the syntax ID, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param valueCount an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the value count, or null to skip it
+     * @param syntaxId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the syntax ID, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -297,8 +326,10 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param name receives the name, appended
-     * @param def the definition
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param def a setter record given {@code setFlags}, {@code setSyntaxID}, {@code setLowerLimit}, {@code
+     *     setUpperLimit} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code def} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
@@ -314,7 +345,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param count the count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetClassDefCount(int unused, int context, int buffer, Object count);
@@ -327,8 +359,9 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param name receives the name, appended
-     * @param def the definition
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param def a setter record given {@code setFlags} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code def} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
@@ -344,7 +377,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param count the count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetClassItemCount(int unused, int context, int buffer, Object count);
@@ -357,7 +391,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -372,7 +407,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param count the count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetSyntaxCount(int unused, int context, int buffer, Object count);
@@ -385,8 +421,9 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param name receives the name, appended
-     * @param def the definition
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param def a setter record given {@code setID}, {@code setFlags} on success
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code def} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -402,7 +439,8 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param partitionRoot receives the partition root, appended
      * @param replicaType the replica type
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} or {@code replicaType} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -419,7 +457,8 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param serverName receives the server name, appended
      * @param partitionCount the partition count
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code serverName} or {@code partitionCount} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -434,9 +473,12 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param start an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the start
-     * @param end an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the end
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param start an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the start
+     * @param end an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the end
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code start} or {@code end} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -454,8 +496,10 @@ public final class NetJNI {
      * @param end the end
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param unread not read; any value
-     * @param result an object holder ({@code setValue(Object)}, such as {@link com.tarvex.java.lang.ObjectBuffer}) that receives the result
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param result an object holder ({@code setValue(Object)}, such as {@link
+     *     com.tarvex.java.lang.ObjectBuffer}) that receives the result
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code result} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -471,7 +515,8 @@ public final class NetJNI {
      * @param dsiInfo the DSI information
      * @param infoFlag the information flag
      * @param result the result
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code dsiInfo} or {@code result} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -486,8 +531,10 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param serverName the server name
-     * @param conn an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the connection
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param conn an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the connection
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code serverName} or {@code conn} is null
      */
     public static native int ZPDSOpenConnToArborServer(int unused, int context, String serverName, Object conn);
@@ -499,7 +546,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -513,7 +561,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param conn the connection handle
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -526,9 +575,11 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param conn the connection handle
-     * @param count an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the count
+     * @param count an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -543,7 +594,8 @@ public final class NetJNI {
      * @param conn the connection handle
      * @param objectId the object ID
      * @param name receives the name, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -557,8 +609,10 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param conn the connection handle
      * @param objectName the object name
-     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code objectId} is null
      */
     public static native int ZPDSMapNameToID(int unused, int context, int conn, String objectName, Object objectId);
@@ -570,9 +624,12 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param first an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the first
-     * @param auditId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the audit ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param first an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the first
+     * @param auditId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the audit ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code first} or {@code auditId} is null
      */
     public static native int ZPDSAuditGetObjectID(int unused, int context, String objectName, Object first,
@@ -586,7 +643,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
      * @param partitionRoot receives the partition root, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code partitionRoot} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -603,7 +661,9 @@ public final class NetJNI {
      * @param unread not read; any value
      * @param moreIterations 1 when more requests of the same operation follow, else 0
      * @param request the request
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a directory name longer than 256 characters
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
+     *     directory name longer than 256 characters
      * @throws NullPointerException if {@code objectName} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -617,10 +677,12 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param moreIterations 1 when more requests of the same operation follow, else 0
      * @param changes the changes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -636,7 +698,8 @@ public final class NetJNI {
      * @param objectName the object name
      * @param newDN the new DN
      * @param deleteOldName the delete old name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code newDN} is null
      */
     public static native int ZPDSModifyDN(int unused, int context, String objectName, String newDN,
@@ -651,7 +714,8 @@ public final class NetJNI {
      * @param objectName the object name
      * @param newRDN the new RDN
      * @param deleteOldName the delete old name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code newRDN} is null
      */
     public static native int ZPDSModifyRDN(int unused, int context, String objectName, String newRDN,
@@ -666,7 +730,8 @@ public final class NetJNI {
      * @param objectName the object name
      * @param destParentName the dest parent name
      * @param destRDN the dest RDN
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code destParentName} or {@code destRDN} is null
      */
     public static native int ZPDSMoveObject(int unused, int context, String objectName, String destParentName,
@@ -679,7 +744,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
      */
     public static native int ZPDSRemoveObject(int unused, int context, String objectName);
@@ -691,9 +757,11 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -707,18 +775,21 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param moreIterations 1 when more requests of the same operation follow, else 0
      * @param size the size in bytes
      * @param data the data
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
     public static native int ZPDSRestoreObject(int unused, int context, String objectName, Object iterationHandle,
             int moreIterations, int size, int data);
     /**
-     * Reads an object's attributes (names, or names and values) into a reply buffer, continued through the iteration handle.
+     * Reads an object's attributes (names, or names and values) into a reply buffer, continued through the
+     * iteration handle.
      *
      * <p>Client call: {@code ZPDSRead}.
      *
@@ -727,12 +798,16 @@ public final class NetJNI {
      * @param objectName the object name
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
-     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for every attribute
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
+     *     every attribute
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code attrNames} or {@code reply} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code attrNames} or {@code reply} names no live native object of its
+     *     kind
      */
     public static native int ZPDSRead(int unused, int context, String objectName, int infoType, int allAttrs,
             int attrNames, Object iterationHandle, int reply);
@@ -746,7 +821,8 @@ public final class NetJNI {
      * @param objectName the object name
      * @param distinguishedName receives the distinguished name, appended, or null to skip it
      * @param info the information, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -761,7 +837,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
      * @param info the information
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code info} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -775,8 +852,10 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param matched an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the matched
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param matched an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the matched
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code matched} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
@@ -789,30 +868,38 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the array of the reply
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
      */
     public static native int ZPDSList(int unused, int context, String objectName, Object iterationHandle,
             byte[] reply);
     /**
-     * Lists the container subordinates of an object into a Java reply array, continued through the iteration handle.
+     * Lists the container subordinates of an object into a Java reply array, continued through the iteration
+     * handle.
      *
      * <p>Client call: {@code ZPDSListContainers}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the array of the reply
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
      */
     public static native int ZPDSListContainers(int unused, int context, String objectName, Object iterationHandle,
             byte[] reply);
     /**
-     * Lists the subordinates of an object of a class and name into a Java reply array, continued through the iteration handle.
+     * Lists the subordinates of an object of a class and name into a Java reply array, continued through the
+     * iteration handle.
      *
      * <p>Client call: {@code ZPDSListByClassAndName}.
      *
@@ -821,15 +908,20 @@ public final class NetJNI {
      * @param objectName the object name
      * @param className the class name
      * @param subordinateName the subordinate name
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the array of the reply
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or {@code iterationHandle} or {@code reply} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
+     *     {@code iterationHandle} or {@code reply} is null
      */
     public static native int ZPDSListByClassAndName(int unused, int context, String objectName, String className,
             String subordinateName, Object iterationHandle, byte[] reply);
     /**
-     * Lists the subordinates of an object changed since a time stamp into a Java reply array, continued through the iteration handle.
+     * Lists the subordinates of an object changed since a time stamp into a Java reply array, continued through
+     * the iteration handle.
      *
      * <p>Client call: {@code ZPDSExtSyncList}.
      *
@@ -838,18 +930,23 @@ public final class NetJNI {
      * @param objectName the object name
      * @param className the class name
      * @param subordinateName the subordinate name
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param timeStamp the time stamp
      * @param onlyContainers the only containers
      * @param reply the array of the reply
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or {@code iterationHandle} or {@code reply} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
+     *     {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
     public static native int ZPDSExtSyncList(int unused, int context, String objectName, String className,
             String subordinateName, Object iterationHandle, int timeStamp, boolean onlyContainers, byte[] reply);
     /**
-     * Searches below an object with a filter and reads the matching objects into a reply buffer, continued through the iteration handle.
+     * Searches below an object with a filter and reads the matching objects into a reply buffer, continued
+     * through the iteration handle.
      *
      * <p>Client call: {@code ZPDSSearch}.
      *
@@ -861,14 +958,20 @@ public final class NetJNI {
      * @param filter the filter
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
-     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for every attribute
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
+     *     every attribute
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param countObjectsToSearch the count objects to search
-     * @param countObjectsSearched an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the count objects searched
+     * @param countObjectsSearched an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count objects searched
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code baseObjectName} or {@code iterationHandle} or {@code countObjectsSearched} is null
-     * @throws IllegalArgumentException if {@code filter} or {@code attrNames} or {@code reply} names no live native object of its kind
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code baseObjectName} or {@code iterationHandle} or {@code
+     *     countObjectsSearched} is null
+     * @throws IllegalArgumentException if {@code filter} or {@code attrNames} or {@code reply} names no live
+     *     native object of its kind
      */
     public static native int ZPDSSearch(int unused, int context, String baseObjectName, int scope,
             int searchAliases, int filter, int infoType, int allAttrs, int attrNames, Object iterationHandle,
@@ -883,9 +986,12 @@ public final class NetJNI {
      * @param subjectName the subject name
      * @param objectName the object name
      * @param attrName the attribute name
-     * @param rights an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the rights
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code subjectName} or {@code objectName} or {@code attrName} or {@code rights} is null
+     * @param rights an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the rights
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code subjectName} or {@code objectName} or {@code attrName} or {@code
+     *     rights} is null
      */
     public static native int ZPDSGetEffectiveRights(int unused, int context, String subjectName, String objectName,
             String attrName, Object rights);
@@ -899,12 +1005,17 @@ public final class NetJNI {
      * @param objectName the object name
      * @param subjectName the subject name
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
-     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for every attribute
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
+     *     every attribute
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code subjectName} or {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code attrNames} or {@code reply} names no live native object of its kind
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code objectName} or {@code subjectName} or {@code iterationHandle} is
+     *     null
+     * @throws IllegalArgumentException if {@code attrNames} or {@code reply} names no live native object of its
+     *     kind
      */
     public static native int ZPDSListAttrsEffectiveRights(int unused, int context, String objectName,
             String subjectName, int allAttrs, int attrNames, Object iterationHandle, int reply);
@@ -918,8 +1029,10 @@ public final class NetJNI {
      * @param objectName the object name
      * @param attrName the attribute name
      * @param flags the flags
-     * @param file an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the file
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param file an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the file
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code attrName} or {@code file} is null
      */
     public static native int ZPDSOpenStream(int unused, int context, String objectName, String attrName,
@@ -940,7 +1053,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param name the name
      * @param abbreviated receives the abbreviated, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code abbreviated} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -955,7 +1069,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param name the name
      * @param canonical receives the canonical, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code canonical} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -970,7 +1085,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param name the name
      * @param typeless receives the typeless, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code typeless} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -985,7 +1101,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param text the text
      * @param replaced receives the replaced, appended
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code text} or {@code replaced} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -999,9 +1116,12 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param connection an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the connection, or null to skip it
-     * @param objectId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param connection an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the connection, or null to skip it
+     * @param objectId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
      */
     public static native int ZPDSResolveName(int unused, int context, String objectName, Object connection,
@@ -1015,8 +1135,10 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param attrName the attribute name
-     * @param syntaxId an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the syntax ID
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param syntaxId an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the syntax ID
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} or {@code syntaxId} is null
      */
     public static native int ZPDSGetSyntaxID(int unused, int context, String attrName, Object syntaxId);
@@ -1031,9 +1153,11 @@ public final class NetJNI {
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allSyntaxes the all syntaxes
      * @param syntaxNames the syntax names
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -1045,12 +1169,18 @@ public final class NetJNI {
      *
      * <p>Client call: {@code ZPGetZPNetVersion}.
      *
-     * @param major an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the major
-     * @param minor an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the minor
-     * @param revision an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the revision
-     * @param fourth an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the fourth
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code major} or {@code minor} or {@code revision} or {@code fourth} is null
+     * @param major an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the major
+     * @param minor an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the minor
+     * @param revision an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the revision
+     * @param fourth an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the fourth
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code major} or {@code minor} or {@code revision} or {@code fourth} is
+     *     null
      */
     public static native int ZPGetZPNetVersion(Object major, Object minor, Object revision, Object fourth);
 
@@ -1060,8 +1190,10 @@ public final class NetJNI {
      * <p>Client call: {@code ZPGetFileServerUTCTime}.
      *
      * @param connection the connection handle
-     * @param time an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer}) that receives the time
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @param time an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
+     *     that receives the time
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code time} is null
      */
     public static native int ZPGetFileServerUTCTime(int connection, Object time);
@@ -1080,11 +1212,14 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param server the server's distinguished name
      * @param partitionRoot the partition root's distinguished name
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param moreIterations 1 when more requests of the same operation follow, else 0
      * @param request the request
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code iterationHandle} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code iterationHandle} is
+     *     null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
     public static native int ZPDSAddPartition(int unused, int context, String server, String partitionRoot,
@@ -1098,7 +1233,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param partitionRoot the partition root's distinguished name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} is null
      */
     public static native int ZPDSRemovePartition(int unused, int context, String partitionRoot);
@@ -1112,7 +1248,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param newPartitionRoot the new partition root
      * @param flags the flags
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code newPartitionRoot} is null
      */
     public static native int ZPDSSplitPartition(int unused, int context, String newPartitionRoot, int flags);
@@ -1126,7 +1263,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param subordinatePartition the subordinate partition
      * @param flags the flags
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code subordinatePartition} is null
      */
     public static native int ZPDSJoinPartitions(int unused, int context, String subordinatePartition, int flags);
@@ -1141,7 +1279,8 @@ public final class NetJNI {
      * @param server the server's distinguished name
      * @param partitionRoot the partition root's distinguished name
      * @param replicaType the replica type
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} is null
      */
     public static native int ZPDSAddReplica(int unused, int context, String server, String partitionRoot,
@@ -1156,7 +1295,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param server the server's distinguished name
      * @param partitionRoot the partition root's distinguished name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} is null
      */
     public static native int ZPDSRemoveReplica(int unused, int context, String server, String partitionRoot);
@@ -1171,7 +1311,8 @@ public final class NetJNI {
      * @param replicaName the replica name
      * @param server the server's distinguished name
      * @param newReplicaType the new replica type
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code replicaName} or {@code server} is null
      */
     public static native int ZPDSChangeReplicaType(int unused, int context, String replicaName, String server,
@@ -1184,10 +1325,12 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param server the server's distinguished name
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code server} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -1201,11 +1344,13 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue}, such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
+     * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
+     *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param server the server's distinguished name
      * @param infoFlags the information flags
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code server} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -1221,7 +1366,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param partitionRoot the partition root's distinguished name
      * @param server the server's distinguished name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} or {@code server} is null
      */
     public static native int ZPDSPartitionReceiveAllUpdates(int unused, int context, String partitionRoot,
@@ -1236,7 +1382,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param partitionRoot the partition root's distinguished name
      * @param server the server's distinguished name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} or {@code server} is null
      */
     public static native int ZPDSPartitionSendAllUpdates(int unused, int context, String partitionRoot,
@@ -1252,7 +1399,8 @@ public final class NetJNI {
      * @param server the server's distinguished name
      * @param partitionRoot the partition root's distinguished name
      * @param seconds the seconds
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} is null
      */
     public static native int ZPDSSyncPartition(int unused, int context, String server, String partitionRoot,
@@ -1270,8 +1418,10 @@ public final class NetJNI {
      * @param destinationServer the destination server
      * @param actionFlags the action flags
      * @param delaySeconds the delay seconds
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code destinationServer} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code destinationServer} is
+     *     null
      */
     public static native int ZPDSSyncReplicaToServer(int unused, int context, String server, String partitionRoot,
             String destinationServer, int actionFlags, int delaySeconds);
@@ -1284,7 +1434,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param partitionRoot the partition root's distinguished name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} is null
      */
     public static native int ZPDSAbortPartitionOperation(int unused, int context, String partitionRoot);
@@ -1305,7 +1456,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param attrName the attribute name
      * @param definition an object whose {@code getFlags()} gives the definition
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} or {@code definition} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -1321,7 +1473,8 @@ public final class NetJNI {
      * @param className the class name
      * @param definition an object whose {@code getFlags()} gives the definition
      * @param classItems the class items
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code className} or {@code definition} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -1337,7 +1490,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param className the class name
      * @param optionalAttrs the optional attributes
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -1351,7 +1505,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param attrName the attribute name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} is null
      */
     public static native int ZPDSRemoveAttrDef(int unused, int context, String attrName);
@@ -1364,7 +1519,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param className the class name
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
      */
     public static native int ZPDSRemoveClassDef(int unused, int context, String className);
@@ -1378,10 +1534,14 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
-     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for every attribute
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
+     *     every attribute
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the array of the reply
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if {@code attrNames} names no live native object of its kind
      */
@@ -1398,9 +1558,12 @@ public final class NetJNI {
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allClasses the all classes
      * @param classNames the class names
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the array of the reply
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -1433,8 +1596,11 @@ public final class NetJNI {
      * @param value8 the value8
      * @param value9 the value9
      * @param iterator the array of the iterator
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a directory name longer than 256 characters
-     * @throws NullPointerException if {@code baseObjectName} or {@code firstName} or {@code secondName} or {@code iterator} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
+     *     directory name longer than 256 characters
+     * @throws NullPointerException if {@code baseObjectName} or {@code firstName} or {@code secondName} or
+     *     {@code iterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1455,8 +1621,11 @@ public final class NetJNI {
      * @param value1 the value1
      * @param value2 the value2
      * @param iterator the array of the iterator
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a directory name longer than 256 characters
-     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or {@code iterator} is null
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
+     *     directory name longer than 256 characters
+     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
+     *     {@code iterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1469,7 +1638,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrDestroy}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrDestroy(int iterator);
@@ -1481,7 +1651,8 @@ public final class NetJNI {
      *
      * @param iterator the iterator, an int from one of the iterator creators
      * @param newIterator an array that receives the new iterator at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code newIterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1518,7 +1689,8 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param firstFlag the array of the first flag
      * @param secondFlag the array of the second flag
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code firstFlag} or {@code secondFlag} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1533,7 +1705,8 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param position an array that receives the position at index 0
      * @param value the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code position} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1547,7 +1720,8 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param position the position
      * @param value the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrSetPosition(int iterator, int position, int value);
@@ -1560,7 +1734,8 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param source the source
      * @param value the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrSetPositionFromIterator(int iterator, int source, int value);
@@ -1574,7 +1749,8 @@ public final class NetJNI {
      * @param attrName the attribute name
      * @param value the value
      * @param option the option
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} or {@code value} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1589,7 +1765,8 @@ public final class NetJNI {
      * @param count the count
      * @param value the value
      * @param skipped an array that receives the skipped at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code skipped} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1603,11 +1780,15 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param count the count
      * @param value the value
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code value} or {@code reply} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code value} or {@code reply} names no live native object of its
+     *     kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrGetNext(int iterator, int count, int value, Object iterationHandle, int reply);
@@ -1620,11 +1801,15 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param count the count
      * @param value the value
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code value} or {@code reply} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code value} or {@code reply} names no live native object of its
+     *     kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrGetPrev(int iterator, int count, int value, Object iterationHandle, int reply);
@@ -1635,9 +1820,12 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetCurrent}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param iterationHandle the iteration-handle record (a {@link com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start, and stored back whatever the code
+     * @param iterationHandle the iteration-handle record (a {@link
+     *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
+     *     and stored back whatever the code
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1654,7 +1842,8 @@ public final class NetJNI {
      * @param value2 the value2
      * @param value3 the value3
      * @param count an array that receives the count at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1662,7 +1851,8 @@ public final class NetJNI {
 
     // Attribute values as Java objects
     /**
-     * Reads an object's attributes, all replies of the continued read, into an array of {@link NetAttrRecord}s, which comes out in reverse order of the replies.
+     * Reads an object's attributes, all replies of the continued read, into an array of {@link NetAttrRecord}s,
+     * which comes out in reverse order of the replies.
      *
      * <p>Client calls: {@code ZPDSRead}, then {@code ZPDSAllocBuf}.
      *
@@ -1671,12 +1861,16 @@ public final class NetJNI {
      * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
      * @param objectName the object name
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
-     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for every attribute
-     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in further buffers
+     * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
+     *     every attribute
+     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
+     *     further buffers
      * @param result the array of the result
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code result} is null
-     * @throws IllegalArgumentException if {@code cache} or {@code attrNames} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code cache} or {@code attrNames} names no live native object of its
+     *     kind
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1684,7 +1878,8 @@ public final class NetJNI {
             int infoType, int attrNames, int replySize, Object[] result);
 
     /**
-     * Lists an object's subordinates, all replies of the continued list, into an array of {@link NetEntryInfo}s.
+     * Lists an object's subordinates, all replies of the continued list, into an array of {@link
+     * NetEntryInfo}s.
      *
      * <p>Client calls: {@code ZPDSList}, then {@code ZPDSAllocBuf}.
      *
@@ -1692,9 +1887,11 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
      * @param objectName the object name
-     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in further buffers
+     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
+     *     further buffers
      * @param result the array of the result
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1713,7 +1910,9 @@ public final class NetJNI {
      * @param objectName the object name
      * @param areaSize the area size
      * @param result the array of the result
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a directory reply shorter than its own counts say
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
+     *     directory reply shorter than its own counts say
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws IllegalArgumentException if {@code cache} names no live native object of its kind
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
@@ -1732,7 +1931,9 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @param result the array of the result
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a directory reply shorter than its own counts say
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
+     *     directory reply shorter than its own counts say
      * @throws NullPointerException if {@code result} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
@@ -1751,7 +1952,8 @@ public final class NetJNI {
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @param value the array of the value
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code value} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1768,7 +1970,8 @@ public final class NetJNI {
      * @param token the token
      * @param value the array of the value
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws NullPointerException if {@code value} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1783,15 +1986,18 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
-     * @throws IllegalArgumentException if {@code buffer} or {@code cursor} names no live native object of its kind
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
+     * @throws IllegalArgumentException if {@code buffer} or {@code cursor} names no live native object of its
+     *     kind
      */
     public static native int JDSPutFilter(int ignored, int context, int buffer, int cursor);
 
     /**
      * Makes the process-wide cache of the attribute record classes, once.
      *
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1800,7 +2006,8 @@ public final class NetJNI {
     /**
      * Makes the process-wide cache of the entry information record class, once.
      *
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
+     *     written only then), else the client's code
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
