@@ -70,7 +70,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPCreateObject}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param objectFlags 0 for a static object, 1 for a dynamic one
      * @param objectSecurity the security byte: read access in the low nibble, write access in the high nibble
@@ -88,7 +88,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDeleteObject}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -103,8 +103,8 @@ public final class CalJNI {
      * <p>Client call: {@code ZPRenameObject}.
      *
      * @param conn the connection handle
-     * @param oldName the old name
-     * @param newName the new name
+     * @param oldName the old name, converted to local text of at most 48 bytes
+     * @param newName the new name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -119,7 +119,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPChangeObjectSecurity}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param security the security byte: read access in the low nibble, write access in the high nibble
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -135,9 +135,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDisallowObjectPassword}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param password the password; its local copy is wiped after the call
+     * @param password the password, converted to local text of at most 128 bytes; its local copy is wiped after
+     *     the call
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
@@ -151,7 +152,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetObjectID}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param objectId an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
@@ -204,10 +205,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanObject}.
      *
      * @param conn the connection handle
-     * @param searchName the search name
+     * @param searchName the search name, converted to local text of at most 48 bytes
      * @param searchType the search type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param objectId an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID, or null to skip it
+     * @param objectId an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
+     *     object ID: read through {@code intValue()}, -1 (or a null holder) to start; the object ID found is
+     *     stored back on success
      * @param objectName receives the object name, appended, or null to skip it
      * @param objectType an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
@@ -219,7 +221,7 @@ public final class CalJNI {
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the has properties, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code searchName} is null
+     * @throws NullPointerException if {@code searchName} or {@code objectId} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanObject(int conn, String searchName, int searchType, Object objectId,
@@ -275,10 +277,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPCreateProperty}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
-     * @param propertyFlags 0 for a static item property, 1 for dynamic; 2 added for a set property
+     * @param propertyName the property name, converted to local text of at most 48 bytes
+     * @param propertyFlags the property flags (static or dynamic, item or set)
      * @param propertySecurity the security byte: read access in the low nibble, write access in the high nibble
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -294,9 +296,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDeleteProperty}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} is null
@@ -310,9 +312,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPChangePropertySecurity}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
      * @param security the security byte: read access in the low nibble, write access in the high nibble
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -329,11 +331,12 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanProperty}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param searchPattern the search pattern
-     * @param iterHandle an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the iteration handle, or null to skip it
+     * @param searchPattern the search pattern, converted to local text of at most 48 bytes
+     * @param iterHandle an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
+     *     iteration handle: read through {@code intValue()}, -1 (or a null holder) to start; the iteration
+     *     handle found is stored back on success
      * @param propertyName receives the property name, appended, or null to skip it
      * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
@@ -345,8 +348,8 @@ public final class CalJNI {
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the more properties
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code moreProperties} is
-     *     null
+     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code iterHandle} or
+     *     {@code moreProperties} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanProperty(int conn, String objectName, int objectType, String searchPattern,
@@ -360,9 +363,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPReadPropertyValue}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
      * @param segmentNumber the 128-byte segment, numbered from 1
      * @param segmentData the array of the segment data
      * @param moreSegments an integer holder ({@code setValue(int)}, such as {@link
@@ -384,9 +387,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPWritePropertyValue}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
      * @param segmentNumber the 128-byte segment, numbered from 1
      * @param segmentData the array of the segment data
      * @param moreSegments the more segments
@@ -404,10 +407,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPAddObjectToSet}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
-     * @param memberName the member name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
+     * @param memberName the member name, converted to local text of at most 48 bytes
      * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -423,10 +426,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDeleteObjectFromSet}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
-     * @param memberName the member name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
+     * @param memberName the member name, converted to local text of at most 48 bytes
      * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -442,10 +445,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPIsObjectInSet}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param propertyName the property name
-     * @param memberName the member name
+     * @param propertyName the property name, converted to local text of at most 48 bytes
+     * @param memberName the member name, converted to local text of at most 48 bytes
      * @param memberType the member type, one of {@link com.tarvex.zephra.ObjectType}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -462,11 +465,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetNSEntryInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param searchAttributes the search attributes: which kinds of entries match
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
      * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on
      *     success
@@ -483,9 +486,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanNSEntryInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param searchAttributes the search attributes: which kinds of entries match
      * @param volNumber the array of the volume number
      * @param dirNumber the array of the directory number
      * @param searchDirNumber the array of the search directory number
@@ -524,11 +527,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPOpenCreateNSEntry}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param openCreateMode the open create mode, one of {@link com.tarvex.zephra.OpenCreate}
-     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param searchAttributes the search attributes: which kinds of entries match
      * @param createAttributes the create attributes
      * @param accessRights the access rights
      * @param fileHandle an array that receives the file handle at index 0
@@ -546,12 +549,12 @@ public final class CalJNI {
      * <p>Client call: {@code ZPOpenNSEntry}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dataStream the data stream
      * @param path the path, relative to the directory handle
      * @param openCreateMode the open create mode, one of {@link com.tarvex.zephra.OpenCreate}
-     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param searchAttributes the search attributes: which kinds of entries match
      * @param createAttributes the create attributes
      * @param accessRights the access rights
      * @param fileHandle an array that receives the file handle at index 0
@@ -568,10 +571,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDeleteNSEntry}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param searchAttributes the search attributes: which kinds of entries match
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
@@ -585,7 +588,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPNSRename}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param oldName the old name
      * @param oldIsFile the old is file
@@ -614,7 +617,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPReadNSInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
@@ -634,7 +637,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPWriteNSInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
@@ -654,7 +657,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPReadExtendedNSInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
@@ -677,7 +680,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPWriteExtendedNSInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
@@ -701,10 +704,10 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSetNSEntryDOSInfo}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param searchAttributes the search attributes (which entries match: hidden, system, directories)
+     * @param searchAttributes the search attributes: which kinds of entries match
      * @param modifyMask the modify mask
      * @param dosInfo a {@link com.tarvex.service.file.zp.DosInfo} record whose fields are read
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -720,7 +723,7 @@ public final class CalJNI {
      * <p>Client calls: {@code ZPAllocTempNSDirHandle}, then {@code ZPDeallocateDirectoryHandle}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param newHandleNameSpace the new handle name space, one of {@link com.tarvex.zephra.NameSpace}
@@ -738,7 +741,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDeallocateDirectoryHandle}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -771,9 +774,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPOpenEA}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
-     * @param name the name
+     * @param name the name, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -837,7 +840,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPFindFirstEA}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param findBlock the find block
@@ -874,7 +877,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanForTrustees}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param scan a {@link com.tarvex.service.file.zp.TrusteeScan} record whose fields are read, then written
@@ -892,7 +895,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPAddTrustee}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param objectId the object ID
@@ -910,7 +913,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPDeleteTrustee}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param objectId the object ID
@@ -926,7 +929,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetEffectiveRights}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param rights an array that receives the rights at index 0
@@ -945,7 +948,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param objectId the object ID
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param rights an array that receives the rights at index 0
@@ -1081,7 +1084,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetDirSpaceLimitList}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param lowestLimit an array that receives the lowest limit at index 0
@@ -1100,7 +1103,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSetDirSpaceLimit}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, relative to the directory handle
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param limit the limit
@@ -1117,7 +1120,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSetCompressedFileSize}.
      *
      * @param conn the connection handle
-     * @param fileHandle the operating-system file handle
+     * @param fileHandle the file handle
      * @param requestedSize the requested size
      * @param resultingSize an array that receives the resulting size at index 0
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1256,7 +1259,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanForDeletedFiles}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param iterHandle an array that receives the iteration handle at index 0
      * @param volume an array that receives the volume at index 0
      * @param dirBase an array that receives the directory base at index 0
@@ -1277,11 +1280,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPPurgeDeletedFile}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param iterHandle the iteration handle
      * @param volume the volume number
      * @param dirBase the directory base
-     * @param name the name
+     * @param name the name, converted to local text of at most 256 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
@@ -1295,12 +1298,12 @@ public final class CalJNI {
      * <p>Client call: {@code ZPRecoverDeletedFile}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param iterHandle the iteration handle
      * @param volume the volume number
      * @param dirBase the directory base
-     * @param deletedName the deleted name
-     * @param newName the new name
+     * @param deletedName the deleted name, converted to local text of at most 256 bytes
+     * @param newName the new name, converted to local text of at most 256 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code deletedName} or {@code newName} is null
@@ -1349,7 +1352,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param handle the handle
-     * @param timeout how long to wait, in ticks of 1/18 second
+     * @param timeout how long to wait, passed to the client as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1618,7 +1621,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param fileHandle the operating-system file handle
+     * @param fileHandle the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1632,7 +1635,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param fileHandle the operating-system file handle
+     * @param fileHandle the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1777,7 +1780,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param fileHandle the operating-system file handle
+     * @param fileHandle the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1789,9 +1792,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPCreateQueue}.
      *
      * @param conn the connection handle
-     * @param queueName the queue name
+     * @param queueName the queue name, converted to local text of at most 48 bytes
      * @param queueType the queue type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param dirHandle the directory handle the path starts from (0: the path names its volume)
+     * @param dirHandle the directory handle the path is relative to
      * @param path the path, converted to local text of at most 254 bytes
      * @param queueId an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the queue ID

@@ -22,8 +22,7 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCOpenConnByAddress}.
      *
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
-     *     client's open-state flags
+     * @param openState the client's open state, passed as it is
      * @param address the address: an object with {@code getType()} and {@code getAddress()}, such as {@link
      *     TransportAddress}
      * @param handle an integer holder ({@code setValue(int)}, such as {@link
@@ -39,11 +38,10 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCOpenConnByName}.
      *
-     * @param startConn the connection to start the search from (0: any)
+     * @param startConn the connection handle the client starts from, passed as it is
      * @param name the server or tree name, converted to local text of at most 48 bytes
-     * @param nameFormat the format of the name (0: a server name, 1: a tree name)
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
-     *     client's open-state flags
+     * @param nameFormat the client's name format, passed as it is
+     * @param openState the client's open state, passed as it is
      * @param handle an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -61,9 +59,8 @@ public final class ClxJNI {
      *
      * <p>Client call: {@code ZPCOpenConnByPref}.
      *
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
-     *     client's open-state flags
-     * @param prefType the preference type: which preferred server or tree to open
+     * @param openState the client's open state, passed as it is
+     * @param prefType the client's preference type, passed as it is
      * @param handle an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -78,8 +75,7 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPCOpenConnByReference}.
      *
      * @param reference the connection reference
-     * @param openState the open state: 0 for a connection that may stay unauthenticated, or a set of the
-     *     client's open-state flags
+     * @param openState the client's open state, passed as it is
      * @param handle an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the new connection handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -568,7 +564,7 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPChangeObjectPassword}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param oldPassword the old password; its local copy is wiped after the call
      * @param newPassword the new password; its local copy is wiped after the call
@@ -657,7 +653,8 @@ public final class ClxJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param optionsFlag the client's login options
      * @param objectName the distinguished name to log in as
-     * @param password the password; its local copy is wiped after the call
+     * @param password the password, converted to local text of at most 514 bytes; its local copy is wiped after
+     *     the call
      * @param validityPeriod how long the login stays valid, in seconds (0: the client's default)
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -733,7 +730,8 @@ public final class ClxJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name
-     * @param password the password; its local copy is wiped after the call
+     * @param password the password, converted to local text of at most 514 bytes; its local copy is wiped after
+     *     the call
      * @param optionsFlag the client's options
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -752,7 +750,8 @@ public final class ClxJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param optionsFlag the client's options
      * @param objectName the object name
-     * @param password the password; its local copy is wiped after the call
+     * @param password the password, converted to local text of at most 514 bytes; its local copy is wiped after
+     *     the call
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null

@@ -91,7 +91,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param changeType the change type
-     * @param attrName the attribute name
+     * @param attrName the attribute name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} is null
@@ -530,7 +530,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param serverName the server name
+     * @param serverName the server name; at most 256 characters of it reach the client
      * @param conn an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
      *     that receives the connection
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -608,7 +608,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name; at most 513 characters of it reach the client
      * @param objectId an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the object ID
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -623,7 +623,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param first an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the first
      * @param auditId an integer holder ({@code setValue(int)}, such as {@link
@@ -641,7 +641,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param partitionRoot receives the partition root, appended
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -657,9 +657,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param unread not read; any value
-     * @param moreIterations 1 when more requests of the same operation follow, else 0
+     * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param request the request
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
@@ -676,10 +676,10 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 513 characters of it reach the client
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
-     * @param moreIterations 1 when more requests of the same operation follow, else 0
+     * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param changes the changes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -695,7 +695,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param newDN the new DN
      * @param deleteOldName the delete old name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -711,7 +711,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param newRDN the new RDN
      * @param deleteOldName the delete old name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -727,9 +727,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
-     * @param destParentName the dest parent name
-     * @param destRDN the dest RDN
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param destParentName the dest parent name; at most 256 characters of it reach the client
+     * @param destRDN the dest RDN; at most 128 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code destParentName} or {@code destRDN} is null
@@ -743,7 +743,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
@@ -756,7 +756,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
@@ -774,10 +774,10 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
-     * @param moreIterations 1 when more requests of the same operation follow, else 0
+     * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param size the size in bytes
      * @param data the data
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -795,7 +795,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
      * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
@@ -818,7 +818,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param distinguishedName receives the distinguished name, appended, or null to skip it
      * @param info the information, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -835,7 +835,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param info the information
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -850,7 +850,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param matched an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the matched
@@ -867,7 +867,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -886,7 +886,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -905,9 +905,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
-     * @param className the class name
-     * @param subordinateName the subordinate name
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param className the class name; at most 32 characters of it reach the client
+     * @param subordinateName the subordinate name; at most 256 characters of it reach the client
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -927,9 +927,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
-     * @param className the class name
-     * @param subordinateName the subordinate name
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param className the class name; at most 32 characters of it reach the client
+     * @param subordinateName the subordinate name; at most 256 characters of it reach the client
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -952,7 +952,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param baseObjectName the base object name
+     * @param baseObjectName the base object name; at most 256 characters of it reach the client
      * @param scope the scope, one of {@link com.tarvex.zephra.SearchScope}
      * @param searchAliases the search aliases
      * @param filter the filter
@@ -983,9 +983,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param subjectName the subject name
-     * @param objectName the object name
-     * @param attrName the attribute name
+     * @param subjectName the subject name; at most 256 characters of it reach the client
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param attrName the attribute name; at most 32 characters of it reach the client
      * @param rights an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the rights
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1002,8 +1002,8 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
-     * @param subjectName the subject name
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param subjectName the subject name; at most 256 characters of it reach the client
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
      * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
      *     every attribute
@@ -1026,8 +1026,8 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
-     * @param attrName the attribute name
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param attrName the attribute name; at most 32 characters of it reach the client
      * @param flags the flags
      * @param file an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
      *     that receives the file
@@ -1115,7 +1115,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
+     * @param objectName the object name; at most 128 characters of it reach the client
      * @param connection an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the connection, or null to skip it
      * @param objectId an integer holder ({@code setValue(int)}, such as {@link
@@ -1134,7 +1134,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param attrName the attribute name
+     * @param attrName the attribute name; at most 32 characters of it reach the client
      * @param syntaxId an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the syntax ID
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1210,11 +1210,11 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
-     * @param moreIterations 1 when more requests of the same operation follow, else 0
+     * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param request the request
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1232,7 +1232,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param partitionRoot the partition root's distinguished name
+     * @param partitionRoot the partition root; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} is null
@@ -1246,7 +1246,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param newPartitionRoot the new partition root
+     * @param newPartitionRoot the new partition root; at most 256 characters of it reach the client
      * @param flags the flags
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1261,7 +1261,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param subordinatePartition the subordinate partition
+     * @param subordinatePartition the subordinate partition; at most 256 characters of it reach the client
      * @param flags the flags
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1276,7 +1276,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
      * @param replicaType the replica type
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1293,7 +1293,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1309,7 +1309,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param replicaName the replica name
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param newReplicaType the new replica type
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1327,7 +1327,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1346,7 +1346,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param infoFlags the information flags
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1364,7 +1364,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param partitionRoot the partition root's distinguished name
+     * @param partitionRoot the partition root; at most 256 characters of it reach the client
      * @param server the server's distinguished name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1380,7 +1380,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param partitionRoot the partition root's distinguished name
+     * @param partitionRoot the partition root; at most 256 characters of it reach the client
      * @param server the server's distinguished name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1396,7 +1396,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
      * @param seconds the seconds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1413,7 +1413,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param server the server's distinguished name
+     * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
      * @param destinationServer the destination server
      * @param actionFlags the action flags
@@ -1433,7 +1433,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param partitionRoot the partition root's distinguished name
+     * @param partitionRoot the partition root; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} is null
@@ -1454,7 +1454,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param attrName the attribute name
+     * @param attrName the attribute name; at most 32 characters of it reach the client
      * @param definition an object whose {@code getFlags()} gives the definition
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1470,7 +1470,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param className the class name
+     * @param className the class name; at most 32 characters of it reach the client
      * @param definition an object whose {@code getFlags()} gives the definition
      * @param classItems the class items
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1488,7 +1488,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param className the class name
+     * @param className the class name; at most 32 characters of it reach the client
      * @param optionalAttrs the optional attributes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1504,7 +1504,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param attrName the attribute name
+     * @param attrName the attribute name; at most 32 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} is null
@@ -1518,7 +1518,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param className the class name
+     * @param className the class name; at most 32 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
@@ -1583,7 +1583,7 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param baseObjectName the base object name
+     * @param baseObjectName the base object name; at most 256 characters of it reach the client
      * @param value1 the value1
      * @param value2 the value2
      * @param value3 the value3
@@ -1591,8 +1591,8 @@ public final class NetJNI {
      * @param value5 the value5
      * @param value6 the value6
      * @param value7 the value7
-     * @param firstName the first name
-     * @param secondName the second name
+     * @param firstName the first name; at most 32 characters of it reach the client
+     * @param secondName the second name; at most 100 characters of it reach the client
      * @param value8 the value8
      * @param value9 the value9
      * @param iterator the array of the iterator
@@ -1615,9 +1615,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name
-     * @param className the class name
-     * @param subordinateName the subordinate name
+     * @param objectName the object name; at most 256 characters of it reach the client
+     * @param className the class name; at most 32 characters of it reach the client
+     * @param subordinateName the subordinate name; at most 256 characters of it reach the client
      * @param value1 the value1
      * @param value2 the value2
      * @param iterator the array of the iterator
@@ -1746,8 +1746,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrTypeDown}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param attrName the attribute name
-     * @param value the value
+     * @param attrName the attribute name; at most 32 characters of it reach the client
+     * @param value the value; at most 256 characters of it reach the client
      * @param option the option
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1859,7 +1859,7 @@ public final class NetJNI {
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
      *     every attribute
@@ -1886,7 +1886,7 @@ public final class NetJNI {
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
      * @param result the array of the result
@@ -1907,7 +1907,7 @@ public final class NetJNI {
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
-     * @param objectName the object name
+     * @param objectName the object name; at most 256 characters of it reach the client
      * @param areaSize the area size
      * @param result the array of the result
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
