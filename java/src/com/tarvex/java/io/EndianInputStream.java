@@ -61,7 +61,7 @@ public class EndianInputStream extends InputStream {
     /**
      * The zero-terminated UTF-16 text at the byte offset.
      *
-     * @param buffer the array of the buffer
+     * @param buffer the bytes of the buffer
      * @param offset the offset in bytes
      * @return the little-endian UTF-16 text from {@code offset} up to its first zero unit or the end of the
      *     array

@@ -191,7 +191,8 @@ public final class CalJNI {
      * @param blocksInUse an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the blocks in use, or null to skip it
      * @param restricted an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the restricted, or null to skip it
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives 255 when a limit applies, else 0, or null to skip
+     *     it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -205,8 +206,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPScanObject}.
      *
      * @param conn the connection handle
-     * @param searchName the search name, converted to local text of at most 48 bytes
-     * @param searchType the search type, one of {@link com.tarvex.zephra.ObjectType}
+     * @param searchName the name pattern ({@code *} and {@code ?} match), converted to local text of at most 48
+     *     bytes
+     * @param searchType the object type to match, one of {@link com.tarvex.zephra.ObjectType} (0xFFFF: any)
      * @param objectId an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
      *     object ID: read through {@code intValue()}, -1 (or a null holder) to start; the object ID found is
      *     stored back on success
@@ -214,11 +216,13 @@ public final class CalJNI {
      * @param objectType an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the object type, or null to skip it
      * @param objectFlags an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object flags, or null to skip it
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object's flags (0 static, 1 dynamic), or null
+     *     to skip it
      * @param objectSecurity an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object security, or null to skip it
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the object's security byte, or null to skip it
      * @param hasProperties an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the has properties, or null to skip it
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the flag telling whether the object has
+     *     properties, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code searchName} or {@code objectId} is null
@@ -235,7 +239,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param handle an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the handle
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the enumeration's handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
@@ -248,10 +252,11 @@ public final class CalJNI {
      *
      * <p>Client call: {@code ZPGetObjectNamesNextA}.
      *
-     * @param handle an object whose {@code intValue()} gives the handle
-     * @param size an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
-     *     that receives the size
-     * @param name receives the name, appended
+     * @param handle an object whose {@code intValue()} gives the enumeration's handle
+     * @param size an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}): its {@code
+     *     intValue()} gives the size offered for the name; on {@link
+     *     com.tarvex.zephra.Codes#NAMES_BUFFER_TOO_SMALL} it receives the size needed
+     * @param name receives the next name, replacing its contents
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} or {@code size} or {@code name} is null
@@ -264,7 +269,7 @@ public final class CalJNI {
      *
      * <p>Client call: {@code ZPGetObjectNamesEndA}.
      *
-     * @param handle an object whose {@code intValue()} gives the handle
+     * @param handle an object whose {@code intValue()} gives the enumeration's handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code handle} is null
@@ -333,7 +338,8 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param searchPattern the search pattern, converted to local text of at most 48 bytes
+     * @param searchPattern the property name pattern ({@code *} and {@code ?} match), converted to local text
+     *     of at most 48 bytes
      * @param iterHandle an in/out integer holder (such as {@link com.tarvex.java.lang.IntegerBuffer}) of the
      *     iteration handle: read through {@code intValue()}, -1 (or a null holder) to start; the iteration
      *     handle found is stored back on success
@@ -343,9 +349,11 @@ public final class CalJNI {
      * @param propertySecurity an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the property security, or null to skip it
      * @param valueAvailable an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the value available, or null to skip it
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the flag telling whether the property has a value,
+     *     or null to skip it
      * @param moreProperties an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the more properties
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the flag telling whether more properties follow;
+     *     written also on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code iterHandle} or
@@ -367,9 +375,9 @@ public final class CalJNI {
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param propertyName the property name, converted to local text of at most 48 bytes
      * @param segmentNumber the 128-byte segment, numbered from 1
-     * @param segmentData the array of the segment data
+     * @param segmentData the array that receives the segment (up to 128 bytes), copied back whatever the code
      * @param moreSegments an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the more segments
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the flag telling whether more segments follow
      * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -391,8 +399,8 @@ public final class CalJNI {
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
      * @param propertyName the property name, converted to local text of at most 48 bytes
      * @param segmentNumber the 128-byte segment, numbered from 1
-     * @param segmentData the array of the segment data
-     * @param moreSegments the more segments
+     * @param segmentData the segment (up to 128 bytes; the rest of the 128 is zero)
+     * @param moreSegments true when more segments follow (passed to the client as 255)
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} is null
@@ -466,7 +474,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param searchAttributes the search attributes: which kinds of entries match
@@ -489,10 +497,11 @@ public final class CalJNI {
      * @param dirHandle the directory handle the path is relative to
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param searchAttributes the search attributes: which kinds of entries match
-     * @param volNumber the array of the volume number
-     * @param dirNumber the array of the directory number
-     * @param searchDirNumber the array of the search directory number
-     * @param path the path, relative to the directory handle
+     * @param volNumber an array whose element 0 receives the volume number
+     * @param dirNumber an array whose element 0 receives the directory number
+     * @param searchDirNumber a one-element array of the scan's position: -1 to start; the next position is
+     *     stored there on success
+     * @param path the directory, a separator and the name pattern, as local path text of at most 259 bytes
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
      * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on
      *     success
@@ -512,7 +521,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param nameSpaces an array that receives the name spaces at index 0
+     * @param nameSpaces an array whose element 0 receives the name spaces
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code nameSpaces} is null
@@ -528,13 +537,13 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param openCreateMode the open create mode, one of {@link com.tarvex.zephra.OpenCreate}
      * @param searchAttributes the search attributes: which kinds of entries match
      * @param createAttributes the create attributes
      * @param accessRights the access rights
-     * @param fileHandle an array that receives the file handle at index 0
+     * @param fileHandle an array whose element 0 receives the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code fileHandle} is null
@@ -552,12 +561,12 @@ public final class CalJNI {
      * @param dirHandle the directory handle the path is relative to
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dataStream the data stream
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param openCreateMode the open create mode, one of {@link com.tarvex.zephra.OpenCreate}
      * @param searchAttributes the search attributes: which kinds of entries match
      * @param createAttributes the create attributes
      * @param accessRights the access rights
-     * @param fileHandle an array that receives the file handle at index 0
+     * @param fileHandle an array whose element 0 receives the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code fileHandle} is null
@@ -572,7 +581,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param searchAttributes the search attributes: which kinds of entries match
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -588,12 +597,13 @@ public final class CalJNI {
      * <p>Client call: {@code ZPNSRename}.
      *
      * @param conn the connection handle
-     * @param dirHandle the directory handle the path is relative to
+     * @param dirHandle the directory handle the names are relative to; with 0 the old name is split into its
+     *     directory and name
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param oldName the old name
-     * @param oldIsFile the old is file
-     * @param newName the new name
-     * @param convertName the convert name
+     * @param oldName the old name, as local path text of at most 256 bytes
+     * @param oldIsFile true when the old name is a file, false for a directory
+     * @param newName the new name, as local path text of at most 256 bytes
+     * @param convertName whether the client is to convert the new name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code oldName} or {@code newName} is null
@@ -604,11 +614,10 @@ public final class CalJNI {
     /**
      * Not available: always -1.
      *
-     * @param conn the connection handle
-     * @param volume the volume number
-     * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @param conn not read
+     * @param volume not read
+     * @param nameSpace not read
+     * @return always -1, with no exception
      */
     public static native int ZPGetNSInfo(int conn, int volume, int nameSpace);
     /**
@@ -618,11 +627,11 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
-     * @param data the array of the data
+     * @param data the array (at least 256 bytes) that receives the information
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code data} is null
@@ -638,11 +647,11 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param infoMask the information mask, one of {@link com.tarvex.zephra.EntryInfo}
-     * @param data the array of the data
+     * @param data the information to write (at least 256 bytes)
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code data} is null
@@ -658,13 +667,13 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param extendedMask the extended mask
-     * @param state the array of the state
-     * @param dataLength an array that receives the data length at index 0
-     * @param data the array of the data
+     * @param state the 16 bytes of the scan state
+     * @param dataLength an array whose element 0 receives the data length
+     * @param data the array (at least 256 bytes) that receives the information
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is
@@ -681,14 +690,14 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param srcNameSpace the source name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dstNameSpace the destination name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param extendedMask the extended mask
-     * @param state the array of the state
-     * @param dataLength the array of the data length
-     * @param data the array of the data
-     * @param offset the offset in bytes
+     * @param state the 16 bytes of the scan state
+     * @param dataLength an array whose element 0 gives how many bytes of {@code data} to write
+     * @param data the bytes to write, from {@code offset}
+     * @param offset the index in {@code data} of the first byte to write
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code state} or {@code dataLength} or {@code data} is
@@ -705,10 +714,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param searchAttributes the search attributes: which kinds of entries match
-     * @param modifyMask the modify mask
+     * @param modifyMask the mask of the fields to set
      * @param dosInfo a {@link com.tarvex.service.file.zp.DosInfo} record whose fields are read
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -720,14 +729,14 @@ public final class CalJNI {
     /**
      * Allocates a temporary directory handle on a path; element 0 of {@code handle} receives it.
      *
-     * <p>Client calls: {@code ZPAllocTempNSDirHandle}, then {@code ZPDeallocateDirectoryHandle}.
+     * <p>Client calls: {@code ZPAllocTempNSDirHandle} and {@code ZPDeallocateDirectoryHandle}.
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param newHandleNameSpace the new handle name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param handle an array that receives the handle at index 0
+     * @param handle an array whose element 0 receives the handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code handle} is null
@@ -764,7 +773,7 @@ public final class CalJNI {
      * Frees a block of allocEAHandle or allocEAFFStruct; 0 does nothing. A block freed already,
      * or an int that names none, is never freed: IllegalArgumentException.
      *
-     * @param block the block
+     * @param block the block, an int from {@link #allocEAHandle()} or {@link #allocEAFFStruct()}, or 0
      * @throws IllegalArgumentException if {@code block} names no live native object of its kind
      */
     public static native void freePtr(int block);
@@ -775,8 +784,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
-     * @param name the name, converted to local text of at most 256 bytes
+     * @param path the path, converted to local text of at most 256 bytes
+     * @param name the extended attribute's name, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -804,13 +813,13 @@ public final class CalJNI {
      * <p>Client call: {@code ZPReadEA}.
      *
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
-     * @param buffer the array of the buffer
-     * @param offset the offset in bytes
-     * @param size the size in bytes
-     * @param totalSize an array that receives the total size at index 0
-     * @param amountRead an array that receives the amount read at index 0
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @param buffer the array that receives the piece, from index {@code offset}
+     * @param offset the index in {@code buffer} where the piece goes
+     * @param size how many bytes to read at most
+     * @param totalSize an array whose element 0 receives the size of the whole value
+     * @param amountRead an array whose element 0 receives how many bytes were read
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, 1 when
+     *     more of it follows (both write the two arrays), else the client's code
      * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
@@ -822,11 +831,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPWriteEA}.
      *
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
-     * @param totalSize the total size
-     * @param buffer the array of the buffer
-     * @param offset the offset in bytes
-     * @param size the size in bytes
-     * @param amountWritten an array that receives the amount written at index 0
+     * @param totalSize the size of the whole value
+     * @param buffer the bytes of the piece, from index {@code offset}
+     * @param offset the index in {@code buffer} of the piece's first byte
+     * @param size how many bytes to write
+     * @param amountWritten an array whose element 0 receives the amount written
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null
@@ -841,11 +850,11 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param findBlock the find block
+     * @param findBlock the find block, an int from {@link CalJNI#allocEAFFStruct()}
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
-     * @param name receives the name, appended
+     * @param name receives the first attribute's name, appended
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code name} is null
@@ -859,9 +868,10 @@ public final class CalJNI {
      *
      * <p>Client call: {@code ZPFindNextEA}.
      *
-     * @param findBlock the find block
+     * @param findBlock the find block, an int from {@link CalJNI#allocEAFFStruct()}, as {@code ZPFindFirstEA}
+     *     left it
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
-     * @param name receives the name, appended
+     * @param name receives the next attribute's name, appended
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
@@ -878,7 +888,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param scan a {@link com.tarvex.service.file.zp.TrusteeScan} record whose fields are read, then written
      *     back on success
@@ -896,10 +906,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param objectId the object ID
-     * @param rights the rights
+     * @param rights the trustee's rights mask
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
@@ -914,7 +924,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param objectId the object ID
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -930,9 +940,9 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param rights an array that receives the rights at index 0
+     * @param rights an array whose element 0 receives the rights
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code rights} is null
@@ -943,15 +953,15 @@ public final class CalJNI {
     /**
      * An object's effective rights to a file or directory; element 0 of {@code rights} receives them.
      *
-     * <p>Client calls: {@code ZPGetObjectEffectiveRights}, {@code ZPGetNSEntryInfo}, {@code
+     * <p>Client calls: {@code ZPGetObjectEffectiveRights}, {@code ZPGetNSEntryInfo} and {@code
      * ZPAllocTempNSDirHandle}.
      *
      * @param conn the connection handle
      * @param objectId the object ID
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param rights an array that receives the rights at index 0
+     * @param rights an array whose element 0 receives the rights
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code rights} is null
@@ -962,19 +972,20 @@ public final class CalJNI {
     /**
      * One path where the object is a trustee, spelled in nameSpace; rights may be null.
      *
-     * <p>Client calls: {@code ZPScanObjectTrusteePaths}, then {@code ZPGetNSEntryInfo}.
+     * <p>Client calls: {@code ZPScanObjectTrusteePaths} and {@code ZPGetNSEntryInfo}.
      *
      * @param conn the connection handle
      * @param objectId the object ID
      * @param volume the volume number
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param iterHandle an array that receives the iteration handle at index 0
-     * @param rights an array that receives the rights at index 0
-     * @param path an array that receives the path at index 0
+     * @param iterHandle a one-element array of the scan's position: element 0 is read, and the next position is
+     *     stored there on success
+     * @param rights an array whose element 0 receives the object's rights on the path, or null to skip it
+     * @param path an array whose element 0 receives the path, spelled in the name space asked for
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#JOINED_PATH_TOO_LONG}
      *     for a joined trustee path longer than its 259-byte buffer
-     * @throws NullPointerException if {@code iterHandle} or {@code rights} or {@code path} is null
+     * @throws NullPointerException if {@code iterHandle} or {@code path} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -989,7 +1000,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param name an array that receives the name at index 0
+     * @param name an array whose element 0 receives the volume's name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code name} is null
@@ -1004,7 +1015,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volumeName the volume name, converted to local text of at most 16 bytes
-     * @param volume an array that receives the volume at index 0
+     * @param volume an array whose element 0 receives the volume's number
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code volumeName} or {@code volume} is null
@@ -1067,7 +1078,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dirSpaceInfo a {@link com.tarvex.service.file.zp.DirSpaceInfo} record whose fields are written on
      *     success
@@ -1085,10 +1096,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param lowestLimit an array that receives the lowest limit at index 0
-     * @param firstLevelValue an array that receives the first level value at index 0
+     * @param lowestLimit an array whose element 0 receives the lowest limit
+     * @param firstLevelValue an array whose element 0 receives the first level value
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} or {@code lowestLimit} or {@code firstLevelValue} is null
@@ -1104,7 +1115,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param path the path, relative to the directory handle
+     * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param limit the limit
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1122,7 +1133,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param fileHandle the file handle
      * @param requestedSize the requested size
-     * @param resultingSize an array that receives the resulting size at index 0
+     * @param resultingSize an array whose element 0 receives the resulting size
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code resultingSize} is null
@@ -1211,10 +1222,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volumeName the volume name, converted to local text of at most 16 bytes
-     * @param volume the array of the volume
+     * @param volume an array whose element 0 receives the volume's number, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code volumeName} or {@code volume} is null
+     * @throws NullPointerException if {@code volumeName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPSMMountVolume(int conn, String volumeName, int[] volume);
@@ -1240,10 +1251,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPKRPRequest}.
      *
      * @param conn the connection handle
-     * @param start the start
-     * @param numbers an array that receives the numbers at index 0
-     * @param names an array that receives the names at index 0
-     * @param next an array that receives the next at index 0
+     * @param start the volume number to start from
+     * @param numbers an array whose element 0 receives a new array of the volume numbers found (at most 15 a
+     *     call)
+     * @param names an array whose element 0 receives a new array of their names
+     * @param next an array whose element 0 receives the volume number to continue from, 0 at the end
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code numbers} or {@code names} or {@code next} is null
@@ -1260,9 +1272,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param iterHandle an array that receives the iteration handle at index 0
-     * @param volume an array that receives the volume at index 0
-     * @param dirBase an array that receives the directory base at index 0
+     * @param iterHandle a one-element array of the scan's position: element 0 is read, and the next position is
+     *     stored there on success
+     * @param volume an array whose element 0 receives the volume
+     * @param dirBase an array whose element 0 receives the directory base
      * @param deletedFile a {@link com.tarvex.service.file.zp.DeletedFileInfo} record whose fields are written
      *     on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1319,13 +1332,13 @@ public final class CalJNI {
      * <p>Client call: {@code ZPOpenSemaphore}.
      *
      * @param conn the connection handle
-     * @param name the name, converted to local text of at most 127 bytes
+     * @param name the semaphore's name, converted to local text of at most 127 bytes
      * @param initialValue the initial value
-     * @param handle the array of the handle
-     * @param openCount the array of the open count
+     * @param handle an array whose element 0 receives the semaphore handle, or null to skip it
+     * @param openCount an array whose element 0 receives the number of openers, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code name} or {@code handle} or {@code openCount} is null
+     * @throws NullPointerException if {@code name} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPOpenSemaphore(int conn, String name, int initialValue, int[] handle, int[] openCount);
@@ -1336,12 +1349,11 @@ public final class CalJNI {
      * <p>Client call: {@code ZPExamineSemaphore}.
      *
      * @param conn the connection handle
-     * @param handle the handle
-     * @param value the array of the value
-     * @param openCount the array of the open count
+     * @param handle the semaphore handle
+     * @param value an array whose element 0 receives the semaphore's value (signed), or null to skip it
+     * @param openCount an array whose element 0 receives the number of openers (0 to 65535), or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code value} or {@code openCount} is null
      */
     public static native int ZPExamineSemaphore(int conn, int handle, int[] value, int[] openCount);
 
@@ -1351,7 +1363,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPWaitOnSemaphore}.
      *
      * @param conn the connection handle
-     * @param handle the handle
+     * @param handle the semaphore handle
      * @param timeout how long to wait, passed to the client as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1364,7 +1376,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSignalSemaphore}.
      *
      * @param conn the connection handle
-     * @param handle the handle
+     * @param handle the semaphore handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1376,7 +1388,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPCloseSemaphore}.
      *
      * @param conn the connection handle
-     * @param handle the handle
+     * @param handle the semaphore handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1420,10 +1432,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param extensionId the extension ID
-     * @param request the array of the request
+     * @param request the request bytes
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
-     * @param reply an array that receives the reply at index 0
+     * @param reply an array whose element 0 receives a new array of the reply bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link
      *     com.tarvex.zephra.Codes#NO_EXTENSION_REPLY_BUFFER} for no reply buffer could be made for a server
@@ -1517,7 +1529,8 @@ public final class CalJNI {
      * <p>Client call: {@code ZPGetFileServerDateAndTime}.
      *
      * @param conn the connection handle
-     * @param dateTime an array that receives the date time at index 0
+     * @param dateTime an array whose element 0 receives a new array of the 7 bytes of the server's date and
+     *     time, as the client gives them
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code dateTime} is null
@@ -1842,8 +1855,8 @@ public final class CalJNI {
      * @param status the status
      * @param entryCount the entry count
      * @param serverCount the server count
-     * @param serverIds the array of the server ids
-     * @param serverConnections the array of the server connections
+     * @param serverIds an array whose element 0 holds the server ids
+     * @param serverConnections an array whose element 0 holds the server connections
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code serverIds} or {@code serverConnections} is null

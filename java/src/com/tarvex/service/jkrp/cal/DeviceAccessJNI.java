@@ -34,7 +34,7 @@ public final class DeviceAccessJNI {
      * Element 0 of {@code length} receives the file's size.
      *
      * @param handle the handle
-     * @param length an array that receives the length at index 0
+     * @param length an array whose element 0 receives the length
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code length} is null
      */
@@ -53,7 +53,7 @@ public final class DeviceAccessJNI {
      * Element 0 of {@code position} receives the current position.
      *
      * @param handle the handle
-     * @param position an array that receives the position at index 0
+     * @param position an array whose element 0 receives the position
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code position} is null
      */
@@ -74,9 +74,8 @@ public final class DeviceAccessJNI {
      *
      * @param handle the handle
      * @param count the count
-     * @param data an array that receives the data at index 0
+     * @param data an array whose element 0 receives the data, or null to skip it
      * @return 0 on success, -1 on any failure
-     * @throws NullPointerException if {@code data} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDARead(int handle, int count, byte[][] data);
@@ -85,7 +84,7 @@ public final class DeviceAccessJNI {
      * Writes the whole array; a short write fails.
      *
      * @param handle the handle
-     * @param data the array of the data
+     * @param data the bytes of the data
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code data} is null
      */

@@ -15,7 +15,7 @@ public final class NetJNI {
     /**
      * Allocates a directory buffer of the given size; the holder receives its int handle.
      *
-     * <p>Client calls: {@code ZPDSAllocBuf}, then {@code ZPDSFreeBuf}.
+     * <p>Client calls: {@code ZPDSAllocBuf} and {@code ZPDSFreeBuf}.
      *
      * @param size the size in bytes
      * @param buffer an integer holder ({@code setValue(int)}, such as {@link
@@ -235,7 +235,7 @@ public final class NetJNI {
     /**
      * Reads the next attribute value of a reply buffer into a new native memory block.
      *
-     * <p>Client calls: {@code ZPDSGetAttrVal}, then {@code ZPDSComputeAttrValSize}.
+     * <p>Client calls: {@code ZPDSGetAttrVal} and {@code ZPDSComputeAttrValSize}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -871,7 +871,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the array of the reply
+     * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
@@ -890,7 +890,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the array of the reply
+     * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
@@ -911,7 +911,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the array of the reply
+     * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
@@ -935,7 +935,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param timeStamp the time stamp
      * @param onlyContainers the only containers
-     * @param reply the array of the reply
+     * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
@@ -1539,7 +1539,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the array of the reply
+     * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
@@ -1561,7 +1561,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the array of the reply
+     * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
@@ -1595,7 +1595,7 @@ public final class NetJNI {
      * @param secondName the second name; at most 100 characters of it reach the client
      * @param value8 the value8
      * @param value9 the value9
-     * @param iterator the array of the iterator
+     * @param iterator an array whose element 0 holds the iterator
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
      *     directory name longer than 256 characters
@@ -1620,7 +1620,7 @@ public final class NetJNI {
      * @param subordinateName the subordinate name; at most 256 characters of it reach the client
      * @param value1 the value1
      * @param value2 the value2
-     * @param iterator the array of the iterator
+     * @param iterator an array whose element 0 holds the iterator
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
      *     directory name longer than 256 characters
@@ -1650,7 +1650,7 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrClone}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param newIterator an array that receives the new iterator at index 0
+     * @param newIterator an array whose element 0 receives the new iterator
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code newIterator} is null
@@ -1687,8 +1687,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetInfo}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param firstFlag the array of the first flag
-     * @param secondFlag the array of the second flag
+     * @param firstFlag an array whose element 0 holds the first flag
+     * @param secondFlag an array whose element 0 holds the second flag
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code firstFlag} or {@code secondFlag} is null
@@ -1703,7 +1703,7 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetPosition}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param position an array that receives the position at index 0
+     * @param position an array whose element 0 receives the position
      * @param value the value
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1764,7 +1764,7 @@ public final class NetJNI {
      * @param iterator the iterator, an int from one of the iterator creators
      * @param count the count
      * @param value the value
-     * @param skipped an array that receives the skipped at index 0
+     * @param skipped an array whose element 0 receives the skipped
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code skipped} is null
@@ -1841,7 +1841,7 @@ public final class NetJNI {
      * @param value1 the value1
      * @param value2 the value2
      * @param value3 the value3
-     * @param count an array that receives the count at index 0
+     * @param count an array whose element 0 receives the count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
@@ -1854,7 +1854,7 @@ public final class NetJNI {
      * Reads an object's attributes, all replies of the continued read, into an array of {@link NetAttrRecord}s,
      * which comes out in reverse order of the replies.
      *
-     * <p>Client calls: {@code ZPDSRead}, then {@code ZPDSAllocBuf}.
+     * <p>Client calls: {@code ZPDSRead} and {@code ZPDSAllocBuf}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1865,7 +1865,7 @@ public final class NetJNI {
      *     every attribute
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
-     * @param result the array of the result
+     * @param result an array whose element 0 holds the result
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code result} is null
@@ -1881,7 +1881,7 @@ public final class NetJNI {
      * Lists an object's subordinates, all replies of the continued list, into an array of {@link
      * NetEntryInfo}s.
      *
-     * <p>Client calls: {@code ZPDSList}, then {@code ZPDSAllocBuf}.
+     * <p>Client calls: {@code ZPDSList} and {@code ZPDSAllocBuf}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1889,7 +1889,7 @@ public final class NetJNI {
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
-     * @param result the array of the result
+     * @param result an array whose element 0 holds the result
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code result} is null
@@ -1909,7 +1909,7 @@ public final class NetJNI {
      * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param areaSize the area size
-     * @param result the array of the result
+     * @param result an array whose element 0 holds the result
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
      *     directory reply shorter than its own counts say
@@ -1924,17 +1924,16 @@ public final class NetJNI {
     /**
      * Reads the next attribute value of a reply buffer as a Java value object of its syntax.
      *
-     * <p>Client calls: {@code ZPDSComputeAttrValSize}, then {@code ZPDSGetAttrVal}.
+     * <p>Client calls: {@code ZPDSComputeAttrValSize} and {@code ZPDSGetAttrVal}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param result the array of the result
+     * @param result an array whose element 0 holds the result, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
      *     directory reply shorter than its own counts say
-     * @throws NullPointerException if {@code result} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -1951,10 +1950,9 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param value the array of the value
+     * @param value the bytes of the value, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code value} is null
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1968,7 +1966,7 @@ public final class NetJNI {
      *
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
      * @param token the token
-     * @param value the array of the value
+     * @param value the bytes of the value
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code

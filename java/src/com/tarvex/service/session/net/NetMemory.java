@@ -88,7 +88,7 @@ public class NetMemory {
     /**
      * A block holding a copy of the bytes; 0 when it cannot be had.
      *
-     * @param bytes the array of the bytes
+     * @param bytes the bytes of the bytes
      * @return the int of the block, or 0 when it cannot be had
      * @throws NullPointerException if {@code bytes} is null
      */

@@ -50,7 +50,7 @@ public final class NativeDeviceAccessor {
     /**
      * Element 0 of {@code length} receives the file's size.
      *
-     * @param length an array that receives the length at index 0
+     * @param length an array whose element 0 receives the length
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code length} is null
      */
@@ -67,7 +67,7 @@ public final class NativeDeviceAccessor {
     /**
      * Element 0 of {@code position} receives the current position.
      *
-     * @param position an array that receives the position at index 0
+     * @param position an array whose element 0 receives the position
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code position} is null
      */
@@ -87,10 +87,10 @@ public final class NativeDeviceAccessor {
      *
      * @param offset the offset in bytes
      * @param count the count
-     * @param buffer the array of the buffer
-     * @param bytesRead an array that receives the bytes read at index 0
+     * @param buffer the bytes of the buffer
+     * @param bytesRead an array whose element 0 receives the bytes read, or null to skip it
      * @return 0 on success, -1 on any failure
-     * @throws NullPointerException if {@code buffer} or {@code bytesRead} is null
+     * @throws NullPointerException if {@code buffer} is null
      */
     public native int _readBytes(int offset, int count, byte[] buffer, int[] bytesRead);
 
@@ -99,7 +99,7 @@ public final class NativeDeviceAccessor {
      *
      * @param offset the offset in bytes
      * @param count the count
-     * @param buffer the array of the buffer
+     * @param buffer the bytes of the buffer
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code buffer} is null
      */
