@@ -790,7 +790,7 @@ public final class CalJNI {
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code path} or {@code name} is null
+     * @throws NullPointerException if {@code path} or {@code name} is null, or {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -804,6 +804,7 @@ public final class CalJNI {
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
+     * @throws NullPointerException if {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
     public static native int ZPCloseEA(int eaHandle);
@@ -820,7 +821,8 @@ public final class CalJNI {
      * @param amountRead an array whose element 0 receives how many bytes were read
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, 1 when
      *     more of it follows (both write the two arrays), else the client's code
-     * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null
+     * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null, or
+     *     {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
     public static native int ZPReadEA(int eaHandle, byte[] buffer, int offset, int size, int[] totalSize,
@@ -838,7 +840,7 @@ public final class CalJNI {
      * @param amountWritten an array whose element 0 receives the amount written
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null
+     * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null, or {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
     public static native int ZPWriteEA(int eaHandle, int totalSize, byte[] buffer, int offset, int size,
@@ -857,8 +859,10 @@ public final class CalJNI {
      * @param name receives the first attribute's name, appended
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code path} or {@code name} is null
-     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     * @throws NullPointerException if {@code path} or {@code name} is null, or {@code findBlock} or {@code
+     *     eaHandle} is 0
+     * @throws IllegalArgumentException if {@code findBlock} or {@code eaHandle} names no live native object of
+     *     its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPFindFirstEA(int conn, int dirHandle, String path, int nameSpace, int findBlock,
@@ -874,8 +878,9 @@ public final class CalJNI {
      * @param name receives the next attribute's name, appended
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code name} is null
-     * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
+     * @throws NullPointerException if {@code name} is null, or {@code findBlock} or {@code eaHandle} is 0
+     * @throws IllegalArgumentException if {@code findBlock} or {@code eaHandle} names no live native object of
+     *     its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPFindNextEA(int findBlock, int eaHandle, StringBuffer name);

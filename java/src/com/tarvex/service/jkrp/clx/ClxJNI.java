@@ -550,7 +550,8 @@ public final class ClxJNI {
      * @param conn the connection handle
      * @param objectName the bindery object's name
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param password the password; its local copy is wiped after the call
+     * @param password the password, converted to local text of at most 128 bytes; its local copy is wiped after
+     *     the call
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null
@@ -582,9 +583,10 @@ public final class ClxJNI {
      * <p>Client call: {@code ZPVerifyObjectPassword}.
      *
      * @param conn the connection handle
-     * @param objectName the object name
+     * @param objectName the object name, converted to local text of at most 48 bytes
      * @param objectType the object type, one of {@link com.tarvex.zephra.ObjectType}
-     * @param password the password; its local copy is wiped after the call
+     * @param password the password, converted to local text of at most 128 bytes; its local copy is wiped after
+     *     the call
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code password} is null

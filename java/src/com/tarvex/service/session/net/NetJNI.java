@@ -59,7 +59,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param attrName the attribute name
+     * @param attrName the attribute name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} is null
@@ -75,11 +75,11 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param value the value
+     * @param value the value: a native block, the int of a {@link com.tarvex.service.session.net.NetMemory}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} or {@code value} names no live native object of its
-     *     kind
+     *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSPutAttrVal(int unused, int context, int buffer, int syntaxId, int value);
     /**
@@ -120,7 +120,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param itemName the item name
+     * @param itemName the item name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code itemName} is null
@@ -128,14 +128,14 @@ public final class NetJNI {
      */
     public static native int ZPDSPutClassItem(int unused, int context, int buffer, String itemName);
     /**
-     * Puts a class name into a request buffer.
+     * Puts a class name into a request buffer, the way ZPDSPutClassItem puts a class item.
      *
      * <p>Client call: {@code ZPDSPutClassItem}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param className the class name
+     * @param className the class name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
@@ -143,14 +143,14 @@ public final class NetJNI {
      */
     public static native int ZPDSPutClassName(int unused, int context, int buffer, String className);
     /**
-     * Puts a syntax name into a request buffer.
+     * Puts a syntax name into a request buffer, the way ZPDSPutClassItem puts a class item.
      *
      * <p>Client call: {@code ZPDSPutClassItem}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param syntaxName the syntax name
+     * @param syntaxName the syntax name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code syntaxName} is null
@@ -177,12 +177,12 @@ public final class NetJNI {
      *
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
      * @param token the token
-     * @param value the value
+     * @param value the value: a native block, the int of a {@link com.tarvex.service.session.net.NetMemory}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code cursor} or {@code value} names no live native object of its
-     *     kind
+     *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSAddFilterToken(int cursor, int token, int value, int syntaxId);
     /**
@@ -241,10 +241,12 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param value the value, or null to skip it
+     * @param value a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
+     *     and {@code getSize()}) for the value, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code buffer} or {@code value} names no live native object of its
+     *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSGetAttrVal(int unused, int context, int buffer, int syntaxId, Object value);
     /**
@@ -438,7 +440,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param partitionRoot receives the partition root, appended
-     * @param replicaType the replica type
+     * @param replicaType an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the replica type
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code partitionRoot} or {@code replicaType} is null
@@ -456,7 +459,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param serverName receives the server name, appended
-     * @param partitionCount the partition count
+     * @param partitionCount an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the partition count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code serverName} or {@code partitionCount} is null
@@ -492,14 +496,15 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param start the start
-     * @param end the end
+     * @param start the start: an address inside a reply buffer, as {@code ZPDSGetPartitionExtInfoPtr} gives it
+     * @param end the end: an address inside a reply buffer, as {@code ZPDSGetPartitionExtInfoPtr} gives it
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param unread not read; any value
      * @param result an object holder ({@code setValue(Object)}, such as {@link
      *     com.tarvex.java.lang.ObjectBuffer}) that receives the result
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNHANDLED_CONTEXT_KEY}
+     *     for a context key or partition information type the bridge does not handle
      * @throws NullPointerException if {@code result} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -512,13 +517,16 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param dsiInfo the DSI information
+     * @param dsiInfo a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
+     *     and {@code getSize()}) for the DSI information
      * @param infoFlag the information flag
-     * @param result the result
+     * @param result a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
+     *     and {@code getSize()}) for the result
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code dsiInfo} or {@code result} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code dsiInfo} or {@code result} names no live native object of its
+     *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSGetDSIInfo(int unused, int context, Object dsiInfo, int infoFlag, Object result);
 
@@ -665,7 +673,7 @@ public final class NetJNI {
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
      *     directory name longer than 256 characters
      * @throws NullPointerException if {@code objectName} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code request} names no live native object of its kind
      */
     public static native int ZPDSAddObject(int unused, int context, String objectName, int unread,
             int moreIterations, int request);
@@ -684,7 +692,7 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code changes} names no live native object of its kind
      */
     public static native int ZPDSModifyObject(int unused, int context, String objectName, Object iterationHandle,
             int moreIterations, int changes);
@@ -696,7 +704,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param newDN the new DN
+     * @param newDN the new DN; at most 256 characters of it reach the client
      * @param deleteOldName the delete old name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -712,7 +720,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param newRDN the new RDN
+     * @param newRDN the new RDN; at most 256 characters of it reach the client
      * @param deleteOldName the delete old name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -779,11 +787,12 @@ public final class NetJNI {
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param size the size in bytes
-     * @param data the data
+     * @param data the data: a native block, the int of a {@link com.tarvex.service.session.net.NetMemory}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code data} names no live native object of its kind, or a native
+     *     block is too small for what the client reads or writes in it
      */
     public static native int ZPDSRestoreObject(int unused, int context, String objectName, Object iterationHandle,
             int moreIterations, int size, int data);
@@ -836,11 +845,12 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param info the information
+     * @param info a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
+     *     and {@code getSize()}) for the information
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code info} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code info} names no live native object of its kind
      */
     public static native int ZPDSReadObjectDSIInfo(int unused, int context, String objectName, Object info);
     /**
@@ -933,14 +943,15 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param timeStamp the time stamp
+     * @param timeStamp the time stamp: a native block, the int of a {@link
+     *     com.tarvex.service.session.net.NetMemory} (0: none)
      * @param onlyContainers the only containers
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
      *     {@code iterationHandle} or {@code reply} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code timeStamp} names no live native object of its kind
      */
     public static native int ZPDSExtSyncList(int unused, int context, String objectName, String className,
             String subordinateName, Object iterationHandle, int timeStamp, boolean onlyContainers, byte[] reply);
@@ -1159,7 +1170,8 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code syntaxNames} or {@code reply} names no live native object of
+     *     its kind
      */
     public static native int ZPDSReadSyntaxes(int unused, int context, int infoType, int allSyntaxes,
             int syntaxNames, Object iterationHandle, int reply);
@@ -1220,7 +1232,7 @@ public final class NetJNI {
      *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code iterationHandle} is
      *     null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code request} names no live native object of its kind
      */
     public static native int ZPDSAddPartition(int unused, int context, String server, String partitionRoot,
             Object iterationHandle, int moreIterations, int request);
@@ -1476,7 +1488,7 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} or {@code definition} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code classItems} names no live native object of its kind
      */
     public static native int ZPDSDefineClass(int unused, int context, String className, Object definition,
             int classItems);
@@ -1493,7 +1505,7 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code optionalAttrs} names no live native object of its kind
      */
     public static native int ZPDSModifyClassDef(int unused, int context, String className, int optionalAttrs);
 
@@ -1787,8 +1799,7 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code value} or {@code reply} names no live native object of its
-     *     kind
+     * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrGetNext(int iterator, int count, int value, Object iterationHandle, int reply);
@@ -1808,8 +1819,7 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
-     * @throws IllegalArgumentException if {@code value} or {@code reply} names no live native object of its
-     *     kind
+     * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native int ZPDSItrGetPrev(int iterator, int count, int value, Object iterationHandle, int reply);
@@ -1934,7 +1944,8 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
      *     directory reply shorter than its own counts say
-     * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind, or a native
+     *     block is too small for what the client reads or writes in it
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
