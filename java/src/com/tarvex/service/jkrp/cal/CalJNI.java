@@ -488,6 +488,7 @@ public final class CalJNI {
      */
     public static native int ZPGetNSEntryInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int searchAttributes, int infoMask, Object entryInfo);
+
     /**
      * One step of a scan; path is the directory, a separator and the pattern; -1 in searchDirNumber starts it.
      *
@@ -514,6 +515,7 @@ public final class CalJNI {
      */
     public static native int ZPScanNSEntryInfo(int conn, int dirHandle, int nameSpace, int searchAttributes,
             int[] volNumber, int[] dirNumber, int[] searchDirNumber, String path, int infoMask, Object entryInfo);
+
     /**
      * The name spaces loaded on a volume; element 0 receives a new array of their numbers.
      *
@@ -529,6 +531,7 @@ public final class CalJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetNSLoadedList(int conn, int volume, int[][] nameSpaces);
+
     /**
      * Opens or creates a file or directory in a name space; element 0 of {@code fileHandle} receives the file
      * handle.
@@ -551,6 +554,7 @@ public final class CalJNI {
      */
     public static native int ZPOpenCreateNSEntry(int conn, int dirHandle, String path, int nameSpace,
             int openCreateMode, int searchAttributes, int createAttributes, int accessRights, int[] fileHandle);
+
     /**
      * Opens or creates a file or directory, or one of its data streams, in a name space; element 0 of {@code
      * fileHandle} receives the file handle.
@@ -574,6 +578,7 @@ public final class CalJNI {
      */
     public static native int ZPOpenNSEntry(int conn, int dirHandle, int nameSpace, int dataStream, String path,
             int openCreateMode, int searchAttributes, int createAttributes, int accessRights, int[] fileHandle);
+
     /**
      * Deletes a file or directory in a name space.
      *
@@ -591,6 +596,7 @@ public final class CalJNI {
      */
     public static native int ZPDeleteNSEntry(int conn, int dirHandle, String path, int nameSpace,
             int searchAttributes);
+
     /**
      * Renames a file or directory within its directory in a name space.
      *
@@ -611,6 +617,7 @@ public final class CalJNI {
      */
     public static native int ZPNSRename(int conn, int dirHandle, int nameSpace, String oldName, boolean oldIsFile,
             String newName, boolean convertName);
+
     /**
      * Not available: always -1.
      *
@@ -620,6 +627,7 @@ public final class CalJNI {
      * @return always -1, with no exception
      */
     public static native int ZPGetNSInfo(int conn, int volume, int nameSpace);
+
     /**
      * data: at least 256 bytes.
      *
@@ -640,6 +648,7 @@ public final class CalJNI {
      */
     public static native int ZPReadNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int infoMask, byte[] data);
+
     /**
      * data: at least 256 bytes.
      *
@@ -660,6 +669,7 @@ public final class CalJNI {
      */
     public static native int ZPWriteNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int infoMask, byte[] data);
+
     /**
      * state: 16 bytes; data: at least 256 bytes.
      *
@@ -683,6 +693,7 @@ public final class CalJNI {
      */
     public static native int ZPReadExtendedNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int extendedMask, byte[] state, int[] dataLength, byte[] data);
+
     /**
      * state: 16 bytes; dataLength[0] bytes of data from offset are written.
      *
@@ -707,6 +718,7 @@ public final class CalJNI {
      */
     public static native int ZPWriteExtendedNSInfo(int conn, int dirHandle, String path, int srcNameSpace,
             int dstNameSpace, int extendedMask, byte[] state, int[] dataLength, byte[] data, int offset);
+
     /**
      * Sets the DOS information of a file or directory, the fields the modify mask selects.
      *
@@ -726,6 +738,7 @@ public final class CalJNI {
      */
     public static native int ZPSetNSEntryDOSInfo(int conn, int dirHandle, String path, int nameSpace,
             int searchAttributes, int modifyMask, Object dosInfo);
+
     /**
      * Allocates a temporary directory handle on a path; element 0 of {@code handle} receives it.
      *
@@ -744,6 +757,7 @@ public final class CalJNI {
      */
     public static native int ZPAllocTempNSDirHandle(int conn, int dirHandle, String path, int nameSpace,
             int newHandleNameSpace, int[] handle);
+
     /**
      * Gives a directory handle back to the server.
      *
@@ -763,12 +777,14 @@ public final class CalJNI {
      * @return the int of the block, or 0 when it cannot be had
      */
     public static native int allocEAHandle();
+
     /**
      * A 536-byte find block; 0 when it cannot be had. Free it with freePtr.
      *
      * @return the int of the block, or 0 when it cannot be had
      */
     public static native int allocEAFFStruct();
+
     /**
      * Frees a block of allocEAHandle or allocEAFFStruct; 0 does nothing. A block freed already,
      * or an int that names none, is never freed: IllegalArgumentException.
@@ -777,6 +793,7 @@ public final class CalJNI {
      * @throws IllegalArgumentException if {@code block} names no live native object of its kind
      */
     public static native void freePtr(int block);
+
     /**
      * Opens an extended attribute of a file or directory into an attribute handle block.
      *
@@ -796,6 +813,7 @@ public final class CalJNI {
      */
     public static native int ZPOpenEA(int conn, int dirHandle, String path, String name, int nameSpace,
             int eaHandle);
+
     /**
      * Closes the extended attribute of an attribute handle block.
      *
@@ -808,6 +826,7 @@ public final class CalJNI {
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
     public static native int ZPCloseEA(int eaHandle);
+
     /**
      * Reads up to size bytes into buffer from offset; 1 means more follows.
      *
@@ -827,6 +846,7 @@ public final class CalJNI {
      */
     public static native int ZPReadEA(int eaHandle, byte[] buffer, int offset, int size, int[] totalSize,
             int[] amountRead);
+
     /**
      * Writes size bytes from buffer at offset as the next piece of a totalSize-byte value.
      *
@@ -845,6 +865,7 @@ public final class CalJNI {
      */
     public static native int ZPWriteEA(int eaHandle, int totalSize, byte[] buffer, int offset, int size,
             int[] amountWritten);
+
     /**
      * The name of the first extended attribute of a file or directory, with a find block to go on from.
      *
@@ -867,6 +888,7 @@ public final class CalJNI {
      */
     public static native int ZPFindFirstEA(int conn, int dirHandle, String path, int nameSpace, int findBlock,
             int eaHandle, StringBuffer name);
+
     /**
      * The name of the next extended attribute of a find block.
      *
@@ -904,6 +926,7 @@ public final class CalJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanForTrustees(int conn, int dirHandle, String path, int nameSpace, Object scan);
+
     /**
      * Adds an object as a trustee of a file or directory, with its rights.
      *
@@ -922,6 +945,7 @@ public final class CalJNI {
      */
     public static native int ZPAddTrustee(int conn, int dirHandle, String path, int nameSpace, int objectId,
             int rights);
+
     /**
      * Removes an object as a trustee of a file or directory.
      *
@@ -938,6 +962,7 @@ public final class CalJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDeleteTrustee(int conn, int dirHandle, String path, int nameSpace, int objectId);
+
     /**
      * The caller's effective rights to a file or directory; element 0 of {@code rights} receives them.
      *
@@ -955,6 +980,7 @@ public final class CalJNI {
      */
     public static native int ZPGetEffectiveRights(int conn, int dirHandle, String path, int nameSpace,
             int[] rights);
+
     /**
      * An object's effective rights to a file or directory; element 0 of {@code rights} receives them.
      *
@@ -974,6 +1000,7 @@ public final class CalJNI {
      */
     public static native int ZPGetObjectEffectiveRights(int conn, int objectId, int dirHandle, String path,
             int nameSpace, int[] rights);
+
     /**
      * One path where the object is a trustee, spelled in nameSpace; rights may be null.
      *
@@ -1292,6 +1319,7 @@ public final class CalJNI {
      */
     public static native int ZPScanForDeletedFiles(int conn, int dirHandle, int[] iterHandle, int[] volume,
             int[] dirBase, Object deletedFile);
+
     /**
      * Purges a deleted file, found by a salvage scan, for good.
      *
@@ -1310,6 +1338,7 @@ public final class CalJNI {
      */
     public static native int ZPPurgeDeletedFile(int conn, int dirHandle, int iterHandle, int volume, int dirBase,
             String name);
+
     /**
      * Recovers a deleted file, found by a salvage scan, under a new name.
      *

@@ -26,6 +26,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSAllocBuf(int size, Object buffer);
+
     /**
      * Frees a directory buffer; its int handle is dead afterwards.
      *
@@ -37,6 +38,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSFreeBuf(int buffer);
+
     /**
      * Prepares a request buffer for an operation.
      *
@@ -51,6 +53,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSInitBuf(int unused, int context, int operation, int buffer);
+
     /**
      * Puts an attribute name into a request buffer.
      *
@@ -66,6 +69,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSPutAttrName(int unused, int context, int buffer, String attrName);
+
     /**
      * Puts an attribute value, held in a native memory block, into a request buffer.
      *
@@ -82,6 +86,7 @@ public final class NetJNI {
      *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSPutAttrVal(int unused, int context, int buffer, int syntaxId, int value);
+
     /**
      * Puts a change (add, remove, clear an attribute or value) on an attribute into a modify request buffer.
      *
@@ -98,6 +103,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSPutChange(int unused, int context, int buffer, int changeType, String attrName);
+
     /**
      * Begins the next list of class items (super classes, containment, naming, mandatory, optional) in a class
      * definition buffer.
@@ -112,6 +118,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSBeginClassItem(int unused, int context, int buffer);
+
     /**
      * Puts a class item name into the current list of a class definition buffer.
      *
@@ -127,6 +134,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSPutClassItem(int unused, int context, int buffer, String itemName);
+
     /**
      * Puts a class name into a request buffer, the way ZPDSPutClassItem puts a class item.
      *
@@ -142,6 +150,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSPutClassName(int unused, int context, int buffer, String className);
+
     /**
      * Puts a syntax name into a request buffer, the way ZPDSPutClassItem puts a class item.
      *
@@ -157,6 +166,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSPutSyntaxName(int unused, int context, int buffer, String syntaxName);
+
     /**
      * Allocates a search filter; the holder receives the int of its cursor.
      *
@@ -170,6 +180,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSAllocFilter(Object cursor);
+
     /**
      * Adds a token (an operator, an attribute name or a value held in native memory) at the filter cursor.
      *
@@ -185,6 +196,7 @@ public final class NetJNI {
      *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSAddFilterToken(int cursor, int token, int value, int syntaxId);
+
     /**
      * Puts the filter of a cursor into a search request buffer and frees the filter.
      *
@@ -201,6 +213,7 @@ public final class NetJNI {
      *     kind
      */
     public static native int ZPDSPutFilter(int unused, int context, int buffer, int cursor, int freeValue);
+
     /**
      * The size in bytes of the next attribute value in a reply buffer.
      *
@@ -218,6 +231,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSComputeAttrValSize(int unused, int context, int buffer, int syntaxId, Object size);
+
     /**
      * The number of attributes in a reply buffer, or of the current object.
      *
@@ -226,12 +240,14 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param count the count
+     * @param count an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetAttrCount(int unused, int context, int buffer, Object count);
+
     /**
      * Reads the next attribute value of a reply buffer into a new native memory block.
      *
@@ -249,6 +265,7 @@ public final class NetJNI {
      *     kind, or a native block is too small for what the client reads or writes in it
      */
     public static native int ZPDSGetAttrVal(int unused, int context, int buffer, int syntaxId, Object value);
+
     /**
      * Ends a continued operation early and releases its iteration handle.
      *
@@ -272,12 +289,14 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param count the count
+     * @param count an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetObjectCount(int unused, int context, int buffer, Object count);
+
     /**
      * The next object of a reply buffer: its name, its attribute count and its entry information.
      *
@@ -298,6 +317,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetObjectName(int unused, int context, int buffer, StringBuffer name,
             Object attrCount, Object info);
+
     /**
      * The next attribute of a reply buffer: its name, its value count and its syntax.
      *
@@ -319,6 +339,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetAttrName(int unused, int context, int buffer, StringBuffer name,
             Object valueCount, Object syntaxId);
+
     /**
      * The next attribute definition of a reply buffer: its name and definition.
      *
@@ -338,6 +359,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSGetAttrDef(int unused, int context, int buffer, StringBuffer name, Object def);
+
     /**
      * The number of class definitions in a reply buffer.
      *
@@ -346,12 +368,14 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param count the count
+     * @param count an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetClassDefCount(int unused, int context, int buffer, Object count);
+
     /**
      * The next class definition of a reply buffer: its name and definition.
      *
@@ -370,6 +394,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSGetClassDef(int unused, int context, int buffer, StringBuffer name, Object def);
+
     /**
      * The number of items in the current list of a class definition in a reply buffer.
      *
@@ -378,12 +403,14 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param count the count
+     * @param count an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetClassItemCount(int unused, int context, int buffer, Object count);
+
     /**
      * The next class item name of a reply buffer.
      *
@@ -400,6 +427,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSGetClassItem(int unused, int context, int buffer, StringBuffer name);
+
     /**
      * The number of syntax definitions in a reply buffer.
      *
@@ -408,12 +436,14 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param count the count
+     * @param count an integer holder ({@code setValue(int)}, such as {@link
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
      */
     public static native int ZPDSGetSyntaxCount(int unused, int context, int buffer, Object count);
+
     /**
      * The next syntax definition of a reply buffer: its name and definition.
      *
@@ -431,6 +461,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSGetSyntaxDef(int unused, int context, int buffer, StringBuffer name, Object def);
+
     /**
      * The next partition of a reply buffer: its root and the replica type.
      *
@@ -450,6 +481,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetPartitionInfo(int unused, int context, int buffer, StringBuffer partitionRoot,
             Object replicaType);
+
     /**
      * The server name of a partition-list reply buffer and its partition count.
      *
@@ -469,6 +501,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetServerName(int unused, int context, int buffer, StringBuffer serverName,
             Object partitionCount);
+
     /**
      * The start and end addresses of the next partition's extended information in a reply buffer.
      *
@@ -489,6 +522,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetPartitionExtInfoPtr(int unused, int context, int buffer, Object start,
             Object end);
+
     /**
      * One piece of a partition's extended information, between the addresses of ZPDSGetPartitionExtInfoPtr.
      *
@@ -510,6 +544,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetPartitionExtInfo(int unused, int context, int start, int end, int infoType,
             int unread, Object result);
+
     /**
      * One piece of an object's DSI information, out of a native memory block read by ZPDSReadObjectDSIInfo.
      *
@@ -546,6 +581,7 @@ public final class NetJNI {
      * @throws NullPointerException if {@code serverName} or {@code conn} is null
      */
     public static native int ZPDSOpenConnToArborServer(int unused, int context, String serverName, Object conn);
+
     /**
      * The distinguished name the context is logged in as.
      *
@@ -560,6 +596,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSWhoami(int unused, int context, StringBuffer name);
+
     /**
      * The distinguished name of the server of a connection.
      *
@@ -575,6 +612,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSGetServerDN(int unused, int context, int conn, StringBuffer name);
+
     /**
      * The network addresses of the server of a connection, into a reply buffer.
      *
@@ -592,6 +630,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
     public static native int ZPDSGetServerAddresses(int unused, int context, int conn, Object count, int reply);
+
     /**
      * The distinguished name of an object ID on a server.
      *
@@ -608,6 +647,7 @@ public final class NetJNI {
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPDSMapIDToName(int unused, int context, int conn, int objectId, StringBuffer name);
+
     /**
      * The object ID of a distinguished name on a server.
      *
@@ -624,6 +664,7 @@ public final class NetJNI {
      * @throws NullPointerException if {@code objectName} or {@code objectId} is null
      */
     public static native int ZPDSMapNameToID(int unused, int context, int conn, String objectName, Object objectId);
+
     /**
      * The audit object ID of an object, with its connection.
      *
@@ -642,6 +683,7 @@ public final class NetJNI {
      */
     public static native int ZPDSAuditGetObjectID(int unused, int context, String objectName, Object first,
             Object auditId);
+
     /**
      * The root of the partition that holds an object.
      *
@@ -658,6 +700,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetPartitionRoot(int unused, int context, String objectName,
             StringBuffer partitionRoot);
+
     /**
      * Adds an object with the attributes of a request buffer.
      *
@@ -677,6 +720,7 @@ public final class NetJNI {
      */
     public static native int ZPDSAddObject(int unused, int context, String objectName, int unread,
             int moreIterations, int request);
+
     /**
      * Modifies an object's attributes with the changes of a request buffer.
      *
@@ -696,6 +740,7 @@ public final class NetJNI {
      */
     public static native int ZPDSModifyObject(int unused, int context, String objectName, Object iterationHandle,
             int moreIterations, int changes);
+
     /**
      * Renames or moves an object to a new distinguished name.
      *
@@ -712,6 +757,7 @@ public final class NetJNI {
      */
     public static native int ZPDSModifyDN(int unused, int context, String objectName, String newDN,
             int deleteOldName);
+
     /**
      * Renames an object within its container.
      *
@@ -728,6 +774,7 @@ public final class NetJNI {
      */
     public static native int ZPDSModifyRDN(int unused, int context, String objectName, String newRDN,
             int deleteOldName);
+
     /**
      * Moves an object to another container, with a new relative name.
      *
@@ -744,6 +791,7 @@ public final class NetJNI {
      */
     public static native int ZPDSMoveObject(int unused, int context, String objectName, String destParentName,
             String destRDN);
+
     /**
      * Removes an object.
      *
@@ -757,6 +805,7 @@ public final class NetJNI {
      * @throws NullPointerException if {@code objectName} is null
      */
     public static native int ZPDSRemoveObject(int unused, int context, String objectName);
+
     /**
      * Backs up an object into a reply buffer, continued through the iteration handle.
      *
@@ -775,6 +824,7 @@ public final class NetJNI {
      */
     public static native int ZPDSBackupObject(int unused, int context, String objectName, Object iterationHandle,
             int reply);
+
     /**
      * Restores an object from backup data held in a native memory block.
      *
@@ -796,6 +846,7 @@ public final class NetJNI {
      */
     public static native int ZPDSRestoreObject(int unused, int context, String objectName, Object iterationHandle,
             int moreIterations, int size, int data);
+
     /**
      * Reads an object's attributes (names, or names and values) into a reply buffer, continued through the
      * iteration handle.
@@ -820,6 +871,7 @@ public final class NetJNI {
      */
     public static native int ZPDSRead(int unused, int context, String objectName, int infoType, int allAttrs,
             int attrNames, Object iterationHandle, int reply);
+
     /**
      * An object's distinguished name and entry information.
      *
@@ -837,6 +889,7 @@ public final class NetJNI {
      */
     public static native int ZPDSReadObjectInfo(int unused, int context, String objectName,
             StringBuffer distinguishedName, Object info);
+
     /**
      * An object's DSI information into a native memory block.
      *
@@ -853,6 +906,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code info} names no live native object of its kind
      */
     public static native int ZPDSReadObjectDSIInfo(int unused, int context, String objectName, Object info);
+
     /**
      * Compares an attribute value of a request buffer with an object's values.
      *
@@ -870,6 +924,7 @@ public final class NetJNI {
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
      */
     public static native int ZPDSCompare(int unused, int context, String objectName, int buffer, Object matched);
+
     /**
      * Lists the subordinates of an object into a Java reply array, continued through the iteration handle.
      *
@@ -888,6 +943,7 @@ public final class NetJNI {
      */
     public static native int ZPDSList(int unused, int context, String objectName, Object iterationHandle,
             byte[] reply);
+
     /**
      * Lists the container subordinates of an object into a Java reply array, continued through the iteration
      * handle.
@@ -907,6 +963,7 @@ public final class NetJNI {
      */
     public static native int ZPDSListContainers(int unused, int context, String objectName, Object iterationHandle,
             byte[] reply);
+
     /**
      * Lists the subordinates of an object of a class and name into a Java reply array, continued through the
      * iteration handle.
@@ -929,6 +986,7 @@ public final class NetJNI {
      */
     public static native int ZPDSListByClassAndName(int unused, int context, String objectName, String className,
             String subordinateName, Object iterationHandle, byte[] reply);
+
     /**
      * Lists the subordinates of an object changed since a time stamp into a Java reply array, continued through
      * the iteration handle.
@@ -955,6 +1013,7 @@ public final class NetJNI {
      */
     public static native int ZPDSExtSyncList(int unused, int context, String objectName, String className,
             String subordinateName, Object iterationHandle, int timeStamp, boolean onlyContainers, byte[] reply);
+
     /**
      * Searches below an object with a filter and reads the matching objects into a reply buffer, continued
      * through the iteration handle.
@@ -987,6 +1046,7 @@ public final class NetJNI {
     public static native int ZPDSSearch(int unused, int context, String baseObjectName, int scope,
             int searchAliases, int filter, int infoType, int allAttrs, int attrNames, Object iterationHandle,
             int countObjectsToSearch, Object countObjectsSearched, int reply);
+
     /**
      * The rights a subject has to an attribute of an object.
      *
@@ -1006,6 +1066,7 @@ public final class NetJNI {
      */
     public static native int ZPDSGetEffectiveRights(int unused, int context, String subjectName, String objectName,
             String attrName, Object rights);
+
     /**
      * The rights a subject has to each attribute of an object, into a reply buffer.
      *
@@ -1030,6 +1091,7 @@ public final class NetJNI {
      */
     public static native int ZPDSListAttrsEffectiveRights(int unused, int context, String objectName,
             String subjectName, int allAttrs, int attrNames, Object iterationHandle, int reply);
+
     /**
      * Opens a stream attribute of an object as a file handle.
      *
