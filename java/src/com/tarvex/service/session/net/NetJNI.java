@@ -1657,24 +1657,24 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param baseObjectName the base object name; at most 256 characters of it reach the client
-     * @param value1 the value1
-     * @param value2 the value2
-     * @param value3 the value3
-     * @param value4 the value4
-     * @param value5 the value5
-     * @param value6 the value6
-     * @param value7 the value7
-     * @param firstName the first name; at most 32 characters of it reach the client
-     * @param secondName the second name; at most 100 characters of it reach the client
-     * @param value8 the value8
-     * @param value9 the value9
-     * @param iterator an array whose element 0 holds the iterator
+     * @param baseObjectName the base object name, at most 256 characters
+     * @param value1 the first of the seven values the client takes after the base name, passed as it is
+     * @param value2 the second of the seven values the client takes after the base name, passed as it is
+     * @param value3 the third of the seven values the client takes after the base name, passed as it is
+     * @param value4 the fourth of the seven values the client takes after the base name, passed as it is
+     * @param value5 the fifth of the seven values the client takes after the base name, passed as it is
+     * @param value6 the sixth of the seven values the client takes after the base name, passed as it is
+     * @param value7 the seventh of the seven values the client takes after the base name, passed as it is
+     * @param firstName the first optional name, or null; at most 32 characters of it reach the client
+     * @param secondName the second optional name, or null; at most 100 characters of it reach the client
+     * @param value8 the first of the two values the client takes after the names, passed as it is
+     * @param value9 the second of the two values the client takes after the names, passed as it is
+     * @param iterator an array whose element 0 receives the new iterator, -1 when none was made; written also
+     *     on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
      *     directory name longer than 256 characters
-     * @throws NullPointerException if {@code baseObjectName} or {@code firstName} or {@code secondName} or
-     *     {@code iterator} is null
+     * @throws NullPointerException if {@code baseObjectName} or {@code iterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1689,17 +1689,17 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param objectName the object name; at most 256 characters of it reach the client
-     * @param className the class name; at most 32 characters of it reach the client
-     * @param subordinateName the subordinate name; at most 256 characters of it reach the client
-     * @param value1 the value1
-     * @param value2 the value2
-     * @param iterator an array whose element 0 holds the iterator
+     * @param objectName the object name, at most 256 characters
+     * @param className the class name, or null; at most 32 characters of it reach the client
+     * @param subordinateName the subordinate name, or null; at most 256 characters of it reach the client
+     * @param value1 the first of the two values the client takes after the names, passed as it is
+     * @param value2 the second of the two values the client takes after the names, passed as it is
+     * @param iterator an array whose element 0 receives the new iterator, -1 when none was made; written also
+     *     on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
      *     directory name longer than 256 characters
-     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
-     *     {@code iterator} is null
+     * @throws NullPointerException if {@code objectName} or {@code iterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1724,7 +1724,7 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrClone}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param newIterator an array whose element 0 receives the new iterator
+     * @param newIterator an array whose element 0 receives the new iterator, -1 when none was made
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code newIterator} is null
@@ -1739,7 +1739,7 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrAtFirst}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @return true when the low byte of the client's result is not 0; false also when the function is absent
+     * @return true when the low byte of the client's result is not 0
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native boolean ZPDSItrAtFirst(int iterator);
@@ -1750,7 +1750,7 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrAtEOF}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @return true when the low byte of the client's result is not 0; false also when the function is absent
+     * @return true when the low byte of the client's result is not 0
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
     public static native boolean ZPDSItrAtEOF(int iterator);
@@ -1761,8 +1761,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetInfo}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param firstFlag an array whose element 0 holds the first flag
-     * @param secondFlag an array whose element 0 holds the second flag
+     * @param firstFlag an array whose element 0 receives the first flag
+     * @param secondFlag an array whose element 0 receives the second flag
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code firstFlag} or {@code secondFlag} is null
@@ -1777,8 +1777,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetPosition}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param position an array whose element 0 receives the position
-     * @param value the value
+     * @param position an array whose element 0 receives the position, whatever the code
+     * @param value the client's third argument, passed as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code position} is null
@@ -1792,8 +1792,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrSetPosition}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param position the position
-     * @param value the value
+     * @param position the position, as {@code ZPDSItrGetPosition} gives it
+     * @param value the client's third argument, passed as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1806,8 +1806,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrSetPositionFromIterator}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param source the source
-     * @param value the value
+     * @param source the iterator whose position to take
+     * @param value the client's third argument, passed as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1821,8 +1821,8 @@ public final class NetJNI {
      *
      * @param iterator the iterator, an int from one of the iterator creators
      * @param attrName the attribute name; at most 32 characters of it reach the client
-     * @param value the value; at most 256 characters of it reach the client
-     * @param option the option
+     * @param value the start of the value to find; at most 256 characters of it reach the client
+     * @param option the client's last argument, passed as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} or {@code value} is null
@@ -1836,9 +1836,9 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrSkip}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param count the count
-     * @param value the value
-     * @param skipped an array whose element 0 receives the skipped
+     * @param count how many entries to skip
+     * @param value the client's third argument, passed as it is
+     * @param skipped an array whose element 0 receives how many were skipped, whatever the code
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code skipped} is null
@@ -1852,8 +1852,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetNext}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param count the count
-     * @param value the value
+     * @param count how many entries to read
+     * @param value the client's third argument, passed as it is
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -1872,8 +1872,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrGetPrev}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param count the count
-     * @param value the value
+     * @param count how many entries to read
+     * @param value the client's third argument, passed as it is
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -1910,10 +1910,10 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSItrCount}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
-     * @param value1 the value1
-     * @param value2 the value2
-     * @param value3 the value3
-     * @param count an array whose element 0 receives the count
+     * @param value1 the first of the three values the client takes, passed as it is
+     * @param value2 the second of the three values the client takes, passed as it is
+     * @param value3 the third of the three values the client takes, passed as it is
+     * @param count an array whose element 0 receives the count (0 when none was given), whatever the code
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code count} is null
