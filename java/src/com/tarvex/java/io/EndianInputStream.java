@@ -13,16 +13,16 @@ public class EndianInputStream extends InputStream {
     private int position;
 
     /**
-     * An EndianInputStream of the given values.
+     * A stream over the bytes, at position 0.
      *
-     * @param buffer the buffer
+     * @param buffer the bytes to read; not copied
      */
     public EndianInputStream(byte[] buffer) {
         this.buffer = buffer;
     }
 
     /**
-     * The position.
+     * The index of the next byte to read.
      *
      * @return the position
      */
@@ -31,9 +31,9 @@ public class EndianInputStream extends InputStream {
     }
 
     /**
-     * Sets the position.
+     * Moves to another byte.
      *
-     * @param position the position
+     * @param position the index of the next byte to read
      */
     public void setPosition(int position) {
         this.position = position;
@@ -61,12 +61,12 @@ public class EndianInputStream extends InputStream {
     /**
      * The zero-terminated UTF-16 text at the byte offset.
      *
-     * @param buffer the bytes of the buffer
-     * @param offset the offset in bytes
+     * @param buffer the bytes
+     * @param offset the index of the text's first byte
      * @return the little-endian UTF-16 text from {@code offset} up to its first zero unit or the end of the
      *     array
      * @throws NullPointerException if {@code buffer} is null
-     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws ArrayIndexOutOfBoundsException if {@code offset} is outside the array
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native String getString(byte[] buffer, int offset);
@@ -75,7 +75,7 @@ public class EndianInputStream extends InputStream {
      * A byte length (readLoHiInt) followed by that many bytes of UTF-16 text.
      *
      * @return the text of the length {@code readLoHiInt()} reads, taken from the stream's position
-     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws ArrayIndexOutOfBoundsException if the text runs past the end of the buffer
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public native String readLoHiString();

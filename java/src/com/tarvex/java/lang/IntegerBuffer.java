@@ -6,14 +6,14 @@ package com.tarvex.java.lang;
 public class IntegerBuffer {
     private int value;
 
-    /** An empty record; the natives fill its fields. */
+    /** A holder of 0, for a native to fill. */
     public IntegerBuffer() {
     }
 
     /**
-     * An IntegerBuffer of the given values.
+     * A holder of the value.
      *
-     * @param value the value
+     * @param value the value to start with
      */
     public IntegerBuffer(int value) {
         this.value = value;

@@ -6,14 +6,14 @@ package com.tarvex.java.lang;
 public class ObjectBuffer {
     private Object value;
 
-    /** An empty record; the natives fill its fields. */
+    /** A holder of null, for a native to fill. */
     public ObjectBuffer() {
     }
 
     /**
-     * An ObjectBuffer of the given values.
+     * A holder of the value.
      *
-     * @param value the value
+     * @param value the value to start with
      */
     public ObjectBuffer(Object value) {
         this.value = value;

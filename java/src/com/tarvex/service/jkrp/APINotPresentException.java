@@ -8,9 +8,9 @@ public class APINotPresentException extends RuntimeException {
     private static final long serialVersionUID = 1L;
 
     /**
-     * An APINotPresentException of the given values.
+     * An exception naming the missing function.
      *
-     * @param functionName the function name
+     * @param functionName the client function's name
      */
     public APINotPresentException(String functionName) {
         super(functionName);

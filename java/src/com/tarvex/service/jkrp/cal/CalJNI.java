@@ -790,7 +790,8 @@ public final class CalJNI {
      * or an int that names none, is never freed: IllegalArgumentException.
      *
      * @param block the block, an int from {@link #allocEAHandle()} or {@link #allocEAFFStruct()}, or 0
-     * @throws IllegalArgumentException if {@code block} names no live native object of its kind
+     * @throws IllegalArgumentException if {@code block} names no live block of {@link #allocEAHandle()} or
+     *     {@link #allocEAFFStruct()}
      */
     public static native void freePtr(int block);
 

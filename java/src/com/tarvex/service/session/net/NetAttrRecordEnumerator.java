@@ -14,7 +14,6 @@ public class NetAttrRecordEnumerator {
     /**
      * Builds the native cache of record and value classes and stores it in sNetAttrRecord.
      *
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native void initialize();

@@ -14,7 +14,6 @@ public class NetEntryInfoEnumerator {
     /**
      * Builds the native cache of the entry record class and stores it in sNetEntryInfo.
      *
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native void initialize();

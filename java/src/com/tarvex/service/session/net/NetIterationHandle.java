@@ -10,9 +10,9 @@ public class NetIterationHandle {
     }
 
     /**
-     * A NetIterationHandle of the given values.
+     * A record holding the iteration handle.
      *
-     * @param handle the handle
+     * @param handle the iteration handle, -1 to start
      */
     public NetIterationHandle(int handle) {
         this.handle = handle;

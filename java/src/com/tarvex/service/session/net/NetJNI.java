@@ -79,7 +79,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param value the value: a native block, the int of a {@link com.tarvex.service.session.net.NetMemory}
+     * @param value the value record: a native block, the int of a {@link NetMemory}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} or {@code value} names no live native object of its
@@ -95,7 +95,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
-     * @param changeType the change type
+     * @param changeType the kind of change, passed to the client as it is
      * @param attrName the attribute name; at most 256 characters of it reach the client
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -187,8 +187,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSAddFilterToken}.
      *
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
-     * @param token the token
-     * @param value the value: a native block, the int of a {@link com.tarvex.service.session.net.NetMemory}
+     * @param token the token, passed to the client as it is
+     * @param value the token's value: a native block, the int of a {@link NetMemory} (0: none)
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -206,7 +206,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
-     * @param freeValue the free value
+     * @param freeValue the client's value-freeing argument, passed as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} or {@code cursor} names no live native object of its
@@ -308,7 +308,7 @@ public final class NetJNI {
      * @param name receives the name, appended
      * @param attrCount an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the attribute count
-     * @param info the information
+     * @param info a record whose fields receive the entry information on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code attrCount} or {@code info} is null
@@ -535,7 +535,7 @@ public final class NetJNI {
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param unread not read; any value
      * @param result an object holder ({@code setValue(Object)}, such as {@link
-     *     com.tarvex.java.lang.ObjectBuffer}) that receives the result
+     *     com.tarvex.java.lang.ObjectBuffer}) that receives the piece
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#UNHANDLED_CONTEXT_KEY}
      *     for a context key or partition information type the bridge does not handle
@@ -552,11 +552,9 @@ public final class NetJNI {
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param dsiInfo a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
-     *     and {@code getSize()}) for the DSI information
-     * @param infoFlag the information flag
-     * @param result a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
-     *     and {@code getSize()}) for the result
+     * @param dsiInfo the {@link NetMemory} block that {@code ZPDSReadObjectDSIInfo} filled
+     * @param infoFlag which piece of the DSI information to take
+     * @param result a {@link NetMemory} block that receives the piece; it must hold the piece's size
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code dsiInfo} or {@code result} is null
@@ -674,9 +672,8 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param first an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the first
-     * @param auditId an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the audit ID
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives the first value the client gives
+     * @param auditId an integer holder that receives the audit ID
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code first} or {@code auditId} is null
@@ -711,7 +708,7 @@ public final class NetJNI {
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param unread not read; any value
      * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
-     * @param request the request
+     * @param request the request buffer of the attributes, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
      *     directory name longer than 256 characters
@@ -732,7 +729,7 @@ public final class NetJNI {
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
-     * @param changes the changes
+     * @param changes the request buffer of the changes, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
@@ -750,7 +747,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param newDN the new DN; at most 256 characters of it reach the client
-     * @param deleteOldName the delete old name
+     * @param deleteOldName non-zero to delete the old name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code newDN} is null
@@ -767,7 +764,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param newRDN the new RDN; at most 256 characters of it reach the client
-     * @param deleteOldName the delete old name
+     * @param deleteOldName non-zero to delete the old name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code newRDN} is null
@@ -881,7 +878,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param distinguishedName receives the distinguished name, appended, or null to skip it
-     * @param info the information, or null to skip it
+     * @param info a record whose fields receive the entry information on success, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
@@ -898,8 +895,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param info a {@link com.tarvex.service.session.net.NetMemory} block (read through {@code getHandle()}
-     *     and {@code getSize()}) for the information
+     * @param info the {@link NetMemory} block that receives the DSI information, up to its size
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code info} is null
@@ -917,7 +913,7 @@ public final class NetJNI {
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param matched an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the matched
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives whether a value matched
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code matched} is null
@@ -1003,7 +999,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param timeStamp the time stamp: a native block, the int of a {@link
      *     com.tarvex.service.session.net.NetMemory} (0: none)
-     * @param onlyContainers the only containers
+     * @param onlyContainers true to list containers only
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1024,17 +1020,17 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param baseObjectName the base object name; at most 256 characters of it reach the client
      * @param scope the scope, one of {@link com.tarvex.zephra.SearchScope}
-     * @param searchAliases the search aliases
-     * @param filter the filter
+     * @param searchAliases non-zero to follow aliases
+     * @param filter the request buffer holding the filter, an int handle from {@code ZPDSAllocBuf}
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param allAttrs 1 for every attribute, 0 for those named in the buffer
      * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
      *     every attribute
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
-     * @param countObjectsToSearch the count objects to search
+     * @param countObjectsToSearch how many objects to search at most (the client's limit)
      * @param countObjectsSearched an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the count objects searched
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives how many objects were searched
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1101,9 +1097,9 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param attrName the attribute name; at most 32 characters of it reach the client
-     * @param flags the flags
+     * @param flags the open flags, passed to the client as it is
      * @param file an integer holder ({@code setValue(int)}, such as {@link com.tarvex.java.lang.IntegerBuffer})
-     *     that receives the file
+     *     that receives the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code attrName} or {@code file} is null
@@ -1224,8 +1220,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
-     * @param allSyntaxes the all syntaxes
-     * @param syntaxNames the syntax names
+     * @param allSyntaxes 1 for every syntax, 0 for those named in the buffer
+     * @param syntaxNames a directory buffer of syntax names, an int handle from {@code ZPDSAllocBuf}
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
@@ -1289,7 +1285,7 @@ public final class NetJNI {
      * @param iterationHandle an in/out holder of the iteration handle ({@code getValue} and {@code setValue},
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
-     * @param request the request
+     * @param request the request buffer of the attributes, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code iterationHandle} is
@@ -1321,7 +1317,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param newPartitionRoot the new partition root; at most 256 characters of it reach the client
-     * @param flags the flags
+     * @param flags the client's flags, passed as they are
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code newPartitionRoot} is null
@@ -1336,7 +1332,7 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param subordinatePartition the subordinate partition; at most 256 characters of it reach the client
-     * @param flags the flags
+     * @param flags the client's flags, passed as they are
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code subordinatePartition} is null
@@ -1352,7 +1348,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
-     * @param replicaType the replica type
+     * @param replicaType the type of the new replica
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} is null
@@ -1472,7 +1468,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
-     * @param seconds the seconds
+     * @param seconds the delay in seconds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} is null
@@ -1489,9 +1485,9 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param server the server; at most 256 characters of it reach the client
      * @param partitionRoot the partition root's distinguished name
-     * @param destinationServer the destination server
-     * @param actionFlags the action flags
-     * @param delaySeconds the delay seconds
+     * @param destinationServer the distinguished name of the server to synchronise to
+     * @param actionFlags the client's action flags, passed as they are
+     * @param delaySeconds the delay in seconds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code destinationServer} is
@@ -1546,7 +1542,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param className the class name; at most 32 characters of it reach the client
      * @param definition an object whose {@code getFlags()} gives the definition
-     * @param classItems the class items
+     * @param classItems the request buffer of the class items, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} or {@code definition} is null
@@ -1563,7 +1559,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param className the class name; at most 32 characters of it reach the client
-     * @param optionalAttrs the optional attributes
+     * @param optionalAttrs the request buffer of the optional attributes, an int handle from {@code
+     *     ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} is null
@@ -1630,8 +1627,8 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
-     * @param allClasses the all classes
-     * @param classNames the class names
+     * @param allClasses 1 for every class, 0 for those named in the buffer
+     * @param classNames a directory buffer of class names, an int handle from {@code ZPDSAllocBuf}
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
@@ -1930,20 +1927,21 @@ public final class NetJNI {
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
+     * @param cache the cache of the attribute record classes, the int {@link NetAttrRecordEnumerator#cache()}
+     *     gives
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param infoType the information type, one of {@link com.tarvex.zephra.InfoType}
      * @param attrNames a directory buffer of attribute names, an int handle from {@code ZPDSAllocBuf}, or 0 for
      *     every attribute
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
-     * @param result an array whose element 0 holds the result
+     * @param result an array whose element 0 receives a new {@code NetAttrRecord[]} on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws IllegalArgumentException if {@code cache} or {@code attrNames} names no live native object of its
      *     kind
-     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws ArrayIndexOutOfBoundsException if {@code result} is empty
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDSReadObjectAttributes(int ignored, int context, int cache, String objectName,
@@ -1957,15 +1955,15 @@ public final class NetJNI {
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
+     * @param cache the cache of the entry record class, the int {@link NetEntryInfoEnumerator#cache()} gives
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
-     * @param result an array whose element 0 holds the result
+     * @param result an array whose element 0 receives a new {@code NetEntryInfo[]} on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code result} is null
-     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws ArrayIndexOutOfBoundsException if {@code result} is empty
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDSListObjectEntries(int ignored, int context, int cache, String objectName,
@@ -1978,16 +1976,16 @@ public final class NetJNI {
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
-     * @param cache the cache of record classes, an int from the enumerator's {@code cache()}
+     * @param cache the cache of the entry record class, the int {@link NetEntryInfoEnumerator#cache()} gives
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param areaSize the area size
-     * @param result an array whose element 0 holds the result
+     * @param areaSize the size in bytes of the area the DSI information is read into; not negative
+     * @param result an array whose element 0 receives the new {@link NetEntryInfo} on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
      *     directory reply shorter than its own counts say
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws IllegalArgumentException if {@code cache} names no live native object of its kind
-     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws ArrayIndexOutOfBoundsException if {@code result} is empty
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDSReadObjectEntry(int ignored, int context, int cache, String objectName,
@@ -2002,13 +2000,13 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param result an array whose element 0 holds the result, or null to skip it
+     * @param result an array whose element 0 receives the value object on success, or null to skip the value
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#SHORT_READ} for a
      *     directory reply shorter than its own counts say
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind, or a native
      *     block is too small for what the client reads or writes in it
-     * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
+     * @throws ArrayIndexOutOfBoundsException if {@code result} is empty
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDSGetAttributeValue(int ignored, int context, int buffer, int syntaxId,
@@ -2023,7 +2021,7 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param buffer the directory buffer, an int handle from {@code ZPDSAllocBuf}
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
-     * @param value the bytes of the value, or null to skip it
+     * @param value the value packed as bytes of its syntax, or null for no value
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws IllegalArgumentException if {@code buffer} names no live native object of its kind
@@ -2038,8 +2036,8 @@ public final class NetJNI {
      * <p>Client call: {@code ZPDSAddFilterToken}.
      *
      * @param cursor the filter cursor, an int from {@code ZPDSAllocFilter}
-     * @param token the token
-     * @param value the bytes of the value
+     * @param token the token, passed to the client as it is
+     * @param value the token's value packed as bytes of its syntax
      * @param syntaxId the syntax, one of {@link com.tarvex.zephra.Syntax}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -2067,9 +2065,7 @@ public final class NetJNI {
     /**
      * Makes the process-wide cache of the attribute record classes, once.
      *
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @return the int of the cache
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDSGetAttrRecordStruct();
@@ -2077,9 +2073,7 @@ public final class NetJNI {
     /**
      * Makes the process-wide cache of the entry information record class, once.
      *
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @return the int of the cache
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int JDSGetEntryInfoStruct();

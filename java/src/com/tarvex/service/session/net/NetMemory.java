@@ -43,27 +43,27 @@ public class NetMemory {
     }
 
     /**
-     * The handle.
+     * The int that names the block, as the natives take it.
      *
-     * @return the handle
+     * @return the block's int
      */
     public int getHandle() {
         return handle;
     }
 
     /**
-     * The size.
+     * The size of the block.
      *
-     * @return the size
+     * @return the size in bytes
      */
     public int getSize() {
         return size;
     }
 
     /**
-     * Whether valid.
+     * Whether the block is still live: not freed by {@link #free()} or {@link #getByteArray()}.
      *
-     * @return whether valid
+     * @return whether the block is live
      */
     public boolean isValid() {
         return validHandle;
@@ -88,7 +88,7 @@ public class NetMemory {
     /**
      * A block holding a copy of the bytes; 0 when it cannot be had.
      *
-     * @param bytes the bytes of the bytes
+     * @param bytes the bytes to copy
      * @return the int of the block, or 0 when it cannot be had
      * @throws NullPointerException if {@code bytes} is null
      */
@@ -98,7 +98,7 @@ public class NetMemory {
      * Frees the block; an address that names no live block (freed already, never made) is
      * ignored, so a second free does nothing.
      *
-     * @param address the address
+     * @param address the int of the block
      */
     public static native void freeMemory(int address);
 
@@ -107,7 +107,8 @@ public class NetMemory {
      * block, or a block freed already, gives IllegalArgumentException.
      *
      * @return a new array of the block's bytes
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if the object's block is not live, or its size is more than the block
+     *     holds
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public native byte[] getByteArray();

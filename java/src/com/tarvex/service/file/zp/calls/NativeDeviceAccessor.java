@@ -16,16 +16,16 @@ public final class NativeDeviceAccessor {
     protected int fileHandle;
 
     /**
-     * A NativeDeviceAccessor of the given values.
+     * An accessor of an open file.
      *
-     * @param fileHandle the file handle
+     * @param fileHandle the operating-system file handle
      */
     public NativeDeviceAccessor(int fileHandle) {
         this.fileHandle = fileHandle;
     }
 
     /**
-     * The file handle.
+     * The operating-system file handle the natives use.
      *
      * @return the file handle
      */
@@ -59,7 +59,7 @@ public final class NativeDeviceAccessor {
     /**
      * Grows the file with zero bytes or cuts it; the file position stays where it was.
      *
-     * @param length the length
+     * @param length the new length in bytes
      * @return 0 on success, -1 on any failure
      */
     public native int _setFileLength(int length);
@@ -76,8 +76,8 @@ public final class NativeDeviceAccessor {
     /**
      * moveMethod: 0 from the start, 1 from the current position, 2 from the end.
      *
-     * @param moveMethod the move method
-     * @param distance the distance
+     * @param moveMethod 0 from the start, 1 from the current position, 2 from the end
+     * @param distance the distance to move, in bytes
      * @return 0 on success, -1 on any failure
      */
     public native int _setFilePos(int moveMethod, int distance);
@@ -85,10 +85,10 @@ public final class NativeDeviceAccessor {
     /**
      * Reads up to {@code count} bytes into {@code buffer} from {@code offset}.
      *
-     * @param offset the offset in bytes
-     * @param count the count
-     * @param buffer the bytes of the buffer
-     * @param bytesRead an array whose element 0 receives the bytes read, or null to skip it
+     * @param offset the index in {@code buffer} where the bytes go
+     * @param count how many bytes to read at most
+     * @param buffer the array that receives the bytes
+     * @param bytesRead an array whose element 0 receives how many bytes were read, or null
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code buffer} is null
      */
@@ -97,9 +97,9 @@ public final class NativeDeviceAccessor {
     /**
      * Writes {@code count} bytes of {@code buffer} from {@code offset}; a short write fails.
      *
-     * @param offset the offset in bytes
-     * @param count the count
-     * @param buffer the bytes of the buffer
+     * @param offset the index in {@code buffer} of the first byte to write
+     * @param count how many bytes to write
+     * @param buffer the bytes to write
      * @return 0 on success, -1 on any failure
      * @throws NullPointerException if {@code buffer} is null
      */
