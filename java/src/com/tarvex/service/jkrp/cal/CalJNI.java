@@ -1111,13 +1111,13 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param volume the volume number
-     * @param path the path, converted to local text of at most 256 bytes
+     * @param path the directory's path, or null for the volume itself
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param dirSpaceInfo a {@link com.tarvex.service.file.zp.DirSpaceInfo} record whose fields are written on
      *     success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code path} or {@code dirSpaceInfo} is null
+     * @throws NullPointerException if {@code dirSpaceInfo} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPGetDirSpaceInfo(int conn, int volume, String path, int nameSpace, Object dirSpaceInfo);
@@ -1150,7 +1150,7 @@ public final class CalJNI {
      * @param dirHandle the directory handle the path is relative to
      * @param path the path, converted to local text of at most 256 bytes
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
-     * @param limit the limit
+     * @param limit the new limit
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code path} is null
@@ -1164,9 +1164,9 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSetCompressedFileSize}.
      *
      * @param conn the connection handle
-     * @param fileHandle the file handle
-     * @param requestedSize the requested size
-     * @param resultingSize an array whose element 0 receives the resulting size
+     * @param fileHandle the file's handle on the server
+     * @param requestedSize the size asked for
+     * @param resultingSize an array whose element 0 receives the size the server set
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code resultingSize} is null
@@ -1242,7 +1242,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param volume the volume number
      * @param objectId the object ID
-     * @param limit the limit
+     * @param limit the new limit
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1307,8 +1307,8 @@ public final class CalJNI {
      * @param dirHandle the directory handle the path is relative to
      * @param iterHandle a one-element array of the scan's position: element 0 is read, and the next position is
      *     stored there on success
-     * @param volume an array whose element 0 receives the volume
-     * @param dirBase an array whose element 0 receives the directory base
+     * @param volume an array whose element 0 receives the volume number of the file found
+     * @param dirBase an array whose element 0 receives the directory base of the file found
      * @param deletedFile a {@link com.tarvex.service.file.zp.DeletedFileInfo} record whose fields are written
      *     on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1328,9 +1328,9 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param iterHandle the iteration handle
-     * @param volume the volume number
-     * @param dirBase the directory base
+     * @param iterHandle the scan position {@code ZPScanForDeletedFiles} gave for the file
+     * @param volume the volume number {@code ZPScanForDeletedFiles} gave for the file
+     * @param dirBase the directory base {@code ZPScanForDeletedFiles} gave for the file
      * @param name the name, converted to local text of at most 256 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1347,10 +1347,10 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to
-     * @param iterHandle the iteration handle
-     * @param volume the volume number
-     * @param dirBase the directory base
-     * @param deletedName the deleted name, converted to local text of at most 256 bytes
+     * @param iterHandle the scan position {@code ZPScanForDeletedFiles} gave for the file
+     * @param volume the volume number {@code ZPScanForDeletedFiles} gave for the file
+     * @param dirBase the directory base {@code ZPScanForDeletedFiles} gave for the file
+     * @param deletedName the deleted file's name, converted to local text of at most 256 bytes
      * @param newName the new name, converted to local text of at most 256 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
@@ -1368,7 +1368,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param name the semaphore's name, converted to local text of at most 127 bytes
-     * @param initialValue the initial value
+     * @param initialValue the value of a semaphore that does not exist yet
      * @param handle an array whose element 0 receives the semaphore handle, or null to skip it
      * @param openCount an array whose element 0 receives the number of openers, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1468,8 +1468,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param extensionId the extension ID
      * @param request the request bytes
-     * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
-     *     further buffers
+     * @param replySize the size in bytes of the reply buffer: the most the reply can hold
      * @param reply an array whose element 0 receives a new array of the reply bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code, or {@link
@@ -1508,7 +1507,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param status an integer holder ({@code setValue(int)}, such as {@link
-     *     com.tarvex.java.lang.IntegerBuffer}) that receives the status
+     *     com.tarvex.java.lang.IntegerBuffer}) that receives 1 when logins are allowed, else 0
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code status} is null
@@ -1535,7 +1534,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSMLoadKMOD}.
      *
      * @param conn the connection handle
-     * @param moduleText the module text, converted to local text of at most 482 bytes
+     * @param moduleText the module's name with its command line, converted to local text of at most 482 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code moduleText} is null
@@ -1549,7 +1548,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSMUnloadKMOD}.
      *
      * @param conn the connection handle
-     * @param moduleText the module text, converted to local text of at most 482 bytes
+     * @param moduleText the module's name, converted to local text of at most 482 bytes
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code moduleText} is null
@@ -1579,7 +1578,7 @@ public final class CalJNI {
      * <p>Client call: {@code ZPSetFileServerDateAndTime}.
      *
      * @param conn the connection handle
-     * @param year the year
+     * @param year the year, counted from 1900
      * @param month the month
      * @param day the day
      * @param hour the hour
@@ -1617,7 +1616,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @param job the job
+     * @param job a {@link com.tarvex.service.file.zp.QueueJob} whose fields describe the new job; filled in
+     *     from the server's record on success
      * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
@@ -1635,7 +1635,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @param job the job
+     * @param job a {@link com.tarvex.service.file.zp.QueueJob} whose fields (found by its job number) are sent;
+     *     filled in again on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code job} is null
@@ -1652,7 +1653,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param job the job
+     * @param job a {@link com.tarvex.service.file.zp.QueueJob} filled in from the server's record on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code job} is null
@@ -1669,7 +1670,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param fileHandle the file handle
+     * @param fileHandle the job file's handle, as {@code ZPCreateQueueFile2} gave it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1683,7 +1684,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param fileHandle the file handle
+     * @param fileHandle the job file's handle, as {@code ZPCreateQueueFile2} gave it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1710,7 +1711,7 @@ public final class CalJNI {
      * @param conn the connection handle
      * @param queueId the queue's object ID
      * @param jobNumber the job number
-     * @param position the position
+     * @param position the new position, from 1
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1739,7 +1740,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @param startPosition the start position
+     * @param startPosition the position to start from, 1 for the first job
      * @param jobList a setter record (such as {@link com.tarvex.service.file.zp.QueueJobList}) read through
      *     {@code getTotalQueueJobs()}, {@code getReplyQueueJobNumbers()} and given {@code setTotalQueueJobs},
      *     {@code setReplyQueueJobNumbers} on success
@@ -1781,8 +1782,8 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @param jobType the job type
-     * @param job the job
+     * @param jobType the job type to take (0xFFFF: any)
+     * @param job a {@link com.tarvex.service.file.zp.QueueJob} filled in from the job's record on success
      * @param fileHandle an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the file handle
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
