@@ -742,7 +742,8 @@ public final class CalJNI {
     /**
      * Allocates a temporary directory handle on a path; element 0 of {@code handle} receives it.
      *
-     * <p>Client calls: {@code ZPAllocTempNSDirHandle} and {@code ZPDeallocateDirectoryHandle}.
+     * <p>Client calls: {@code ZPAllocTempNSDirHandle}, and {@code ZPDeallocateDirectoryHandle} to give the
+     * handle back when the array cannot take it.
      *
      * @param conn the connection handle
      * @param dirHandle the directory handle the path is relative to

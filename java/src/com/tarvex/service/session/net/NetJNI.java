@@ -15,7 +15,8 @@ public final class NetJNI {
     /**
      * Allocates a directory buffer of the given size; the holder receives its int handle.
      *
-     * <p>Client calls: {@code ZPDSAllocBuf} and {@code ZPDSFreeBuf}.
+     * <p>Client calls: {@code ZPDSAllocBuf}, and {@code ZPDSFreeBuf} to give the buffer back when no int can
+     * name it.
      *
      * @param size the size in bytes
      * @param buffer an integer holder ({@code setValue(int)}, such as {@link
@@ -251,7 +252,8 @@ public final class NetJNI {
     /**
      * Reads the next attribute value of a reply buffer into a new native memory block.
      *
-     * <p>Client calls: {@code ZPDSGetAttrVal} and {@code ZPDSComputeAttrValSize}.
+     * <p>Client calls: {@code ZPDSComputeAttrValSize} to check the block, when there is one, then {@code
+     * ZPDSGetAttrVal}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1923,7 +1925,8 @@ public final class NetJNI {
      * Reads an object's attributes, all replies of the continued read, into an array of {@link NetAttrRecord}s,
      * which comes out in reverse order of the replies.
      *
-     * <p>Client calls: {@code ZPDSRead} and {@code ZPDSAllocBuf}.
+     * <p>Client calls: {@code ZPDSAllocBuf} and {@code ZPDSRead} for each reply until the read is complete; the
+     * reply buffers are freed with {@code ZPDSFreeBuf}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1936,8 +1939,8 @@ public final class NetJNI {
      * @param replySize the size in bytes of each reply buffer asked for; a reply that does not fit continues in
      *     further buffers
      * @param result an array whose element 0 receives a new {@code NetAttrRecord[]} on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when every reply was read (an object
+     *     without attributes gives an empty array), else the client's code; the array is stored only on success
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws IllegalArgumentException if {@code cache} or {@code attrNames} names no live native object of its
      *     kind
@@ -1951,7 +1954,8 @@ public final class NetJNI {
      * Lists an object's subordinates, all replies of the continued list, into an array of {@link
      * NetEntryInfo}s.
      *
-     * <p>Client calls: {@code ZPDSList} and {@code ZPDSAllocBuf}.
+     * <p>Client calls: {@code ZPDSAllocBuf} and {@code ZPDSList} for each reply until the list is complete; the
+     * reply buffers are freed with {@code ZPDSFreeBuf}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1994,7 +1998,7 @@ public final class NetJNI {
     /**
      * Reads the next attribute value of a reply buffer as a Java value object of its syntax.
      *
-     * <p>Client calls: {@code ZPDSComputeAttrValSize} and {@code ZPDSGetAttrVal}.
+     * <p>Client calls: {@code ZPDSComputeAttrValSize}, then {@code ZPDSGetAttrVal}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
