@@ -2,7 +2,19 @@ package com.tarvex.service.jkrp.clx;
 
 import com.tarvex.service.jkrp.NativeLibrary;
 
-/** Natives for connections, the requester, login, passwords and directory contexts. */
+/**
+ * Natives for connections, the requester, login, passwords and directory contexts.
+ *
+ * <p>Each native returns the completion code of the client call it makes ({@link
+ * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what any
+ * other means), or one of the bridge's own codes that its comment names. Outputs go into the
+ * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
+ * A null required argument throws {@link NullPointerException}, an int that names no live native
+ * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
+ * comment names the client functions the native calls: the names a test double such as the
+ * simulated world's {@code World.failNext} takes.
+ */
 public final class ClxJNI {
     static {
         NativeLibrary.load();
