@@ -365,7 +365,7 @@ public final class CalJNI {
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the flag telling whether more properties follow;
      *     written also on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code iterHandle} or
      *     {@code moreProperties} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
@@ -391,7 +391,7 @@ public final class CalJNI {
      * @param propertyFlags an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the property flags, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code propertyName} or {@code segmentData} or
      *     {@code moreSegments} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had

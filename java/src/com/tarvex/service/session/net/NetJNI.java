@@ -745,7 +745,7 @@ public final class NetJNI {
      * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param changes the request buffer of the changes, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code changes} names no live native object of its kind
      */
@@ -829,7 +829,7 @@ public final class NetJNI {
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -850,7 +850,7 @@ public final class NetJNI {
      * @param size the size in bytes
      * @param data the data: a native block, the int of a {@link com.tarvex.service.session.net.NetMemory}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code data} names no live native object of its kind, or a native
      *     block is too small for what the client reads or writes in it
@@ -875,7 +875,7 @@ public final class NetJNI {
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code attrNames} or {@code reply} names no live native object of its
      *     kind
@@ -948,7 +948,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
      */
     public static native int ZPDSList(int unused, int context, String objectName, Object iterationHandle,
@@ -968,7 +968,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
      */
     public static native int ZPDSListContainers(int unused, int context, String objectName, Object iterationHandle,
@@ -990,7 +990,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
      *     {@code iterationHandle} or {@code reply} is null
      */
@@ -1016,7 +1016,7 @@ public final class NetJNI {
      * @param onlyContainers true to list containers only
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
      *     {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if {@code timeStamp} names no live native object of its kind
@@ -1047,7 +1047,7 @@ public final class NetJNI {
      *     com.tarvex.java.lang.IntegerBuffer}) that receives how many objects were searched
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code baseObjectName} or {@code iterationHandle} or {@code
      *     countObjectsSearched} is null
      * @throws IllegalArgumentException if {@code filter} or {@code attrNames} or {@code reply} names no live
@@ -1093,7 +1093,7 @@ public final class NetJNI {
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code subjectName} or {@code iterationHandle} is
      *     null
      * @throws IllegalArgumentException if {@code attrNames} or {@code reply} names no live native object of its
@@ -1240,7 +1240,7 @@ public final class NetJNI {
      *     such as {@link com.tarvex.java.lang.IntegerBuffer}): -1 to start; -1 is stored back on failure
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code syntaxNames} or {@code reply} names no live native object of
      *     its kind
@@ -1301,7 +1301,7 @@ public final class NetJNI {
      * @param moreIterations the more-to-come flag: non-zero when more requests of the operation follow
      * @param request the request buffer of the attributes, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code server} or {@code partitionRoot} or {@code iterationHandle} is
      *     null
      * @throws IllegalArgumentException if {@code request} names no live native object of its kind
@@ -1414,7 +1414,7 @@ public final class NetJNI {
      * @param server the server; at most 256 characters of it reach the client
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code server} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -1434,7 +1434,7 @@ public final class NetJNI {
      * @param infoFlags the information flags
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code server} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      */
@@ -1626,7 +1626,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if {@code attrNames} names no live native object of its kind
      */
@@ -1648,7 +1648,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the bytes of the reply
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if an int handle names no live native object of its kind
      */
@@ -1683,8 +1683,8 @@ public final class NetJNI {
      * @param iterator an array whose element 0 receives the new iterator, -1 when none was made; written also
      *     on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
-     *     directory name longer than 256 characters
+     *     written only then, except as the parameters say), else the client's code, or {@link
+     *     com.tarvex.zephra.Codes#NAME_TOO_LONG} for a directory name longer than 256 characters
      * @throws NullPointerException if {@code baseObjectName} or {@code iterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1708,8 +1708,8 @@ public final class NetJNI {
      * @param iterator an array whose element 0 receives the new iterator, -1 when none was made; written also
      *     on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#NAME_TOO_LONG} for a
-     *     directory name longer than 256 characters
+     *     written only then, except as the parameters say), else the client's code, or {@link
+     *     com.tarvex.zephra.Codes#NAME_TOO_LONG} for a directory name longer than 256 characters
      * @throws NullPointerException if {@code objectName} or {@code iterator} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1791,7 +1791,7 @@ public final class NetJNI {
      * @param position an array whose element 0 receives the position, whatever the code
      * @param value the client's third argument, passed as it is
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code position} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1851,7 +1851,7 @@ public final class NetJNI {
      * @param value the client's third argument, passed as it is
      * @param skipped an array whose element 0 receives how many were skipped, whatever the code
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code skipped} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
@@ -1870,7 +1870,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1890,7 +1890,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1908,7 +1908,7 @@ public final class NetJNI {
      *     and stored back whatever the code
      * @param reply the reply buffer, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} is null
      * @throws IllegalArgumentException if {@code reply} names no live native object of its kind
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
@@ -1926,7 +1926,7 @@ public final class NetJNI {
      * @param value3 the third of the three values the client takes, passed as it is
      * @param count an array whose element 0 receives the count (0 when none was given), whatever the code
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code count} is null
      * @throws com.tarvex.service.jkrp.APINotPresentException if the client has no such function
      */
