@@ -1539,11 +1539,13 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param attrName the attribute name; at most 32 characters of it reach the client
-     * @param definition an object whose {@code getFlags()} gives the definition
+     * @param definition the definition, read through {@code getFlags()}, {@code getSyntaxID()}, {@code
+     *     getLowerLimit()}, {@code getUpperLimit()} and {@code getAsn1ID()}, such as a {@link
+     *     NetAttributeDefinition}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code attrName} or {@code definition} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if the ASN.1 id of the definition gives fewer than 32 bytes
      */
     public static native int ZPDSDefineAttr(int unused, int context, String attrName, Object definition);
 
@@ -1555,12 +1557,14 @@ public final class NetJNI {
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param className the class name; at most 32 characters of it reach the client
-     * @param definition an object whose {@code getFlags()} gives the definition
+     * @param definition the definition, read through {@code getFlags()} and {@code getAsn1ID()}, such as a
+     *     {@link NetClassDefinition}
      * @param classItems the request buffer of the class items, an int handle from {@code ZPDSAllocBuf}
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code className} or {@code definition} is null
-     * @throws IllegalArgumentException if {@code classItems} names no live native object of its kind
+     * @throws IllegalArgumentException if the ASN.1 id of the definition gives fewer than 32 bytes, or {@code
+     *     classItems} names no live directory buffer
      */
     public static native int ZPDSDefineClass(int unused, int context, String className, Object definition,
             int classItems);
@@ -1650,7 +1654,7 @@ public final class NetJNI {
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
-     * @throws IllegalArgumentException if an int handle names no live native object of its kind
+     * @throws IllegalArgumentException if {@code classNames} names no live directory buffer
      */
     public static native int ZPDSReadClassDef(int unused, int context, int infoType, int allClasses,
             int classNames, Object iterationHandle, byte[] reply);
