@@ -72,10 +72,10 @@ public class QueueJob {
     /**
      * Sets the client station.
      *
-     * @param v the client station
+     * @param clientStation the client station
      */
-    public void setClientStation(int v) {
-        clientStation = v;
+    public void setClientStation(int clientStation) {
+        this.clientStation = clientStation;
     }
 
     /**
@@ -90,10 +90,10 @@ public class QueueJob {
     /**
      * Sets the client task.
      *
-     * @param v the client task
+     * @param clientTask the client task
      */
-    public void setClientTask(int v) {
-        clientTask = v;
+    public void setClientTask(int clientTask) {
+        this.clientTask = clientTask;
     }
 
     /**
@@ -108,10 +108,10 @@ public class QueueJob {
     /**
      * Sets the client ID.
      *
-     * @param v the client ID
+     * @param clientID the client ID
      */
-    public void setClientID(int v) {
-        clientID = v;
+    public void setClientID(int clientID) {
+        this.clientID = clientID;
     }
 
     /**
@@ -126,10 +126,10 @@ public class QueueJob {
     /**
      * Sets the target server ID.
      *
-     * @param v the target server ID
+     * @param targetServerID the target server ID
      */
-    public void setTargetServerID(int v) {
-        targetServerID = v;
+    public void setTargetServerID(int targetServerID) {
+        this.targetServerID = targetServerID;
     }
 
     /**
@@ -144,10 +144,10 @@ public class QueueJob {
     /**
      * Sets the target execution time.
      *
-     * @param v the target execution time
+     * @param targetExecutionTime the target execution time
      */
-    public void setTargetExecutionTime(byte[] v) {
-        targetExecutionTime = field(v, TIME_SIZE);
+    public void setTargetExecutionTime(byte[] targetExecutionTime) {
+        this.targetExecutionTime = field(targetExecutionTime, TIME_SIZE);
     }
 
     /**
@@ -162,10 +162,10 @@ public class QueueJob {
     /**
      * Sets the job entry time.
      *
-     * @param v the job entry time
+     * @param jobEntryTime the job entry time
      */
-    public void setJobEntryTime(byte[] v) {
-        jobEntryTime = field(v, TIME_SIZE);
+    public void setJobEntryTime(byte[] jobEntryTime) {
+        this.jobEntryTime = field(jobEntryTime, TIME_SIZE);
     }
 
     /**
@@ -180,10 +180,10 @@ public class QueueJob {
     /**
      * Sets the job number.
      *
-     * @param v the job number
+     * @param jobNumber the job number
      */
-    public void setJobNumber(int v) {
-        jobNumber = v;
+    public void setJobNumber(int jobNumber) {
+        this.jobNumber = jobNumber;
     }
 
     /**
@@ -198,10 +198,10 @@ public class QueueJob {
     /**
      * Sets the job type.
      *
-     * @param v the job type
+     * @param jobType the job type
      */
-    public void setJobType(int v) {
-        jobType = v;
+    public void setJobType(int jobType) {
+        this.jobType = jobType;
     }
 
     /**
@@ -216,10 +216,10 @@ public class QueueJob {
     /**
      * Sets the job position.
      *
-     * @param v the job position
+     * @param jobPosition the job position
      */
-    public void setJobPosition(int v) {
-        jobPosition = v;
+    public void setJobPosition(int jobPosition) {
+        this.jobPosition = jobPosition;
     }
 
     /**
@@ -234,10 +234,10 @@ public class QueueJob {
     /**
      * Sets the job control flags.
      *
-     * @param v the job control flags
+     * @param jobControlFlags the job control flags
      */
-    public void setJobControlFlags(int v) {
-        jobControlFlags = v;
+    public void setJobControlFlags(int jobControlFlags) {
+        this.jobControlFlags = jobControlFlags;
     }
 
     /**
@@ -252,10 +252,10 @@ public class QueueJob {
     /**
      * Sets the job file name.
      *
-     * @param v the job file name
+     * @param jobFileName the job file name
      */
-    public void setJobFileName(byte[] v) {
-        jobFileName = field(v, FILE_NAME_SIZE);
+    public void setJobFileName(byte[] jobFileName) {
+        this.jobFileName = field(jobFileName, FILE_NAME_SIZE);
     }
 
     /**
@@ -270,10 +270,10 @@ public class QueueJob {
     /**
      * Sets the job file handle.
      *
-     * @param v the job file handle
+     * @param jobFileHandle the job file handle
      */
-    public void setJobFileHandle(int v) {
-        jobFileHandle = v;
+    public void setJobFileHandle(int jobFileHandle) {
+        this.jobFileHandle = jobFileHandle;
     }
 
     /**
@@ -288,10 +288,10 @@ public class QueueJob {
     /**
      * Sets the servicing server station.
      *
-     * @param v the servicing server station
+     * @param servicingServerStation the servicing server station
      */
-    public void setServicingServerStation(int v) {
-        servicingServerStation = v;
+    public void setServicingServerStation(int servicingServerStation) {
+        this.servicingServerStation = servicingServerStation;
     }
 
     /**
@@ -306,10 +306,10 @@ public class QueueJob {
     /**
      * Sets the servicing server task.
      *
-     * @param v the servicing server task
+     * @param servicingServerTask the servicing server task
      */
-    public void setServicingServerTask(int v) {
-        servicingServerTask = v;
+    public void setServicingServerTask(int servicingServerTask) {
+        this.servicingServerTask = servicingServerTask;
     }
 
     /**
@@ -324,10 +324,10 @@ public class QueueJob {
     /**
      * Sets the servicing server ID.
      *
-     * @param v the servicing server ID
+     * @param servicingServerID the servicing server ID
      */
-    public void setServicingServerID(int v) {
-        servicingServerID = v;
+    public void setServicingServerID(int servicingServerID) {
+        this.servicingServerID = servicingServerID;
     }
 
     /**
@@ -342,10 +342,10 @@ public class QueueJob {
     /**
      * Sets the job description.
      *
-     * @param v the job description
+     * @param jobDescription the job description
      */
-    public void setJobDescription(String v) {
-        jobDescription = v == null ? "" : v;
+    public void setJobDescription(String jobDescription) {
+        this.jobDescription = jobDescription == null ? "" : jobDescription;
     }
 
     /**
@@ -360,10 +360,10 @@ public class QueueJob {
     /**
      * Sets the client record area.
      *
-     * @param v the client record area
+     * @param clientRecordArea the client record area
      */
-    public void setClientRecordArea(byte[] v) {
-        clientRecordArea = field(v, CLIENT_RECORD_AREA_SIZE);
+    public void setClientRecordArea(byte[] clientRecordArea) {
+        this.clientRecordArea = field(clientRecordArea, CLIENT_RECORD_AREA_SIZE);
     }
 
     @Override

@@ -21,10 +21,10 @@ public class QueueJobList {
     /**
      * Sets the total queue jobs.
      *
-     * @param v the total queue jobs
+     * @param totalQueueJobs the total queue jobs
      */
-    public void setTotalQueueJobs(int v) {
-        totalQueueJobs = v;
+    public void setTotalQueueJobs(int totalQueueJobs) {
+        this.totalQueueJobs = totalQueueJobs;
     }
 
     /**
@@ -39,10 +39,10 @@ public class QueueJobList {
     /**
      * Sets the reply queue job numbers.
      *
-     * @param v the reply queue job numbers
+     * @param replyQueueJobNumbers the reply queue job numbers
      */
-    public void setReplyQueueJobNumbers(int v) {
-        replyQueueJobNumbers = v;
+    public void setReplyQueueJobNumbers(int replyQueueJobNumbers) {
+        this.replyQueueJobNumbers = replyQueueJobNumbers;
     }
 
     /**
@@ -57,10 +57,10 @@ public class QueueJobList {
     /**
      * Sets the job number list.
      *
-     * @param v the job number list
+     * @param jobNumberList the job number list
      */
-    public void setJobNumberList(int[] v) {
-        jobNumberList = v == null ? new int[CAPACITY] : v;
+    public void setJobNumberList(int[] jobNumberList) {
+        this.jobNumberList = jobNumberList == null ? new int[CAPACITY] : jobNumberList;
     }
 
     /**
