@@ -1885,7 +1885,7 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @param status the status
+     * @param status the queue's new status
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      */
@@ -1899,11 +1899,13 @@ public final class CalJNI {
      *
      * @param conn the connection handle
      * @param queueId the queue's object ID
-     * @param status the status
-     * @param entryCount the entry count
-     * @param serverCount the server count
-     * @param serverIds an array whose element 0 holds the server ids
-     * @param serverConnections an array whose element 0 holds the server connections
+     * @param status not read; the client's status is not given back
+     * @param entryCount not read; the client's entry count is not given back
+     * @param serverCount not read; the client's server count is not given back
+     * @param serverIds the array that receives the IDs of the attached queue servers, from index 0, as many of
+     *     the 25 as it holds
+     * @param serverConnections the array that receives their connection numbers, from index 0, as many of the
+     *     25 as it holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code serverIds} or {@code serverConnections} is null

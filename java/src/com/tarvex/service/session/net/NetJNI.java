@@ -904,7 +904,8 @@ public final class NetJNI {
     /**
      * An object's DSI information into a native memory block.
      *
-     * <p>Client call: {@code ZPDSReadObjectDSIInfo}.
+     * <p>Client calls: {@code ZPDSGetContext} and {@code ZPDSSetContext} to ask for all entry information
+     * through context key 12 for the call (put back after it), and {@code ZPDSReadObjectDSIInfo}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -938,7 +939,9 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object into a Java reply array, continued through the iteration handle.
      *
-     * <p>Client call: {@code ZPDSList}.
+     * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
+     * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code ZPDSList},
+     * then {@code ZPDSFreeBuf}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -946,7 +949,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the bytes of the reply
+     * @param reply the array the reply is copied into, as much of it as the array holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
@@ -958,7 +961,9 @@ public final class NetJNI {
      * Lists the container subordinates of an object into a Java reply array, continued through the iteration
      * handle.
      *
-     * <p>Client call: {@code ZPDSListContainers}.
+     * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
+     * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
+     * ZPDSListContainers}, then {@code ZPDSFreeBuf}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -966,7 +971,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the bytes of the reply
+     * @param reply the array the reply is copied into, as much of it as the array holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
@@ -978,21 +983,22 @@ public final class NetJNI {
      * Lists the subordinates of an object of a class and name into a Java reply array, continued through the
      * iteration handle.
      *
-     * <p>Client call: {@code ZPDSListByClassAndName}.
+     * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
+     * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
+     * ZPDSListByClassAndName}, then {@code ZPDSFreeBuf}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param className the class name; at most 32 characters of it reach the client
-     * @param subordinateName the subordinate name; at most 256 characters of it reach the client
+     * @param className the class name, or null; at most 32 characters of it reach the client
+     * @param subordinateName the subordinate name, or null; at most 256 characters of it reach the client
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the bytes of the reply
+     * @param reply the array the reply is copied into, as much of it as the array holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
-     *     {@code iterationHandle} or {@code reply} is null
+     * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
      */
     public static native int ZPDSListByClassAndName(int unused, int context, String objectName, String className,
             String subordinateName, Object iterationHandle, byte[] reply);
@@ -1001,24 +1007,25 @@ public final class NetJNI {
      * Lists the subordinates of an object changed since a time stamp into a Java reply array, continued through
      * the iteration handle.
      *
-     * <p>Client call: {@code ZPDSExtSyncList}.
+     * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
+     * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
+     * ZPDSExtSyncList}, then {@code ZPDSFreeBuf}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
-     * @param className the class name; at most 32 characters of it reach the client
-     * @param subordinateName the subordinate name; at most 256 characters of it reach the client
+     * @param className the class name, or null; at most 32 characters of it reach the client
+     * @param subordinateName the subordinate name, or null; at most 256 characters of it reach the client
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
      * @param timeStamp the time stamp: a native block, the int of a {@link
      *     com.tarvex.service.session.net.NetMemory} (0: none)
      * @param onlyContainers true to list containers only
-     * @param reply the bytes of the reply
+     * @param reply the array the reply is copied into, as much of it as the array holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code className} or {@code subordinateName} or
-     *     {@code iterationHandle} or {@code reply} is null
+     * @throws NullPointerException if {@code objectName} or {@code iterationHandle} or {@code reply} is null
      * @throws IllegalArgumentException if {@code timeStamp} names no live native object of its kind
      */
     public static native int ZPDSExtSyncList(int unused, int context, String objectName, String className,
@@ -1617,7 +1624,8 @@ public final class NetJNI {
     /**
      * Reads attribute definitions into a Java reply array, continued through the iteration handle.
      *
-     * <p>Client call: {@code ZPDSReadAttrDef}.
+     * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSReadAttrDef},
+     * then {@code ZPDSFreeBuf}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1628,7 +1636,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the bytes of the reply
+     * @param reply the array the reply is copied into, as much of it as the array holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
@@ -1640,7 +1648,8 @@ public final class NetJNI {
     /**
      * Reads class definitions into a Java reply array, continued through the iteration handle.
      *
-     * <p>Client call: {@code ZPDSReadClassDef}.
+     * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSReadClassDef},
+     * then {@code ZPDSFreeBuf}.
      *
      * @param unused not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
@@ -1650,7 +1659,7 @@ public final class NetJNI {
      * @param iterationHandle the iteration-handle record (a {@link
      *     com.tarvex.service.session.net.NetIterationHandle}): its {@code handle} field is read, -1 to start,
      *     and stored back whatever the code
-     * @param reply the bytes of the reply
+     * @param reply the array the reply is copied into, as much of it as the array holds
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
      * @throws NullPointerException if {@code iterationHandle} or {@code reply} is null
@@ -1992,7 +2001,8 @@ public final class NetJNI {
     /**
      * Reads an object's entry information and DSI information into a {@link NetEntryInfo}.
      *
-     * <p>Client call: {@code ZPDSReadObjectDSIInfo}.
+     * <p>Client calls: {@code ZPDSGetContext} and {@code ZPDSSetContext} to ask for all entry information
+     * through context key 12 for the call (put back after it), and {@code ZPDSReadObjectDSIInfo}.
      *
      * @param ignored not read; any value
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
