@@ -322,7 +322,8 @@ public final class NetJNI {
      * @param name receives the name, appended
      * @param attrCount an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the attribute count
-     * @param info a record whose fields receive the entry information on success
+     * @param info a setter record (such as {@link NetObjectInfo}) given {@code setObjectFlags}, {@code
+     *     setSubordinateCount}, {@code setModificationTime} and {@code setBaseClass} on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code name} or {@code attrCount} or {@code info} is null
@@ -892,7 +893,9 @@ public final class NetJNI {
      * @param context the directory context handle (from {@code ZPDSCreateContextHandle})
      * @param objectName the object name; at most 256 characters of it reach the client
      * @param distinguishedName receives the distinguished name, appended, or null to skip it
-     * @param info a record whose fields receive the entry information on success, or null to skip it
+     * @param info a setter record (such as {@link NetObjectInfo}) given {@code setObjectFlags}, {@code
+     *     setSubordinateCount}, {@code setModificationTime} and {@code setBaseClass} on success, or null to
+     *     skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
      * @throws NullPointerException if {@code objectName} is null
