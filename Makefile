@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 install example bench fuzz fuzz-short fuzz-build clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 install example javadoc bench fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -64,6 +64,15 @@ install: build win32
 # with Debian's packaged plugins and no network.
 example: install
 	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) -f examples/pom.xml test
+
+# The API reference of the Java half and of the world's test double, into $(BUILD)/javadoc, with
+# every doclint check on and warnings as errors; it needs the generated classes of constants.
+JAVADOC_CP = /usr/share/java/junit-jupiter-api.jar:/usr/share/java/apiguardian-api.jar
+javadoc: build
+	@rm -rf $(BUILD)/javadoc
+	@javadoc -quiet -Xdoclint:all -Werror -notimestamp -d $(BUILD)/javadoc -cp $(JAVADOC_CP) \
+		-doctitle "jkrp $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)" \
+		$$(find java/src $(BUILD)/java/generated sim/java -name '*.java')
 
 # BENCH_RUNS JVMs of the Java harness (ratios within each run), then the C++ handle benchmarks.
 BENCH_RUNS ?= 5

@@ -40,7 +40,7 @@ javadoc_jar() {  # NAME CLASSPATH DIR...
     name=$1 classpath=$2; shift 2
     files=$(find "$@" -name '*.java')
     # shellcheck disable=SC2086
-    javadoc -quiet -Xdoclint:none -notimestamp -d "$stage/$name-javadoc" -cp "$classpath" \
+    javadoc -quiet -Xdoclint:all -Werror -notimestamp -d "$stage/$name-javadoc" -cp "$classpath" \
         -doctitle "$name $version" $files > "$stage/$name-javadoc.log" 2>&1 \
         || { cat "$stage/$name-javadoc.log" >&2; exit 1; }
     jar --create --file "$stage/$name-javadoc.jar" -C "$stage/$name-javadoc" .

@@ -6,17 +6,33 @@ package com.tarvex.java.lang;
 public class ObjectBuffer {
     private Object value;
 
+    /** A holder of null, for a native to fill. */
     public ObjectBuffer() {
     }
 
+    /**
+     * A holder of the value.
+     *
+     * @param value the value to start with
+     */
     public ObjectBuffer(Object value) {
         this.value = value;
     }
 
+    /**
+     * Sets the value.
+     *
+     * @param value the value
+     */
     public void setValue(Object value) {
         this.value = value;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public Object getValue() {
         return value;
     }

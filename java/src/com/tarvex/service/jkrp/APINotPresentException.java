@@ -7,11 +7,20 @@ package com.tarvex.service.jkrp;
 public class APINotPresentException extends RuntimeException {
     private static final long serialVersionUID = 1L;
 
+    /**
+     * An exception naming the missing function.
+     *
+     * @param functionName the client function's name
+     */
     public APINotPresentException(String functionName) {
         super(functionName);
     }
 
-    /** The name of the client function that is missing. */
+    /**
+     * The name of the client function that is missing.
+     *
+     * @return the function's name, as the exception's message
+     */
     public String getFunctionName() {
         return getMessage();
     }

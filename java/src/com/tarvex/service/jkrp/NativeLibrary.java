@@ -139,6 +139,8 @@ public final class NativeLibrary {
      * from the place this library was loaded from: {@code java.library.path} (searched as
      * {@link #load()} searches it) or the jar's checked cache.
      *
+     *
+     * @param name the library's name without prefix or suffix, as {@link System#mapLibraryName} takes it
      * @throws UnsatisfiedLinkError when it is not there or its copy does not match the jar
      */
     public static synchronized void loadCompanion(String name) {
@@ -160,7 +162,11 @@ public final class NativeLibrary {
         }
     }
 
-    /** Where the library was loaded from: "java.library.path", a file, or null before loading. */
+    /**
+     * Where the library was loaded from: "java.library.path", a file, or null before loading.
+     *
+     * @return "java.library.path", the file loaded, or null
+     */
     public static synchronized String loadedFrom() {
         return loadedFrom;
     }

@@ -74,6 +74,8 @@ public final class World {
      * Replaces the world with the one the world file describes; {@link #reset()} returns to it
      * from then on. Scripted failures and recorded calls are dropped.
      *
+     *
+     * @param file the world file's path
      * @throws IllegalArgumentException naming the file, line and key when the file cannot be
      *         read or is not a valid world; the world is then left as it was
      */
@@ -91,13 +93,20 @@ public final class World {
     /**
      * The world file in use (loaded here or named by the environment variable
      * {@code ZPSIM_WORLD_FILE} at start), or null for the built-in world.
+     *
+     * @return the path of the world file, or null
      */
     public static String loadedFrom() {
         byte[] file = loadedFrom0();
         return file == null ? null : new String(file, FILE_NAMES);
     }
 
-    /** The next call of {@code function} returns {@code code} and does nothing else. */
+    /**
+     * The next call of {@code function} returns {@code code} and does nothing else.
+     *
+     * @param function the client function's name, such as {@code "ZPCOpenConnByName"}; each native's reference names the client functions it calls
+     * @param code the code to return, such as {@link com.tarvex.zephra.Codes#NO_SUCH_SERVER}
+     */
     public static void failNext(String function, int code) {
         failNext(function, code, 1);
     }
@@ -105,16 +114,27 @@ public final class World {
     /**
      * The next {@code times} calls of {@code function} return {@code code} and do nothing else.
      *
+     *
+     * @param function the client function's name
+     * @param code the code to return
+     * @param times how many calls fail
      * @throws IllegalArgumentException when no client function of that name returns a code
      */
     public static native void failNext(String function, int code, int times);
 
-    /** Starts or stops recording calls; stopping forgets what was recorded. */
+    /**
+     * Starts or stops recording calls; stopping forgets what was recorded.
+     *
+     * @param on true to start recording, false to stop
+     */
     public static native void record(boolean on);
 
     /**
      * The calls of {@code function} recorded since the last reset.
      *
+     *
+     * @param function the client function's name
+     * @return the number of calls
      * @throws IllegalArgumentException when there is no client function of that name
      */
     public static native int callCount(String function);

@@ -5,10 +5,15 @@ package com.tarvex.service.arbor.net;
  * a value of a syntax this library does not know.
  */
 public class NetAttributeValue {
+    /** An empty record; the natives fill its fields. */
     public NetAttributeValue() {
     }
 
-    /** The syntax id of the value's class; -1 for a bare value. */
+    /**
+     * The syntax id of the value's class; -1 for a bare value.
+     *
+     * @return the syntax id, one of {@link com.tarvex.zephra.Syntax}, or -1
+     */
     public int syntax() {
         return -1;
     }

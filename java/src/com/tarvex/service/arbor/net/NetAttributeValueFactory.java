@@ -15,7 +15,12 @@ public final class NetAttributeValueFactory {
     private NetAttributeValueFactory() {
     }
 
-    /** The class of values of the syntax; NetAttributeValue for an id outside 0 to 27. */
+    /**
+     * The class of values of the syntax; NetAttributeValue for an id outside 0 to 27.
+     *
+     * @param syntaxId the syntax id, one of {@link com.tarvex.zephra.Syntax}
+     * @return the class the natives make for values of that syntax
+     */
     public static Class<?> valueClass(int syntaxId) {
         return syntaxId >= 0 && syntaxId < CLASSES.length ? CLASSES[syntaxId] : NetAttributeValue.class;
     }

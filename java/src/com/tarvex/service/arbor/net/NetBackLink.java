@@ -7,18 +7,35 @@ public class NetBackLink extends NetAttributeValue {
     private int remoteId;
     private String objectName;
 
+    /** An empty record; the natives fill its fields. */
     public NetBackLink() {
     }
 
+    /**
+     * A NetBackLink of the given values.
+     *
+     * @param remoteId the remote ID
+     * @param objectName the object name
+     */
     public NetBackLink(int remoteId, String objectName) {
         this.remoteId = remoteId;
         this.objectName = objectName;
     }
 
+    /**
+     * The remote ID.
+     *
+     * @return the remote ID
+     */
     public int getRemoteId() {
         return remoteId;
     }
 
+    /**
+     * The object name.
+     *
+     * @return the object name
+     */
     public String getObjectName() {
         return objectName;
     }

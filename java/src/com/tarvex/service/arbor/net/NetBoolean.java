@@ -6,13 +6,24 @@ import java.util.Objects;
 public class NetBoolean extends NetAttributeValue {
     private boolean value;
 
+    /** An empty record; the natives fill its fields. */
     public NetBoolean() {
     }
 
+    /**
+     * A NetBoolean of the given values.
+     *
+     * @param value the value
+     */
     public NetBoolean(boolean value) {
         this.value = value;
     }
 
+    /**
+     * Whether value.
+     *
+     * @return whether value
+     */
     public boolean isValue() {
         return value;
     }

@@ -7,13 +7,24 @@ import java.util.Objects;
 public class NetCaseIgnoreList extends NetAttributeValue {
     private String[] values;
 
+    /** An empty record; the natives fill its fields. */
     public NetCaseIgnoreList() {
     }
 
+    /**
+     * A NetCaseIgnoreList of the given values.
+     *
+     * @param values the values
+     */
     public NetCaseIgnoreList(String[] values) {
         this.values = values;
     }
 
+    /**
+     * The values.
+     *
+     * @return the values
+     */
     public String[] getValues() {
         return values;
     }

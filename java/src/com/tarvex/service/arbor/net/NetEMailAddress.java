@@ -7,18 +7,35 @@ public class NetEMailAddress extends NetAttributeValue {
     private int type;
     private String address;
 
+    /** An empty record; the natives fill its fields. */
     public NetEMailAddress() {
     }
 
+    /**
+     * A NetEMailAddress of the given values.
+     *
+     * @param type the type
+     * @param address the address
+     */
     public NetEMailAddress(int type, String address) {
         this.type = type;
         this.address = address;
     }
 
+    /**
+     * The type.
+     *
+     * @return the type
+     */
     public int getType() {
         return type;
     }
 
+    /**
+     * The address.
+     *
+     * @return the address
+     */
     public String getAddress() {
         return address;
     }

@@ -9,23 +9,46 @@ public class NetFAXNumber extends NetAttributeValue {
     private int bitCount;
     private byte[] parameters;
 
+    /** An empty record; the natives fill its fields. */
     public NetFAXNumber() {
     }
 
+    /**
+     * A NetFAXNumber of the given values.
+     *
+     * @param telephoneNumber the telephone number
+     * @param bitCount the bit count
+     * @param parameters the parameters
+     */
     public NetFAXNumber(String telephoneNumber, int bitCount, byte[] parameters) {
         this.telephoneNumber = telephoneNumber;
         this.bitCount = bitCount;
         this.parameters = parameters;
     }
 
+    /**
+     * The telephone number.
+     *
+     * @return the telephone number
+     */
     public String getTelephoneNumber() {
         return telephoneNumber;
     }
 
+    /**
+     * The bit count.
+     *
+     * @return the bit count
+     */
     public int getBitCount() {
         return bitCount;
     }
 
+    /**
+     * The parameters.
+     *
+     * @return the parameters
+     */
     public byte[] getParameters() {
         return parameters;
     }

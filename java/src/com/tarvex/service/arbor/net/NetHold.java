@@ -7,18 +7,35 @@ public class NetHold extends NetAttributeValue {
     private String objectName;
     private int amount;
 
+    /** An empty record; the natives fill its fields. */
     public NetHold() {
     }
 
+    /**
+     * A NetHold of the given values.
+     *
+     * @param objectName the object name
+     * @param amount the amount
+     */
     public NetHold(String objectName, int amount) {
         this.objectName = objectName;
         this.amount = amount;
     }
 
+    /**
+     * The object name.
+     *
+     * @return the object name
+     */
     public String getObjectName() {
         return objectName;
     }
 
+    /**
+     * The amount.
+     *
+     * @return the amount
+     */
     public int getAmount() {
         return amount;
     }

@@ -4,13 +4,27 @@ package com.tarvex.service.arbor.net;
 public abstract class NetIntValue extends NetAttributeValue {
     private int value;
 
+    /**
+     * A value of 0, for the natives to fill.
+     *
+     */
     protected NetIntValue() {
     }
 
+    /**
+     * A value of the given int.
+     *
+     * @param value the value
+     */
     protected NetIntValue(int value) {
         this.value = value;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public int getValue() {
         return value;
     }

@@ -10,18 +10,35 @@ public class NetNetAddress extends NetAttributeValue implements ArborNetAddress 
     private int type;
     private byte[] address;
 
+    /** An empty record; the natives fill its fields. */
     public NetNetAddress() {
     }
 
+    /**
+     * A NetNetAddress of the given values.
+     *
+     * @param type the type
+     * @param address the address
+     */
     public NetNetAddress(int type, byte[] address) {
         this.type = type;
         this.address = address;
     }
 
+    /**
+     * The type.
+     *
+     * @return the type
+     */
     public int getType() {
         return type;
     }
 
+    /**
+     * The address.
+     *
+     * @return the address
+     */
     public byte[] getAddress() {
         return address;
     }

@@ -8,23 +8,46 @@ public class NetObjectACL extends NetAttributeValue {
     private String subjectName;
     private int privileges;
 
+    /** An empty record; the natives fill its fields. */
     public NetObjectACL() {
     }
 
+    /**
+     * A NetObjectACL of the given values.
+     *
+     * @param protectedAttrName the protected attribute name
+     * @param subjectName the subject name
+     * @param privileges the privileges
+     */
     public NetObjectACL(String protectedAttrName, String subjectName, int privileges) {
         this.protectedAttrName = protectedAttrName;
         this.subjectName = subjectName;
         this.privileges = privileges;
     }
 
+    /**
+     * The protected attribute name.
+     *
+     * @return the protected attribute name
+     */
     public String getProtectedAttrName() {
         return protectedAttrName;
     }
 
+    /**
+     * The subject name.
+     *
+     * @return the subject name
+     */
     public String getSubjectName() {
         return subjectName;
     }
 
+    /**
+     * The privileges.
+     *
+     * @return the privileges
+     */
     public int getPrivileges() {
         return privileges;
     }

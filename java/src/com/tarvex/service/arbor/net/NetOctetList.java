@@ -7,13 +7,24 @@ import java.util.Objects;
 public class NetOctetList extends NetAttributeValue {
     private byte[][] values;
 
+    /** An empty record; the natives fill its fields. */
     public NetOctetList() {
     }
 
+    /**
+     * A NetOctetList of the given values.
+     *
+     * @param values the values
+     */
     public NetOctetList(byte[][] values) {
         this.values = values;
     }
 
+    /**
+     * The values.
+     *
+     * @return the values
+     */
     public byte[][] getValues() {
         return values;
     }

@@ -7,13 +7,24 @@ import java.util.Objects;
 public class NetOctetString extends NetAttributeValue {
     private byte[] value;
 
+    /** An empty record; the natives fill its fields. */
     public NetOctetString() {
     }
 
+    /**
+     * A NetOctetString of the given values.
+     *
+     * @param value the value
+     */
     public NetOctetString(byte[] value) {
         this.value = value;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public byte[] getValue() {
         return value;
     }

@@ -8,23 +8,46 @@ public class NetPath extends NetAttributeValue {
     private String volumeName;
     private String path;
 
+    /** An empty record; the natives fill its fields. */
     public NetPath() {
     }
 
+    /**
+     * A NetPath of the given values.
+     *
+     * @param nameSpaceType the name space type
+     * @param volumeName the volume name
+     * @param path the path
+     */
     public NetPath(int nameSpaceType, String volumeName, String path) {
         this.nameSpaceType = nameSpaceType;
         this.volumeName = volumeName;
         this.path = path;
     }
 
+    /**
+     * The name space type.
+     *
+     * @return the name space type
+     */
     public int getNameSpaceType() {
         return nameSpaceType;
     }
 
+    /**
+     * The volume name.
+     *
+     * @return the volume name
+     */
     public String getVolumeName() {
         return volumeName;
     }
 
+    /**
+     * The path.
+     *
+     * @return the path
+     */
     public String getPath() {
         return path;
     }

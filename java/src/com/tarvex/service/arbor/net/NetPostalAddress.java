@@ -7,13 +7,24 @@ import java.util.Objects;
 public class NetPostalAddress extends NetAttributeValue {
     private String[] value;
 
+    /** An empty record; the natives fill its fields. */
     public NetPostalAddress() {
     }
 
+    /**
+     * A NetPostalAddress of the given values.
+     *
+     * @param value the value
+     */
     public NetPostalAddress(String[] value) {
         this.value = value;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public String[] getValue() {
         return value;
     }

@@ -11,9 +11,18 @@ public class NetReplicaPointer extends NetAttributeValue {
     private int replicaNumber;
     private ArborNetAddress[] replicaAddressHint;
 
+    /** An empty record; the natives fill its fields. */
     public NetReplicaPointer() {
     }
 
+    /**
+     * A NetReplicaPointer of the given values.
+     *
+     * @param serverName the server name
+     * @param replicaType the replica type
+     * @param replicaNumber the replica number
+     * @param replicaAddressHint the replica address hint
+     */
     public NetReplicaPointer(String serverName, int replicaType, int replicaNumber, ArborNetAddress[] replicaAddressHint) {
         this.serverName = serverName;
         this.replicaType = replicaType;
@@ -21,18 +30,38 @@ public class NetReplicaPointer extends NetAttributeValue {
         this.replicaAddressHint = replicaAddressHint;
     }
 
+    /**
+     * The server name.
+     *
+     * @return the server name
+     */
     public String getServerName() {
         return serverName;
     }
 
+    /**
+     * The replica type.
+     *
+     * @return the replica type
+     */
     public int getReplicaType() {
         return replicaType;
     }
 
+    /**
+     * The replica number.
+     *
+     * @return the replica number
+     */
     public int getReplicaNumber() {
         return replicaNumber;
     }
 
+    /**
+     * The replica address hint.
+     *
+     * @return the replica address hint
+     */
     public ArborNetAddress[] getReplicaAddressHint() {
         return replicaAddressHint;
     }

@@ -2,6 +2,7 @@ package com.tarvex.service.arbor.net;
 
 /** A value of the Stream syntax (21). The natives fill the fields of objects they allocate. */
 public class NetStream extends NetAttributeValue {
+    /** An empty record; the natives fill its fields. */
     public NetStream() {
     }
 

@@ -6,13 +6,27 @@ import java.util.Objects;
 public abstract class NetStringValue extends NetAttributeValue {
     private String value;
 
+    /**
+     * A null value, for the natives to fill.
+     *
+     */
     protected NetStringValue() {
     }
 
+    /**
+     * A value of the given string.
+     *
+     * @param value the string
+     */
     protected NetStringValue(String value) {
         this.value = value;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public String getValue() {
         return value;
     }

@@ -8,23 +8,46 @@ public class NetTimestamp extends NetAttributeValue {
     private int replicaNumber;
     private int eventId;
 
+    /** An empty record; the natives fill its fields. */
     public NetTimestamp() {
     }
 
+    /**
+     * A NetTimestamp of the given values.
+     *
+     * @param wholeSeconds the whole seconds
+     * @param replicaNumber the replica number
+     * @param eventId the event ID
+     */
     public NetTimestamp(long wholeSeconds, int replicaNumber, int eventId) {
         this.wholeSeconds = wholeSeconds;
         this.replicaNumber = replicaNumber;
         this.eventId = eventId;
     }
 
+    /**
+     * The whole seconds.
+     *
+     * @return the whole seconds
+     */
     public long getWholeSeconds() {
         return wholeSeconds;
     }
 
+    /**
+     * The replica number.
+     *
+     * @return the replica number
+     */
     public int getReplicaNumber() {
         return replicaNumber;
     }
 
+    /**
+     * The event ID.
+     *
+     * @return the event ID
+     */
     public int getEventId() {
         return eventId;
     }

@@ -8,23 +8,46 @@ public class NetTypedName extends NetAttributeValue {
     private int level;
     private int interval;
 
+    /** An empty record; the natives fill its fields. */
     public NetTypedName() {
     }
 
+    /**
+     * A NetTypedName of the given values.
+     *
+     * @param objectName the object name
+     * @param level the level
+     * @param interval the interval
+     */
     public NetTypedName(String objectName, int level, int interval) {
         this.objectName = objectName;
         this.level = level;
         this.interval = interval;
     }
 
+    /**
+     * The object name.
+     *
+     * @return the object name
+     */
     public String getObjectName() {
         return objectName;
     }
 
+    /**
+     * The level.
+     *
+     * @return the level
+     */
     public int getLevel() {
         return level;
     }
 
+    /**
+     * The interval.
+     *
+     * @return the interval
+     */
     public int getInterval() {
         return interval;
     }

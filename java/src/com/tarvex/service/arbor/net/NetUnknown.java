@@ -9,23 +9,46 @@ public class NetUnknown extends NetAttributeValue {
     private int syntaxId;
     private byte[] value;
 
+    /** An empty record; the natives fill its fields. */
     public NetUnknown() {
     }
 
+    /**
+     * A NetUnknown of the given values.
+     *
+     * @param attributeName the attribute name
+     * @param syntaxId the syntax ID
+     * @param value the value
+     */
     public NetUnknown(String attributeName, int syntaxId, byte[] value) {
         this.attributeName = attributeName;
         this.syntaxId = syntaxId;
         this.value = value;
     }
 
+    /**
+     * The attribute name.
+     *
+     * @return the attribute name
+     */
     public String getAttributeName() {
         return attributeName;
     }
 
+    /**
+     * The value syntax ID.
+     *
+     * @return the value syntax ID
+     */
     public int getValueSyntaxId() {
         return syntaxId;
     }
 
+    /**
+     * The value.
+     *
+     * @return the value
+     */
     public byte[] getValue() {
         return value;
     }

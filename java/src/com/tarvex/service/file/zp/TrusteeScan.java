@@ -5,9 +5,13 @@ public class TrusteeScan {
     /** Trustees one page can hold. */
     public static final int PAGE_SIZE = 20;
 
+    /** The iteration handle. */
     public int iterHandle;
+    /** The entry count. */
     public int entryCount;
+    /** The trustee list. */
     public Trustee[] trusteeList;
+    /** The object ids. */
     public int[] objectIds;
 
     /** A scan from the start with room for a full page. */

@@ -9,6 +9,7 @@ public class VolumeRestrictionScan {
     /** At least 16 entries, filled in place. */
     public VolumeRestriction[] vRestrictions;
 
+    /** An empty record; the natives fill its fields. */
     public VolumeRestrictionScan() {
         vRestrictions = new VolumeRestriction[16];
         for (int i = 0; i < vRestrictions.length; i++) {

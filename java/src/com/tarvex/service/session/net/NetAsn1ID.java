@@ -9,12 +9,20 @@ public class NetAsn1ID {
 
     private final byte[] data;
 
-    /** An id of the given bytes, zero-padded or cut to 32. */
+    /**
+     * An id of the given bytes, zero-padded or cut to 32.
+     *
+     * @param data the bytes of the id
+     */
     public NetAsn1ID(byte[] data) {
         this.data = Arrays.copyOf(data, LENGTH);
     }
 
-    /** The 32 bytes of the id (a copy). */
+    /**
+     * The 32 bytes of the id (a copy).
+     *
+     * @return a copy of the 32 bytes
+     */
     public byte[] getData() {
         return data.clone();
     }

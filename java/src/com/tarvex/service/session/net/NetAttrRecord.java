@@ -9,23 +9,46 @@ public class NetAttrRecord {
     private int syntaxId;
     private NetAttributeValue[] values;
 
+    /** An empty record; the natives fill its fields. */
     public NetAttrRecord() {
     }
 
+    /**
+     * A NetAttrRecord of the given values.
+     *
+     * @param name the name
+     * @param syntaxId the syntax ID
+     * @param values the values
+     */
     public NetAttrRecord(String name, int syntaxId, NetAttributeValue[] values) {
         this.name = name;
         this.syntaxId = syntaxId;
         this.values = values;
     }
 
+    /**
+     * The name.
+     *
+     * @return the name
+     */
     public String getName() {
         return name;
     }
 
+    /**
+     * The syntax ID.
+     *
+     * @return the syntax ID
+     */
     public int getSyntaxId() {
         return syntaxId;
     }
 
+    /**
+     * The values.
+     *
+     * @return the values
+     */
     public NetAttributeValue[] getValues() {
         return values;
     }

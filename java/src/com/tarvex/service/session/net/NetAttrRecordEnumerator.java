@@ -11,10 +11,18 @@ public class NetAttrRecordEnumerator {
         NativeLibrary.load();
     }
 
-    /** Builds the native cache of record and value classes and stores it in sNetAttrRecord. */
+    /**
+     * Builds the native cache of record and value classes and stores it in sNetAttrRecord.
+     *
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native void initialize();
 
-    /** The cache for NetJNI.JDSReadObjectAttributes, built on first use. */
+    /**
+     * The cache for NetJNI.JDSReadObjectAttributes, built on first use.
+     *
+     * @return the int of the process-wide cache, never 0
+     */
     public static synchronized int cache() {
         if (sNetAttrRecord == 0) {
             initialize();

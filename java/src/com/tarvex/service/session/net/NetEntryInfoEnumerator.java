@@ -11,10 +11,18 @@ public class NetEntryInfoEnumerator {
         NativeLibrary.load();
     }
 
-    /** Builds the native cache of the entry record class and stores it in sNetEntryInfo. */
+    /**
+     * Builds the native cache of the entry record class and stores it in sNetEntryInfo.
+     *
+     * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
+     */
     public static native void initialize();
 
-    /** The cache for NetJNI.JDSListObjectEntries and JDSReadObjectEntry, built on first use. */
+    /**
+     * The cache for NetJNI.JDSListObjectEntries and JDSReadObjectEntry, built on first use.
+     *
+     * @return the int of the process-wide cache, never 0
+     */
     public static synchronized int cache() {
         if (sNetEntryInfo == 0) {
             initialize();
