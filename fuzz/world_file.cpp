@@ -2,6 +2,10 @@
 // WorldFileError line naming the file; any other outcome (a crash, undefined behaviour, another
 // exception) is a finding. A world it loads is walked through client functions that hand its
 // names out in fixed-size buffers: every server opened, its bindery scanned, its volumes named.
+// The loader runs where World.load runs it, on a thread with a Java thread's 1 MiB stack.
+#include <pthread.h>
+
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -48,18 +52,59 @@ void walk() {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string text(reinterpret_cast<const char*>(data), size);
+void load(const std::string& text) {
     try {
         zpsim::loadWorldText(text, kName);
     } catch (const zpsim::WorldFileError& e) {
         std::string what = e.what();
         if (what.rfind(std::string(kName) + ":", 0) != 0 || what.find('\n') != std::string::npos) std::abort();
-        return 0;
+        return;
     }
     if (zpsim::loadedWorld() != kName) std::abort();
     walk();
+}
+
+}  // namespace
+
+// One thread with that stack for the whole run, handed one input at a time.
+class Loader {
+public:
+    Loader() {
+        pthread_attr_t attributes;
+        pthread_attr_init(&attributes);
+        pthread_attr_setstacksize(&attributes, 1 << 20);
+        pthread_t thread;
+        if (pthread_create(&thread, &attributes, &Loader::serve, this) != 0) std::abort();
+        pthread_attr_destroy(&attributes);
+        pthread_detach(thread);
+    }
+
+    void run(const std::string& text) {
+        std::unique_lock lock(mutex_);
+        input_ = &text;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return input_ == nullptr; });
+    }
+
+private:
+    static void* serve(void* self) {
+        auto* loader = static_cast<Loader*>(self);
+        std::unique_lock lock(loader->mutex_);
+        for (;;) {
+            loader->changed_.wait(lock, [&] { return loader->input_ != nullptr; });
+            load(*loader->input_);
+            loader->input_ = nullptr;
+            loader->changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::string* input_ = nullptr;
+};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static Loader* loader = new Loader();
+    loader->run(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }
