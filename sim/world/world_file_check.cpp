@@ -43,6 +43,8 @@ bool bareKeyCharacter(unsigned char c) {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+bool structural(char c) { return c == '[' || c == ']' || c == '{' || c == '}' || c == ','; }
+
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -242,8 +244,16 @@ private:
             }
             return;
         }
+        if (!structural(c)) {
+            // A number, boolean or date: the parser reads it to a delimiter, a quote included.
+            while (at_ < text_.size() && !structural(text_[at_]) && !blank(text_[at_]) && text_[at_] != '#') {
+                if (static_cast<unsigned char>(text_[at_]) >= 0x80) outsideStrings();
+                ++at_;
+            }
+            return;
+        }
         ++at_;
-        // A value, or what follows one; every container is at least one level below its parent.
+        // A container, its end, or a comma; every container is at least one level below its parent.
         unsigned depth = frame.kind == Kind::Array ? frame.depth + 1 : std::max(value_, frame.depth + 1);
         if (c == '[') {
             push(Kind::Array, depth);
