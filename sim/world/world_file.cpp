@@ -101,8 +101,11 @@ public:
     // A string for a name, path or setting: the client takes it as a C string.
     std::optional<std::string> text(std::string_view key) {
         auto t = bytes(key);
-        if (t && t->find('\0') != std::string::npos) fail(key, "holds a NUL character");
+        if (t) noNul(key, *t);
         return t;
+    }
+    void noNul(std::string_view key, std::string_view text) const {
+        if (text.find('\0') != std::string_view::npos) fail(key, "holds a NUL character");
     }
     std::string requiredText(std::string_view key) {
         auto t = text(key);
@@ -144,7 +147,7 @@ public:
         std::vector<std::string> out;
         for (const auto& item : *n->as_array()) {
             if (!item.is_string()) fail(key, "expected an array of strings, holding " + typeName(item));
-            if (item.as_string()->get().find('\0') != std::string::npos) fail(key, "holds a NUL character");
+            noNul(key, item.as_string()->get());
             out.push_back(item.as_string()->get());
         }
         return out;
@@ -632,9 +635,8 @@ void readAttributes(Table& t, ArborObject& object) {
         }
         Attribute attribute{widen(name), syntax, {}};
         for (const toml::node* n : t.values(name, kMaxValues, "values")) {
-            if (isStringSyntax(syntax) && n->is_string() && n->as_string()->get().find('\0') != std::string::npos) {
-                t.fail(name, "holds a NUL character");
-            } else if (isStringSyntax(syntax) && n->is_string()) {
+            if (isStringSyntax(syntax) && n->is_string()) {
+                t.noNul(name, n->as_string()->get());
                 attribute.values.push_back(stringValue(syntax, widen(n->as_string()->get())));
             } else if (syntax == ZP_SYNTAX_BOOLEAN && n->is_boolean()) {
                 attribute.values.push_back(integerValue(syntax, n->as_boolean()->get() ? 1 : 0));
