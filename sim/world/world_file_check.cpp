@@ -108,6 +108,15 @@ private:
         while (at_ < text_.size() && text_[at_] != '\n') character();
     }
 
+    // What follows a backslash in a basic string: a quote or backslash stepped over (it ends
+    // nothing), a character beyond ASCII refused (no escape starts with one, and the parser
+    // classifies it with its incomplete table of white space).
+    void escaped() {
+        if (at_ >= text_.size()) return;
+        if (static_cast<unsigned char>(text_[at_]) >= 0x80) fail("a character other than ASCII right after a backslash");
+        if (text_[at_] == '"' || text_[at_] == '\\') ++at_;
+    }
+
     // A string from its opening quote; an unterminated one ends at the line (or the file) and is
     // left to the parser.
     void string() {
@@ -119,9 +128,11 @@ private:
                     ++at_;
                     return;
                 }
-                if (quote == '"' && text_[at_] == '\\' && at_ + 1 < text_.size() &&
-                    (text_[at_ + 1] == '"' || text_[at_ + 1] == '\\'))
+                if (quote == '"' && text_[at_] == '\\') {
                     ++at_;
+                    escaped();
+                    continue;
+                }
                 character();
             }
             return;
@@ -143,7 +154,7 @@ private:
                         fail("a character other than ASCII right after a line-ending backslash");
                     continue;
                 }
-                if (at_ < text_.size() && (text_[at_] == '"' || text_[at_] == '\\')) ++at_;
+                escaped();
                 continue;
             }
             character();

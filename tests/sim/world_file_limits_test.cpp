@@ -161,6 +161,9 @@ TEST_F(WorldFileLimits, CharactersBeyondAsciiOutsideStringsAreRefusedAndTextMust
         {kServer + "x = \"\"\"a\\\n  \xC3\xA9\"\"\"\n",
          "bad.toml:4: server.x: a character other than ASCII right after a line-ending backslash"},
         {kServer + "x = \"\"\"a\\ \xC3\xA9\"\"\"\n", "bad.toml:3: server.x: a character other than ASCII right after a line-ending backslash"},
+        {kServer + "x = \"\"\"a\\\\\\\xC3\xA9\"\"\"\n", "bad.toml:3: server.x: a character other than ASCII right after a backslash"},
+        {kServer + "x = \"a\\\xC3\xA9\"\n", "bad.toml:3: server.x: a character other than ASCII right after a backslash"},
+        {kServer + "tree = \"a\\\\\xC3\xA9\\\"\"\n", ""},  // an escaped backslash, then a character
         {kServer + "\"\xC3\xA9\" = 1\n", "bad.toml:3: server[0].\xC3\xA9: unknown key"},
         {kServer + "# \xC3\x28\n", "bad.toml:3: server: not UTF-8"},
         {kServer + "tree = \"\xC0\x80\"\n", "bad.toml:3: server.tree: not UTF-8"},          // overlong
@@ -171,6 +174,7 @@ TEST_F(WorldFileLimits, CharactersBeyondAsciiOutsideStringsAreRefusedAndTextMust
         {"\xEF\xBB\xBF" + kServer, ""},  // a byte order mark
     };
     for (const Case& c : cases) {
+        zpsim::useDefaultWorld();
         EXPECT_EQ(refusal(c.text), c.message) << c.text;
         if (!c.message.empty()) {
             EXPECT_TRUE(defaultWorldStands()) << c.text;
