@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs every fuzz target of a fuzz build: its kept regression inputs first, then the fuzzer from
-# the seed corpus, with the libFuzzer options given (e.g. -max_total_time=5 or -runs=10000000).
+# the seed corpus (with fuzz/TARGET.dict when the target has a dictionary), with the libFuzzer
+# options given (e.g. -max_total_time=5 or -runs=10000000).
 # New inputs go into the build's own corpus folder, never into the sources. The fuzzer leaves
 # SIGSEGV and SIGBUS to the Java VM that some targets host.
 set -eu
@@ -14,5 +15,7 @@ for binary in "$build"/bin/fuzz_*; do
         "$binary" -handle_segv=0 -handle_bus=0 -timeout=10 "$src/regressions/$target"/*
     fi
     mkdir -p "$build/corpus/$target"
-    "$binary" -handle_segv=0 -handle_bus=0 -timeout=10 -max_len=4096 -print_final_stats=1 "$@" "$build/corpus/$target" "$src/corpus/$target"
+    dict=
+    if [ -f "$src/$target.dict" ]; then dict="-dict=$src/$target.dict"; fi
+    "$binary" -handle_segv=0 -handle_bus=0 -timeout=10 -max_len=4096 -print_final_stats=1 $dict "$@" "$build/corpus/$target" "$src/corpus/$target"
 done

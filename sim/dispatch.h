@@ -15,12 +15,18 @@
 
 namespace zpsim {
 
+// A code for the next `times` calls (failNext): a count, not a copy per call.
+struct Failures {
+    int32_t code;
+    int times;
+};
+
 struct Entry {
     std::string name;
     std::any world;                  // std::function<F>: the world's behaviour
     std::any always;                 // std::function<F>: a script for every call
     std::deque<std::any> scripts;    // std::function<F>: one per upcoming call
-    std::deque<int32_t> failures;    // codes for the upcoming calls, set by name (failNext)
+    std::deque<Failures> failures;   // codes for the upcoming calls, set by name (failNext)
     bool returnsCode = false;        // the function returns a completion code
     bool startsClient = false;       // ZPInitialize: the one call a terminated client takes
 };
@@ -100,8 +106,8 @@ struct Invoker<R(A...)> {
         }
         if constexpr (std::is_same_v<R, ZPRESULT>) {
             if (!e.failures.empty()) {
-                ZPRESULT code = e.failures.front();
-                e.failures.pop_front();
+                ZPRESULT code = e.failures.front().code;
+                if (--e.failures.front().times <= 0) e.failures.pop_front();
                 return code;
             }
         }

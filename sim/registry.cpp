@@ -195,7 +195,7 @@ bool failNext(const std::string& name, int32_t code, int times) {
     std::lock_guard guard(lock());
     auto it = registry().entries.find(name);
     if (it == registry().entries.end() || !it->second.returnsCode) return false;
-    for (int n = 0; n < times; ++n) it->second.failures.push_back(code);
+    if (times > 0) it->second.failures.push_back({code, times});
     return true;
 }
 

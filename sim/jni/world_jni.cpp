@@ -1,6 +1,8 @@
 // The Java test double's natives: com.tarvex.zephra.sim.World over the simulator's control API.
+// No C++ exception leaves them: each body runs in `guarded`, which turns one into a Java exception.
 #include <jni.h>
 
+#include <new>
 #include <string>
 
 #include "com_tarvex_zephra_sim_World.h"
@@ -8,20 +10,56 @@
 
 namespace {
 
-void throwIllegalArgument(JNIEnv* env, const std::string& message) {
-    if (jclass c = env->FindClass("java/lang/IllegalArgumentException")) env->ThrowNew(c, message.c_str());
+// Throws unless an exception is pending already (that one is what the caller sees).
+void throwNew(JNIEnv* env, const char* className, const char* message) {
+    if (env->ExceptionCheck()) return;
+    if (jclass c = env->FindClass(className)) env->ThrowNew(c, message);
 }
+
+void throwIllegalArgument(JNIEnv* env, const std::string& message) {
+    throwNew(env, "java/lang/IllegalArgumentException", message.c_str());
+}
+
+// The body's result; on a C++ exception, `failed` with OutOfMemoryError (an allocation that
+// failed) or IllegalStateException pending.
+template <class R, class Body>
+R guarded(JNIEnv* env, R failed, Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        throwNew(env, "java/lang/OutOfMemoryError", "no memory for the simulated world");
+    } catch (const std::exception& e) {
+        throwNew(env, "java/lang/IllegalStateException", e.what());
+    } catch (...) {
+        throwNew(env, "java/lang/IllegalStateException", "the simulated world failed");
+    }
+    return failed;
+}
+
+// The modified UTF-8 characters of a String, released on every path.
+struct UtfChars {
+    JNIEnv* env;
+    jstring string;
+    const char* chars;
+    UtfChars(JNIEnv* e, jstring s) : env(e), string(s), chars(e->GetStringUTFChars(s, nullptr)) {}
+    ~UtfChars() {
+        if (chars != nullptr) env->ReleaseStringUTFChars(string, chars);
+    }
+    UtfChars(const UtfChars&) = delete;
+    UtfChars& operator=(const UtfChars&) = delete;
+};
 
 // A Java String as UTF-8 (client function names are ASCII); false with an exception pending.
 bool functionName(JNIEnv* env, jstring name, std::string& out) {
     if (name == nullptr) {
-        if (jclass c = env->FindClass("java/lang/NullPointerException")) env->ThrowNew(c, "function is null");
+        throwNew(env, "java/lang/NullPointerException", "function is null");
         return false;
     }
-    const char* chars = env->GetStringUTFChars(name, nullptr);
-    if (chars == nullptr) return false;
-    out = chars;
-    env->ReleaseStringUTFChars(name, chars);
+    {
+        UtfChars chars(env, name);
+        if (chars.chars == nullptr) return false;
+        out = chars.chars;
+    }
     if (!zpsim::isClientFunction(out)) {
         throwIllegalArgument(env, "no simulated client function " + out + " returns a completion code");
         return false;
@@ -39,33 +77,38 @@ jbyteArray bytes(JNIEnv* env, const std::string& text) {
 
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_reset(JNIEnv*, jclass) { zpsim::reset(); }
+extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_reset(JNIEnv* env, jclass) {
+    guarded(env, 0, [] {
+        zpsim::reset();
+        return 0;
+    });
+}
 
 // File names and messages travel as bytes in the platform's file-name encoding, which Java
 // decodes: a path is not always valid modified UTF-8.
 extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_load0(JNIEnv* env, jclass, jbyteArray file) {
     if (file == nullptr) {
-        if (jclass c = env->FindClass("java/lang/NullPointerException")) env->ThrowNew(c, "file is null");
+        throwNew(env, "java/lang/NullPointerException", "file is null");
         return nullptr;
     }
-    std::string message;
-    try {
+    return guarded(env, jbyteArray{}, [&]() -> jbyteArray {
         std::string path(static_cast<size_t>(env->GetArrayLength(file)), '\0');
         env->GetByteArrayRegion(file, 0, static_cast<jsize>(path.size()), reinterpret_cast<jbyte*>(path.data()));
-        if (path.find('\0') != std::string::npos) {
-            message = "a file name holds no NUL character";
-        } else {
+        if (path.find('\0') != std::string::npos) return bytes(env, "a file name holds no NUL character");
+        try {
             zpsim::loadWorld(path);
-            return nullptr;
+        } catch (const zpsim::WorldFileError& e) {
+            return bytes(env, e.what());
         }
-    } catch (const std::exception& e) {
-        message = e.what();
-    }
-    return bytes(env, message);
+        return nullptr;
+    });
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_loadDefault(JNIEnv*, jclass) {
-    zpsim::useDefaultWorld();
+extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_loadDefault(JNIEnv* env, jclass) {
+    guarded(env, 0, [] {
+        zpsim::useDefaultWorld();
+        return 0;
+    });
 }
 
 extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_startupError0(JNIEnv* env, jclass) {
@@ -80,30 +123,37 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_startup
 }
 
 extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_loadedFrom0(JNIEnv* env, jclass) {
-    std::string file;
-    try {
-        file = zpsim::loadedWorld();
-    } catch (const std::exception&) {
-        if (jclass c = env->FindClass("java/lang/OutOfMemoryError")) env->ThrowNew(c, "loadedFrom");
-        return nullptr;
-    }
-    return file.empty() ? nullptr : bytes(env, file);
+    return guarded(env, jbyteArray{}, [&]() -> jbyteArray {
+        std::string file = zpsim::loadedWorld();
+        return file.empty() ? nullptr : bytes(env, file);
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_failNext(JNIEnv* env, jclass, jstring function,
                                                                               jint code, jint times) {
-    std::string name;
-    if (!functionName(env, function, name)) return;
-    if (times < 0) return throwIllegalArgument(env, "times is negative");
-    zpsim::failNext(name, code, times);
+    guarded(env, 0, [&] {
+        std::string name;
+        if (!functionName(env, function, name)) return 0;
+        if (times < 0) {
+            throwIllegalArgument(env, "times is negative");
+            return 0;
+        }
+        zpsim::failNext(name, code, times);
+        return 0;
+    });
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_record(JNIEnv*, jclass, jboolean on) {
-    zpsim::setRecording(on == JNI_TRUE);
+extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_record(JNIEnv* env, jclass, jboolean on) {
+    guarded(env, 0, [&] {
+        zpsim::setRecording(on == JNI_TRUE);
+        return 0;
+    });
 }
 
 extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_zephra_sim_World_callCount(JNIEnv* env, jclass, jstring function) {
-    std::string name;
-    if (!functionName(env, function, name)) return 0;
-    return static_cast<jint>(zpsim::callCount(name));
+    return guarded(env, jint{0}, [&]() -> jint {
+        std::string name;
+        if (!functionName(env, function, name)) return 0;
+        return static_cast<jint>(zpsim::callCount(name));
+    });
 }

@@ -7,15 +7,18 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <set>
-#include <sstream>
 
 #include "arbor.h"
 #include "arbor_packed.h"
@@ -25,10 +28,29 @@
 #include "filesystem.h"
 #include "network.h"
 #include "queues.h"
+#include "world_file_check.h"
 
 namespace zpsim {
 namespace world {
 namespace {
+
+// How many of each a world file may list where they sit.
+constexpr size_t kMaxServers = 64;
+constexpr size_t kMaxObjects = 4096;       // of a server
+constexpr size_t kMaxProperties = 64;      // of an object
+constexpr size_t kMaxMembers = 8160;       // of a set: 255 segments of 32 IDs
+constexpr size_t kMaxVolumes = 256;        // of a server
+constexpr size_t kMaxEntries = 4096;       // of a volume, the directories a path makes included
+constexpr size_t kMaxDeleted = 1024;       // of a volume
+constexpr size_t kMaxTrustees = 64;        // of an entry
+constexpr size_t kMaxQueues = 64;          // of a server
+constexpr size_t kMaxArborObjects = 4096;  // of the directory
+constexpr size_t kMaxAttributes = 256;     // of a directory object
+constexpr size_t kMaxValues = 256;         // of an attribute
+// How many the whole world may hold, the copies a server `like` another makes included.
+constexpr size_t kWorldObjects = 16384;
+constexpr size_t kWorldEntries = 65536;    // volume entries and deleted files
+constexpr size_t kWorldSegments = 65536;   // 128-byte property segments, a set's included
 
 // The parsed world: what the families' structures are set to on every reset().
 struct Seed {
@@ -38,11 +60,19 @@ struct Seed {
     std::map<std::string, ServerFileSystem> fileSystems;
     std::vector<JobQueue> queues;
     Arbor directory;
+    size_t objects = 0, entries = 0, segments = 0;  // held so far, against the world's bounds
 };
 
 [[noreturn]] void fail(const std::string& file, const toml::source_region& where, const std::string& key,
                        const std::string& message) {
-    throw WorldFileError(file + ":" + std::to_string(where.begin.line) + ": " + key + ": " + message);
+    refuse(file, where.begin.line, key, message);
+}
+
+// Characters of UTF-8 text (the parser has checked it).
+size_t characters(std::string_view text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 // One table of the file: typed reads of its keys, and a check that no key went unread.
@@ -61,11 +91,21 @@ public:
     bool has(std::string_view key) const { return table_.contains(key); }
     bool isText(std::string_view key) const { return table_.get(key) != nullptr && table_.get(key)->is_string(); }
 
-    std::optional<std::string> text(std::string_view key) {
+    // A string that may hold any byte (a property's value).
+    std::optional<std::string> bytes(std::string_view key) {
         const toml::node* n = take(key);
         if (n == nullptr) return std::nullopt;
         if (!n->is_string()) fail(key, "expected a string, got " + typeName(*n));
         return n->as_string()->get();
+    }
+    // A string for a name, path or setting: the client takes it as a C string.
+    std::optional<std::string> text(std::string_view key) {
+        auto t = bytes(key);
+        if (t) noNul(key, *t);
+        return t;
+    }
+    void noNul(std::string_view key, std::string_view text) const {
+        if (text.find('\0') != std::string_view::npos) fail(key, "holds a NUL character");
     }
     std::string requiredText(std::string_view key) {
         auto t = text(key);
@@ -98,14 +138,16 @@ public:
         return n->as_boolean()->get();
     }
 
-    // The strings of an array.
-    std::optional<std::vector<std::string>> texts(std::string_view key) {
+    // The strings of an array, at most `max` of them.
+    std::optional<std::vector<std::string>> texts(std::string_view key, size_t max, const char* what) {
         const toml::node* n = take(key);
         if (n == nullptr) return std::nullopt;
         if (!n->is_array()) fail(key, "expected an array of strings, got " + typeName(*n));
+        if (n->as_array()->size() > max) tooMany(key, max, what);
         std::vector<std::string> out;
         for (const auto& item : *n->as_array()) {
             if (!item.is_string()) fail(key, "expected an array of strings, holding " + typeName(item));
+            noNul(key, item.as_string()->get());
             out.push_back(item.as_string()->get());
         }
         return out;
@@ -122,13 +164,16 @@ public:
         return out;
     }
 
-    // The tables of an array of tables ([[key]]), each with its path "key[i]".
-    std::vector<Table> tables(std::string_view key) {
+    // The tables of an array of tables ([[key]]), at most `max` of them, each with its path "key[i]".
+    std::vector<Table> tables(std::string_view key, size_t max, const char* what) {
         std::vector<Table> out;
         const toml::node* n = take(key);
         if (n == nullptr) return out;
         const toml::array* a = n->as_array();
         if (a == nullptr || !a->is_array_of_tables()) fail(key, "expected an array of tables ([[" + keyPath(key) + "]])");
+        if (a->size() > max)
+            world::fail(file_, a->get(max)->source(), keyPath(key) + "[" + std::to_string(max) + "]",
+                        "more than " + std::to_string(max) + " " + what);
         for (size_t i = 0; i < a->size(); ++i)
             out.emplace_back(file_, *a->get(i)->as_table(), keyPath(key) + "[" + std::to_string(i) + "]");
         return out;
@@ -141,17 +186,19 @@ public:
         return Table(file_, *n->as_table(), keyPath(key));
     }
 
-    // Every key, each then counted as read.
-    std::vector<std::string> keys() {
+    // Every key, at most `max` of them, each then counted as read.
+    std::vector<std::string> keys(size_t max, const char* what) {
+        if (table_.size() > max) failHere("more than " + std::to_string(max) + " " + what);
         std::vector<std::string> out;
         for (const auto& [key, node] : table_) out.emplace_back(key.str());
         for (const auto& key : out) used_.insert(key);
         return out;
     }
-    // A key's value, or each element when it holds an array.
-    std::vector<const toml::node*> values(std::string_view key) {
+    // A key's value, or each element when it holds an array of at most `max`.
+    std::vector<const toml::node*> values(std::string_view key, size_t max, const char* what) {
         std::vector<const toml::node*> out;
         const toml::node* n = take(key);
+        if (n != nullptr && n->is_array() && n->as_array()->size() > max) tooMany(key, max, what);
         if (n != nullptr && n->is_array())
             for (const auto& item : *n->as_array()) out.push_back(&item);
         else if (n != nullptr)
@@ -167,6 +214,9 @@ public:
     }
 
 private:
+    [[noreturn]] void tooMany(std::string_view key, size_t max, const char* what) const {
+        fail(key, "more than " + std::to_string(max) + " " + what);
+    }
     const toml::node* take(std::string_view key) {
         used_.insert(std::string(key));
         return table_.get(key);
@@ -189,12 +239,36 @@ private:
     std::set<std::string> used_;
 };
 
+// A run of decimal digits at the start of `text`, taken off it: false for no digit or a value
+// above `max` (no sign, no blank).
+bool decimal(std::string_view& text, unsigned max, unsigned& out) {
+    size_t n = 0;
+    unsigned value = 0;
+    for (; n < text.size() && text[n] >= '0' && text[n] <= '9'; ++n) {
+        unsigned digit = static_cast<unsigned>(text[n] - '0');
+        if (value > (max - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (n == 0) return false;
+    text.remove_prefix(n);
+    out = value;
+    return true;
+}
+
+// `c` at the start of `text`, taken off it.
+bool separator(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) return false;
+    text.remove_prefix(1);
+    return true;
+}
+
 // "10.0.0.1:524": four address bytes and the port, high byte first.
 std::vector<uint8_t> parseAddress(Table& t, std::string_view key, const std::string& text) {
     unsigned a, b, c, d, port;
-    char rest;
-    if (std::sscanf(text.c_str(), "%u.%u.%u.%u:%u%c", &a, &b, &c, &d, &port, &rest) != 5 || a > 255 || b > 255 ||
-        c > 255 || d > 255 || port > 65535)
+    std::string_view rest = text;
+    if (!decimal(rest, 255, a) || !separator(rest, '.') || !decimal(rest, 255, b) || !separator(rest, '.') ||
+        !decimal(rest, 255, c) || !separator(rest, '.') || !decimal(rest, 255, d) || !separator(rest, ':') ||
+        !decimal(rest, 65535, port) || !rest.empty())
         t.fail(key, "expected \"A.B.C.D:PORT\", got \"" + text + "\"");
     return {static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c), static_cast<uint8_t>(d),
             static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
@@ -203,11 +277,38 @@ std::vector<uint8_t> parseAddress(Table& t, std::string_view key, const std::str
 // "MAJOR.MINOR" or "MAJOR.MINOR.REVISION".
 void parseVersion(Table& t, std::string_view key, const std::string& text, FileServer& s) {
     unsigned major, minor, revision = 0;
-    char rest;
-    int n = std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &revision, &rest);
-    if ((n != 2 && n != 3) || major > 255 || minor > 255 || revision > 255)
+    std::string_view rest = text;
+    if (!decimal(rest, 255, major) || !separator(rest, '.') || !decimal(rest, 255, minor) ||
+        (separator(rest, '.') && !decimal(rest, 255, revision)) || !rest.empty())
         t.fail(key, "expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"" + text + "\"");
     s.versionMajor = major, s.versionMinor = minor, s.revision = revision;
+}
+
+// A name of at most `max` characters, in upper case.
+std::string nameOf(Table& t, std::string_view key, size_t max) {
+    std::string name = upper(t.requiredText(key));
+    if (characters(name) > max) t.fail(key, "longer than " + std::to_string(max) + " characters");
+    return name;
+}
+
+// Takes `n` more of what the world holds, failing at the key (the table for none) past `max`.
+void spend(Table& t, std::string_view key, size_t& held, size_t n, size_t max, const char* what) {
+    if (n <= max - held) {
+        held += n;
+        return;
+    }
+    std::string message = "the world holds more than " + std::to_string(max) + " " + what;
+    if (key.empty()) t.failHere(message);
+    t.fail(key, message);
+}
+
+// The 128-byte segments a property fills: its value's, or its members' at 32 IDs a segment.
+size_t segmentsOf(const BinderyProperty& p) { return p.segments.size() + (p.members.size() + 31) / 32; }
+
+size_t segmentsOf(const BinderyObject& o) {
+    size_t n = 0;
+    for (const auto& p : o.properties) n += segmentsOf(p);
+    return n;
 }
 
 // Bindery object types by name, or a number.
@@ -225,12 +326,11 @@ uint16_t objectType(Table& t) {
 
 BinderyProperty readProperty(Table& t) {
     BinderyProperty p;
-    p.name = upper(t.requiredText("name"));
-    if (p.name.size() > 15) t.fail("name", "longer than 15 characters");
+    p.name = nameOf(t, "name", 15);
     p.flags = t.integer<uint8_t>("flags", 0, 3).value_or(0);
     if (t.boolean("set").value_or(false)) p.flags |= 0x02;
     p.security = t.integer<uint8_t>("security").value_or(0x31);
-    if (auto value = t.text("value")) {
+    if (auto value = t.bytes("value")) {
         if (p.isSet()) t.fail("value", "a set holds members, not a value");
         std::string text = *value;
         size_t count = std::max<size_t>(1, (text.size() + 127) / 128);
@@ -251,11 +351,11 @@ uint32_t freeId(FileServer& s) {
     return s.nextObjectId++;
 }
 
-BinderyObject readObject(Table& t, FileServer& s) {
+BinderyObject readObject(Table& t, FileServer& s, Seed& seed) {
     BinderyObject o;
-    o.name = upper(t.requiredText("name"));
-    if (o.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
+    o.name = nameOf(t, "name", kMaxBinderyName);
     if (o.name.find_first_of("*?") != std::string::npos) t.fail("name", "holds a wildcard");
+    spend(t, "", seed.objects, 1, kWorldObjects, "bindery objects");
     o.type = objectType(t);
     o.id = t.integer<uint32_t>("id", 1, 0xFFFFFFFE).value_or(0);
     if (o.id == 0) o.id = freeId(s);
@@ -292,8 +392,14 @@ uint32_t objectNamed(Table& t, std::string_view key, const FileServer& s) {
     t.fail(key, "no object " + who + " on " + s.name);
 }
 
+// One more entry of the volume (below its root), of the world.
+void spendEntry(Table& t, std::string_view key, const Volume& v, Seed& seed) {
+    if (v.entries.size() > kMaxEntries) t.fail(key, "more than " + std::to_string(kMaxEntries) + " entries on " + v.name);
+    spend(t, key, seed.entries, 1, kWorldEntries, "volume entries and deleted files");
+}
+
 // Volume entries: a path of long names below the root; directories on the way are made.
-void readEntry(Table& t, Volume& v, const FileServer& s) {
+void readEntry(Table& t, Volume& v, const FileServer& s, Seed& seed) {
     std::string path = t.requiredText("path");
     std::vector<std::string> names = components(path);
     if (names.empty()) t.fail("path", "names no entry");
@@ -301,14 +407,19 @@ void readEntry(Table& t, Volume& v, const FileServer& s) {
     uint32_t parent = 0;
     for (size_t i = 0; i + 1 < names.size(); ++i) {
         FsEntry* e = v.child(parent, names[i], kLongNameSpace);
-        if (e == nullptr) e = &v.add(parent, names[i], true);
-        else if (!e->directory) t.fail("path", names[i] + " is a file");
+        if (e == nullptr) {
+            spendEntry(t, "path", v, seed);
+            e = &v.add(parent, names[i], true);
+        } else if (!e->directory) {
+            t.fail("path", names[i] + " is a file");
+        }
         parent = e->number;
     }
     if (v.child(parent, names.back(), kLongNameSpace) != nullptr) t.fail("path", "\"" + path + "\" is already on " + v.name);
     std::string dosName = upper(t.text("dos_name").value_or(""));
     if (dosName.size() > 12) t.fail("dos_name", "longer than 8.3");
     if (!dosName.empty() && v.child(parent, dosName, kDosNameSpace) != nullptr) t.fail("dos_name", dosName + " is taken");
+    spendEntry(t, "path", v, seed);
     FsEntry& e = v.add(parent, names.back(), isDirectory, dosName);
     if (auto size = t.integer<uint32_t>("size")) {
         if (isDirectory) t.fail("size", "a directory has no size");
@@ -318,7 +429,7 @@ void readEntry(Table& t, Volume& v, const FileServer& s) {
     if (auto attributes = t.integer<uint32_t>("attributes"))
         e.attributes = (*attributes & ~ZP_ATTR_DIRECTORY) | (isDirectory ? ZP_ATTR_DIRECTORY : 0);
     if (auto mask = t.integer<uint16_t>("inherited_rights")) e.inheritedRightsMask = *mask;
-    for (Table& trustee : t.tables("trustee")) {
+    for (Table& trustee : t.tables("trustee", kMaxTrustees, "trustees")) {
         uint32_t id = objectNamed(trustee, "object", s);
         if (!trustee.has("rights")) trustee.failHere("missing key rights");
         e.trustees.push_back({id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
@@ -328,7 +439,7 @@ void readEntry(Table& t, Volume& v, const FileServer& s) {
 }
 
 // A deleted file of a directory, for salvage.
-void readDeleted(Table& t, Volume& v, const FileServer& s) {
+void readDeleted(Table& t, Volume& v, const FileServer& s, Seed& seed) {
     std::string directory = t.text("directory").value_or("");
     uint32_t parent = 0;
     for (const auto& name : components(directory)) {
@@ -336,6 +447,7 @@ void readDeleted(Table& t, Volume& v, const FileServer& s) {
         if (e == nullptr || !e->directory) t.fail("directory", "no directory \"" + directory + "\" on " + v.name);
         parent = e->number;
     }
+    spend(t, "", seed.entries, 1, kWorldEntries, "volume entries and deleted files");
     DeletedFile d;
     d.sequence = v.nextDeletedSequence++;
     d.entry.number = v.nextNumber++;
@@ -350,10 +462,10 @@ void readDeleted(Table& t, Volume& v, const FileServer& s) {
     t.finish();
 }
 
-Volume readVolume(Table& t, uint32_t index, const FileServer& s) {
+Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
     Volume v;
     v.name = upper(t.requiredText("name"));
-    if (v.name.size() > 15 || v.name.find_first_of(":/\\") != std::string::npos) t.fail("name", "not a volume name");
+    if (characters(v.name) > 15 || v.name.find_first_of(":/\\") != std::string::npos) t.fail("name", "not a volume name");
     v.number = t.integer<uint32_t>("number", 0, 255).value_or(index);
     v.nameSpaces = {kDosNameSpace};
     if (t.boolean("long_names").value_or(false)) v.nameSpaces.push_back(kLongNameSpace);
@@ -372,18 +484,19 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s) {
     root.attributes = ZP_ATTR_DIRECTORY;
     root.dosName = root.longName = v.name;
     v.entries.push_back(root);
-    for (Table& entry : t.tables("entry")) readEntry(entry, v, s);
-    for (Table& d : t.tables("deleted")) readDeleted(d, v, s);
+    for (Table& entry : t.tables("entry", kMaxEntries, "entries")) readEntry(entry, v, s, seed);
+    for (Table& d : t.tables("deleted", kMaxDeleted, "deleted files")) readDeleted(d, v, s, seed);
     t.finish();
     return v;
 }
 
 void readQueue(Table& t, FileServer& s, Seed& seed) {
     BinderyObject o;
-    o.name = upper(t.requiredText("name"));
-    if (o.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
+    o.name = nameOf(t, "name", kMaxBinderyName);
     o.type = t.integer<uint16_t>("type", 0, 0xFFFE).value_or(3);
     if (s.object(o.name, o.type) != nullptr) t.fail("name", o.name + " of this type is already on " + s.name);
+    spend(t, "", seed.objects, 1, kWorldObjects, "bindery objects");
+    spend(t, "", seed.segments, 1, kWorldSegments, "property segments");
     o.id = freeId(s);
     JobQueue q;
     q.server = s.name;
@@ -396,7 +509,7 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
     std::memcpy(segment.data(), q.path.data(), std::min<size_t>(q.path.size(), segment.size() - 1));
     directory.segments.push_back(segment);
     o.properties.push_back(directory);
-    for (Table& job : t.tables("job")) {
+    for (Table& job : t.tables("job", ZP_QUEUE_JOB_LIST_SIZE, "jobs")) {
         QueueJobState state;
         ZPQueueJob& r = state.record;
         std::string client = upper(job.requiredText("client"));
@@ -425,22 +538,28 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
 }
 
 // A server like one before it: its bindery (but its own object and its queues) and volumes.
-void copyServer(Table& t, const std::string& model, const Seed& seed, FileServer& s, ServerFileSystem& fs) {
+void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, ServerFileSystem& fs) {
     auto from = std::find_if(seed.servers.begin(), seed.servers.end(), [&](const FileServer& o) { return o.name == model; });
     if (from == seed.servers.end()) t.fail("like", "no server " + model + " before this one");
     for (const auto& o : from->bindery) {
         bool queue = std::any_of(seed.queues.begin(), seed.queues.end(),
                                  [&](const JobQueue& q) { return q.server == model && q.id == o.id; });
-        if (!queue && !(o.type == 4 && o.name == model)) s.bindery.push_back(o);
+        if (queue || (o.type == 4 && o.name == model)) continue;
+        spend(t, "like", seed.objects, 1, kWorldObjects, "bindery objects");
+        spend(t, "like", seed.segments, segmentsOf(o), kWorldSegments, "property segments");
+        s.bindery.push_back(o);
     }
     s.nextObjectId = from->nextObjectId;
-    fs = seed.fileSystems.at(model);
+    const ServerFileSystem& files = seed.fileSystems.at(model);
+    for (const auto& v : files.volumes)
+        spend(t, "like", seed.entries, v.entries.size() - 1 + v.deleted.size(), kWorldEntries,
+              "volume entries and deleted files");
+    fs = files;
 }
 
 void readServer(Table& t, size_t index, Seed& seed) {
     FileServer s;
-    s.name = upper(t.requiredText("name"));
-    if (s.name.size() > kMaxBinderyName) t.fail("name", "longer than 48 characters");
+    s.name = nameOf(t, "name", kMaxBinderyName);
     for (const auto& other : seed.servers)
         if (other.name == s.name) t.fail("name", "a second server " + s.name);
     s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(index + 1), 0x02, 0x0C};
@@ -454,13 +573,14 @@ void readServer(Table& t, size_t index, Seed& seed) {
     if (auto model = t.text("like")) copyServer(t, upper(*model), seed, s, fs);
 
     // The objects first (members and trustees name them), then the server's own object.
-    std::vector<Table> objects = t.tables("object");
+    std::vector<Table> objects = t.tables("object", kMaxObjects, "objects");
     std::vector<std::pair<size_t, std::vector<Table>>> properties;
     for (Table& o : objects) {
-        s.bindery.push_back(readObject(o, s));
-        properties.emplace_back(s.bindery.size() - 1, o.tables("property"));
+        s.bindery.push_back(readObject(o, s, seed));
+        properties.emplace_back(s.bindery.size() - 1, o.tables("property", kMaxProperties, "properties"));
     }
     if (s.object(s.name, 4) == nullptr) {
+        spend(t, "name", seed.objects, 1, kWorldObjects, "bindery objects");
         uint32_t id = 0x10000 + static_cast<uint32_t>(index + 1);
         s.bindery.push_back({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
     }
@@ -468,30 +588,32 @@ void readServer(Table& t, size_t index, Seed& seed) {
         for (Table& p : list) {
             BinderyProperty property = readProperty(p);
             if (s.bindery[at].property(property.name) != nullptr) p.fail("name", "a second property " + property.name);
-            if (auto members = p.texts("members")) {
+            if (auto members = p.texts("members", kMaxMembers, "members")) {
                 if (!property.isSet()) p.fail("members", "only a set (set = true) has members");
                 for (const auto& name : *members) {
+                    std::string wanted = upper(name);
                     const BinderyObject* m = nullptr;
                     for (const auto& candidate : s.bindery)
-                        if (candidate.name == upper(name)) m = &candidate;
-                    if (m == nullptr) p.fail("members", "no object " + upper(name) + " on " + s.name);
+                        if (candidate.name == wanted) m = &candidate;
+                    if (m == nullptr) p.fail("members", "no object " + wanted + " on " + s.name);
                     property.members.push_back(m->id);
                 }
             }
+            spend(p, "", seed.segments, segmentsOf(property), kWorldSegments, "property segments");
             s.bindery[at].properties.push_back(std::move(property));
             p.finish();
         }
     }
     for (Table& o : objects) o.finish();
 
-    std::vector<Table> volumes = t.tables("volume");
+    std::vector<Table> volumes = t.tables("volume", kMaxVolumes, "volumes");
     for (size_t i = 0; i < volumes.size(); ++i) {
-        Volume v = readVolume(volumes[i], static_cast<uint32_t>(fs.volumes.size()), s);
+        Volume v = readVolume(volumes[i], static_cast<uint32_t>(fs.volumes.size()), s, seed);
         for (const auto& other : fs.volumes)
             if (other.name == v.name || other.number == v.number) volumes[i].failHere("a second volume " + v.name);
         fs.volumes.push_back(std::move(v));
     }
-    for (Table& q : t.tables("queue")) readQueue(q, s, seed);
+    for (Table& q : t.tables("queue", kMaxQueues, "queues")) readQueue(q, s, seed);
     t.finish();
     seed.fileSystems[s.name] = std::move(fs);
     seed.servers.push_back(std::move(s));
@@ -520,7 +642,7 @@ void readRequester(std::optional<Table> t, Seed& seed) {
 // gives it: text for the string syntaxes, true or false for a boolean, an integer for the
 // integer, counter, time and interval syntaxes.
 void readAttributes(Table& t, ArborObject& object) {
-    for (const std::string& name : t.keys()) {
+    for (const std::string& name : t.keys(kMaxAttributes, "attributes")) {
         uint32_t syntax = 0;
         {
             std::lock_guard guard(lock());
@@ -529,8 +651,9 @@ void readAttributes(Table& t, ArborObject& object) {
             syntax = d->syntax;
         }
         Attribute attribute{widen(name), syntax, {}};
-        for (const toml::node* n : t.values(name)) {
+        for (const toml::node* n : t.values(name, kMaxValues, "values")) {
             if (isStringSyntax(syntax) && n->is_string()) {
+                t.noNul(name, n->as_string()->get());
                 attribute.values.push_back(stringValue(syntax, widen(n->as_string()->get())));
             } else if (syntax == ZP_SYNTAX_BOOLEAN && n->is_boolean()) {
                 attribute.values.push_back(integerValue(syntax, n->as_boolean()->get() ? 1 : 0));
@@ -556,7 +679,7 @@ void readAttributes(Table& t, ArborObject& object) {
 void readDirectory(Table& t, Seed& seed) {
     Arbor& a = seed.directory;
     a.treeName = widen(t.text("tree").value_or(""));
-    for (Table& o : t.tables("object")) {
+    for (Table& o : t.tables("object", kMaxArborObjects, "objects")) {
         ArborObject object;
         object.name = widen(o.requiredText("name"));
         if (a.find(object.name) != nullptr) o.fail("name", "a second object " + narrow(object.name));
@@ -579,18 +702,23 @@ void readDirectory(Table& t, Seed& seed) {
     t.finish();
 }
 
+[[noreturn]] void tooLarge(const std::string& file, uint64_t size) {
+    refuse(file, 0, "too large", std::to_string(size) + " bytes, at most " + std::to_string(kMaxWorldFileBytes));
+}
+
 std::shared_ptr<const Seed> parse(const std::string& text, const std::string& file) {
+    if (text.size() > kMaxWorldFileBytes) tooLarge(file, text.size());
+    checkWorldText(text, file);
     toml::table root;
     try {
         root = toml::parse(text, std::string_view(file));
     } catch (const toml::parse_error& e) {
-        std::string what(e.description());
-        throw WorldFileError(file + ":" + std::to_string(e.source().begin.line) + ": syntax error: " + what);
+        refuse(file, e.source().begin.line, "syntax error", e.description());
     }
     auto seed = std::make_shared<Seed>();
     seed->file = file;
     Table top(file, root, "");
-    std::vector<Table> servers = top.tables("server");
+    std::vector<Table> servers = top.tables("server", kMaxServers, "servers");
     for (size_t i = 0; i < servers.size(); ++i) readServer(servers[i], i, *seed);
     if (servers.empty()) top.failHere("no [[server]] in the world");
     if (auto d = top.table("directory")) readDirectory(*d, *seed);
@@ -654,12 +782,31 @@ std::string& startupError() {
 
 void loadWorldText(const std::string& text, const std::string& name) { world::use(world::parse(text, name)); }
 
+// A regular file only: a FIFO or a device would block the reader or never end. Opened without
+// blocking, checked, then read to at most one byte past the bound.
 void loadWorld(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw WorldFileError(path + ": cannot read: " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    loadWorldText(text.str(), path);
+    auto unreadable = [&](const char* why) { world::refuse(path, 0, "cannot read", why); };
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) unreadable(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat about;
+    if (::fstat(fd, &about) != 0) unreadable(std::strerror(errno));
+    if (!S_ISREG(about.st_mode)) unreadable("not a regular file");
+    if (about.st_size > static_cast<off_t>(world::kMaxWorldFileBytes)) world::tooLarge(path, static_cast<uint64_t>(about.st_size));
+    std::string text(world::kMaxWorldFileBytes + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) unreadable(std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    loadWorldText(text, path);
 }
 
 void useDefaultWorld() { world::use(nullptr); }

@@ -123,6 +123,21 @@ class ConnectionsRoadTest {
     }
 
     @Test
+    void aFailureForEveryLaterCallIsHeldAsACount() {
+        World.failNext("ZPCOpenConnByName", 0x8801, Integer.MAX_VALUE);
+        IntegerBuffer handle = new IntegerBuffer();
+        for (int i = 0; i < 3; ++i) {
+            assertEquals(0x8801, ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle), "call " + i);
+        }
+        World.reset();
+        open("ZEPHRA1");
+        World.failNext("ZPCOpenConnByName", 0x8801, 0);
+        open("ZEPHRA1");
+        assertThrows(IllegalArgumentException.class, () -> World.failNext("ZPCOpenConnByName", 0x8801, -1));
+        open("ZEPHRA1");
+    }
+
+    @Test
     void theTestDoubleRefusesNamesThatAreNotClientFunctions() {
         IllegalArgumentException e = assertThrows(IllegalArgumentException.class,
                 () -> World.failNext("ZPNoSuchFunction", 1));

@@ -26,8 +26,10 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.HashMap;
 import java.util.Map;
+import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.Timeout;
 import org.junit.jupiter.api.io.TempDir;
 
 /** A world of one's own, seeded from a file and read back through the natives. */
@@ -189,6 +191,28 @@ class WorldFileRoadTest {
         IllegalArgumentException nul = assertThrows(IllegalArgumentException.class,
                 () -> World.load(file + "\0.toml"), "not cut short at the NUL to load another file");
         assertEquals("a file name holds no NUL character", nul.getMessage());
+    }
+
+    @Test
+    void aFileNestedTooDeeplyIsRefusedOnAJavaThreadsStack() throws IOException {
+        Path file = dir.resolve("deep.toml");
+        Files.writeString(file, "[" + "a.".repeat(15999) + "a]\n");
+        assertEquals(32002, Files.size(file));
+        IllegalArgumentException e = assertThrows(IllegalArgumentException.class, () -> World.load(file.toString()));
+        assertTrue(e.getMessage().startsWith(file + ":1: a.a.a."), e.getMessage());
+        assertTrue(e.getMessage().endsWith("...: nested deeper than 32 levels"), e.getMessage());
+        assertEquals(null, World.loadedFrom(), "still the built-in world");
+        supervisorOn("ZEPHRA1");
+    }
+
+    @Test
+    @Timeout(value = 30, unit = TimeUnit.SECONDS, threadMode = Timeout.ThreadMode.SEPARATE_THREAD)
+    void aFifoIsRefusedWithoutWaitingForAWriter() throws IOException, InterruptedException {
+        Path fifo = dir.resolve("world.fifo");
+        assertEquals(0, new ProcessBuilder("mkfifo", fifo.toString()).inheritIO().start().waitFor());
+        IllegalArgumentException e = assertThrows(IllegalArgumentException.class, () -> World.load(fifo.toString()));
+        assertEquals(fifo + ": cannot read: not a regular file", e.getMessage());
+        assertEquals(null, World.loadedFrom());
     }
 
     @Test

@@ -112,13 +112,16 @@ public final class World {
     }
 
     /**
-     * The next {@code times} calls of {@code function} return {@code code} and do nothing else.
+     * The next {@code times} calls of {@code function} return {@code code} and do nothing else
+     * ({@code Integer.MAX_VALUE}: every call until the next {@link #reset()}). Runs given one after
+     * another answer in that order.
      *
      *
      * @param function the client function's name
      * @param code the code to return
      * @param times how many calls fail
-     * @throws IllegalArgumentException when no client function of that name returns a code
+     * @throws IllegalArgumentException when no client function of that name returns a code, or
+     *         {@code times} is negative
      */
     public static native void failNext(String function, int code, int times);
 
