@@ -220,6 +220,13 @@ AttributeDefinition* Arbor::attributeDefinition(std::u16string_view name) {
     return nullptr;
 }
 
+bool isSchemaClass(std::u16string_view name) {
+    static const Arbor* schema = new Arbor(defaultArbor());
+    for (const auto& d : schema->classDefinitions)
+        if (sameText(d.name, name)) return true;
+    return false;
+}
+
 ClassDefinition* Arbor::classDefinition(std::u16string_view name) {
     for (auto& d : classDefinitions)
         if (sameText(d.name, name)) return &d;

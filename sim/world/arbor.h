@@ -114,6 +114,9 @@ struct Arbor {
 // has a password until one is set: the world ships no known credential), and CN=ZEPHRA1.O=Zephra to CN=ZEPHRA3.O=Zephra
 // standing for the file servers of network(). No context is open and nobody is logged in.
 Arbor& arbor();
+// Whether the built-in schema has a class of that name (case ignored); world files may use only
+// those, since the schema stays the built-in one.
+bool isSchemaClass(std::u16string_view name);
 
 // Text helpers of the simulated directory: ASCII widening and narrowing, ASCII case folding.
 std::u16string widen(std::string_view text);

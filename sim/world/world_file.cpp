@@ -68,6 +68,21 @@ struct Seed {
     refuse(file, where.begin.line, key, message);
 }
 
+// A key path of messages ("server[0].object") as a file spells its table ("server.object").
+std::string tomlPath(const std::string& path) {
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '[') {
+            out += path[i];
+            continue;
+        }
+        size_t close = path.find(']', i);
+        if (close == std::string::npos) break;
+        i = close;
+    }
+    return out;
+}
+
 // Characters of UTF-8 text (the parser has checked it).
 size_t characters(std::string_view text) {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -170,7 +185,8 @@ public:
         const toml::node* n = take(key);
         if (n == nullptr) return out;
         const toml::array* a = n->as_array();
-        if (a == nullptr || !a->is_array_of_tables()) fail(key, "expected an array of tables ([[" + keyPath(key) + "]])");
+        if (a == nullptr || !a->is_array_of_tables())
+            fail(key, "expected an array of tables ([[" + tomlPath(keyPath(key)) + "]])");
         if (a->size() > max)
             world::fail(file_, a->get(max)->source(), keyPath(key) + "[" + std::to_string(max) + "]",
                         "more than " + std::to_string(max) + " " + what);
@@ -684,6 +700,8 @@ void readDirectory(Table& t, Seed& seed) {
         object.name = widen(o.requiredText("name"));
         if (a.find(object.name) != nullptr) o.fail("name", "a second object " + narrow(object.name));
         object.baseClass = widen(o.requiredText("class"));
+        if (!isSchemaClass(object.baseClass))
+            o.fail("class", "no class " + narrow(object.baseClass) + " in the directory's schema");
         object.hasKeyPair = o.boolean("key_pair").value_or(false);
         if (auto server = o.text("server")) {
             object.hostServer = upper(*server);
@@ -720,7 +738,13 @@ std::shared_ptr<const Seed> parse(const std::string& text, const std::string& fi
     Table top(file, root, "");
     std::vector<Table> servers = top.tables("server", kMaxServers, "servers");
     for (size_t i = 0; i < servers.size(); ++i) readServer(servers[i], i, *seed);
-    if (servers.empty()) top.failHere("no [[server]] in the world");
+    if (servers.empty()) {
+        // A misspelt [[server]] is named before its absence is.
+        top.table("directory");
+        top.table("requester");
+        top.finish();
+        top.failHere("no [[server]] in the world");
+    }
     if (auto d = top.table("directory")) readDirectory(*d, *seed);
     readRequester(top.table("requester"), *seed);
     top.finish();

@@ -299,8 +299,10 @@ void refuse(const std::string& file, unsigned line, std::string_view key, std::s
     std::string raw = file + ":";
     if (line != 0) raw += std::to_string(line) + ":";
     raw += " ";
-    raw.append(key);
-    raw += ": ";
+    if (!key.empty()) {
+        raw.append(key);
+        raw += ": ";
+    }
     raw.append(message);
     std::string shown;
     for (unsigned char c : raw) {

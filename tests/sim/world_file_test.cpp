@@ -328,7 +328,12 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
          "type = 2\nid = 5\n",
          "bad.toml:10: server[0].object[1].id: already the ID of X"},
         {"server = 3\n", "bad.toml:1: server: expected an array of tables ([[server]])"},
-        {"[requester]\n", "bad.toml:1: : no [[server]] in the world"},
+        {"[requester]\n", "bad.toml:1: no [[server]] in the world"},
+        {"[[servers]]\nname = \"A\"\n", "bad.toml:1: servers: unknown key"},
+        {"[[server]]\nname = \"A\"\nobject = 3\n",
+         "bad.toml:3: server[0].object: expected an array of tables ([[server.object]])"},
+        {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"Usr\"\n",
+         "bad.toml:6: directory.object[0].class: no class Usr in the directory's schema"},
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"Server\"\n"
          "server = \"B\"\n",
          "bad.toml:7: directory.object[0].server: no server B in this world"},
