@@ -8,19 +8,14 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.ConnInfo;
 import com.tarvex.zephra.sim.World;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /** Connections, file-server login and directory authentication, as an application uses them. */
 class ConnectionsRoadTest {
-    private static final int AUTH_STATE = 1;
-    private static final int CONN_REF = 3;
-    private static final int USER_ID = 6;
-    private static final int SERVER_NAME = 7;
-    private static final int BAD_PASSWORD = 0x89DE;
-    private static final int ACCESS_DENIED = 0x89DA;
-    private static final int INVALID_CONNECTION = 0x8801;
 
     @BeforeEach
     void defaultWorld() {
@@ -43,19 +38,19 @@ class ConnectionsRoadTest {
     void openLogInFindLogOutClose() {
         int conn = open("zephra2");
         assertEquals(0, ClxJNI.ZPChangeObjectPassword(conn, "SUPERVISOR", 1, "", "s3cret"));
-        assertEquals(BAD_PASSWORD, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", 1, "wrong"));
-        assertEquals(0, info(conn, AUTH_STATE));
+        assertEquals(Codes.BAD_PASSWORD, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", 1, "wrong"));
+        assertEquals(0, info(conn, ConnInfo.AUTH_STATE));
         assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", 1, "s3cret"));
-        assertEquals(1, info(conn, AUTH_STATE));
-        assertEquals(1, info(conn, USER_ID), "SUPERVISOR's object id");
+        assertEquals(1, info(conn, ConnInfo.AUTH_STATE));
+        assertEquals(1, info(conn, ConnInfo.USER_ID), "SUPERVISOR's object id");
 
         StringBuffer name = new StringBuffer();
-        assertEquals(0, ClxJNI.ZPCGetConnInfoString(conn, 0, SERVER_NAME, name));
+        assertEquals(0, ClxJNI.ZPCGetConnInfoString(conn, 0, ConnInfo.SERVER_NAME, name));
         assertEquals("ZEPHRA2", name.toString());
         IntegerBuffer scan = new IntegerBuffer();
         IntegerBuffer reference = new IntegerBuffer();
-        assertEquals(0, ClxJNI.ZPCScanConnInfoString(scan, SERVER_NAME, "ZEPHRA2", 0, reference));
-        assertEquals(info(conn, CONN_REF), reference.intValue(), "the scan finds this connection");
+        assertEquals(0, ClxJNI.ZPCScanConnInfoString(scan, ConnInfo.SERVER_NAME, "ZEPHRA2", 0, reference));
+        assertEquals(info(conn, ConnInfo.CONN_REF), reference.intValue(), "the scan finds this connection");
 
         assertEquals(0, ClxJNI.ZPLogoutFromFileServer(conn));
         assertEquals(0, ClxJNI.ZPCCloseConn(conn));
@@ -70,22 +65,22 @@ class ConnectionsRoadTest {
         int admin = open("ZEPHRA1");
         int guest = open("ZEPHRA1");
         int intruder = open("ZEPHRA1");
-        assertNotEquals(info(admin, CONN_REF), info(guest, CONN_REF));
+        assertNotEquals(info(admin, ConnInfo.CONN_REF), info(guest, ConnInfo.CONN_REF));
         assertEquals(0, ClxJNI.ZPLoginToFileServer(admin, "SUPERVISOR", 1, ""));
         assertEquals(0, ClxJNI.ZPLoginToFileServer(guest, "GUEST", 1, ""));
         assertEquals(0, ClxJNI.ZPChangeObjectPassword(admin, "SUPERVISOR", 1, "", "s3cret"));
-        assertEquals(BAD_PASSWORD, ClxJNI.ZPLoginToFileServer(intruder, "SUPERVISOR", 1, "guess"));
+        assertEquals(Codes.BAD_PASSWORD, ClxJNI.ZPLoginToFileServer(intruder, "SUPERVISOR", 1, "guess"));
 
-        assertEquals(0, info(intruder, AUTH_STATE), "a failed login gains nothing");
-        assertEquals(ACCESS_DENIED, CalJNI.ZPCreateObject(intruder, "PLANTED", 0x77, 0, 0x31));
-        assertEquals(ACCESS_DENIED, CalJNI.ZPCreateObject(guest, "PLANTED", 0x77, 0, 0x31));
-        assertEquals(1, info(admin, USER_ID), "the guest's login leaves the supervisor's");
+        assertEquals(0, info(intruder, ConnInfo.AUTH_STATE), "a failed login gains nothing");
+        assertEquals(Codes.BINDERY_ACCESS_DENIED, CalJNI.ZPCreateObject(intruder, "PLANTED", 0x77, 0, 0x31));
+        assertEquals(Codes.BINDERY_ACCESS_DENIED, CalJNI.ZPCreateObject(guest, "PLANTED", 0x77, 0, 0x31));
+        assertEquals(1, info(admin, ConnInfo.USER_ID), "the guest's login leaves the supervisor's");
         assertEquals(0, CalJNI.ZPCreateObject(admin, "WANTED", 0x77, 0, 0x31));
 
         assertEquals(0, ClxJNI.ZPCCloseConn(guest));
         IntegerBuffer value = new IntegerBuffer();
-        assertEquals(INVALID_CONNECTION, ClxJNI.ZPCGetConnInfoLong(guest, 0, USER_ID, value));
-        assertEquals(1, info(admin, USER_ID), "closing one session keeps the others");
+        assertEquals(Codes.INVALID_CONNECTION, ClxJNI.ZPCGetConnInfoLong(guest, 0, ConnInfo.USER_ID, value));
+        assertEquals(1, info(admin, ConnInfo.USER_ID), "closing one session keeps the others");
         assertEquals(0, CalJNI.ZPDeleteObject(admin, "WANTED", 0x77));
     }
 

@@ -13,6 +13,9 @@ import com.tarvex.service.session.net.NetAttrRecordEnumerator;
 import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.service.session.net.NetObjectInfo;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.ContextKey;
+import com.tarvex.zephra.Syntax;
 import com.tarvex.zephra.sim.World;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
@@ -33,22 +36,13 @@ class DirectoryRoadTest {
     private static final int OP_ADD_ENTRY = 7;
     private static final int OP_MODIFY_ENTRY = 9;
     private static final int OP_SEARCH_FILTER = 10;
-    private static final int CASE_IGNORE_STRING = 3;
-    private static final int INTEGER = 8;
-    private static final int TELEPHONE_NUMBER = 10;
-    private static final int CLASS_NAME = 20;
     private static final int TOKEN_END = 0;
     private static final int TOKEN_VALUE = 6;
     private static final int TOKEN_EQUAL = 7;
     private static final int TOKEN_ATTR_NAME = 14;
     private static final int CHANGE_ADD_VALUE = 2;
-    private static final int INFO_FLAGS = 12;
     private static final int ENTRY_DN = 0x2000;
     private static final int DEREFERENCE_BASE_CLASS = 0x20000;
-    private static final int NO_SUCH_ENTRY = -601;
-    private static final int ENTRY_EXISTS = -616;
-    private static final int MANDATORY_MISSING = -622;
-    private static final int HAS_SUBORDINATES = -625;
     private static final String BOB = "CN=Bob.OU=Road.O=Zephra";
     private static final String CAROL = "CN=Carol.OU=Road.O=Zephra";
 
@@ -106,7 +100,7 @@ class DirectoryRoadTest {
 
     private int add(String name, String objectClass, Value... values) {
         int request = buffer(1024, OP_ADD_ENTRY);
-        put(request, "Object Class", CLASS_NAME, text(objectClass));
+        put(request, "Object Class", Syntax.CLASS_NAME, text(objectClass));
         for (Value v : values) {
             put(request, v.attribute(), v.syntax(), v.bytes());
         }
@@ -140,8 +134,8 @@ class DirectoryRoadTest {
     /** The names below a container, through byte arrays that hold one entry each. */
     private List<String> list(String container) {
         ObjectBuffer saved = new ObjectBuffer();
-        assertEquals(0, ClxJNI.ZPDSGetContext(0, context, INFO_FLAGS, saved));
-        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, INFO_FLAGS, Integer.valueOf(ENTRY_DN)));
+        assertEquals(0, ClxJNI.ZPDSGetContext(0, context, ContextKey.INFO_FLAGS, saved));
+        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(ENTRY_DN)));
         NetIterationHandle iteration = new NetIterationHandle();
         List<String> names = new ArrayList<>();
         int replies = 0;
@@ -160,19 +154,19 @@ class DirectoryRoadTest {
             replies++;
         } while (!iteration.isComplete() && replies < 10);
         assertEquals(names.size(), replies, "one entry fits each reply");
-        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, INFO_FLAGS, saved.getValue()));
+        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, saved.getValue()));
         return names;
     }
 
     @Test
     void addReadListSearchModifyCompareMoveRemove() {
         assertEquals(0, add("OU=Road.O=Zephra", "Organizational Unit"));
-        assertEquals(0, add(BOB, "User", new Value("Surname", CASE_IGNORE_STRING, text("Carroll")),
-                new Value("Telephone Number", TELEPHONE_NUMBER, text("555-0001"))));
-        assertEquals(0, add(CAROL, "User", new Value("Surname", CASE_IGNORE_STRING, text("Lewis")),
-                new Value("Login Grace Limit", INTEGER, integer(6))));
-        assertEquals(ENTRY_EXISTS, add(CAROL, "User", new Value("Surname", CASE_IGNORE_STRING, text("Again"))));
-        assertEquals(MANDATORY_MISSING, add("CN=Dan.OU=Road.O=Zephra", "User"), "no surname");
+        assertEquals(0, add(BOB, "User", new Value("Surname", Syntax.CASE_IGNORE_STRING, text("Carroll")),
+                new Value("Telephone Number", Syntax.TELEPHONE_NUMBER, text("555-0001"))));
+        assertEquals(0, add(CAROL, "User", new Value("Surname", Syntax.CASE_IGNORE_STRING, text("Lewis")),
+                new Value("Login Grace Limit", Syntax.INTEGER, integer(6))));
+        assertEquals(Codes.DS_ENTRY_EXISTS, add(CAROL, "User", new Value("Surname", Syntax.CASE_IGNORE_STRING, text("Again"))));
+        assertEquals(Codes.DS_MANDATORY_MISSING, add("CN=Dan.OU=Road.O=Zephra", "User"), "no surname");
 
         Map<String, List<byte[]>> bob = read(BOB);
         assertArrayEquals(text("Carroll"), bob.get("Surname").get(0));
@@ -187,7 +181,7 @@ class DirectoryRoadTest {
         assertEquals(0, NetJNI.ZPDSAllocFilter(cursor));
         assertEquals(0, NetJNI.JDSAddFilterToken(cursor.intValue(), TOKEN_ATTR_NAME, text("Surname"), 0));
         assertEquals(0, NetJNI.JDSAddFilterToken(cursor.intValue(), TOKEN_EQUAL, null, 0));
-        assertEquals(0, NetJNI.JDSAddFilterToken(cursor.intValue(), TOKEN_VALUE, text("CARROLL"), CASE_IGNORE_STRING));
+        assertEquals(0, NetJNI.JDSAddFilterToken(cursor.intValue(), TOKEN_VALUE, text("CARROLL"), Syntax.CASE_IGNORE_STRING));
         assertEquals(0, NetJNI.JDSAddFilterToken(cursor.intValue(), TOKEN_END, null, 0));
         int filter = buffer(512, OP_SEARCH_FILTER);
         assertEquals(0, NetJNI.JDSPutFilter(0, context, filter, cursor.intValue()));
@@ -212,11 +206,11 @@ class DirectoryRoadTest {
         // Bob gets a second telephone number; compare finds it.
         int changes = buffer(512, OP_MODIFY_ENTRY);
         assertEquals(0, NetJNI.ZPDSPutChange(0, context, changes, CHANGE_ADD_VALUE, "Telephone Number"));
-        assertEquals(0, NetJNI.JDSPutAttributeValue(0, context, changes, TELEPHONE_NUMBER, text("555-0002")));
+        assertEquals(0, NetJNI.JDSPutAttributeValue(0, context, changes, Syntax.TELEPHONE_NUMBER, text("555-0002")));
         assertEquals(0, NetJNI.ZPDSModifyObject(0, context, BOB, new IntegerBuffer(-1), 0, changes));
         assertEquals(2, read(BOB).get("Telephone Number").size());
         int compare = buffer(256, OP_COMPARE);
-        put(compare, "Telephone Number", TELEPHONE_NUMBER, text("555-0002"));
+        put(compare, "Telephone Number", Syntax.TELEPHONE_NUMBER, text("555-0002"));
         IntegerBuffer matched = new IntegerBuffer(-1);
         assertEquals(0, NetJNI.ZPDSCompare(0, context, BOB, compare, matched));
         assertEquals(1, matched.intValue());
@@ -226,24 +220,24 @@ class DirectoryRoadTest {
         assertArrayEquals(text("Lewis"), read("CN=Caroline.OU=Staff.O=Zephra").get("Surname").get(0));
 
         // A container with subordinates stays until they are gone.
-        assertEquals(HAS_SUBORDINATES, NetJNI.ZPDSRemoveObject(0, context, "OU=Road.O=Zephra"));
+        assertEquals(Codes.DS_HAS_SUBORDINATES, NetJNI.ZPDSRemoveObject(0, context, "OU=Road.O=Zephra"));
         assertEquals(0, NetJNI.ZPDSRemoveObject(0, context, BOB));
         assertEquals(0, NetJNI.ZPDSRemoveObject(0, context, "OU=Road.O=Zephra"));
-        assertEquals(NO_SUCH_ENTRY, NetJNI.ZPDSRead(0, context, "OU=Road.O=Zephra", 0, 1, 0, iteration, reply));
+        assertEquals(Codes.DS_NO_SUCH_ENTRY, NetJNI.ZPDSRead(0, context, "OU=Road.O=Zephra", 0, 1, 0, iteration, reply));
     }
 
     @Test
     void aScriptedFailureReachesTheCallerWithNothingWritten() {
         int compare = buffer(256, OP_COMPARE);
-        put(compare, "Surname", CASE_IGNORE_STRING, text("Anyone"));
-        World.failNext("ZPDSCompare", NO_SUCH_ENTRY);
+        put(compare, "Surname", Syntax.CASE_IGNORE_STRING, text("Anyone"));
+        World.failNext("ZPDSCompare", Codes.DS_NO_SUCH_ENTRY);
         IntegerBuffer matched = new IntegerBuffer(-1);
-        assertEquals(NO_SUCH_ENTRY, NetJNI.ZPDSCompare(0, context, "CN=Admin.O=Zephra", compare, matched));
+        assertEquals(Codes.DS_NO_SUCH_ENTRY, NetJNI.ZPDSCompare(0, context, "CN=Admin.O=Zephra", compare, matched));
         assertEquals(-1, matched.intValue());
 
-        World.failNext("ZPDSRead", NO_SUCH_ENTRY);
+        World.failNext("ZPDSRead", Codes.DS_NO_SUCH_ENTRY);
         Object[] result = new Object[1];
-        assertEquals(NO_SUCH_ENTRY, NetJNI.JDSReadObjectAttributes(0, context, NetAttrRecordEnumerator.cache(),
+        assertEquals(Codes.DS_NO_SUCH_ENTRY, NetJNI.JDSReadObjectAttributes(0, context, NetAttrRecordEnumerator.cache(),
                 "CN=Admin.O=Zephra", 1, 0, 512, result));
         assertNull(result[0], "nothing stored");
         assertEquals(0, NetJNI.JDSReadObjectAttributes(0, context, NetAttrRecordEnumerator.cache(),

@@ -11,6 +11,10 @@ import com.tarvex.service.file.zp.DeletedFileInfo;
 import com.tarvex.service.file.zp.NSEntryInfo;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.EntryInfo;
+import com.tarvex.zephra.NameSpace;
+import com.tarvex.zephra.OpenCreate;
 import com.tarvex.zephra.sim.World;
 import java.util.ArrayList;
 import java.util.List;
@@ -19,16 +23,9 @@ import org.junit.jupiter.api.Test;
 
 /** Files, directories, extended attributes, trustees and salvage on ZEPHRA1, as an application uses them. */
 class FileSystemRoadTest {
-    private static final int DOS = 0;
-    private static final int LONG = 4;
     private static final int SEARCH_ALL = 0xFB;
-    private static final int INFO_ALL = 0xFFF;
-    private static final int CREATE = 0x08;
     private static final int DIRECTORY = 0x10;
     private static final int GUEST = 2;
-    private static final int EA_MORE_DATA = 1;
-    private static final int NO_MORE_EAS = 0x89E9;
-    private static final int NO_SUCH_ENTRY = 0x89C1;
     private static final String REPORT = "SYS:Reports\\Quarterly Summary.txt";
 
     private int conn;
@@ -43,12 +40,12 @@ class FileSystemRoadTest {
 
     private int create(String path, int attributes) {
         int[] file = {-1};
-        return CalJNI.ZPOpenCreateNSEntry(conn, 0, path, LONG, CREATE, SEARCH_ALL, attributes, 0x1FF, file);
+        return CalJNI.ZPOpenCreateNSEntry(conn, 0, path, NameSpace.LONG, OpenCreate.CREATE, SEARCH_ALL, attributes, 0x1FF, file);
     }
 
     private NSEntryInfo info(String path, int nameSpace) {
         NSEntryInfo info = new NSEntryInfo();
-        assertEquals(0, CalJNI.ZPGetNSEntryInfo(conn, 0, path, nameSpace, nameSpace, SEARCH_ALL, INFO_ALL, info), path);
+        assertEquals(0, CalJNI.ZPGetNSEntryInfo(conn, 0, path, nameSpace, nameSpace, SEARCH_ALL, EntryInfo.ALL, info), path);
         return info;
     }
 
@@ -58,8 +55,8 @@ class FileSystemRoadTest {
         int[] sequence = {-1};
         NSEntryInfo entry = new NSEntryInfo();
         List<String> names = new ArrayList<>();
-        while (names.size() < 20 && CalJNI.ZPScanNSEntryInfo(conn, 0, LONG, SEARCH_ALL, volume, directory, sequence,
-                pattern, INFO_ALL, entry) == 0) {
+        while (names.size() < 20 && CalJNI.ZPScanNSEntryInfo(conn, 0, NameSpace.LONG, SEARCH_ALL, volume, directory, sequence,
+                pattern, EntryInfo.ALL, entry) == 0) {
             names.add(entry.entryName);
         }
         return names;
@@ -70,17 +67,17 @@ class FileSystemRoadTest {
         assertEquals(0, create("SYS:Reports", DIRECTORY));
         assertEquals(0, create(REPORT, 0));
         assertEquals(0, create("SYS:Reports\\Annex.txt", 0));
-        assertTrue(info("SYS:Reports", LONG).isDirectory());
+        assertTrue(info("SYS:Reports", NameSpace.LONG).isDirectory());
 
-        NSEntryInfo longName = info(REPORT, LONG);
-        NSEntryInfo dosName = info("SYS:REPORTS\\QUARTERL.TXT", DOS);
+        NSEntryInfo longName = info(REPORT, NameSpace.LONG);
+        NSEntryInfo dosName = info("SYS:REPORTS\\QUARTERL.TXT", NameSpace.DOS);
         assertEquals("Quarterly Summary.txt", longName.entryName);
         assertEquals("QUARTERL.TXT", dosName.entryName);
         assertEquals(longName.DosDirNum, dosName.DosDirNum, "one entry, two names");
         assertNotEquals(longName.dirEntNum, dosName.dirEntNum);
 
         assertEquals(List.of("Quarterly Summary.txt", "Annex.txt"), scan("SYS:Reports\\*.txt"));
-        assertEquals(0, CalJNI.ZPNSRename(conn, 0, LONG, "SYS:Reports\\Annex.txt", true, "Annex A.txt", true));
+        assertEquals(0, CalJNI.ZPNSRename(conn, 0, NameSpace.LONG, "SYS:Reports\\Annex.txt", true, "Annex A.txt", true));
         assertEquals(List.of("Annex A.txt"), scan("SYS:Reports\\Annex*"));
         assertEquals(List.of(), scan("SYS:Reports\\*.doc"));
     }
@@ -98,20 +95,20 @@ class FileSystemRoadTest {
         assertNotEquals(0, ea);
         assertNotEquals(0, find);
         try {
-            assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Payload", LONG, ea));
+            assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Payload", NameSpace.LONG, ea));
             int[] written = {0};
             for (int offset = 0; offset < value.length; offset += 16384) {
                 int piece = Math.min(16384, value.length - offset);
                 int code = CalJNI.ZPWriteEA(ea, value.length, value, offset, piece, written);
-                assertEquals(offset + piece < value.length ? EA_MORE_DATA : 0, code, "piece at " + offset);
+                assertEquals(offset + piece < value.length ? Codes.EA_MORE_DATA : 0, code, "piece at " + offset);
                 assertEquals(piece, written[0]);
             }
             assertEquals(0, CalJNI.ZPCloseEA(ea));
-            assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Keywords", LONG, ea));
+            assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Keywords", NameSpace.LONG, ea));
             assertEquals(0, CalJNI.ZPWriteEA(ea, 3, new byte[] {'q', '3', '!'}, 0, 3, written));
             assertEquals(0, CalJNI.ZPCloseEA(ea));
 
-            assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Payload", LONG, ea));
+            assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Payload", NameSpace.LONG, ea));
             byte[] back = new byte[value.length];
             int[] total = {0};
             int[] read = {0};
@@ -120,21 +117,21 @@ class FileSystemRoadTest {
             int reads = 0;
             do {
                 code = CalJNI.ZPReadEA(ea, back, offset, Math.min(10240, value.length - offset), total, read);
-                assertTrue(code == 0 || code == EA_MORE_DATA, "code " + code);
+                assertTrue(code == 0 || code == Codes.EA_MORE_DATA, "code " + code);
                 assertEquals(value.length, total[0]);
                 offset += read[0];
-            } while (code == EA_MORE_DATA && offset < value.length && ++reads < 100);
+            } while (code == Codes.EA_MORE_DATA && offset < value.length && ++reads < 100);
             assertArrayEquals(value, back);
             assertEquals(0, CalJNI.ZPCloseEA(ea));
 
             StringBuffer names = new StringBuffer();
-            assertEquals(0, CalJNI.ZPFindFirstEA(conn, 0, REPORT, LONG, find, ea, names));
+            assertEquals(0, CalJNI.ZPFindFirstEA(conn, 0, REPORT, NameSpace.LONG, find, ea, names));
             for (int step = 0; step < 10 && (code = CalJNI.ZPFindNextEA(find, ea, names)) == 0; step++) {
                 names.append(' ');
             }
-            assertEquals(NO_MORE_EAS, code);
+            assertEquals(Codes.NO_MORE_EAS, code);
             assertEquals("PayloadKeywords ", names.toString(), "each name appended");
-            assertEquals(2, info(REPORT, LONG).EAKeyCount);
+            assertEquals(2, info(REPORT, NameSpace.LONG).EAKeyCount);
         } finally {
             CalJNI.freePtr(find);
             CalJNI.freePtr(ea);
@@ -146,16 +143,16 @@ class FileSystemRoadTest {
         assertEquals(0, create("SYS:Reports", DIRECTORY));
         assertEquals(0, create(REPORT, 0));
         int[] rights = {-1};
-        assertEquals(0, CalJNI.ZPGetObjectEffectiveRights(conn, GUEST, 0, REPORT, LONG, rights));
+        assertEquals(0, CalJNI.ZPGetObjectEffectiveRights(conn, GUEST, 0, REPORT, NameSpace.LONG, rights));
         assertEquals(0, rights[0], "no rights before");
-        assertEquals(0, CalJNI.ZPAddTrustee(conn, 0, "SYS:Reports", LONG, GUEST, 0x41));
-        assertEquals(0, CalJNI.ZPGetObjectEffectiveRights(conn, GUEST, 0, REPORT, LONG, rights));
+        assertEquals(0, CalJNI.ZPAddTrustee(conn, 0, "SYS:Reports", NameSpace.LONG, GUEST, 0x41));
+        assertEquals(0, CalJNI.ZPGetObjectEffectiveRights(conn, GUEST, 0, REPORT, NameSpace.LONG, rights));
         assertEquals(0x41, rights[0], "read and file scan");
 
         int[] iteration = {0};
         String[] path = new String[1];
         List<String> paths = new ArrayList<>();
-        while (paths.size() < 10 && CalJNI.ZPScanObjectTrusteePaths(conn, GUEST, 0, LONG, iteration, null, path) == 0) {
+        while (paths.size() < 10 && CalJNI.ZPScanObjectTrusteePaths(conn, GUEST, 0, NameSpace.LONG, iteration, null, path) == 0) {
             paths.add(path[0]);
         }
         assertEquals(List.of("SYS:Project Documents", "SYS:Reports"), paths);
@@ -167,15 +164,15 @@ class FileSystemRoadTest {
         assertEquals(0, create(REPORT, 0));
         int ea = CalJNI.allocEAHandle();
         int[] written = {0};
-        assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Status", LONG, ea));
+        assertEquals(0, CalJNI.ZPOpenEA(conn, 0, REPORT, "Status", NameSpace.LONG, ea));
         assertEquals(0, CalJNI.ZPWriteEA(ea, 2, new byte[] {'o', 'k'}, 0, 2, written));
         assertEquals(0, CalJNI.ZPCloseEA(ea));
         CalJNI.freePtr(ea);
 
-        assertEquals(0, CalJNI.ZPDeleteNSEntry(conn, 0, REPORT, LONG, SEARCH_ALL));
+        assertEquals(0, CalJNI.ZPDeleteNSEntry(conn, 0, REPORT, NameSpace.LONG, SEARCH_ALL));
         assertEquals(List.of(), scan("SYS:Reports\\*"));
         int[] dirHandle = {0};
-        assertEquals(0, CalJNI.ZPAllocTempNSDirHandle(conn, 0, "SYS:Reports", LONG, 255, dirHandle));
+        assertEquals(0, CalJNI.ZPAllocTempNSDirHandle(conn, 0, "SYS:Reports", NameSpace.LONG, 255, dirHandle));
         int[] iteration = {-1};
         int[] volume = {0};
         int[] base = {0};
@@ -186,20 +183,20 @@ class FileSystemRoadTest {
                 deleted.name, ""));
         assertEquals(0, CalJNI.ZPDeallocateDirectoryHandle(conn, dirHandle[0]));
         assertEquals(List.of("Quarterly Summary.txt"), scan("SYS:Reports\\*"));
-        assertEquals(1, info(REPORT, LONG).EAKeyCount, "recovered with its attribute");
+        assertEquals(1, info(REPORT, NameSpace.LONG).EAKeyCount, "recovered with its attribute");
     }
 
     @Test
     void aFailureReachesTheCallerWithTheRecordUntouched() {
-        World.failNext("ZPGetNSEntryInfo", NO_SUCH_ENTRY);
+        World.failNext("ZPGetNSEntryInfo", Codes.NO_SUCH_ENTRY);
         NSEntryInfo entry = new NSEntryInfo();
         entry.dataStreamSize = -7;
-        assertEquals(NO_SUCH_ENTRY, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:PUBLIC", LONG, LONG, SEARCH_ALL, INFO_ALL,
+        assertEquals(Codes.NO_SUCH_ENTRY, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:PUBLIC", NameSpace.LONG, NameSpace.LONG, SEARCH_ALL, EntryInfo.ALL,
                 entry));
         assertNull(entry.entryName);
         assertEquals(-7, entry.dataStreamSize);
-        assertTrue(info("SYS:PUBLIC", LONG).isDirectory(), "the next call is answered");
-        assertEquals(NO_SUCH_ENTRY, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:No Such Thing", LONG, LONG, SEARCH_ALL,
-                INFO_ALL, entry));
+        assertTrue(info("SYS:PUBLIC", NameSpace.LONG).isDirectory(), "the next call is answered");
+        assertEquals(Codes.NO_SUCH_ENTRY, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:No Such Thing", NameSpace.LONG, NameSpace.LONG, SEARCH_ALL,
+                EntryInfo.ALL, entry));
     }
 }

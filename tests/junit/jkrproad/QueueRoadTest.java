@@ -9,6 +9,10 @@ import com.tarvex.service.file.zp.QueueJob;
 import com.tarvex.service.file.zp.QueueJobList;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.EntryInfo;
+import com.tarvex.zephra.NameSpace;
+import com.tarvex.zephra.ObjectType;
 import com.tarvex.zephra.sim.World;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
@@ -18,14 +22,7 @@ import org.junit.jupiter.api.Test;
 
 /** Job queues and their directories, as an application uses them. */
 class QueueRoadTest {
-    private static final int USER = 1;
-    private static final int PRINT_QUEUE = 3;
-    private static final int DOS = 0;
-    private static final int LONG = 4;
     private static final int SEARCH_ALL = 0xFB;
-    private static final int INFO_ALL = 0xFFF;
-    private static final int NO_SUCH_ENTRY = 0x89C1;
-    private static final int NO_QUEUE_RIGHTS = 0x8976;
 
     private int conn;
 
@@ -35,12 +32,12 @@ class QueueRoadTest {
         IntegerBuffer handle = new IntegerBuffer();
         assertEquals(0, ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle));
         conn = handle.intValue();
-        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", USER, ""));
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", ObjectType.USER, ""));
     }
 
     private int createQueue(String name, String path) {
         IntegerBuffer queue = new IntegerBuffer(-1);
-        assertEquals(0, CalJNI.ZPCreateQueue(conn, name, PRINT_QUEUE, 0, path, queue), name);
+        assertEquals(0, CalJNI.ZPCreateQueue(conn, name, ObjectType.PRINT_QUEUE, 0, path, queue), name);
         return queue.intValue();
     }
 
@@ -50,8 +47,8 @@ class QueueRoadTest {
         int[] sequence = {-1};
         NSEntryInfo entry = new NSEntryInfo();
         List<String> names = new ArrayList<>();
-        while (names.size() < 20 && CalJNI.ZPScanNSEntryInfo(conn, 0, DOS, SEARCH_ALL, volume, directory, sequence,
-                pattern, INFO_ALL, entry) == 0) {
+        while (names.size() < 20 && CalJNI.ZPScanNSEntryInfo(conn, 0, NameSpace.DOS, SEARCH_ALL, volume, directory, sequence,
+                pattern, EntryInfo.ALL, entry) == 0) {
             names.add(entry.entryName);
         }
         return names;
@@ -65,14 +62,14 @@ class QueueRoadTest {
         // The directory the queue's property names is there, in both name spaces.
         byte[] segment = new byte[128];
         IntegerBuffer more = new IntegerBuffer(-1);
-        assertEquals(0, CalJNI.ZPReadPropertyValue(conn, "LASER", PRINT_QUEUE, "Q_DIRECTORY", 1, segment, more, null));
+        assertEquals(0, CalJNI.ZPReadPropertyValue(conn, "LASER", ObjectType.PRINT_QUEUE, "Q_DIRECTORY", 1, segment, more, null));
         int end = 0;
         while (segment[end] != 0) {
             end++;
         }
         assertEquals("SYS:SYSTEM/LASER", new String(segment, 0, end, StandardCharsets.US_ASCII));
         NSEntryInfo info = new NSEntryInfo();
-        assertEquals(0, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:SYSTEM\\LASER", DOS, LONG, SEARCH_ALL, INFO_ALL, info));
+        assertEquals(0, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:SYSTEM\\LASER", NameSpace.DOS, NameSpace.LONG, SEARCH_ALL, EntryInfo.ALL, info));
         assertTrue(info.isDirectory());
         assertEquals("LASER", info.entryName);
         assertEquals(List.of("LASER"), entriesOf("SYS:SYSTEM\\*"));
@@ -85,8 +82,8 @@ class QueueRoadTest {
 
         // Destroyed, the queue takes the directory it made with it.
         assertEquals(0, CalJNI.ZPDestroyQueue(conn, queue));
-        assertEquals(NO_SUCH_ENTRY, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:SYSTEM\\LASER", DOS, DOS, SEARCH_ALL,
-                INFO_ALL, info));
+        assertEquals(Codes.NO_SUCH_ENTRY, CalJNI.ZPGetNSEntryInfo(conn, 0, "SYS:SYSTEM\\LASER", NameSpace.DOS, NameSpace.DOS, SEARCH_ALL,
+                EntryInfo.ALL, info));
         assertEquals(List.of(), entriesOf("SYS:SYSTEM\\*"));
     }
 
@@ -120,14 +117,14 @@ class QueueRoadTest {
 
     @Test
     void aRefusedQueueLeavesNoHolderValueAndNoDirectory() {
-        World.failNext("ZPCreateQueue", NO_QUEUE_RIGHTS);
+        World.failNext("ZPCreateQueue", Codes.NO_QUEUE_RIGHTS);
         IntegerBuffer queue = new IntegerBuffer(-1);
-        assertEquals(NO_QUEUE_RIGHTS, CalJNI.ZPCreateQueue(conn, "LASER", PRINT_QUEUE, 0, "SYS:SYSTEM/LASER", queue));
+        assertEquals(Codes.NO_QUEUE_RIGHTS, CalJNI.ZPCreateQueue(conn, "LASER", ObjectType.PRINT_QUEUE, 0, "SYS:SYSTEM/LASER", queue));
         assertEquals(-1, queue.intValue());
         assertEquals(List.of(), entriesOf("SYS:SYSTEM\\*"));
 
-        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "GUEST", USER, ""));
-        assertEquals(NO_QUEUE_RIGHTS, CalJNI.ZPCreateQueue(conn, "LASER", PRINT_QUEUE, 0, "SYS:SYSTEM/LASER", queue),
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "GUEST", ObjectType.USER, ""));
+        assertEquals(Codes.NO_QUEUE_RIGHTS, CalJNI.ZPCreateQueue(conn, "LASER", ObjectType.PRINT_QUEUE, 0, "SYS:SYSTEM/LASER", queue),
                 "the world refuses a user too");
         assertEquals(-1, queue.intValue());
     }

@@ -13,6 +13,8 @@ import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.service.session.net.NetObjectInfo;
 import com.tarvex.service.session.net.NetSyntaxDefinition;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.Syntax;
 import com.tarvex.zephra.sim.World;
 import java.util.ArrayList;
 import java.util.List;
@@ -24,9 +26,6 @@ import org.junit.jupiter.api.Test;
 class SchemaRoadTest {
     private static final int OP_DEFINE_CLASS = 14;
     private static final int OP_READ_CLASS_DEF = 15;
-    private static final int INTEGER = 8;
-    private static final int NO_SUCH_ATTRIBUTE = -603;
-    private static final int NO_ACCESS = -626;
     private static final NetAsn1ID BADGE_ID =
             new NetAsn1ID(new byte[] {0x06, 0x0A, 0x60, (byte) 0x86, 0x48, 0x01, 0x01, 0x7F});
 
@@ -72,11 +71,11 @@ class SchemaRoadTest {
 
     @Test
     void anAttributeAndAClassDefinedReadBackAndRemoved() {
-        NetAttributeDefinition badge = new NetAttributeDefinition(0x1, INTEGER, 1, 999999, BADGE_ID);
+        NetAttributeDefinition badge = new NetAttributeDefinition(0x1, Syntax.INTEGER, 1, 999999, BADGE_ID);
         assertEquals(0, NetJNI.ZPDSDefineAttr(0, context, "Badge Number", badge));
         IntegerBuffer syntax = new IntegerBuffer(-1);
         assertEquals(0, NetJNI.ZPDSGetSyntaxID(0, context, "Badge Number", syntax));
-        assertEquals(INTEGER, syntax.intValue());
+        assertEquals(Syntax.INTEGER, syntax.intValue());
 
         // Super classes, containment, naming, mandatory and optional attributes, in that order.
         int items = buffer(OP_DEFINE_CLASS);
@@ -115,10 +114,10 @@ class SchemaRoadTest {
             }
         }
 
-        assertEquals(NO_ACCESS, NetJNI.ZPDSRemoveAttrDef(0, context, "Badge Number"), "the class still names it");
+        assertEquals(Codes.DS_NO_ACCESS, NetJNI.ZPDSRemoveAttrDef(0, context, "Badge Number"), "the class still names it");
         assertEquals(0, NetJNI.ZPDSRemoveClassDef(0, context, "Badge Holder"));
         assertEquals(0, NetJNI.ZPDSRemoveAttrDef(0, context, "Badge Number"));
-        assertEquals(NO_SUCH_ATTRIBUTE, NetJNI.ZPDSGetSyntaxID(0, context, "Badge Number", syntax));
+        assertEquals(Codes.DS_NO_SUCH_ATTRIBUTE, NetJNI.ZPDSGetSyntaxID(0, context, "Badge Number", syntax));
     }
 
     @Test
@@ -136,7 +135,7 @@ class SchemaRoadTest {
             assertEquals(0, NetJNI.ZPDSGetSyntaxDef(0, context, reply, name, definition));
             names.add(name.toString());
         }
-        assertEquals("Integer", names.get(INTEGER));
+        assertEquals("Integer", names.get(Syntax.INTEGER));
         assertEquals(27, definition.getID(), "the last one read");
     }
 

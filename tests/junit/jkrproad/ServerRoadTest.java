@@ -13,6 +13,7 @@ import com.tarvex.service.jkrp.cal.DeviceAccessJNI;
 import com.tarvex.service.jkrp.cal.KRPExtension;
 import com.tarvex.service.jkrp.cal.ServerVersionInfo;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.sim.World;
 import java.io.IOException;
 import java.io.RandomAccessFile;
@@ -27,11 +28,6 @@ import org.junit.jupiter.api.io.TempDir;
 
 /** Volumes, server information, semaphores, extensions and open-file access, as an application uses them. */
 class ServerRoadTest {
-    private static final int NO_SUCH_VOLUME = 0x8998;
-    private static final int SEMAPHORE_TIMEOUT = 0x8991;
-    private static final int NO_SUCH_SEMAPHORE = 0x8990;
-    private static final int NO_MORE_EXTENSIONS = 0x8994;
-    private static final int INVALID_CONNECTION = 0x8801;
 
     @TempDir
     Path temporary;
@@ -56,7 +52,7 @@ class ServerRoadTest {
         int[] number = {-1};
         assertEquals(0, CalJNI.ZPGetVolumeNumber(conn, "vol17", number));
         assertEquals(17, number[0]);
-        assertEquals(NO_SUCH_VOLUME, CalJNI.ZPGetVolumeNumber(conn, "ARCHIVE", number), "not mounted");
+        assertEquals(Codes.NO_SUCH_VOLUME, CalJNI.ZPGetVolumeNumber(conn, "ARCHIVE", number), "not mounted");
         assertEquals(17, number[0], "nothing written");
 
         VolumeInfo info = new VolumeInfo();
@@ -108,9 +104,9 @@ class ServerRoadTest {
         assertEquals(5, version.iFileVersion);
         assertEquals(1, version.iConnectionsInUse, "this connection");
 
-        World.failNext("ZPGetFileServerVersionInfo", INVALID_CONNECTION);
+        World.failNext("ZPGetFileServerVersionInfo", Codes.INVALID_CONNECTION);
         ServerVersionInfo untouched = new ServerVersionInfo();
-        assertEquals(INVALID_CONNECTION, CalJNI.ZPGetFileServerVersionInfo(conn, untouched));
+        assertEquals(Codes.INVALID_CONNECTION, CalJNI.ZPGetFileServerVersionInfo(conn, untouched));
         assertEquals(0, untouched.iFileVersion, "nothing written");
     }
 
@@ -122,7 +118,7 @@ class ServerRoadTest {
         assertEquals(0, CalJNI.ZPOpenSemaphore(conn, "PRINTER_LOCK", 1, handle, openCount));
         assertEquals(1, openCount[0]);
         assertEquals(0, CalJNI.ZPWaitOnSemaphore(conn, handle[0], 0));
-        assertEquals(SEMAPHORE_TIMEOUT, CalJNI.ZPWaitOnSemaphore(conn, handle[0], 10));
+        assertEquals(Codes.SEMAPHORE_TIMEOUT, CalJNI.ZPWaitOnSemaphore(conn, handle[0], 10));
         int[] value = {-9};
         assertEquals(0, CalJNI.ZPExamineSemaphore(conn, handle[0], value, null));
         assertEquals(0, value[0]);
@@ -131,7 +127,7 @@ class ServerRoadTest {
         assertEquals(1, value[0]);
         assertEquals(0, CalJNI.ZPCloseSemaphore(conn, handle[0]));
         value[0] = -9;
-        assertEquals(NO_SUCH_SEMAPHORE, CalJNI.ZPExamineSemaphore(conn, handle[0], value, null));
+        assertEquals(Codes.NO_SUCH_SEMAPHORE, CalJNI.ZPExamineSemaphore(conn, handle[0], value, null));
         assertEquals(-9, value[0], "nothing written");
     }
 
@@ -153,7 +149,7 @@ class ServerRoadTest {
         while ((code = CalJNI.ZPScanKRPExtensions(conn, scan)) == 0 && names.size() < 10) {
             names.add(scan.getExtensionName());
         }
-        assertEquals(NO_MORE_EXTENSIONS, code);
+        assertEquals(Codes.NO_MORE_KRP_EXTENSIONS, code);
         assertEquals(List.of("ZEPHRA_ECHO", "BACKUP_AGENT", "LOAD_MONITOR"), names);
     }
 
@@ -220,7 +216,7 @@ class ServerRoadTest {
         int conn = open("ZEPHRA1");
         assertEquals(0, ClxJNI.ZPCCloseConn(conn));
         String[] name = {"unchanged"};
-        assertEquals(INVALID_CONNECTION, CalJNI.ZPGetVolumeName(conn, 0, name));
+        assertEquals(Codes.INVALID_CONNECTION, CalJNI.ZPGetVolumeName(conn, 0, name));
         assertEquals("unchanged", name[0]);
     }
 }

@@ -18,6 +18,9 @@ import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.session.net.NetAttrRecord;
 import com.tarvex.service.session.net.NetAttrRecordEnumerator;
 import com.tarvex.service.session.net.NetJNI;
+import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.NameSpace;
+import com.tarvex.zephra.ObjectType;
 import com.tarvex.zephra.sim.World;
 import java.io.IOException;
 import java.io.InputStream;
@@ -34,12 +37,6 @@ import org.junit.jupiter.api.io.TempDir;
 
 /** A world of one's own, seeded from a file and read back through the natives. */
 class WorldFileRoadTest {
-    private static final int USER = 1;
-    private static final int GROUP = 2;
-    private static final int PRINT_QUEUE = 3;
-    private static final int LONG = 4;
-    private static final int NO_SUCH_SERVER = 0x880F;
-    private static final int NO_SUCH_OBJECT = 0x89D0;
 
     private static final String LAB = """
             [[server]]
@@ -111,7 +108,7 @@ class WorldFileRoadTest {
         IntegerBuffer handle = new IntegerBuffer();
         assertEquals(0, ClxJNI.ZPCOpenConnByName(0, server, 0, 0, handle));
         int conn = handle.intValue();
-        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", USER, ""));
+        assertEquals(0, ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", ObjectType.USER, ""));
         return conn;
     }
 
@@ -123,31 +120,31 @@ class WorldFileRoadTest {
         assertEquals(file.toString(), World.loadedFrom());
 
         IntegerBuffer handle = new IntegerBuffer();
-        assertEquals(NO_SUCH_SERVER, ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle), "the built-in servers are gone");
+        assertEquals(Codes.NO_SUCH_SERVER, ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, handle), "the built-in servers are gone");
         int conn = supervisorOn("LAB1");
 
         byte[] segment = new byte[128];
         IntegerBuffer more = new IntegerBuffer(-1);
-        assertEquals(0, CalJNI.ZPReadPropertyValue(conn, "CAROL", USER, "IDENTIFICATION", 1, segment, more, null));
+        assertEquals(0, CalJNI.ZPReadPropertyValue(conn, "CAROL", ObjectType.USER, "IDENTIFICATION", 1, segment, more, null));
         assertEquals("Carol Jones", new String(segment, 0, 11, StandardCharsets.US_ASCII));
         assertEquals(0, segment[11]);
-        assertEquals(0, CalJNI.ZPIsObjectInSet(conn, "STAFF", GROUP, "GROUP_MEMBERS", "CAROL", USER));
+        assertEquals(0, CalJNI.ZPIsObjectInSet(conn, "STAFF", ObjectType.GROUP, "GROUP_MEMBERS", "CAROL", ObjectType.USER));
 
         IntegerBuffer id = new IntegerBuffer(-1);
         StringBuffer names = new StringBuffer();
-        for (int step = 0; step < 20 && CalJNI.ZPScanObject(conn, "*", USER, id, names, null, null, null, null) == 0; step++) {
+        for (int step = 0; step < 20 && CalJNI.ZPScanObject(conn, "*", ObjectType.USER, id, names, null, null, null, null) == 0; step++) {
             names.append(',');
         }
         assertEquals("SUPERVISOR,CAROL,", names.toString());
 
         NSEntryInfo info = new NSEntryInfo();
-        assertEquals(0, CalJNI.ZPGetNSEntryInfo(conn, 0, "VOL1:Reports\\summary report.txt", LONG, LONG, 0xFB, 0xFFF,
+        assertEquals(0, CalJNI.ZPGetNSEntryInfo(conn, 0, "VOL1:Reports\\summary report.txt", NameSpace.LONG, NameSpace.LONG, 0xFB, 0xFFF,
                 info));
         assertEquals("summary report.txt", info.entryName);
         assertEquals(5000, info.dataStreamSize);
 
         IntegerBuffer queue = new IntegerBuffer();
-        assertEquals(0, CalJNI.ZPGetObjectID(conn, "LASER", PRINT_QUEUE, queue));
+        assertEquals(0, CalJNI.ZPGetObjectID(conn, "LASER", ObjectType.PRINT_QUEUE, queue));
         QueueJob job = new QueueJob(0, "");
         assertEquals(0, CalJNI.ZPReadQueueJobEntry2(conn, queue.intValue(), 1, job));
         assertEquals("invoices", job.getJobDescription());
@@ -169,14 +166,14 @@ class WorldFileRoadTest {
         assertEquals(0, ClxJNI.ZPDSFreeContext(0, context[0]));
 
         // What the test did is undone by a reset; the seeded world stays.
-        assertEquals(0, CalJNI.ZPDeleteObject(conn, "CAROL", USER));
+        assertEquals(0, CalJNI.ZPDeleteObject(conn, "CAROL", ObjectType.USER));
         World.reset();
         conn = supervisorOn("LAB1");
-        assertEquals(0, CalJNI.ZPGetObjectID(conn, "CAROL", USER, id));
+        assertEquals(0, CalJNI.ZPGetObjectID(conn, "CAROL", ObjectType.USER, id));
 
         World.loadDefault();
         conn = supervisorOn("ZEPHRA1");
-        assertEquals(NO_SUCH_OBJECT, CalJNI.ZPGetObjectID(conn, "CAROL", USER, id));
+        assertEquals(Codes.NO_SUCH_OBJECT, CalJNI.ZPGetObjectID(conn, "CAROL", ObjectType.USER, id));
     }
 
     @Test
