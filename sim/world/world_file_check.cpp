@@ -45,6 +45,8 @@ bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool structural(char c) { return c == '[' || c == ']' || c == '{' || c == '}' || c == ','; }
 
+bool valueEnd(char c) { return blank(c) || c == ']' || c == '}' || c == ',' || c == '#'; }
+
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
@@ -256,8 +258,9 @@ private:
             return;
         }
         if (!structural(c)) {
-            // A number, boolean or date: the parser reads it to a delimiter, a quote included.
-            while (at_ < text_.size() && !structural(text_[at_]) && !blank(text_[at_]) && text_[at_] != '#') {
+            // A number, boolean or date: the parser reads it to a value's end (white space, a
+            // comma, a closing bracket or brace, a comment), a quote or an opening bracket included.
+            while (at_ < text_.size() && !valueEnd(text_[at_])) {
                 if (static_cast<unsigned char>(text_[at_]) >= 0x80) outsideStrings();
                 ++at_;
             }

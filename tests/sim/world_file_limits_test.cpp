@@ -158,6 +158,7 @@ TEST_F(WorldFileLimits, CharactersBeyondAsciiOutsideStringsAreRefusedAndTextMust
         {kServer + "x = [1'\xC3\xA9']\n", "bad.toml:3: server.x" + notAscii},
         {kServer + "x = {y = +inf'\xC3\xA9'}\n", "bad.toml:3: server.x" + notAscii},
         {kServer + "x = 1979-05-27 07:32'\xC3\xA9'\n", "bad.toml:3: server.x" + notAscii},
+        {kServer + "x = 0a{y\"\xC3\xA9\"\n", "bad.toml:3: server.x" + notAscii},
         {kServer + "x = \"\"\"a\\\n  \xC3\xA9\"\"\"\n",
          "bad.toml:4: server.x: a character other than ASCII right after a line-ending backslash"},
         {kServer + "x = \"\"\"a\\ \xC3\xA9\"\"\"\n", "bad.toml:3: server.x: a character other than ASCII right after a line-ending backslash"},
