@@ -112,14 +112,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_loadDefault(J
 }
 
 extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_startupError0(JNIEnv* env, jclass) {
-    std::string error;
-    try {
-        error = zpsim::startupWorldError();
-    } catch (const std::exception&) {
-        if (jclass c = env->FindClass("java/lang/OutOfMemoryError")) env->ThrowNew(c, "startupError");
-        return nullptr;
-    }
-    return error.empty() ? nullptr : bytes(env, error);
+    return guarded(env, jbyteArray{}, [&]() -> jbyteArray {
+        std::string error = zpsim::startupWorldError();
+        return error.empty() ? nullptr : bytes(env, error);
+    });
 }
 
 extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_loadedFrom0(JNIEnv* env, jclass) {
