@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 install example javadoc bench fuzz fuzz-short fuzz-build clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -46,12 +46,19 @@ test-32:
 	@cd $(BUILD)-32 && ctest -j$(JOBS) --output-on-failure --no-tests=error
 
 # jkrp.dll for 32-bit Windows, cross-built into $(BUILD)-win32 with its client import libraries,
-# then its export and import tables and its version resource checked.
+# then its export and import tables and its version resource checked; with it the simulated
+# client as Windows DLLs, and the test program that test-wine runs.
 win32: setup
 	@cmake -S . -B $(BUILD)-win32 --toolchain win32/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		> $(BUILD)-win32.configure.log || (cat $(BUILD)-win32.configure.log; exit 1)
 	@cmake --build $(BUILD)-win32 -j$(JOBS)
-	@cd $(BUILD)-win32 && ctest --output-on-failure --no-tests=error
+	@cd $(BUILD)-win32 && ctest -LE wine --output-on-failure --no-tests=error
+
+# The Windows build run under Wine (installed by setup): jkrp.dll through the Windows loader beside
+# the simulated client DLLs, the Win32 platform layer on real handles, the core built for Windows.
+test-wine: win32
+	@./scripts/setup.sh wine
+	@cd $(BUILD)-win32 && ctest -L wine --output-on-failure --no-tests=error
 
 # com.tarvex.zephra:jkrp and :jkrp-world, with poms, sources and API reference, into the Maven
 # repository M2 (Maven's own by default); jkrp carries the Linux natives and the Windows DLL.

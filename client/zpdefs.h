@@ -18,7 +18,9 @@
 
 #if defined(_WIN32)
 #define ZPAPI __stdcall
+#ifndef ZP_IMPORT  // the simulated client, which defines these functions, sets it empty
 #define ZP_IMPORT __declspec(dllimport)
+#endif
 #else
 #define ZPAPI
 #define ZP_IMPORT

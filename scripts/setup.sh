@@ -6,6 +6,7 @@
 #   scripts/setup.sh fuzz        also clang, for the libFuzzer targets
 #   scripts/setup.sh maven       also Maven and the plugins Debian packages, for the example project
 #   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
+#   scripts/setup.sh wine        also Wine with its 32-bit half, to run the Windows build's tests
 set -eu
 
 DEMO_PACKAGES="cmake make g++ openjdk-17-jdk-headless libtomlplusplus-dev junit5"
@@ -16,9 +17,23 @@ case "${1:-}" in
     fuzz) PACKAGES="$PACKAGES clang" ;;
     maven) PACKAGES="$PACKAGES maven libmaven-resources-plugin-java libmaven-compiler-plugin-java libsurefire-java" ;;
     jre32) PACKAGES="$PACKAGES lib32z1" ;;
+    wine) PACKAGES="$PACKAGES wine wine32:i386" ;;
 esac
 
 is_root() { [ "$(id -u)" -eq 0 ]; }
+
+# The 32-bit packages (the JRE, Wine's 32-bit half) come from the i386 architecture.
+need_i386() {
+    dpkg --print-foreign-architectures | grep -qx i386 && return 0
+    if ! is_root; then
+        echo "setup: the i386 architecture is not enabled; run as root:" >&2
+        echo "  dpkg --add-architecture i386 && apt-get update" >&2
+        exit 1
+    fi
+    dpkg --add-architecture i386
+    apt-get update -qq
+}
+[ "${1:-}" = wine ] && need_i386
 
 missing=""
 for p in $PACKAGES; do
@@ -44,15 +59,7 @@ fi
 # shared packages.
 dir=${2:?"setup: jre32 needs a folder"}
 [ -x "$dir/bin/java" ] && exit 0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    if ! is_root; then
-        echo "setup: the i386 architecture is not enabled; run as root:" >&2
-        echo "  dpkg --add-architecture i386 && apt-get update" >&2
-        exit 1
-    fi
-    dpkg --add-architecture i386
-    apt-get update -qq
-fi
+need_i386
 mkdir -p "$dir.download"
 download() { (cd "$dir.download" && rm -f ./*.deb && apt-get download -qq openjdk-17-jre-headless:i386); }
 if ! download; then

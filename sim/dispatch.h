@@ -128,14 +128,14 @@ struct Invoker<R(A...)> {
 
 template <class F>
 struct WorldFunction {
-    WorldFunction(const char* name, F* implementation) {
+    WorldFunction(const char* name, detail::Plain<F>* implementation) {
         std::lock_guard guard(lock());
         Entry& e = entry(name);
         if (e.world.has_value()) {  // two files give one function behaviour: which one runs is luck
             std::fprintf(stderr, "zpsim: two world behaviours for %s\n", name);
             std::abort();
         }
-        e.world = std::function<F>(implementation);
+        e.world = std::function<detail::Plain<F>>(implementation);
     }
 };
 
@@ -143,11 +143,18 @@ struct WorldFunction {
 
 #define ZPSIM_WITH_ENTRY(...) e __VA_OPT__(, ) __VA_ARGS__
 
+#if defined(_WIN32)
+#define ZPSIM_EXPORT __declspec(dllexport)
+#else
+#define ZPSIM_EXPORT __attribute__((visibility("default")))
+#endif
+
 // One exported stand-in per client function of a declaration table.
 #define ZPSIM_STUB(ret, name, params, args)                                               \
-    extern "C" __attribute__((visibility("default"))) ret ZPAPI name params {            \
+    extern "C" ZPSIM_EXPORT ret ZPAPI name params {                                       \
         static ::zpsim::Entry& e = ::zpsim::entry(#name);                                 \
-        return ::zpsim::Invoker<decltype(name)>::run(ZPSIM_WITH_ENTRY args);              \
+        using Plain = ::zpsim::detail::Plain<decltype(name)>;                             \
+        return ::zpsim::Invoker<Plain>::run(ZPSIM_WITH_ENTRY args);                       \
     }
 #define ZPSIM_REGISTER(ret, name, params, args) \
     ::zpsim::registerAddress(#name, reinterpret_cast<const void*>(&name), std::is_same_v<ret, ZPRESULT>);

@@ -5,7 +5,7 @@
 #include "dispatch.h"
 #include "zptext.h"
 
-extern "C" __attribute__((visibility("default"))) int32_t ZPTextFormat(char* dest, const char* format, ...) {
+extern "C" ZPSIM_EXPORT int32_t ZPTextFormat(char* dest, const char* format, ...) {
     std::lock_guard guard(zpsim::lock());
     zpsim::record(zpsim::Call{"ZPTextFormat", {zpsim::capture(dest), zpsim::capture(format)}});
     va_list args;

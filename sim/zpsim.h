@@ -61,24 +61,47 @@ void setAlways(const std::string& name, std::any script);
 std::vector<Call> callsOf(const std::string& name);
 template <class F>
 const void* address(F* function) { return reinterpret_cast<const void*>(function); }
+// A client function's type without its calling convention (stdcall on 32-bit Windows), as
+// scripts and the world's behaviours are written.
+template <class F>
+struct PlainSignature {
+    using type = F;
+};
+#if defined(_WIN32) && defined(__i386__)
+template <class R, class... A>
+struct PlainSignature<R __stdcall(A...)> {
+    using type = R(A...);
+};
+#endif
+template <class F>
+using Plain = typename PlainSignature<F>::type;
+template <class F>
+struct Constant;
+template <class R, class... A>
+struct Constant<R(A...)> {
+    using Result = R;
+    static std::function<R(A...)> of(R code) {
+        return [code](A...) { return code; };
+    }
+};
 }  // namespace detail
 
 // Scripts the next `times` calls of `function`.
 template <class F>
-void on(F* function, std::type_identity_t<std::function<F>> script, int times = 1) {
+void on(F* function, std::type_identity_t<std::function<detail::Plain<F>>> script, int times = 1) {
     detail::addScript(detail::nameOf(detail::address(function)), std::any(std::move(script)), times);
 }
 
 // Scripts every call of `function` until reset().
 template <class F>
-void always(F* function, std::type_identity_t<std::function<F>> script) {
+void always(F* function, std::type_identity_t<std::function<detail::Plain<F>>> script) {
     detail::setAlways(detail::nameOf(detail::address(function)), std::any(std::move(script)));
 }
 
 // The next `times` calls of `function` return `code` and write nothing.
-template <class R, class... A>
-void returns(R (*function)(A...), R code, int times = 1) {
-    on<R(A...)>(function, [code](A...) { return code; }, times);
+template <class F>
+void returns(F* function, typename detail::Constant<detail::Plain<F>>::Result code, int times = 1) {
+    on(function, detail::Constant<detail::Plain<F>>::of(code), times);
 }
 
 // Calls of `function` since the last reset() or clearCalls(), oldest first.

@@ -1,17 +1,16 @@
 // The text library over real code pages: one single-byte page (CP850 by default, CP437 too)
-// and one double-byte page (CP932), converted with iconv.
+// and one double-byte page (CP932), converted by the code page back end (codepage.h).
 //
 // Standard service (ZPUS...): converts whole characters and cuts at the last one that fits.
 // Table service (ZPText...): copies the local form byte by byte and may split a double-byte
 // character at the end of the destination; callers finish with ZPTextFitString.
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
 
+#include "codepage.h"
 #include "dispatch.h"
 #include "zptext.h"
 
@@ -45,34 +44,27 @@ size_t charLength(const char* p) {
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
-        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-    }
+    Converter(const char* codePage, bool toLocal) : converter_(codepage::open(codePage, toLocal)) {}
+    ~Converter() { codepage::close(converter_); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     // Converts one character; nullopt when it has no form on the other side.
     std::optional<std::string> one(const void* in, size_t inBytes) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char out[16];
-        char* src = static_cast<char*>(const_cast<void*>(in));
-        char* dst = out;
-        size_t left = sizeof out;
-        if (iconv(cd_, &src, &inBytes, &dst, &left) == static_cast<size_t>(-1) || inBytes != 0)
-            return std::nullopt;
-        return std::string(out, dst);
+        size_t written = 0;
+        if (!codepage::convert(converter_, in, inBytes, out, sizeof out, &written)) return std::nullopt;
+        return std::string(out, written);
     }
 
 private:
-    iconv_t cd_;
+    codepage::Converter* converter_;
 };
 
 Converter& toLocal() {
     static std::map<std::string, Converter> all;
     auto it = all.find(world().codePage);
     if (it == all.end())
-        it = all.try_emplace(world().codePage, world().codePage.c_str(), "UTF-16LE").first;
+        it = all.try_emplace(world().codePage, world().codePage.c_str(), true).first;
     return it->second;
 }
 
@@ -80,7 +72,7 @@ Converter& fromLocal() {
     static std::map<std::string, Converter> all;
     auto it = all.find(world().codePage);
     if (it == all.end())
-        it = all.try_emplace(world().codePage, "UTF-16LE", world().codePage.c_str()).first;
+        it = all.try_emplace(world().codePage, world().codePage.c_str(), false).first;
     return it->second;
 }
 
