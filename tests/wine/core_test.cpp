@@ -92,6 +92,9 @@ WINE_TEST(Text_ToLocal) {
         {"CP850", u"\u20ac", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},   // the euro sign is not in 850
         {"CP850", u"\u4e00", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},
         {"CP850", u"\xd800x", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},  // a lone surrogate
+        {"CP850", u"\u00f8", 8, 0, "\x9b"},                    // 0x9B differs between 850 and 437
+        {"CP437", u"\u00a2", 8, 0, "\x9b"},
+        {"CP437", u"\u00f8", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},
         {"CP932", u"\u65e5\u672c", 5, 0, "\x93\xfa\x96\x7b"},
         {"CP932", u"\u65e5\u672c", 4, 0, "\x93\xfa"},          // the second character is not cut in half
         {"CP932", u"\uff71", 4, 0, "\xb1"},                    // a half-width katakana: one byte

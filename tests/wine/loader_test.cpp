@@ -1,5 +1,12 @@
 // jkrp.dll through the Windows loader, beside the simulated client DLLs: its imports, its
 // DllMain and its exports. The simulator's call log shows what DllMain did.
+//
+// Where Wine and Windows could differ: both search the program's folder first for a DLL named
+// without a path, and unload a DLL when its last reference goes; Windows may also find a client
+// DLL in a folder of PATH or the system folders when the program's lacks it, and keeps a DLL
+// that something pinned (GET_MODULE_HANDLE_EX_FLAG_PIN) loaded after FreeLibrary. Both deliver
+// thread notifications under the loader lock; the order in which the DLLs of one process see
+// them is promised by neither.
 #include <windows.h>
 
 #include <algorithm>
