@@ -240,8 +240,8 @@ WINE_TEST(Files_PositionAt4GiB) {
         {2, -7, 0, true},                     // the end of 4 GiB + 5 less 7: 4294967294
         {2, -6, 0, false},                    // 4294967295
         {2, 0, 0, false},
-        {1, 1, 0xFFFFFFFDull, true},
-        {1, 1, 0xFFFFFFFEull, false},
+        {1, 2, 0xFFFFFFFCull, true},
+        {1, 2, 0xFFFFFFFDull, false},
         {1, 0x7FFFFFFF, 0x80000000ull, false},  // 4294967295
         {1, 0x7FFFFFFF, 0x7FFFFFFFull, true},
         {0, 0x7FFFFFFF, 0xFFFFFFFEull, true},
