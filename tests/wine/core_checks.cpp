@@ -105,7 +105,9 @@ WINE_TEST(Text_ToLocal) {
 
 // The local code page to Unicode, through the simulated library's standard service. Windows and
 // glibc agree that 0x85 0x40 is no character of 932; Wine's table has the same hole, but a Wine
-// release whose table filled it would read it as a character.
+// release whose table filled it would read it as a character. The single bytes 0x80, 0xA0 and
+// 0xFD to 0xFF of 932 are where Windows (and Wine) map to private or control characters and
+// glibc's 932 may refuse them: no case here depends on them.
 WINE_TEST(Text_FromLocal) {
     struct Decoding {
         const char* codePage;
