@@ -142,9 +142,12 @@ jstring text(JNIEnv* env, const uint8_t*& p) {
 }  // namespace
 
 // Prepares a read reply of `records` attributes of the syntax (Integer or Case Ignore
-// String), one value each, and stubs the client over it; returns the reply's bytes.
+// String, one value each; or attrbench::kObjectShape, the attributes of a user object), and
+// stubs the client over it; returns the reply's bytes.
 BENCH(jbyteArray, stubAttributeReply)(JNIEnv* env, jclass, jint records, jint syntax) {
-    prepared.bytes = attrbench::readReply(static_cast<uint32_t>(records), static_cast<uint32_t>(syntax));
+    prepared.bytes = syntax == attrbench::kObjectShape
+                         ? attrbench::objectReply(static_cast<uint32_t>(records))
+                         : attrbench::readReply(static_cast<uint32_t>(records), static_cast<uint32_t>(syntax));
     stubClient();
     jbyteArray out = env->NewByteArray(static_cast<jsize>(prepared.bytes.size()));
     if (out != nullptr)
