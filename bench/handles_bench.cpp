@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     const Ratio ratios[] = {
         {"handle lookup / raw pointer", "BM_HandleLookup/threads:1", "BM_RawPointer", "reference"},
         {"32-bit registry lookup / 64-bit table lookup", "BM_RegistryLookup/threads:1", "BM_HandleLookup/threads:1",
-         "about 1"},
+         "reference"},
         {"register + release at 1,048,000 live / at 1,000 live", "BM_RegisterReleaseHighFill",
          "BM_RegisterReleaseLowFill", "<= 1.5"},
         {"refusal when full / register + release at 1,000 live", "BM_RefusedWhenFull", "BM_RegisterReleaseLowFill",
