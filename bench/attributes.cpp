@@ -142,9 +142,12 @@ jstring text(JNIEnv* env, const uint8_t*& p) {
 }  // namespace
 
 // Prepares a read reply of `records` attributes of the syntax (Integer or Case Ignore
-// String), one value each, and stubs the client over it; returns the reply's bytes.
+// String, one value each; or attrbench::kObjectShape, the attributes of a user object), and
+// stubs the client over it; returns the reply's bytes.
 BENCH(jbyteArray, stubAttributeReply)(JNIEnv* env, jclass, jint records, jint syntax) {
-    prepared.bytes = attrbench::readReply(static_cast<uint32_t>(records), static_cast<uint32_t>(syntax));
+    prepared.bytes = syntax == attrbench::kObjectShape
+                         ? attrbench::objectReply(static_cast<uint32_t>(records))
+                         : attrbench::readReply(static_cast<uint32_t>(records), static_cast<uint32_t>(syntax));
     stubClient();
     jbyteArray out = env->NewByteArray(static_cast<jsize>(prepared.bytes.size()));
     if (out != nullptr)
@@ -153,46 +156,56 @@ BENCH(jbyteArray, stubAttributeReply)(JNIEnv* env, jclass, jint records, jint sy
     return out;
 }
 
-// The NetAttrRecord[] of the prepared reply, built by hand with no checks, in the order a
-// read gives them (the reply's last record first).
+// The NetAttrRecord[] of the prepared reply (records of one syntax and one value each), built
+// by hand with no checks and the cheapest JNI calls, in the order a read gives them (the
+// reply's last record first): local frames instead of deleting each reference, one String for
+// a name met again in the record before, a single value as its array's initial element.
 BENCH(jobjectArray, handBuiltAttributes)(JNIEnv* env, jclass) {
     static const attrbench::AttrClasses b(env);
     const uint8_t* base = prepared.bytes.data();
     const uint8_t* p = base;
     uint32_t count = next(p);
     jobjectArray out = env->NewObjectArray(static_cast<jsize>(count), b.record, nullptr);
+    jstring shared = nullptr;  // a global reference
+    const uint8_t* sharedUnits = nullptr;
+    uint32_t sharedLength = 0;
+    env->PushLocalFrame(1024);
     for (uint32_t i = 0; i < count; ++i) {
+        if (i % 256 == 255) {
+            env->PopLocalFrame(nullptr);
+            env->PushLocalFrame(1024);
+        }
         alignAt(p, base);
         jobject r = env->AllocObject(b.record);
         uint32_t syntax = next(p);
         env->SetIntField(r, b.syntaxId, static_cast<jint>(syntax));
-        jstring n = text(env, p);
-        env->SetObjectField(r, b.name, n);
-        env->DeleteLocalRef(n);
-        alignAt(p, base);
-        uint32_t valueCount = next(p);
-        jobjectArray vs = env->NewObjectArray(static_cast<jsize>(valueCount), b.value, nullptr);
-        for (uint32_t k = 0; k < valueCount; ++k) {
-            alignAt(p, base);
-            jobject v;
-            if (syntax == ZP_SYNTAX_INTEGER) {
-                p += 4;
-                v = env->AllocObject(b.integer);
-                env->SetIntField(v, b.integerValue, static_cast<jint>(next(p)));
-            } else {
-                v = env->AllocObject(b.string);
-                jstring s = text(env, p);
-                env->SetObjectField(v, b.stringValue, s);
-                env->DeleteLocalRef(s);
-            }
-            env->SetObjectArrayElement(vs, static_cast<jsize>(k), v);
-            env->DeleteLocalRef(v);
+        uint32_t length = u32At(p);
+        if (shared == nullptr || length != sharedLength || std::memcmp(p + 4, sharedUnits, length) != 0) {
+            if (shared != nullptr) env->DeleteGlobalRef(shared);
+            sharedUnits = p + 4;
+            sharedLength = length;
+            shared = static_cast<jstring>(env->NewGlobalRef(text(env, p)));
+        } else {
+            p += 4 + length;
         }
-        env->SetObjectField(r, b.values, vs);
-        env->DeleteLocalRef(vs);
+        env->SetObjectField(r, b.name, shared);
+        alignAt(p, base);
+        next(p);  // one value
+        alignAt(p, base);
+        jobject v;
+        if (syntax == ZP_SYNTAX_INTEGER) {
+            p += 4;
+            v = env->AllocObject(b.integer);
+            env->SetIntField(v, b.integerValue, static_cast<jint>(next(p)));
+        } else {
+            v = env->AllocObject(b.string);
+            env->SetObjectField(v, b.stringValue, text(env, p));
+        }
+        env->SetObjectField(r, b.values, env->NewObjectArray(1, b.value, v));
         env->SetObjectArrayElement(out, static_cast<jsize>(count - 1 - i), r);
-        env->DeleteLocalRef(r);
     }
+    env->PopLocalFrame(nullptr);
+    if (shared != nullptr) env->DeleteGlobalRef(shared);
     return out;
 }
 

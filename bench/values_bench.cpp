@@ -1,12 +1,26 @@
-// The attribute value road: a whole read reply turned into NetAttrRecord[] by
-// JDSReadObjectAttributes, against a minimal hand-written builder of the same objects from the
-// same bytes (no checks, IDs looked up once), and single values read by readSyntaxValueAt.
-// Compare the ratios within one run, never the absolute times.
+// The attribute value road in C++, timed only where nothing else runs: a whole read reply of
+// Integer records turned into NetAttrRecord[] by JDSReadObjectAttributes against the cheapest
+// JNI calls that make the same objects from the same bytes (no checks, IDs looked up once, local
+// frames, one String per name); and one value read by readSyntaxValueAt against the JNI calls
+// its object needs. The ratios tell what the bridge's checks and dispatch cost on top of the
+// JNI calls themselves.
+//
+// Stable by construction: the two roads of a comparison run alternately within one benchmark, so
+// both meet the same machine (the load of other processes, the CPU they run on), and the ratio
+// is taken per repetition of their summed times. The JVM's heap has a fixed size and is touched
+// before the first sample, so no run meets a heap that grew or pages never used; its young
+// generation holds every object one run makes, and a collection before each run leaves it
+// empty, so no collection falls inside a timed loop. Prints the median ratio over the
+// repetitions with their range, and exits with 1 when the two roads give different objects.
 #include <benchmark/benchmark.h>
 
 #include <jni.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,11 +35,43 @@
 namespace {
 
 JNIEnv* env = nullptr;
+bool wrong = false;
 
 using attrbench::Wire;
 
 // A read reply of `records` attributes of syntax Integer, one value each.
 std::vector<uint8_t> integerReply(uint32_t records) { return attrbench::readReply(records, ZP_SYNTAX_INTEGER); }
+
+// System.gc(), outside every timed loop.
+void collect() {
+    static jclass system = static_cast<jclass>(env->NewGlobalRef(env->FindClass("java/lang/System")));
+    static jmethodID gc = env->GetStaticMethodID(system, "gc", "()V");
+    env->CallStaticVoidMethod(system, gc);
+}
+
+// Arrays.deepToString of an array, or toString of an object: what two roads are compared by.
+std::string text(jobject o) {
+    jclass arrays = env->FindClass("java/util/Arrays");
+    jmethodID deep = env->GetStaticMethodID(arrays, "deepToString", "([Ljava/lang/Object;)Ljava/lang/String;");
+    jclass object = env->FindClass("java/lang/Object");
+    jmethodID toString = env->GetMethodID(object, "toString", "()Ljava/lang/String;");
+    jclass objects = env->FindClass("[Ljava/lang/Object;");
+    auto s = static_cast<jstring>(env->IsInstanceOf(o, objects) ? env->CallStaticObjectMethod(arrays, deep, o)
+                                                                : env->CallObjectMethod(o, toString));
+    const char* chars = env->GetStringUTFChars(s, nullptr);
+    std::string out = chars;
+    env->ReleaseStringUTFChars(s, chars);
+    for (jobject r : {static_cast<jobject>(s), static_cast<jobject>(arrays), static_cast<jobject>(object),
+                      static_cast<jobject>(objects)})
+        env->DeleteLocalRef(r);
+    return out;
+}
+
+void same(const char* comparison, jobject a, jobject b) {
+    if (a != nullptr && b != nullptr && text(a) == text(b)) return;
+    std::fprintf(stderr, "jkrp-values-bench: the roads of \"%s\" differ\n", comparison);
+    wrong = true;
+}
 
 // The client hands the prepared reply out in one buffer, without copying it.
 struct OneReply {
@@ -49,29 +95,29 @@ struct OneReply {
     ~OneReply() { zpsim::reset(); }
 };
 
-void BM_ReadObjectAttributes(benchmark::State& state) {
-    auto records = static_cast<uint32_t>(state.range(0));
-    OneReply reply(integerReply(records));
+// JDSReadObjectAttributes through its Java declaration.
+struct BulkRead {
     jclass net = env->FindClass("com/tarvex/service/session/net/NetJNI");
     jmethodID read = env->GetStaticMethodID(net, "JDSReadObjectAttributes", "(IIILjava/lang/String;III[Ljava/lang/Object;)I");
     jint cache = jkrp::arbor::attrRecordCacheHandle(env);
     jstring name = env->NewStringUTF("CN=Admin.O=Zephra");
     jobjectArray result = env->NewObjectArray(1, env->FindClass("java/lang/Object"), nullptr);
-    for (auto _ : state) {
-        jint rc = env->CallStaticIntMethod(net, read, 0, 1, cache, name, 1, 0, 65536, result);
-        if (rc != 0) state.SkipWithError("read failed");
-        env->SetObjectArrayElement(result, 0, nullptr);
-        state.PauseTiming();
-        zpsim::clearCalls();
-        state.ResumeTiming();
+    ~BulkRead() {
+        for (jobject r : {static_cast<jobject>(net), static_cast<jobject>(name), static_cast<jobject>(result)})
+            env->DeleteLocalRef(r);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * records);
-}
-BENCHMARK(BM_ReadObjectAttributes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+    // The array read, as a new local reference, or null when the read failed.
+    jobject once() {
+        jint rc = env->CallStaticIntMethod(net, read, 0, 1, cache, name, 1, 0, 65536, result);
+        jobject out = rc == 0 ? env->GetObjectArrayElement(result, 0) : nullptr;
+        env->SetObjectArrayElement(result, 0, nullptr);
+        return out;
+    }
+};
 
-// The same objects from the same bytes, built by hand: the floor for this road.
-struct HandBuilt : attrbench::AttrClasses {
-    HandBuilt() : AttrClasses(env) {}
+// The same objects from the same bytes with the cheapest JNI calls: the floor of this road.
+struct Cheapest : attrbench::AttrClasses {
+    Cheapest() : AttrClasses(env) {}
     static uint32_t u32(const uint8_t*& p) {
         uint32_t v;
         std::memcpy(&v, p, 4);
@@ -79,113 +125,205 @@ struct HandBuilt : attrbench::AttrClasses {
         return v;
     }
     static void align(const uint8_t*& p, const uint8_t* base) { p += (4 - ((p - base) & 3)) & 3; }
+    // Every record of the reply is one Integer value of one name.
     jobjectArray build(const std::vector<uint8_t>& data) {
         const uint8_t* base = data.data();
         const uint8_t* p = base;
         uint32_t count = u32(p);
         jobjectArray out = env->NewObjectArray(static_cast<jsize>(count), record, nullptr);
+        jstring shared = nullptr;
+        env->PushLocalFrame(1024);
         for (uint32_t i = 0; i < count; ++i) {
+            if (i % 200 == 199) {
+                env->PopLocalFrame(nullptr);
+                env->PushLocalFrame(1024);
+            }
             align(p, base);
             jobject r = env->AllocObject(record);
             env->SetIntField(r, syntaxId, static_cast<jint>(u32(p)));
             uint32_t length = u32(p);
-            jstring n = env->NewString(reinterpret_cast<const jchar*>(p), static_cast<jsize>(length / 2 - 1));
-            p += length;
-            env->SetObjectField(r, name, n);
-            env->DeleteLocalRef(n);
-            align(p, base);
-            uint32_t valueCount = u32(p);
-            jobjectArray vs = env->NewObjectArray(static_cast<jsize>(valueCount), value, nullptr);
-            for (uint32_t k = 0; k < valueCount; ++k) {
-                align(p, base);
-                u32(p);
-                jobject v = env->AllocObject(integer);
-                env->SetIntField(v, integerValue, static_cast<jint>(u32(p)));
-                env->SetObjectArrayElement(vs, static_cast<jsize>(k), v);
-                env->DeleteLocalRef(v);
+            if (shared == nullptr) {
+                jstring n = env->NewString(reinterpret_cast<const jchar*>(p), static_cast<jsize>(length / 2 - 1));
+                shared = static_cast<jstring>(env->NewGlobalRef(n));
             }
-            env->SetObjectField(r, values, vs);
-            env->DeleteLocalRef(vs);
+            p += length;
+            env->SetObjectField(r, name, shared);
+            align(p, base);
+            u32(p);  // one value
+            align(p, base);
+            u32(p);
+            jobject v = env->AllocObject(integer);
+            env->SetIntField(v, integerValue, static_cast<jint>(u32(p)));
+            env->SetObjectField(r, values, env->NewObjectArray(1, value, v));
             env->SetObjectArrayElement(out, static_cast<jsize>(count - 1 - i), r);
-            env->DeleteLocalRef(r);
         }
+        env->PopLocalFrame(nullptr);
+        if (shared != nullptr) env->DeleteGlobalRef(shared);
         return out;
     }
 };
 
-void BM_HandWrittenBuilder(benchmark::State& state) {
+// Runs a and b alternately, each timed on its own; the counter "ratio" is a's time over b's.
+template <class A, class B>
+void paired(benchmark::State& state, A a, B b) {
+    using Clock = std::chrono::steady_clock;
+    collect();
+    std::chrono::duration<double> ta{}, tb{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        a();
+        auto t1 = Clock::now();
+        b();
+        auto t2 = Clock::now();
+        ta += t1 - t0;
+        tb += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    state.counters["ratio"] = tb.count() > 0 ? ta.count() / tb.count() : 0;
+}
+
+void BM_ReadObjectAttributesOverCheapest(benchmark::State& state) {
     auto records = static_cast<uint32_t>(state.range(0));
-    std::vector<uint8_t> data = integerReply(records);
-    HandBuilt builder;
-    for (auto _ : state) {
-        jobjectArray array = builder.build(data);
-        benchmark::DoNotOptimize(array);
-        env->DeleteLocalRef(array);
+    OneReply reply(integerReply(records));
+    BulkRead bulk;
+    Cheapest floor;
+    {
+        jobject a = bulk.once(), b = floor.build(reply.data);
+        same("JDS read / cheapest builder", a, b);
+        env->DeleteLocalRef(a);
+        env->DeleteLocalRef(b);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * records);
+    paired(
+        state,
+        [&] {
+            jobject array = bulk.once();
+            if (array == nullptr) state.SkipWithError("read failed");
+            env->DeleteLocalRef(array);
+        },
+        [&] { env->DeleteLocalRef(floor.build(reply.data)); });
 }
-BENCHMARK(BM_HandWrittenBuilder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadObjectAttributesOverCheapest)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// One value of a syntax, read over and over from a reply of many.
-void readValues(benchmark::State& state, uint32_t syntax, const Wire& one) {
+// One value of a syntax, read over and over from a reply of 1,024 of them.
+constexpr int kValues = 1024;
+struct Values {
     Wire w;
-    for (int i = 0; i < 1024; ++i) w.align().raw(one.bytes.data(), one.bytes.size());
-    auto* cache = static_cast<const jkrp::arbor::AttrRecordCache*>(
+    const jkrp::arbor::AttrRecordCache* cache = static_cast<const jkrp::arbor::AttrRecordCache*>(
         jkrp::lookupHandle(jkrp::arbor::attrRecordCacheHandle(env), jkrp::HandleKind::Cache));
-    for (auto _ : state) {
+    explicit Values(const Wire& one) {
+        for (int i = 0; i < kValues; ++i) w.align().raw(one.bytes.data(), one.bytes.size());
+    }
+    jobject first(uint32_t syntax) const {
         const uint8_t* cur = w.bytes.data();
-        const uint8_t* limit = cur + w.bytes.size();
-        for (int i = 0; i < 1024; ++i) {
-            jobject v = jkrp::arbor::readSyntaxValueAt(env, *cache->syntaxes, cur, limit, syntax);
-            env->DeleteLocalRef(v);
-        }
+        return jkrp::arbor::readSyntaxValueAt(env, *cache->syntaxes, cur, cur + w.bytes.size(), syntax);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1024);
+};
+
+// The JNI calls of one value, nothing else: the floor of the value readers.
+jobject integerFloor(const attrbench::AttrClasses& b) {
+    jobject v = env->AllocObject(b.integer);
+    env->SetIntField(v, b.integerValue, 7);
+    return v;
+}
+jobject stringFloor(const attrbench::AttrClasses& b) {
+    static const jchar units[] = {'S', 't', 'a', 'f', 'f', ' ', 'm', 'e', 'm', 'b', 'e', 'r'};
+    jobject v = env->AllocObject(b.string);
+    jstring s = env->NewString(units, 12);
+    env->SetObjectField(v, b.stringValue, s);
+    env->DeleteLocalRef(s);
+    return v;
 }
 
-void BM_ReadSyntaxValue_Integer(benchmark::State& state) { readValues(state, ZP_SYNTAX_INTEGER, Wire().u32(4).u32(7)); }
-BENCHMARK(BM_ReadSyntaxValue_Integer);
-void BM_ReadSyntaxValue_String(benchmark::State& state) {
-    readValues(state, ZP_SYNTAX_CASE_IGNORE_STRING, Wire().str(u"Staff member"));
-}
-BENCHMARK(BM_ReadSyntaxValue_String);
-void BM_ReadSyntaxValue_ReplicaPointer(benchmark::State& state) {
-    Wire inner;
-    inner.str(u"CN=ZEPHRA1.O=Zephra").align().u32(0).u32(1).u32(1).align().u32(9).u32(4).u32(0x0100000A);
-    readValues(state, ZP_SYNTAX_REPLICA_POINTER, Wire().u32(static_cast<uint32_t>(inner.bytes.size())).raw(inner.bytes.data(), inner.bytes.size()));
-}
-BENCHMARK(BM_ReadSyntaxValue_ReplicaPointer);
-
-// The floor of one Integer value: AllocObject and SetIntField, nothing else.
-void BM_HandWrittenInteger(benchmark::State& state) {
-    HandBuilt b;
-    for (auto _ : state) {
-        for (int i = 0; i < 1024; ++i) {
-            jobject v = env->AllocObject(b.integer);
-            env->SetIntField(v, b.integerValue, i);
-            env->DeleteLocalRef(v);
-        }
+// kValues values read by readSyntaxValueAt against kValues made by the floor.
+void valuesOverFloor(benchmark::State& state, uint32_t syntax, const Wire& one,
+                     jobject (*floor)(const attrbench::AttrClasses&)) {
+    Values values(one);
+    attrbench::AttrClasses classes(env);
+    {
+        jobject a = values.first(syntax), b = floor(classes);
+        same(syntax == ZP_SYNTAX_INTEGER ? "Integer value / its JNI calls" : "String value / its JNI calls", a, b);
+        env->DeleteLocalRef(a);
+        env->DeleteLocalRef(b);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1024);
+    paired(
+        state,
+        [&] {
+            const uint8_t* cur = values.w.bytes.data();
+            const uint8_t* limit = cur + values.w.bytes.size();
+            for (int i = 0; i < kValues; ++i)
+                env->DeleteLocalRef(jkrp::arbor::readSyntaxValueAt(env, *values.cache->syntaxes, cur, limit, syntax));
+        },
+        [&] {
+            for (int i = 0; i < kValues; ++i) env->DeleteLocalRef(floor(classes));
+        });
 }
-BENCHMARK(BM_HandWrittenInteger);
+
+void BM_IntegerValueOverFloor(benchmark::State& state) {
+    valuesOverFloor(state, ZP_SYNTAX_INTEGER, Wire().u32(4).u32(7), integerFloor);
+}
+BENCHMARK(BM_IntegerValueOverFloor)->UseManualTime();
+void BM_StringValueOverFloor(benchmark::State& state) {
+    valuesOverFloor(state, ZP_SYNTAX_CASE_IGNORE_STRING, Wire().str(u"Staff member"), stringFloor);
+}
+BENCHMARK(BM_StringValueOverFloor)->UseManualTime();
+
+// Every repetition's ratio, by benchmark, beside the console's report.
+class Collecting : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, std::vector<double>> ratios;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto ratio = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && ratio != run.counters.end())
+                ratios[run.run_name.str()].push_back(ratio->second.value);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string classPath = std::string("-Djava.class.path=") + JKRP_BENCH_CLASS_PATH;
     std::string libraryPath = std::string("-Djava.library.path=") + JKRP_BENCH_LIBRARY_PATH;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>(libraryPath.c_str()), nullptr},
-                              {const_cast<char*>("-Xrs"), nullptr}};
-    JavaVMInitArgs args{JNI_VERSION_10, 3, options, JNI_FALSE};
+    const char* fixed[] = {"-Xrs", "-Xms1g", "-Xmx1g", "-Xmn768m", "-XX:+AlwaysPreTouch"};
+    std::vector<JavaVMOption> options = {{const_cast<char*>(classPath.c_str()), nullptr},
+                                         {const_cast<char*>(libraryPath.c_str()), nullptr}};
+    for (const char* o : fixed) options.push_back({const_cast<char*>(o), nullptr});
+    JavaVMInitArgs args{JNI_VERSION_10, static_cast<jint>(options.size()), options.data(), JNI_FALSE};
     JavaVM* vm = nullptr;
     if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) return 1;
     // Loads the library through the Java class, as an application does.
     jclass enumerator = env->FindClass("com/tarvex/service/session/net/NetAttrRecordEnumerator");
     if (enumerator == nullptr) return 1;
     env->PushLocalFrame(64);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // Five repetitions in random order unless the command line says otherwise.
+    std::vector<char*> argvWith(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5", interleaved = "--benchmark_enable_random_interleaving=true";
+    argvWith.insert(argvWith.begin() + 1, {repetitions.data(), interleaved.data()});
+    int count = static_cast<int>(argvWith.size());
+    benchmark::Initialize(&count, argvWith.data());
+    Collecting reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* name;
+        const char* benchmark;
+        const char* target;
+    } rows[] = {
+        {"JDS read / cheapest builder, Integer 10k", "BM_ReadObjectAttributesOverCheapest/10000/manual_time", "<= 1.2"},
+        {"JDS read / cheapest builder, Integer 100k", "BM_ReadObjectAttributesOverCheapest/100000/manual_time", "<= 1.2"},
+        {"Integer value read / its JNI calls", "BM_IntegerValueOverFloor/manual_time", "<= 1.2"},
+        {"String value read / its JNI calls", "BM_StringValueOverFloor/manual_time", "<= 1.2"},
+    };
+    std::printf("\nratios within each repetition: median [min, max]\n");
+    for (const auto& row : rows) {
+        auto it = reporter.ratios.find(row.benchmark);
+        if (it == reporter.ratios.end() || it->second.empty()) continue;  // filtered out
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+        std::printf("  %-44s %6.2f  [%.2f, %.2f]  %s\n", row.name, median, v.front(), v.back(), row.target);
+    }
+    if (wrong) return 1;
     return 0;
 }

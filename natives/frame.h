@@ -59,6 +59,36 @@ private:
     T ref_;
 };
 
+// A local reference frame of a fixed capacity (PushLocalFrame), popped with every reference
+// made in it when the owner goes. The owner counts what is made in it: room(n) tells whether n
+// more fit, add(n) counts them, renew() drops them all and starts an empty frame. False (when
+// pushing failed) leaves OutOfMemoryError pending.
+class LocalFrame {
+public:
+    LocalFrame(JNIEnv* env, jint capacity)
+        : env_(env), capacity_(capacity), open_(env->PushLocalFrame(capacity) == 0) {}
+    ~LocalFrame() {
+        if (open_) env_->PopLocalFrame(nullptr);
+    }
+    LocalFrame(const LocalFrame&) = delete;
+    LocalFrame& operator=(const LocalFrame&) = delete;
+    explicit operator bool() const { return open_; }
+    bool room(jint n) const { return used_ + n <= capacity_; }
+    void add(jint n) { used_ += n; }
+    bool renew() {
+        if (open_) env_->PopLocalFrame(nullptr);
+        used_ = 0;
+        open_ = env_->PushLocalFrame(capacity_) == 0;
+        return open_;
+    }
+
+private:
+    JNIEnv* env_;
+    jint capacity_;
+    jint used_ = 0;
+    bool open_;
+};
+
 // A Java String's characters (GetStringChars); a null String has none.
 class StringChars {
 public:

@@ -5,10 +5,13 @@
 // generation, whether it is live, and the kind of its object; releasing a slot moves its
 // generation on, so the released int no longer matches.
 //
-// Slots are given out in turn, round the current capacity; the table grows (doubling, up to
-// 2^IndexBits slots) whenever more than half its slots would be live. Between two uses of one
-// slot every other free slot is used once, so an int comes back only after
-// (2^(31 - IndexBits) - 1) uses of its slot, each at least capacity / 2 registrations apart.
+// Registration takes a slot never used yet while the current capacity has one, else the free
+// slot released longest ago: released slots wait in a queue, linked through the upper half of
+// their tags. The capacity grows (doubling, up to 2^IndexBits slots) whenever more than half
+// its slots would be live, which brings new unused slots. Registration, release and the refusal
+// of a full table take constant time at any fill. Between two uses of one slot every other free
+// slot is used once, so an int comes back only after (2^(31 - IndexBits) - 1) uses of its slot,
+// each at least capacity / 2 registrations apart.
 //
 // Lookups take no lock: a slot's address is read between two reads of its tag, and the
 // address counts only when both reads show the handle's tag. Release clears the tag before the
@@ -48,21 +51,24 @@ public:
         if (address == nullptr) return 0;
         std::lock_guard guard(mutex_);
         if (live_ + 1 > capacity_ / 2 && capacity_ < kMaxCapacity) capacity_ *= 2;
-        for (uint32_t step = 1; step < capacity_; ++step) {
-            uint32_t index = cursor_;
-            cursor_ = cursor_ + 1 < capacity_ ? cursor_ + 1 : 1;
-            Slot* slot = slotAt(index, true);
-            if (slot == nullptr) return -1;
-            uint64_t tag = slot->tag.load(std::memory_order_relaxed);
-            if (tag & kLive) continue;
-            uint64_t generation = tag >> kGenerationShift;
-            if (generation == 0) generation = 1;  // a slot never used
-            slot->address.store(address, std::memory_order_relaxed);
-            slot->tag.store(liveTag(generation, kind), std::memory_order_release);
-            ++live_;
-            return static_cast<jint>(generation << IndexBits | index);
+        uint32_t index = 0;
+        Slot* slot = nullptr;
+        if (unused_ < capacity_ && (slot = slotAt(unused_, true)) != nullptr) {
+            index = unused_++;
+        } else if (head_ != 0) {
+            index = head_;
+            slot = slotAt(index);
+            head_ = static_cast<uint32_t>(slot->tag.load(std::memory_order_relaxed) >> kNextShift);
+            if (head_ == 0) tail_ = 0;
+        } else {
+            return -1;
         }
-        return -1;
+        uint64_t generation = (slot->tag.load(std::memory_order_relaxed) & kGenerationMask) >> kGenerationShift;
+        if (generation == 0) generation = 1;  // a slot never used
+        slot->address.store(address, std::memory_order_relaxed);
+        slot->tag.store(liveTag(generation, kind), std::memory_order_release);
+        ++live_;
+        return static_cast<jint>(generation << IndexBits | index);
     }
 
     // The address the int names if it names a live entry of that kind, else null.
@@ -91,6 +97,16 @@ public:
         slot->tag.store(next << kGenerationShift, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
         slot->address.store(nullptr, std::memory_order_relaxed);
+        // To the end of the queue of released slots: a free tag links to the next one.
+        uint32_t index = h & kIndexMask;
+        if (tail_ != 0) {
+            Slot* last = slotAt(tail_);
+            last->tag.store(last->tag.load(std::memory_order_relaxed) | uint64_t{index} << kNextShift,
+                            std::memory_order_relaxed);
+        } else {
+            head_ = index;
+        }
+        tail_ = index;
         --live_;
         return true;
     }
@@ -106,10 +122,13 @@ private:
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
     static constexpr uint32_t kChunks = kMaxCapacity / kChunkSize;
     static constexpr unsigned kGenerationShift = 9;
+    static constexpr unsigned kNextShift = 32;
+    static constexpr uint64_t kGenerationMask = ((uint64_t{1} << kNextShift) - 1) & ~((uint64_t{1} << kGenerationShift) - 1);
     static constexpr uint64_t kLive = 1u << 8;
 
     struct Slot {
-        std::atomic<uint64_t> tag{0};  // generation << 9 | live << 8 | kind
+        // Live: generation << 9 | 1 << 8 | kind. Free: next released slot << 32 | generation << 9.
+        std::atomic<uint64_t> tag{0};
         std::atomic<const void*> address{nullptr};
     };
 
@@ -130,10 +149,14 @@ private:
 
     mutable std::atomic<Slot*> chunks_[kChunks] = {};
     mutable std::mutex mutex_;
-    uint32_t capacity_ = MinCapacity;  // under the mutex, as the two below
-    uint32_t cursor_ = 1;
+    uint32_t capacity_ = MinCapacity;  // under the mutex, as the four below
+    uint32_t unused_ = 1;              // the first slot never used
+    uint32_t head_ = 0, tail_ = 0;     // the queue of released slots; 0 when empty
     uint32_t live_ = 0;
 };
+
+// The process's table (handles.cpp): 2^20 slots, 1,048,575 of them usable.
+using ProcessHandleTable = HandleTable<20, 1u << 18>;
 
 }  // namespace jkrp
 

@@ -50,7 +50,7 @@ uint32_t liveHandleCount() { return registry().live(); }
 
 namespace {
 
-using Table = HandleTable<20, 1u << 18>;
+using Table = ProcessHandleTable;
 static_assert(Table::kMaxGeneration == 2047);
 
 // Built in place and never destroyed: handles may outlive every static.

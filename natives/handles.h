@@ -11,10 +11,12 @@
 // for a new object of the same kind is live again under the same int.
 //
 // 64-bit limits: at most 1,048,575 entries live at once. A released int stays dead until its
-// slot has been given out 2,047 more times; slots are given out in turn over at least 262,144
-// of them, at least half of which are free, so that takes at least 2,047 x 131,072 (about 268
-// million) registrations after the release. A lookup racing a release and a new registration
-// gives the released object or nothing, never another one. Lookups take no lock on either.
+// slot has been given out 2,047 more times; a released slot is given out again only after every
+// other free slot (at least 131,072 of at least 262,144 while the table can grow), so that takes
+// at least 2,047 x 131,072 (about 268 million) registrations after the release. Registration,
+// release and the refusal of a full table take constant time at any fill. A lookup racing a
+// release and a new registration gives the released object or nothing, never another one.
+// Lookups take no lock on either.
 #pragma once
 
 #include <jni.h>

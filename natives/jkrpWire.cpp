@@ -40,12 +40,17 @@ void wireReport(const char* expression, const char* unit, int line) {
 
 unsigned wireFaults() { return faults; }
 
-jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) {
+const uint8_t* wireReadStringUnits(const uint8_t*& cur, const uint8_t* limit, jsize& units) {
     uint32_t length = wireReadUint32(cur, limit);
     const uint8_t* start = cur;
+    units = 0;
     if (!wire_detail::room(cur, limit, length, "!((nuint)(limit - *cur) < (nuint) length)", __LINE__)) return nullptr;
     cur += length;
-    jsize units = length >= 2 ? static_cast<jsize>(length / 2 - 1) : 0;
+    units = length >= 2 ? static_cast<jsize>(length / 2 - 1) : 0;
+    return start;
+}
+
+jstring wireNewString(JNIEnv* env, const uint8_t* start, jsize units) {
     if (units == 0) return env->NewString(nullptr, 0);
     if ((reinterpret_cast<uintptr_t>(start) & 1) == 0) return env->NewString(reinterpret_cast<const jchar*>(start), units);
     // Units at an odd address are copied to an aligned place first.
@@ -62,6 +67,12 @@ jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) {
     }
     std::memcpy(aligned, start, static_cast<size_t>(units) * 2);
     return env->NewString(aligned, units);
+}
+
+jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) {
+    jsize units = 0;
+    const uint8_t* start = wireReadStringUnits(cur, limit, units);
+    return start != nullptr ? wireNewString(env, start, units) : nullptr;
 }
 
 bool wireCheckCount(const uint8_t* cur, const uint8_t* limit, uint32_t count, size_t itemSize, const char* unit,

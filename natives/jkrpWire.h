@@ -90,6 +90,11 @@ inline const uint8_t* wireReadBlock(const uint8_t*& cur, const uint8_t* limit, u
 // units (a count below 2 gives an empty String); the whole block is consumed. Null on a short
 // read, or with OutOfMemoryError pending when the VM cannot make the String.
 jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit);
+// The same in two steps: the units of the string, checked and consumed as above (their first
+// byte inside the data, their number through `units`; null on a short read), and a new Java
+// String of `units` units at `start`, which may lie at an odd address.
+const uint8_t* wireReadStringUnits(const uint8_t*& cur, const uint8_t* limit, jsize& units);
+jstring wireNewString(JNIEnv* env, const uint8_t* start, jsize units);
 
 // The check a count of items takes before anything is made for them: each item needs at least
 // itemSize bytes, so a count larger than the room allows is a short read (items of size 0

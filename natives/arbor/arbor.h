@@ -242,9 +242,13 @@ SyntaxClassTable* buildSyntaxClassTable(JNIEnv* env);
 void freeSyntaxClassTable(JNIEnv* env, SyntaxClassTable* table);
 
 // One value of the syntax at cur (advanced past it). Null on failure: a short read (a
-// diagnostic was raised) or a Java failure (an exception is pending).
+// diagnostic was raised) or a Java failure (an exception is pending). Without `kept`, every
+// reference but the value's own is deleted once stored. With it, the references of the value
+// and of what its fields hold stay in the caller's local frame, and their number is added to
+// *kept: at most kValuePeakRefs live at once while one value is read.
 jobject readSyntaxValueAt(JNIEnv* env, const SyntaxClassTable& table, const uint8_t*& cur, const uint8_t* limit,
-                          uint32_t syntaxId);
+                          uint32_t syntaxId, jint* kept = nullptr);
+inline constexpr jint kValuePeakRefs = 6;
 // The same at a reply buffer's read position, which it advances.
 jobject readSyntaxValue(JNIEnv* env, const SyntaxClassTable& table, ZPDSBuffer* reply, uint32_t syntaxId);
 
@@ -279,9 +283,8 @@ jint entryInfoCacheHandle(JNIEnv* env);
 const AttrRecordCache* attrRecordCacheOf(JNIEnv* env, jint handle);
 const EntryInfoCache* entryInfoCacheOf(JNIEnv* env, jint handle);
 
-// Record readers: a new local reference, or null on a short read or a Java failure.
-jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoType, const uint8_t*& cur,
-                       const uint8_t* limit);
+// The entry information record at cur: a new local reference, or null on a short read or a
+// Java failure.
 jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& cur, const uint8_t* limit);
 
 // Owns the reply buffers of one native call and builds one Java array of their records.

@@ -3,8 +3,10 @@
 // of all their records.
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <new>
+#include <optional>
 
 #include "arbor.h"
 #include "com_tarvex_service_session_net_NetAttrRecordEnumerator.h"
@@ -229,12 +231,174 @@ jobjectArray emptyArray(ReplyCollector* collector) {
     return state.env->NewObjectArray(0, recordClass(state), nullptr);
 }
 
-jobject readRecord(const EntryListState& state, const uint8_t*& cur, const uint8_t* limit) {
-    return readEntryInfo(state.env, *state.cache, cur, limit);
-}
-jobject readRecord(const AttrRecordState& state, const uint8_t*& cur, const uint8_t* limit) {
-    return readAttrRecord(state.env, *state.cache, state.infoType, cur, limit);
-}
+// Local references made while an array is built are not deleted one by one: they live in a
+// frame of kFrameRefs, renewed between two records when the next might not fit (every record is
+// stored in the array by then), and the values of a record that outgrow the frame go into
+// frames of their own, renewed between two values.
+constexpr jint kFrameRefs = 1024;
+// Room that starts a record in the frame: the record, its name and its values array, and four
+// values.
+constexpr jint kRecordRoom = 3 + 4 * kValuePeakRefs;
+
+// The Strings of the attribute names of one read: each distinct name is made once and shared by
+// all its records. Up to kNames names are kept as global references, deleted when the read
+// ends; later ones are made per record. Names are keyed by their units in the reply, which
+// stays until the read ends.
+class NameStrings {
+public:
+    explicit NameStrings(JNIEnv* env) : env_(env) {}
+    ~NameStrings() {
+        for (const Slot& slot : slots_)
+            if (slot.string != nullptr) env_->DeleteGlobalRef(slot.string);
+    }
+    NameStrings(const NameStrings&) = delete;
+    NameStrings& operator=(const NameStrings&) = delete;
+
+    // The String of the units: a shared one, or a new local reference (made set). Null with an
+    // exception pending when it cannot be made.
+    jstring get(const uint8_t* units, jsize count, bool& made) {
+        auto size = static_cast<size_t>(count) * 2;
+        uint32_t i = hash(units, size) & (kSlots - 1);
+        for (;; i = (i + 1) & (kSlots - 1)) {
+            const Slot& slot = slots_[i];
+            if (slot.string == nullptr) break;
+            if (slot.count == count && std::memcmp(slot.units, units, size) == 0) return slot.string;
+        }
+        jstring string = wireNewString(env_, units, count);
+        if (string == nullptr) return nullptr;
+        made = true;
+        if (names_ < kNames) {
+            auto shared = static_cast<jstring>(env_->NewGlobalRef(string));
+            if (shared != nullptr) {
+                slots_[i] = {units, count, shared};
+                ++names_;
+            }
+        }
+        return string;
+    }
+
+private:
+    static constexpr uint32_t kSlots = 128, kNames = kSlots / 2;  // at least half the slots stay empty
+    struct Slot {
+        const uint8_t* units;
+        jsize count;
+        jstring string;
+    };
+    static uint32_t hash(const uint8_t* p, size_t n) {
+        uint64_t h = n * 0x9E3779B97F4A7C15ull;
+        for (; n >= 8; p += 8, n -= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        }
+        for (; n > 0; ++p, --n) h = (h ^ *p) * 0x100000001B3ull;
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
+
+    JNIEnv* env_;
+    Slot slots_[kSlots] = {};
+    uint32_t names_ = 0;
+};
+
+// Reads the records of one kind into the frame it is given, counting what it leaves there.
+class EntryReader {
+public:
+    explicit EntryReader(const EntryListState& state) : state_(state) {}
+    jobject read(LocalFrame& frame, const uint8_t*& cur, const uint8_t* limit) {
+        jobject record = readEntryInfo(state_.env, *state_.cache, cur, limit);
+        if (record != nullptr) frame.add(1);
+        return record;
+    }
+
+private:
+    const EntryListState& state_;
+};
+
+class AttrReader {
+public:
+    explicit AttrReader(const AttrRecordState& state)
+        : env_(state.env), cache_(*state.cache), infoType_(state.infoType), names_(state.env) {}
+
+    // Info type 0: the name; 1: syntax id, name and values; any other: nothing read.
+    jobject read(LocalFrame& frame, const uint8_t*& cur, const uint8_t* limit) {
+        const uint8_t* start = cur;
+        jobject record = env_->AllocObject(cache_.record);
+        if (record == nullptr) return nullptr;
+        frame.add(1);
+        if (infoType_ > 1) return record;
+        wireAlign4(cur);
+        uint32_t syntaxId = infoType_ == 1 ? wireReadUint32(cur, limit) : 0;
+        if (syntaxId != 0) env_->SetIntField(record, cache_.syntaxId, static_cast<jint>(syntaxId));
+        jsize units = 0;
+        const uint8_t* text = wireReadStringUnits(cur, limit, units);
+        if (text == nullptr) return nullptr;
+        bool made = false;
+        jstring name = names_.get(text, units, made);
+        if (name == nullptr) return nullptr;
+        if (made) frame.add(1);
+        env_->SetObjectField(record, cache_.name, name);
+        if (infoType_ == 0) return record;
+
+        wireAlign4(cur);
+        uint32_t count = wireReadUint32(cur, limit);
+        if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 0, kUnit, __LINE__)) return nullptr;
+        // Values of an unknown syntax read nothing but cost an object each: at most one per byte
+        // from the record's start to the reply's end.
+        if (syntaxId >= ZP_SYNTAX_COUNT && count > wireRoom(start, limit)) {
+            wireDiagnostic("count <= (nuint) (limit - record)", kUnit, __LINE__);
+            return nullptr;
+        }
+        jobjectArray values = count == 1 ? single(frame, cur, limit, syntaxId) : newValues(frame, count);
+        if (values == nullptr) return nullptr;
+        if (count == 1) {
+            env_->SetObjectField(record, cache_.values, values);
+            return record;
+        }
+        LocalFrame* into = &frame;
+        std::optional<LocalFrame> own;  // for the values that do not fit the record's frame
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!into->room(kValuePeakRefs)) {
+                if (!own) into = &own.emplace(env_, kFrameRefs);
+                else own->renew();
+                if (!*own) return nullptr;
+            }
+            wireAlign4(cur);
+            jint kept = 0;
+            jobject value = readSyntaxValueAt(env_, *cache_.syntaxes, cur, limit, syntaxId, &kept);
+            into->add(kept);
+            if (value == nullptr) return nullptr;
+            env_->SetObjectArrayElement(values, static_cast<jsize>(i), value);
+        }
+        env_->SetObjectField(record, cache_.values, values);
+        return record;
+    }
+
+private:
+    jobjectArray newValues(LocalFrame& frame, uint32_t count) {
+        jobjectArray values = env_->NewObjectArray(static_cast<jsize>(count), cache_.value, nullptr);
+        if (values != nullptr) frame.add(1);
+        return values;
+    }
+    // The one value of an attribute, read first, becomes its array's initial element.
+    jobjectArray single(LocalFrame& frame, const uint8_t*& cur, const uint8_t* limit, uint32_t syntaxId) {
+        wireAlign4(cur);
+        jint kept = 0;
+        jobject value = readSyntaxValueAt(env_, *cache_.syntaxes, cur, limit, syntaxId, &kept);
+        frame.add(kept);
+        if (value == nullptr) return nullptr;
+        jobjectArray values = env_->NewObjectArray(1, cache_.value, value);
+        if (values != nullptr) frame.add(1);
+        return values;
+    }
+
+    JNIEnv* env_;
+    const AttrRecordCache& cache_;
+    uint32_t infoType_;
+    NameStrings names_;
+};
+
+EntryReader readerOf(const EntryListState& state) { return EntryReader(state); }
+AttrReader readerOf(const AttrRecordState& state) { return AttrReader(state); }
 
 // Entry lists keep the order within a reply; attribute records are stored in exact reverse.
 constexpr bool reversed(const EntryListState*) { return false; }
@@ -247,6 +411,9 @@ jint buildArray(ReplyCollector* collector, jobjectArray* out) {
     if (state.shortRead) return kShortRead;
     LocalRef<jobjectArray> array(env, env->NewObjectArray(static_cast<jsize>(state.total), recordClass(state), nullptr));
     if (!array) return kJavaFailure;
+    auto reader = readerOf(state);
+    LocalFrame frame(env, kFrameRefs);
+    if (!frame) return kJavaFailure;
     unsigned faults = wireFaults();
     jsize stored = 0;
     for (ReplyNode* node = state.head; node != nullptr; node = node->next) {
@@ -254,15 +421,14 @@ jint buildArray(ReplyCollector* collector, jobjectArray* out) {
         const uint8_t* cur = node->reply->readPosition;
         const uint8_t* limit = limitOf(node->reply);
         for (uint32_t i = 0; i < node->count; ++i) {
-            jobject record = readRecord(state, cur, limit);
+            if (!frame.room(kRecordRoom) && !frame.renew()) return kJavaFailure;
+            jobject record = reader.read(frame, cur, limit);
             if (record == nullptr || wireFaults() != faults) {
-                if (record != nullptr) env->DeleteLocalRef(record);
                 node->reply->readPosition = const_cast<uint8_t*>(cur);
                 return env->ExceptionCheck() ? kJavaFailure : kShortRead;
             }
             jsize index = reversed(&state) ? stored + static_cast<jsize>(node->count - 1 - i) : stored + static_cast<jsize>(i);
             env->SetObjectArrayElement(array.get(), index, record);
-            env->DeleteLocalRef(record);
         }
         node->reply->readPosition = const_cast<uint8_t*>(cur);
         stored += static_cast<jsize>(node->count);
@@ -309,46 +475,6 @@ ReplyCollector* newAttrRecordCollector(JNIEnv* env, const AttrRecordCache* cache
 
 // ---------------------------------------------------------------------------------------------
 // Record readers
-
-jobject readAttrRecord(JNIEnv* env, const AttrRecordCache& cache, uint32_t infoType, const uint8_t*& cur,
-                       const uint8_t* limit) {
-    const uint8_t* start = cur;
-    jobject record = env->AllocObject(cache.record);
-    if (record == nullptr || infoType > 1) return record;
-    auto fail = [&] {
-        env->DeleteLocalRef(record);
-        return nullptr;
-    };
-    wireAlign4(cur);
-    uint32_t syntaxId = infoType == 1 ? wireReadUint32(cur, limit) : 0;
-    if (infoType == 1) env->SetIntField(record, cache.syntaxId, static_cast<jint>(syntaxId));
-    jstring name = wireReadString(env, cur, limit);
-    if (name == nullptr) return fail();
-    env->SetObjectField(record, cache.name, name);
-    env->DeleteLocalRef(name);
-    if (infoType == 0) return record;
-
-    wireAlign4(cur);
-    uint32_t count = wireReadUint32(cur, limit);
-    if (!wireCheckCount(cur, limit, count, syntaxId < ZP_SYNTAX_COUNT ? 4 : 0, kUnit, __LINE__)) return fail();
-    // Values of an unknown syntax read nothing but cost an object each: at most one per byte
-    // from the record's start to the reply's end.
-    if (syntaxId >= ZP_SYNTAX_COUNT && count > wireRoom(start, limit)) {
-        wireDiagnostic("count <= (nuint) (limit - record)", kUnit, __LINE__);
-        return fail();
-    }
-    LocalRef<jobjectArray> values(env, env->NewObjectArray(static_cast<jsize>(count), cache.value, nullptr));
-    if (!values) return fail();
-    for (uint32_t i = 0; i < count; ++i) {
-        wireAlign4(cur);
-        jobject value = readSyntaxValueAt(env, *cache.syntaxes, cur, limit, syntaxId);
-        if (value == nullptr) return fail();
-        env->SetObjectArrayElement(values.get(), static_cast<jsize>(i), value);
-        env->DeleteLocalRef(value);
-    }
-    env->SetObjectField(record, cache.values, values.get());
-    return record;
-}
 
 jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& cur, const uint8_t* limit) {
     // Per flag bit from 0x2 up: what the item is and the field it sets.

@@ -151,17 +151,22 @@ constexpr Program kPrograms[28] = {
     /* 27 Interval */ {L, i32(0), E},
 };
 
+// Reads one value. With `kept`, the references of the object and of what is stored in its fields
+// stay in the caller's frame and are counted there; without, each field's is deleted once stored.
+// Array elements are deleted once stored either way.
 class ValueReader {
 public:
-    ValueReader(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) : env_(env), cur_(cur), limit_(limit) {}
+    ValueReader(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit, jint* kept)
+        : env_(env), cur_(cur), limit_(limit), kept_(kept) {}
 
     jobject read(const SyntaxClassEntry& entry, const Program& program) {
         wireAlign4(cur_);
         jobject object = env_->AllocObject(entry.cls);
         if (object == nullptr) return nullptr;
+        if (kept_ != nullptr) ++*kept_;
         for (const Step* step = program; step->op != End; ++step) {
             if (!run(*step, entry, object)) {
-                env_->DeleteLocalRef(object);
+                if (kept_ == nullptr) env_->DeleteLocalRef(object);
                 return nullptr;
             }
         }
@@ -169,8 +174,16 @@ public:
     }
 
 private:
-    // Stores a new local reference in the field and deletes it; false when it is null.
+    // Stores a new local reference in the field (kept or deleted, as the reader does); false
+    // when it is null.
     bool store(jobject object, jfieldID field, jobject value) {
+        if (value == nullptr) return false;
+        env_->SetObjectField(object, field, value);
+        if (kept_ != nullptr) ++*kept_;
+        else env_->DeleteLocalRef(value);
+        return true;
+    }
+    bool storeAndDelete(jobject object, jfieldID field, jobject value) {
         if (value == nullptr) return false;
         env_->SetObjectField(object, field, value);
         env_->DeleteLocalRef(value);
@@ -207,7 +220,7 @@ private:
                 item = env_->AllocObject(element);
                 if (item != nullptr) {
                     env_->SetIntField(item, entry.address->fields[0], static_cast<jint>(wireReadUint32(cur_, limit_)));
-                    if (!store(item, entry.address->fields[1], block())) {
+                    if (!storeAndDelete(item, entry.address->fields[1], block())) {
                         env_->DeleteLocalRef(item);
                         item = nullptr;
                     }
@@ -271,6 +284,7 @@ private:
     JNIEnv* env_;
     const uint8_t*& cur_;
     const uint8_t* limit_;
+    jint* kept_;
 };
 
 }  // namespace
@@ -312,9 +326,13 @@ void freeSyntaxClassTable(JNIEnv* env, SyntaxClassTable* table) {
 }
 
 jobject readSyntaxValueAt(JNIEnv* env, const SyntaxClassTable& table, const uint8_t*& cur, const uint8_t* limit,
-                          uint32_t syntaxId) {
-    if (syntaxId >= std::size(kPrograms)) return env->AllocObject(table.base);
-    return ValueReader(env, cur, limit).read(table.entries[syntaxId], kPrograms[syntaxId]);
+                          uint32_t syntaxId, jint* kept) {
+    if (syntaxId >= std::size(kPrograms)) {
+        jobject bare = env->AllocObject(table.base);
+        if (bare != nullptr && kept != nullptr) ++*kept;
+        return bare;
+    }
+    return ValueReader(env, cur, limit, kept).read(table.entries[syntaxId], kPrograms[syntaxId]);
 }
 
 jobject readSyntaxValue(JNIEnv* env, const SyntaxClassTable& table, ZPDSBuffer* reply, uint32_t syntaxId) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dir_values.h"
 #include "jkrpWire.h"
 #include "values_fixture.h"
 
@@ -316,6 +317,112 @@ TEST_F(Collectors, AHundredThousandValuesInOneReplyNeedNoMoreLocalReferencesThan
     auto values = static_cast<jobjectArray>(
         jt::objectField(record, "values", "[Lcom/tarvex/service/arbor/net/NetAttributeValue;"));
     EXPECT_EQ(jt::env()->GetArrayLength(values), static_cast<jsize>(kValues));
+}
+
+// The name field of element i.
+jobject nameOf(jobjectArray records, jsize i) {
+    jobject record = jt::env()->GetObjectArrayElement(records, i);
+    jobject name = jt::objectField(record, "name", "Ljava/lang/String;");
+    jt::env()->DeleteLocalRef(record);
+    return name;
+}
+
+TEST_F(Collectors, RecordsOfOneNameShareOneStringAcrossRepliesAndEveryNameStaysRight) {
+    {
+        Replies replies;
+        replies.records(3, names({u"Surname", u"CN", u"Surname"})).records(2, names({u"CN", u"Surnam"}));
+        jobjectArray result = jt::objects(1);
+        ASSERT_EQ(readAttributes(0, result), 0);
+        jobjectArray records = first(result);
+        ASSERT_EQ(field(records, "name"), V({"Surnam", "CN", "Surname", "CN", "Surname"}));
+        JNIEnv* env = jt::env();
+        EXPECT_TRUE(env->IsSameObject(nameOf(records, 2), nameOf(records, 4)));
+        EXPECT_TRUE(env->IsSameObject(nameOf(records, 1), nameOf(records, 3))) << "across two replies";
+        EXPECT_FALSE(env->IsSameObject(nameOf(records, 0), nameOf(records, 2))) << "a prefix is another name";
+    }
+    {
+        // More distinct names than are shared, each twice: the later ones are made per record.
+        constexpr int kNames = 150;
+        std::vector<std::u16string> all;
+        for (int i = 0; i < kNames; ++i) {
+            std::string digits = std::to_string(i);
+            all.push_back(u"Attribute " + std::u16string(digits.begin(), digits.end()));
+        }
+        Wire body;
+        std::vector<std::string> expected;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < kNames; ++i) {
+                body.align().str(all[static_cast<size_t>(i)]);
+                expected.insert(expected.begin(), "Attribute " + std::to_string(i));
+            }
+        Replies replies;
+        replies.records(2 * kNames, body);
+        jobjectArray result = jt::objects(1);
+        ASSERT_EQ(readAttributes(0, result, static_cast<jint>(body.bytes.size() + 4)), 0);
+        jobjectArray records = first(result);
+        EXPECT_EQ(field(records, "name"), expected);
+        EXPECT_TRUE(jt::env()->IsSameObject(nameOf(records, kNames - 1), nameOf(records, 2 * kNames - 1)))
+            << "the first name met is shared";
+    }
+}
+
+// Records and values are made in local frames that are renewed as they fill: under
+// -Xcheck:jni any frame that held more than its capacity fails the test. Replica Pointers hold
+// the most references while they are read.
+TEST_F(Collectors, ManyRecordsAndValuesStayWithinTheirLocalFrames) {
+    Wire replica;
+    {
+        Wire inner;
+        inner.str(u"CN=ZEPHRA1.O=Zephra").align().u32(0).u32(1).u32(2);
+        inner.align().u32(9).block({10, 0, 0, 1}).align().u32(1).block({2, 3, 4, 5, 6, 7});
+        replica.u32(static_cast<uint32_t>(inner.bytes.size())).append(inner);
+    }
+    struct Case {
+        uint32_t records, values, syntax;
+    };
+    const Case cases[] = {{3000, 1, ZP_SYNTAX_CASE_IGNORE_STRING}, {400, 5, ZP_SYNTAX_CASE_IGNORE_STRING},
+                          {30, 700, ZP_SYNTAX_CASE_IGNORE_STRING}, {200, 3, ZP_SYNTAX_REPLICA_POINTER},
+                          {2, 900, ZP_SYNTAX_REPLICA_POINTER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.records) + " records of " + std::to_string(c.values) + " values of syntax " +
+                     std::to_string(c.syntax));
+        Wire body;
+        for (uint32_t r = 0; r < c.records; ++r) {
+            std::string digits = std::to_string(r % 7);
+            body.align().u32(c.syntax).str(u"Name " + std::u16string(digits.begin(), digits.end()));
+            body.align().u32(c.values);
+            for (uint32_t v = 0; v < c.values; ++v) {
+                body.align();
+                if (c.syntax == ZP_SYNTAX_REPLICA_POINTER) {
+                    body.append(replica);
+                } else {
+                    std::string n = std::to_string(r * c.values + v);
+                    body.str(std::u16string(n.begin(), n.end()));
+                }
+            }
+        }
+        Replies replies;
+        replies.records(c.records, body);
+        jobjectArray result = jt::objects(1);
+        ASSERT_EQ(readAttributes(1, result, static_cast<jint>(body.bytes.size() + 4)), 0);
+        jobjectArray records = first(result);
+        ASSERT_EQ(jt::env()->GetArrayLength(records), static_cast<jsize>(c.records));
+        std::vector<std::string> got;
+        for (jsize i : {jsize{0}, static_cast<jsize>(c.records - 1)}) {
+            jt::LocalFrame scope(8);
+            got.push_back(jt::toString(jt::env()->GetObjectArrayElement(records, i)));
+        }
+        // The last record read comes first; its last value ends its text.
+        uint32_t last = c.records - 1;
+        std::string end = c.syntax == ZP_SYNTAX_REPLICA_POINTER
+                              ? "NetNetAddress{type=1, address=[2, 3, 4, 5, 6, 7]}]}]}"
+                              : "{value=" + std::to_string(last * c.values + c.values - 1) + "}]}";
+        const std::string& front = got.front();
+        EXPECT_EQ(front.rfind("NetAttrRecord{name=Name " + std::to_string(last % 7), 0), 0u) << front.substr(0, 80);
+        EXPECT_TRUE(front.size() > end.size() && front.compare(front.size() - end.size(), end.size(), end) == 0)
+            << front.substr(front.size() - std::min<size_t>(front.size(), 120));
+        EXPECT_NE(got.back().find("name=Name 0"), std::string::npos) << got.back();
+    }
 }
 
 }  // namespace

@@ -153,6 +153,50 @@ TEST(Handles, JavaGetsIllegalArgumentExceptionForADeadHandle) {
     EXPECT_NE(t.message.find(" - NATIVE"), std::string::npos);
 }
 
+// A table of 15 usable slots filled up: the next registration is refused; each release lets
+// exactly one more in, into the slot released longest ago, and every int released before
+// names nothing although its slot is live again under a new int.
+TEST(Handles, AFullTableRefusesUntilAReleaseAndReusedSlotsKeepOldIntsDead) {
+    using Table = jkrp::HandleTable<4, 4>;
+    constexpr uint32_t kSlots = 15;
+    Table table;
+    int objects[kSlots + 1] = {};
+    std::vector<jint> live;
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        jint h = table.add(&objects[i], 1);
+        ASSERT_GT(h, 0) << "registration " << i;
+        live.push_back(h);
+    }
+    EXPECT_EQ(table.live(), kSlots);
+    EXPECT_EQ(table.add(&objects[kSlots], 1), -1) << "full";
+    EXPECT_EQ(table.add(&objects[kSlots], 2), -1) << "full for every kind";
+
+    std::vector<jint> released;
+    for (size_t i : {size_t{4}, size_t{9}}) {
+        ASSERT_TRUE(table.remove(live[i], 1));
+        released.push_back(live[i]);
+    }
+    jint first = table.add(&objects[kSlots], 2);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(static_cast<uint32_t>(first) & Table::kIndexMask, static_cast<uint32_t>(live[4]) & Table::kIndexMask)
+        << "the slot released first";
+    jint second = table.add(&objects[0], 1);
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(static_cast<uint32_t>(second) & Table::kIndexMask, static_cast<uint32_t>(live[9]) & Table::kIndexMask);
+    EXPECT_EQ(table.add(&objects[1], 1), -1) << "full again after two releases and two registrations";
+
+    EXPECT_EQ(table.find(first, 2), &objects[kSlots]);
+    EXPECT_EQ(table.find(second, 1), &objects[0]);
+    for (jint old : released) {
+        EXPECT_EQ(table.find(old, 1), nullptr) << old;
+        EXPECT_EQ(table.find(old, 2), nullptr) << old;
+        EXPECT_FALSE(table.remove(old, 1)) << old;
+    }
+    EXPECT_EQ(table.find(live[3], 1), &objects[3]) << "its neighbours untouched";
+    EXPECT_EQ(table.find(live[10], 1), &objects[10]);
+    EXPECT_EQ(table.live(), kSlots);
+}
+
 // The registry of a 32-bit process, tested on every target.
 using Registry = jkrp::AddressRegistry<2>;
 

@@ -2,8 +2,15 @@ package jkrpbench;
 
 import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.service.arbor.net.NetAttributeValue;
+import com.tarvex.service.arbor.net.NetBoolean;
 import com.tarvex.service.arbor.net.NetCaseIgnoreString;
+import com.tarvex.service.arbor.net.NetClassName;
+import com.tarvex.service.arbor.net.NetDistinguishedName;
+import com.tarvex.service.arbor.net.NetEMailAddress;
 import com.tarvex.service.arbor.net.NetInteger;
+import com.tarvex.service.arbor.net.NetNetAddress;
+import com.tarvex.service.arbor.net.NetTelephoneNumber;
+import com.tarvex.service.arbor.net.NetTime;
 import com.tarvex.service.session.net.NetAttrRecord;
 import com.tarvex.service.session.net.NetAttrRecordEnumerator;
 import com.tarvex.service.session.net.NetJNI;
@@ -15,20 +22,25 @@ import java.util.Arrays;
 import java.util.Map;
 
 /**
- * One prepared read reply (records of one syntax, one value each) turned into NetAttrRecord[]
- * four ways: the bulk native, a minimal hand-written native builder, a Java loop over the
- * per-item natives, and a pure-Java parse of the reply bytes. Every road gives the records in
- * the order the bulk read does: the reply's last record first.
+ * One prepared read reply turned into NetAttrRecord[] four ways: the bulk native, a minimal
+ * hand-written native builder, a Java loop over the per-item natives, and a pure-Java parse of
+ * the reply bytes. A reply holds records of one syntax with one value each (Integer, String), or
+ * the attributes of a user object (OBJECT: ten names, nine syntaxes, one to four values), which
+ * only the bulk native and the pure-Java parse read. Every road gives the records in the order
+ * the bulk read does: the reply's last record first.
  */
 final class AttributeRoads {
     static final int INTEGER = 8;
     static final int CASE_IGNORE_STRING = 3;
+    /** Not a syntax: the user object of attr_bench.h. */
+    static final int OBJECT = -1;
 
-    private static final String OBJECT = "CN=Admin.O=Zephra";
+    private static final String OBJECT_NAME = "CN=Admin.O=Zephra";
     private static final int CONTEXT = 1;
     private static final int REPLY_SIZE = 65536;
 
     private final int records;
+    private final int shape;
     private final byte[] reply;
     private final int cache = NetAttrRecordEnumerator.cache();
     private final Object[] result = new Object[1];
@@ -36,11 +48,12 @@ final class AttributeRoads {
     /** Stubs the client with a reply of `records` values of the syntax. */
     AttributeRoads(int records, int syntaxId) {
         this.records = records;
+        this.shape = syntaxId;
         this.reply = Floor.stubAttributeReply(records, syntaxId);
     }
 
     NetAttrRecord[] bulk() {
-        check(NetJNI.JDSReadObjectAttributes(0, CONTEXT, cache, OBJECT, 1, 0, REPLY_SIZE, result),
+        check(NetJNI.JDSReadObjectAttributes(0, CONTEXT, cache, OBJECT_NAME, 1, 0, REPLY_SIZE, result),
                 "JDSReadObjectAttributes");
         NetAttrRecord[] out = (NetAttrRecord[]) result[0];
         result[0] = null;
@@ -58,7 +71,7 @@ final class AttributeRoads {
         int reply = buffer.getValue();
         try {
             IntegerBuffer iteration = new IntegerBuffer(-1);
-            check(NetJNI.ZPDSRead(0, CONTEXT, OBJECT, 1, 1, 0, iteration, reply), "ZPDSRead");
+            check(NetJNI.ZPDSRead(0, CONTEXT, OBJECT_NAME, 1, 1, 0, iteration, reply), "ZPDSRead");
             if (iteration.getValue() != -1) {
                 throw new IllegalStateException("the reply came in more than one buffer");
             }
@@ -119,17 +132,38 @@ final class AttributeRoads {
                 p = align(p);
                 length = in.getInt(p);
                 p += 4;
-                if (syntaxId == INTEGER) {
-                    values[v] = new NetInteger(in.getInt(p));
-                    p += 4;
-                } else {
-                    values[v] = new NetCaseIgnoreString(text(p, length));
-                    p += length;
-                }
+                values[v] = value(in, syntaxId, p, length);
+                p += length;
             }
             out[out.length - 1 - i] = new NetAttrRecord(name, syntaxId, values);
         }
         return out;
+    }
+
+    /** The value of `length` bytes at p (after its length) of one of the syntaxes the replies hold. */
+    private NetAttributeValue value(ByteBuffer in, int syntaxId, int p, int length) {
+        switch (syntaxId) {
+            case INTEGER:
+                return new NetInteger(in.getInt(p));
+            case 24:
+                return new NetTime(in.getInt(p));
+            case 7:
+                return new NetBoolean(reply[p] != 0);
+            case CASE_IGNORE_STRING:
+                return new NetCaseIgnoreString(text(p, length));
+            case 1:
+                return new NetDistinguishedName(text(p, length));
+            case 10:
+                return new NetTelephoneNumber(text(p, length));
+            case 20:
+                return new NetClassName(text(p, length));
+            case 12:
+                return new NetNetAddress(in.getInt(p), Arrays.copyOfRange(reply, p + 8, p + 8 + in.getInt(p + 4)));
+            case 14:
+                return new NetEMailAddress(in.getInt(p), text(p + 8, in.getInt(p + 4)));
+            default:
+                throw new IllegalStateException("no pure-Java reader for syntax " + syntaxId);
+        }
     }
 
     private static int align(int p) {
@@ -147,8 +181,10 @@ final class AttributeRoads {
         if (expected.length != records) {
             throw new IllegalStateException("the bulk read gave " + expected.length + " records, not " + records);
         }
-        same("hand-built", expected, handBuilt());
-        same("per-item", expected, perItem());
+        if (shape != OBJECT) {
+            same("hand-built", expected, handBuilt());
+            same("per-item", expected, perItem());
+        }
         same("pure-Java", expected, pureJava());
     }
 
@@ -159,10 +195,19 @@ final class AttributeRoads {
         for (int i = 0; i < got.length; i++) {
             NetAttrRecord e = expected[i], g = got[i];
             if (!e.getName().equals(g.getName()) || e.getSyntaxId() != g.getSyntaxId()
-                    || !Arrays.equals(e.getValues(), g.getValues())) {
+                    || !Arrays.equals(e.getValues(), g.getValues()) || !sameClasses(e.getValues(), g.getValues())) {
                 throw new IllegalStateException(road + " differs at record " + i + ": " + g + " against " + e);
             }
         }
+    }
+
+    private static boolean sameClasses(NetAttributeValue[] a, NetAttributeValue[] b) {
+        for (int i = 0; i < a.length; i++) {
+            if (a[i].getClass() != b[i].getClass()) {
+                return false;
+            }
+        }
+        return true;
     }
 
     /**

@@ -117,10 +117,11 @@ public final class Bench {
 
     private static final int ATTRIBUTE_SAMPLES = 9;
     private static final int[] RECORDS = {10_000, 100_000};
-    private static final int[] SYNTAXES = {AttributeRoads.INTEGER, AttributeRoads.CASE_IGNORE_STRING};
+    private static final int[] SYNTAXES = {AttributeRoads.INTEGER, AttributeRoads.CASE_IGNORE_STRING, AttributeRoads.OBJECT};
 
     private static String shape(int syntaxId, int records) {
-        return (syntaxId == AttributeRoads.INTEGER ? "Integer" : "String") + "." + records / 1000 + "k";
+        String name = syntaxId == AttributeRoads.INTEGER ? "Integer" : syntaxId == AttributeRoads.OBJECT ? "Object" : "String";
+        return name + "." + records / 1000 + "k";
     }
 
     /** Nanoseconds per read of each road, for each reply shape; then memory around the bulk read. */
@@ -131,8 +132,10 @@ public final class Bench {
                 roads.requireSameResults();
                 Map<String, IntUnaryOperator> ops = new LinkedHashMap<>();
                 ops.put("bulk", i -> roads.bulk().length);
-                ops.put("builder", i -> roads.handBuilt().length);
-                ops.put("perItem", i -> roads.perItem().length);
+                if (syntaxId != AttributeRoads.OBJECT) {  // the other roads read records of one syntax only
+                    ops.put("builder", i -> roads.handBuilt().length);
+                    ops.put("perItem", i -> roads.perItem().length);
+                }
                 ops.put("java", i -> roads.pureJava().length);
                 for (int w = 0; w < 3; w++) {
                     ops.values().forEach(Bench::sample);
@@ -183,6 +186,11 @@ public final class Bench {
         for (int syntaxId : SYNTAXES) {
             for (int records : RECORDS) {
                 String k = shape(syntaxId, records), label = k.replace('.', ' ');
+                if (syntaxId == AttributeRoads.OBJECT) {
+                    all.add(new Ratio("per record: JDS read / pure-Java parse, " + label, "<= 2",
+                            m -> m.get("bulk." + k) / m.get("java." + k)));
+                    continue;
+                }
                 all.add(new Ratio("per record: JDS read / hand-built, " + label, "<= 1.2",
                         m -> m.get("bulk." + k) / m.get("builder." + k)));
                 all.add(new Ratio("per value: per-item road / JDS read, " + label, ">= 3",
