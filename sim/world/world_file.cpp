@@ -403,8 +403,7 @@ std::vector<std::string> components(const std::string& path) {
 // The object of that name on the server (any type), for the keys that name one.
 uint32_t objectNamed(Table& t, std::string_view key, const FileServer& s) {
     std::string who = upper(t.requiredText(key));
-    for (const auto& o : s.bindery)
-        if (o.name == who) return o.id;
+    if (const BinderyObject* o = s.lastNamed(who)) return o->id;
     t.fail(key, "no object " + who + " on " + s.name);
 }
 
@@ -499,7 +498,7 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
     root.directory = true;
     root.attributes = ZP_ATTR_DIRECTORY;
     root.dosName = root.longName = v.name;
-    v.entries.push_back(root);
+    v.insert(root);
     for (Table& entry : t.tables("entry", kMaxEntries, "entries")) readEntry(entry, v, s, seed);
     for (Table& d : t.tables("deleted", kMaxDeleted, "deleted files")) readDeleted(d, v, s, seed);
     t.finish();
@@ -548,7 +547,7 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
         q.jobs.push_back(state);
         job.finish();
     }
-    s.bindery.push_back(std::move(o));
+    s.addObject(std::move(o));
     seed.queues.push_back(std::move(q));
     t.finish();
 }
@@ -563,7 +562,7 @@ void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, S
         if (queue || (o.type == 4 && o.name == model)) continue;
         spend(t, "like", seed.objects, 1, kWorldObjects, "bindery objects");
         spend(t, "like", seed.segments, segmentsOf(o), kWorldSegments, "property segments");
-        s.bindery.push_back(o);
+        s.addObject(o);
     }
     s.nextObjectId = from->nextObjectId;
     const ServerFileSystem& files = seed.fileSystems.at(model);
@@ -592,13 +591,13 @@ void readServer(Table& t, size_t index, Seed& seed) {
     std::vector<Table> objects = t.tables("object", kMaxObjects, "objects");
     std::vector<std::pair<size_t, std::vector<Table>>> properties;
     for (Table& o : objects) {
-        s.bindery.push_back(readObject(o, s, seed));
+        s.addObject(readObject(o, s, seed));
         properties.emplace_back(s.bindery.size() - 1, o.tables("property", kMaxProperties, "properties"));
     }
     if (s.object(s.name, 4) == nullptr) {
         spend(t, "name", seed.objects, 1, kWorldObjects, "bindery objects");
         uint32_t id = 0x10000 + static_cast<uint32_t>(index + 1);
-        s.bindery.push_back({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
+        s.addObject({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
     }
     for (auto& [at, list] : properties) {
         for (Table& p : list) {
@@ -608,9 +607,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
                 if (!property.isSet()) p.fail("members", "only a set (set = true) has members");
                 for (const auto& name : *members) {
                     std::string wanted = upper(name);
-                    const BinderyObject* m = nullptr;
-                    for (const auto& candidate : s.bindery)
-                        if (candidate.name == wanted) m = &candidate;
+                    const BinderyObject* m = s.lastNamed(wanted);
                     if (m == nullptr) p.fail("members", "no object " + wanted + " on " + s.name);
                     property.members.push_back(m->id);
                 }
@@ -768,6 +765,7 @@ void plant() {
     Arbor& a = arbor();
     a.treeName = seed->directory.treeName;
     a.objects = seed->directory.objects;
+    a.reindex();
     a.nextId = seed->directory.nextId;
     a.clock = seed->directory.clock;
 }
