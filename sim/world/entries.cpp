@@ -166,7 +166,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDeleteNSEntry,
         d.deletedDateAndTime = 0x5B2C6000;
         Connection* c = network().byHandle(conn);
         d.deletorId = c && c->loggedInObject ? *c->loggedInObject : 0;
-        v.deleted.push_back(std::move(d));
+        v.keepDeleted(std::move(d));
     }
     v.erase(number);
     return 0;

@@ -373,6 +373,12 @@ void Volume::erase(uint32_t number) {
         if (place > at) --place;
 }
 
+void Volume::keepDeleted(DeletedFile file) {
+    if (deleted.size() >= kMaxDeletedFiles)
+        deleted.erase(deleted.begin(), deleted.begin() + static_cast<std::ptrdiff_t>(deleted.size() - kMaxDeletedFiles + 1));
+    deleted.push_back(std::move(file));
+}
+
 void Volume::rename(FsEntry& e, std::string dosName, std::string longName) {
     if (e.number != 0) {
         unlist(byName, nameKey(e.parent, true, e.dosName), e.number);

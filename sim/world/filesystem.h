@@ -76,6 +76,9 @@ struct FsEntry {
     uint32_t numberIn(uint8_t nameSpace) const { return number + numberOffset(nameSpace); }
 };
 
+// The deleted files a volume keeps for salvage; past it the oldest is purged.
+inline constexpr size_t kMaxDeletedFiles = 1024;
+
 struct DeletedFile {
     uint32_t sequence = 0;    // the scan's iteration value that names it
     FsEntry entry;            // as it was, with its parent directory's number
@@ -95,7 +98,7 @@ struct Volume {
     std::unordered_map<uint32_t, std::set<uint32_t>> childrenOf;  // directory to its entries' numbers
     // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
-    std::vector<DeletedFile> deleted;
+    std::vector<DeletedFile> deleted;  // oldest first, at most kMaxDeletedFiles
     uint32_t nextNumber = 1;
     uint32_t nextDeletedSequence = 1;
 
@@ -113,6 +116,8 @@ struct Volume {
     FsEntry& insert(FsEntry entry);
     void erase(uint32_t number);
     void rename(FsEntry& entry, std::string dosName, std::string longName);
+    // Keeps a deleted file for salvage, purging the oldest when the volume keeps too many.
+    void keepDeleted(DeletedFile file);
     // A DOS name for the long name, unique in the directory.
     std::string dosNameFor(uint32_t parent, const std::string& longName);
     // "VOL:DIR\SUB" of the entry in the name space ("VOL:" for the root).

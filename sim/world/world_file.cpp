@@ -36,26 +36,27 @@ namespace {
 
 // How many of each a world file may list where they sit.
 constexpr size_t kMaxServers = 64;
-constexpr size_t kMaxObjects = 4096;       // of a server
+constexpr size_t kMaxObjects = 131072;     // of a server
 constexpr size_t kMaxProperties = 64;      // of an object
 constexpr size_t kMaxMembers = 8160;       // of a set: 255 segments of 32 IDs
 constexpr size_t kMaxVolumes = 256;        // of a server
-constexpr size_t kMaxEntries = 4096;       // of a volume, the directories a path makes included
-constexpr size_t kMaxDeleted = 1024;       // of a volume
+constexpr size_t kMaxEntries = 131072;     // of a volume, the directories a path makes included
+constexpr size_t kMaxDeleted = kMaxDeletedFiles;  // of a volume: what it keeps for salvage
 constexpr size_t kMaxTrustees = 64;        // of an entry
 constexpr size_t kMaxQueues = 64;          // of a server
-constexpr size_t kMaxArborObjects = 4096;  // of the directory
+constexpr size_t kMaxArborObjects = 131072;  // of the directory
 constexpr size_t kMaxAttributes = 256;     // of a directory object
 constexpr size_t kMaxValues = 256;         // of an attribute
 // How many the whole world may hold, the copies a server `like` another makes included.
-constexpr size_t kWorldObjects = 16384;
-constexpr size_t kWorldEntries = 65536;    // volume entries and deleted files
+constexpr size_t kWorldObjects = 262144;
+constexpr size_t kWorldEntries = 131072;   // volume entries and deleted files
 constexpr size_t kWorldSegments = 65536;   // 128-byte property segments, a set's included
 
 // The parsed world: what the families' structures are set to on every reset().
 struct Seed {
     std::string file;
     std::vector<FileServer> servers;
+    std::set<std::string> serverNames;  // of `servers`
     Requester requester;
     std::map<std::string, ServerFileSystem> fileSystems;
     std::vector<JobQueue> queues;
@@ -575,8 +576,7 @@ void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, S
 void readServer(Table& t, size_t index, Seed& seed) {
     FileServer s;
     s.name = nameOf(t, "name", kMaxBinderyName);
-    for (const auto& other : seed.servers)
-        if (other.name == s.name) t.fail("name", "a second server " + s.name);
+    if (seed.serverNames.count(s.name) != 0) t.fail("name", "a second server " + s.name);
     s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(index + 1), 0x02, 0x0C};
     if (auto address = t.text("address")) s.address = parseAddress(t, "address", *address);
     if (auto version = t.text("version")) parseVersion(t, "version", *version, s);
@@ -629,6 +629,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
     for (Table& q : t.tables("queue", kMaxQueues, "queues")) readQueue(q, s, seed);
     t.finish();
     seed.fileSystems[s.name] = std::move(fs);
+    seed.serverNames.insert(s.name);
     seed.servers.push_back(std::move(s));
 }
 
@@ -702,9 +703,7 @@ void readDirectory(Table& t, Seed& seed) {
         object.hasKeyPair = o.boolean("key_pair").value_or(false);
         if (auto server = o.text("server")) {
             object.hostServer = upper(*server);
-            bool known = false;
-            for (const auto& s : seed.servers) known = known || s.name == object.hostServer;
-            if (!known) o.fail("server", "no server " + object.hostServer + " in this world");
+            if (seed.serverNames.count(object.hostServer) == 0) o.fail("server", "no server " + object.hostServer + " in this world");
         }
         object.agentBuild = o.integer<uint32_t>("agent_build").value_or(0);
         object.agentVersion = o.integer<uint32_t>("agent_version").value_or(0);
@@ -818,7 +817,8 @@ void loadWorld(const std::string& path) {
     if (::fstat(fd, &about) != 0) unreadable(std::strerror(errno));
     if (!S_ISREG(about.st_mode)) unreadable("not a regular file");
     if (about.st_size > static_cast<off_t>(world::kMaxWorldFileBytes)) world::tooLarge(path, static_cast<uint64_t>(about.st_size));
-    std::string text(world::kMaxWorldFileBytes + 1, '\0');
+    // The size the file had, and one byte to see it grew; more only while it goes on growing.
+    std::string text(std::min<size_t>(static_cast<size_t>(about.st_size), world::kMaxWorldFileBytes) + 1, '\0');
     size_t got = 0;
     while (got < text.size()) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
@@ -826,6 +826,8 @@ void loadWorld(const std::string& path) {
         if (n < 0) unreadable(std::strerror(errno));
         if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (got == text.size() && text.size() <= world::kMaxWorldFileBytes)
+            text.resize(std::min(text.size() * 2, world::kMaxWorldFileBytes + 1));
     }
     text.resize(got);
     loadWorldText(text, path);
