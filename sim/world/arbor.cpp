@@ -310,6 +310,7 @@ void Arbor::reindex() {
     std::stable_sort(objects.begin(), objects.end(), [](const ArborObject& x, const ArborObject& y) { return x.id < y.id; });
     byName.clear();
     byParent.clear();
+    byName.reserve(objects.size());
     for (const ArborObject& o : objects) {
         byName[nameKey(o.name)].push_back(o.id);
         byParent[nameKey(parentOf(o.name))].push_back(o.id);

@@ -208,7 +208,7 @@ public:
         if (table_.size() > max) failHere("more than " + std::to_string(max) + " " + what);
         std::vector<std::string> out;
         for (const auto& [key, node] : table_) out.emplace_back(key.str());
-        for (const auto& key : out) used_.insert(key);
+        allUsed_ = true;
         return out;
     }
     // A key's value, or each element when it holds an array of at most `max`.
@@ -225,8 +225,9 @@ public:
 
     // Fails on the first key not read.
     void finish() const {
+        if (allUsed_) return;
         for (const auto& [key, node] : table_)
-            if (!used_.contains(std::string(key.str())))
+            if (std::find(used_.begin(), used_.end(), key.str()) == used_.end())
                 world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
     }
 
@@ -235,8 +236,9 @@ private:
         fail(key, "more than " + std::to_string(max) + " " + what);
     }
     const toml::node* take(std::string_view key) {
-        used_.insert(std::string(key));
-        return table_.get(key);
+        const toml::node* n = table_.get(key);
+        if (n != nullptr) markUsed(key);
+        return n;
     }
     static std::string typeName(const toml::node& n) {
         switch (n.type()) {
@@ -253,7 +255,12 @@ private:
     const std::string& file_;
     const toml::table& table_;
     std::string path_;
-    std::set<std::string> used_;
+    // The keys read that the table holds: a handful, so a list.
+    void markUsed(std::string_view key) {
+        if (std::find(used_.begin(), used_.end(), key) == used_.end()) used_.emplace_back(key);
+    }
+    std::vector<std::string> used_;
+    bool allUsed_ = false;  // keys() read them all
 };
 
 // A run of decimal digits at the start of `text`, taken off it: false for no digit or a value
@@ -500,7 +507,11 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
     root.attributes = ZP_ATTR_DIRECTORY;
     root.dosName = root.longName = v.name;
     v.insert(root);
-    for (Table& entry : t.tables("entry", kMaxEntries, "entries")) readEntry(entry, v, s, seed);
+    std::vector<Table> entries = t.tables("entry", kMaxEntries, "entries");
+    v.entries.reserve(entries.size() + 1);
+    v.byNumber.reserve(entries.size() + 1);
+    v.byName.reserve(2 * entries.size());
+    for (Table& entry : entries) readEntry(entry, v, s, seed);
     for (Table& d : t.tables("deleted", kMaxDeleted, "deleted files")) readDeleted(d, v, s, seed);
     t.finish();
     return v;
@@ -590,6 +601,8 @@ void readServer(Table& t, size_t index, Seed& seed) {
     // The objects first (members and trustees name them), then the server's own object.
     std::vector<Table> objects = t.tables("object", kMaxObjects, "objects");
     std::vector<std::pair<size_t, std::vector<Table>>> properties;
+    s.bindery.reserve(s.bindery.size() + objects.size() + 1);
+    s.byName.reserve(s.bindery.size() + objects.size() + 1);
     for (Table& o : objects) {
         s.addObject(readObject(o, s, seed));
         properties.emplace_back(s.bindery.size() - 1, o.tables("property", kMaxProperties, "properties"));
@@ -693,7 +706,10 @@ void readAttributes(Table& t, ArborObject& object) {
 void readDirectory(Table& t, Seed& seed) {
     Arbor& a = seed.directory;
     a.treeName = widen(t.text("tree").value_or(""));
-    for (Table& o : t.tables("object", kMaxArborObjects, "objects")) {
+    std::vector<Table> objects = t.tables("object", kMaxArborObjects, "objects");
+    a.objects.reserve(a.objects.size() + objects.size());
+    a.byName.reserve(a.objects.size() + objects.size());
+    for (Table& o : objects) {
         ArborObject object;
         object.name = widen(o.requiredText("name"));
         if (a.find(object.name) != nullptr) o.fail("name", "a second object " + narrow(object.name));
