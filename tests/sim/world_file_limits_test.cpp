@@ -15,6 +15,9 @@
 
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "svc_connection.h"
+#include "svc_paths.h"
+#include "svc_volumes.h"
 #include "world/arbor.h"
 #include "world/filesystem.h"
 #include "world/network.h"
@@ -512,6 +515,25 @@ TEST_F(WorldFileLimits, TheWholeWorldIsBoundedWithTheCopiesOfLikeServers) {
     zpsim::useDefaultWorld();
     EXPECT_EQ(refusal(segments(5)), "bad.toml:209: server[63].like: the world holds more than 65536 property segments");
     EXPECT_TRUE(defaultWorldStands());
+}
+
+// A path may nest directories as deep as a volume holds entries; what walks below a directory
+// goes down that far without running out of stack.
+TEST_F(WorldFileLimits, TheDeepestPathIsWalkedWithoutRecursion) {
+    const std::string text = kServer + "[[server.object]]\nname = \"SUPERVISOR\"\ntype = 1\nid = 1\nsecurity = 0x33\n" +
+                             "[[server.volume]]\nname = \"V\"\n[[server.volume.entry]]\npath = \"" +
+                             repeat("d/", 131071) + "f\"\nsize = 4097\n";
+    ASSERT_EQ(refusal(text), "");
+    ZPCONN conn = 0;
+    ASSERT_EQ(ZPCOpenConnByName(0, "A", 0, 0, 0, &conn), 0);
+    ASSERT_EQ(ZPLoginToFileServer(conn, "SUPERVISOR", 1, ""), 0);
+    ZPDIRHANDLE root = 0;
+    ASSERT_EQ(ZPAllocTempNSDirHandle(conn, 0, "V:", 0, &root, 0), 0);
+    ASSERT_EQ(ZPSetDirSpaceLimit(conn, root, 100), 0);
+    ZPDirSpaceLimitList list{};
+    ASSERT_EQ(ZPGetDirSpaceLimitList(conn, root, &list), 0);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.entries[0].current, 2u) << "the file's 4,097 bytes in blocks of 4,096, 131,071 levels down";
 }
 
 }  // namespace
