@@ -533,7 +533,8 @@ TEST_F(WorldFileLimits, TheDeepestPathIsWalkedWithoutRecursion) {
     ZPDirSpaceLimitList list{};
     ASSERT_EQ(ZPGetDirSpaceLimitList(conn, root, &list), 0);
     ASSERT_EQ(list.count, 1);
-    EXPECT_EQ(list.entries[0].current, 2u) << "the file's 4,097 bytes in blocks of 4,096, 131,071 levels down";
+    const uint32_t current = list.entries[0].current;  // a packed member, read by value
+    EXPECT_EQ(current, 2u) << "the file's 4,097 bytes in blocks of 4,096, 131,071 levels down";
 }
 
 }  // namespace
