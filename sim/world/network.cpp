@@ -25,10 +25,10 @@ BinderyObject* FileServer::object(uint32_t id) {
     return it == byId.end() ? nullptr : &bindery[it->second];
 }
 
-const BinderyObject* FileServer::lastNamed(const std::string& objectName) const {
-    auto named = byName.find(objectName);
-    if (named == byName.end() || named->second.empty()) return nullptr;
-    auto it = byId.find(named->second.back());
+const BinderyObject* FileServer::named(const std::string& objectName, bool last) const {
+    auto found = byName.find(objectName);
+    if (found == byName.end() || found->second.empty()) return nullptr;
+    auto it = byId.find(last ? found->second.back() : found->second.front());
     return it == byId.end() ? nullptr : &bindery[it->second];
 }
 

@@ -61,8 +61,8 @@ struct FileServer {
 
     BinderyObject* object(const std::string& name, uint16_t type);
     BinderyObject* object(uint32_t id);
-    // The object of that name (upper case) added last, of any type, or null.
-    const BinderyObject* lastNamed(const std::string& name) const;
+    // The object of that name (upper case) added first or last, of any type, or null.
+    const BinderyObject* named(const std::string& name, bool last) const;
     BinderyObject& addObject(BinderyObject object);
     void removeObject(uint32_t id);
     void renameObject(BinderyObject& object, std::string name);

@@ -411,7 +411,7 @@ std::vector<std::string> components(const std::string& path) {
 // The object of that name on the server (any type), for the keys that name one.
 uint32_t objectNamed(Table& t, std::string_view key, const FileServer& s) {
     std::string who = upper(t.requiredText(key));
-    if (const BinderyObject* o = s.lastNamed(who)) return o->id;
+    if (const BinderyObject* o = s.named(who, false)) return o->id;
     t.fail(key, "no object " + who + " on " + s.name);
 }
 
@@ -620,7 +620,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
                 if (!property.isSet()) p.fail("members", "only a set (set = true) has members");
                 for (const auto& name : *members) {
                     std::string wanted = upper(name);
-                    const BinderyObject* m = s.lastNamed(wanted);
+                    const BinderyObject* m = s.named(wanted, true);
                     if (m == nullptr) p.fail("members", "no object " + wanted + " on " + s.name);
                     property.members.push_back(m->id);
                 }

@@ -13,6 +13,7 @@
 #include "svc_connection.h"
 #include "world/arbor.h"
 #include "world/filesystem.h"
+#include "world/network.h"
 #include "zpsim.h"
 
 namespace zw = zpsim::world;
@@ -117,6 +118,45 @@ TEST_F(WorldIndexes, DirectoryNamesTypefulTypelessAndRenamed) {
     for (zw::ArborObject* o : a.children(*a.find(lab))) below.push_back(o->id);
     EXPECT_EQ(below, (std::vector<uint32_t>{users[0], users[2]}));
     EXPECT_EQ(a.childCount(*a.find(lab)), 2u);
+}
+
+// A world file names objects by name alone: a trustee is the first object of that name, a set's
+// member the last one before it.
+TEST_F(WorldIndexes, ANameTwoObjectsShareInAWorldFile) {
+    zpsim::loadWorldText(R"(
+[[server]]
+name = "A"
+  [[server.object]]
+  name = "LASER"
+  type = 1
+  [[server.object]]
+  name = "LASER"
+  type = 2
+    [[server.object.property]]
+    name = "M"
+    set = true
+    members = ["LASER"]
+  [[server.volume]]
+  name = "V"
+    [[server.volume.entry]]
+    path = "F"
+    trustee = [{ object = "LASER", rights = 1 }]
+)", "two.toml");
+    ZPCONN conn = 0;
+    ASSERT_EQ(ZPCOpenConnByName(0, "A", 0, 0, 0, &conn), 0);
+    std::lock_guard guard(zpsim::lock());
+    zw::FileServer* s = zw::network().server("A");
+    ASSERT_NE(s, nullptr);
+    const uint32_t user = s->object("LASER", 1)->id, group = s->object("LASER", 2)->id;
+    ASSERT_NE(user, group);
+    EXPECT_EQ(s->object("LASER", 2)->property("M")->members, std::vector<uint32_t>{group});
+    zw::Volume* v = zw::fileSystem().of(conn)->volume("V");
+    ASSERT_NE(v, nullptr);
+    const zw::FsEntry* f = v->child(0, "F", zw::kDosNameSpace);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->trustees.size(), 1u);
+    EXPECT_EQ(f->trustees[0].objectId, user);
+    zpsim::useDefaultWorld();
 }
 
 }  // namespace
