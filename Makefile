@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench fuzz fuzz-short fuzz-build clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench bench-scale fuzz fuzz-short fuzz-build clean
 
 all: build
 
@@ -87,6 +87,11 @@ bench: build
 	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-bench.jar -Djava.library.path=$(BUILD)/lib jkrpbench.Bench $(BENCH_RUNS)
 	@$(BUILD)/bin/jkrp-bench
 	@$(BUILD)/bin/jkrp-values-bench
+	@$(MAKE) --no-print-directory bench-scale
+
+# The embedded world's cost per item at 1k, 10k and 100k items, in one JVM.
+bench-scale: build
+	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-world.jar:$(BUILD)/jar/jkrp-scale-bench.jar -Djava.library.path=$(BUILD)/lib jkrpscale.WorldScale
 
 # libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
 # seconds each; fuzz runs FUZZ_RUNS executions of each target.

@@ -34,6 +34,35 @@ std::vector<Component> components(std::u16string_view name) {
     return out;
 }
 
+// The index key of a name: its component values, folded, without their types.
+std::u16string nameKey(std::u16string_view name) {
+    std::u16string key;
+    key.reserve(name.size());
+    bool first = true;
+    for (const Component& c : components(name)) {
+        if (!first) key += u'.';
+        first = false;
+        for (char16_t ch : c.value) key += fold(ch);
+    }
+    return key;
+}
+
+std::u16string parentOf(std::u16string_view name) {
+    size_t dot = name.find(u'.');
+    return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
+}
+
+void insertId(std::vector<uint32_t>& ids, uint32_t id) {
+    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+}
+
+void eraseId(std::unordered_map<std::u16string, std::vector<uint32_t>>& index, const std::u16string& key, uint32_t id) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, id);
+    if (it->second.empty()) index.erase(it);
+}
+
 bool sameName(std::u16string_view a, std::u16string_view b) {
     auto ca = components(a), cb = components(b);
     if (ca.empty() || ca.size() != cb.size()) return false;
@@ -149,15 +178,17 @@ void writeFull(zpunicode* dest, size_t units, const std::u16string& text) {
 }
 
 ArborObject* Arbor::find(std::u16string_view name) {
-    for (auto& o : objects)
-        if (sameName(o.name, name)) return &o;
+    auto it = byName.find(nameKey(name));
+    if (it == byName.end()) return nullptr;
+    for (uint32_t id : it->second)
+        if (ArborObject* o = find(id); o != nullptr && sameName(o->name, name)) return o;
     return nullptr;
 }
 
 ArborObject* Arbor::find(uint32_t id) {
-    for (auto& o : objects)
-        if (o.id == id) return &o;
-    return nullptr;
+    auto it = std::lower_bound(objects.begin(), objects.end(), id,
+                               [](const ArborObject& o, uint32_t wanted) { return o.id < wanted; });
+    return it != objects.end() && it->id == id ? &*it : nullptr;
 }
 
 ArborObject* Arbor::resolve(std::u16string_view name, const DirectoryContext& context) {
@@ -180,6 +211,8 @@ ArborObject* Arbor::serverObject(const std::string& server) {
 ArborObject& Arbor::add(ArborObject object) {
     object.id = nextId++;
     object.modificationTime = ++clock;
+    insertId(byName[nameKey(object.name)], object.id);
+    insertId(byParent[nameKey(parentOf(object.name))], object.id);
     objects.push_back(std::move(object));
     return objects.back();
 }
@@ -240,18 +273,48 @@ bool Arbor::isContainer(const ArborObject& object) {
 
 std::vector<ArborObject*> Arbor::children(const ArborObject& parent) {
     std::vector<ArborObject*> out;
-    for (auto& o : objects)
-        if (sameName(o.parent(), parent.name)) out.push_back(&o);
+    auto it = byParent.find(nameKey(parent.name));
+    if (it == byParent.end()) return out;
+    for (uint32_t id : it->second)
+        if (ArborObject* o = find(id); o != nullptr && sameName(parentOf(o->name), parent.name)) out.push_back(o);
     return out;
 }
 
+size_t Arbor::childCount(const ArborObject& parent) {
+    auto it = byParent.find(nameKey(parent.name));
+    if (it == byParent.end()) return 0;
+    size_t count = 0;
+    for (uint32_t id : it->second)
+        if (ArborObject* o = find(id); o != nullptr && sameName(parentOf(o->name), parent.name)) ++count;
+    return count;
+}
+
 bool Arbor::remove(uint32_t id) {
-    for (auto it = objects.begin(); it != objects.end(); ++it)
-        if (it->id == id) {
-            objects.erase(it);
-            return true;
-        }
-    return false;
+    ArborObject* o = find(id);
+    if (o == nullptr) return false;
+    eraseId(byName, nameKey(o->name), id);
+    eraseId(byParent, nameKey(parentOf(o->name)), id);
+    objects.erase(objects.begin() + (o - objects.data()));
+    return true;
+}
+
+void Arbor::setName(ArborObject& object, std::u16string name) {
+    eraseId(byName, nameKey(object.name), object.id);
+    eraseId(byParent, nameKey(parentOf(object.name)), object.id);
+    object.name = std::move(name);
+    insertId(byName[nameKey(object.name)], object.id);
+    insertId(byParent[nameKey(parentOf(object.name))], object.id);
+}
+
+void Arbor::reindex() {
+    std::stable_sort(objects.begin(), objects.end(), [](const ArborObject& x, const ArborObject& y) { return x.id < y.id; });
+    byName.clear();
+    byParent.clear();
+    byName.reserve(objects.size());
+    for (const ArborObject& o : objects) {
+        byName[nameKey(o.name)].push_back(o.id);
+        byParent[nameKey(parentOf(o.name))].push_back(o.id);
+    }
 }
 
 Arbor& arbor() { return state(); }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "arbor_values.h"
@@ -77,7 +78,12 @@ struct DirectoryContext {
 
 struct Arbor {
     std::u16string treeName;
+    // In id order. Objects come and go through add and remove, names change through setName,
+    // and a whole new set is followed by reindex(): those keep the indexes below.
     std::vector<ArborObject> objects;
+    // The case-folded component values of a name ("ADMIN.ZEPHRA") to the ids of the objects of
+    // that name, and of a name to the ids of the objects directly below it; both in id order.
+    std::unordered_map<std::u16string, std::vector<uint32_t>> byName, byParent;
     std::vector<DirectoryContext> contexts;
     std::optional<uint32_t> identity;  // the object the workstation is logged in as
     uint32_t nextId = 1;
@@ -90,8 +96,13 @@ struct Arbor {
     ClassDefinition* classDefinition(std::u16string_view name);
     bool isContainer(const ArborObject& object);
     std::vector<ArborObject*> children(const ArborObject& parent);
+    size_t childCount(const ArborObject& parent);
     // Removes the object; false when it has none of that id.
     bool remove(uint32_t id);
+    // Gives the object a new distinguished name, its place in the indexes with it.
+    void setName(ArborObject& object, std::u16string name);
+    // Builds the indexes again after `objects` was replaced whole.
+    void reindex();
 
     // The object of that exact distinguished name (typeful or typeless), or null.
     ArborObject* find(std::u16string_view name);

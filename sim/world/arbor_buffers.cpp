@@ -361,7 +361,7 @@ void writeEntryRecord(WireWriter& out, ArborObject& object, uint32_t flags) {
     };
     if (flags & ZP_DSI_ENTRY_ID) out.u32(object.id);
     if (flags & ZP_DSI_ENTRY_FLAGS) out.u32(entryFlags);
-    if (flags & ZP_DSI_SUBORDINATE_COUNT) out.u32(static_cast<uint32_t>(a.children(object).size()));
+    if (flags & ZP_DSI_SUBORDINATE_COUNT) out.u32(static_cast<uint32_t>(a.childCount(object)));
     if (flags & ZP_DSI_MODIFICATION_TIME) out.u32(object.modificationTime);
     if (flags & ZP_DSI_MODIFICATION_TIMESTAMP) timestamp(object.modificationTime);
     if (flags & ZP_DSI_CREATION_TIMESTAMP) timestamp(object.modificationTime);

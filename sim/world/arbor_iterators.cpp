@@ -35,16 +35,6 @@ bool matches(const ArborObject& object, const zpunicode* className, const zpunic
     return sameText(leaf, p);
 }
 
-// Whether `name` lies below `base`, and how many levels down.
-size_t depthBelow(const std::u16string& name, const std::u16string& base) {
-    size_t depth = 0;
-    for (std::u16string parent = parentName(name); !parent.empty(); parent = parentName(parent)) {
-        ++depth;
-        if (sameText(parent, base)) return depth;
-    }
-    return 0;
-}
-
 std::u16string folded(std::u16string_view text) {
     std::u16string out(text);
     for (auto& c : out)
@@ -54,9 +44,11 @@ std::u16string folded(std::u16string_view text) {
 
 ZPDSITERATOR add(DirectoryIterator it) {
     Arbor& a = arbor();
-    std::sort(it.entries.begin(), it.entries.end(), [&](uint32_t x, uint32_t y) {
-        return folded(leafValue(a.find(x)->name)) < folded(leafValue(a.find(y)->name));
-    });
+    std::vector<std::pair<std::u16string, uint32_t>> keyed;
+    keyed.reserve(it.entries.size());
+    for (uint32_t id : it.entries) keyed.emplace_back(folded(leafValue(a.find(id)->name)), id);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) it.entries[i] = keyed[i].second;
     it.handle = state().nextHandle++;
     state().live.push_back(std::move(it));
     return state().live.back().handle;
@@ -72,10 +64,21 @@ ZPRESULT create(ZPCONTEXT context, const zpunicode* base, uint32_t scope, bool s
     DirectoryIterator it;
     it.context = context;
     it.search = search;
-    for (const auto& o : arbor().objects) {
-        size_t depth = o.id == root->id ? 0 : depthBelow(o.name, root->name);
-        bool inScope = scope == 0 ? o.id == root->id : scope == 1 ? depth == 1 : depth >= 1;
-        if (inScope && matches(o, className, pattern)) it.entries.push_back(o.id);
+    if (scope == 0) {
+        if (matches(*root, className, pattern)) it.entries.push_back(root->id);
+    } else {
+        // Level by level down the children index: what lies below the base, no more.
+        std::vector<ArborObject*> level = arbor().children(*root);
+        while (!level.empty()) {
+            std::vector<ArborObject*> next;
+            for (ArborObject* o : level) {
+                if (matches(*o, className, pattern)) it.entries.push_back(o->id);
+                if (scope == 2)
+                    for (ArborObject* child : arbor().children(*o)) next.push_back(child);
+            }
+            level = std::move(next);
+        }
+        std::sort(it.entries.begin(), it.entries.end());
     }
     ZPDSITERATOR handle = add(std::move(it));
     if (iterator != nullptr) *iterator = handle;
@@ -197,9 +200,12 @@ ZPSIM_WORLD(ZPRESULT, ZPDSItrTypeDown,
     if (it == nullptr) return ZP_ERR_DS_INVALID_ITERATOR;
     if (attrName == nullptr || value == nullptr) return ZP_ERR_DS_INVALID_NAME;
     std::u16string wanted = folded(value);
-    size_t at = 0;
-    while (at < it->entries.size() && folded(leafValue(arbor().find(it->entries[at])->name)) < wanted) ++at;
-    it->position = at;
+    // The entries are in name order: the first not below the value is found by halving.
+    auto at = std::partition_point(it->entries.begin(), it->entries.end(), [&](uint32_t id) {
+        ArborObject* o = arbor().find(id);
+        return o != nullptr && folded(leafValue(o->name)) < wanted;
+    });
+    it->position = static_cast<size_t>(at - it->entries.begin());
     return 0;
 }
 

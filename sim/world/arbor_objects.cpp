@@ -102,9 +102,9 @@ void rename(ArborObject& object, const std::u16string& newName) {
         if (&o == &object) continue;
         if (o.name.size() > old.size() && sameText(std::u16string_view(o.name).substr(o.name.size() - old.size()), old) &&
             o.name[o.name.size() - old.size() - 1] == u'.')
-            o.name = o.name.substr(0, o.name.size() - old.size()) + newName;
+            arbor().setName(o, o.name.substr(0, o.name.size() - old.size()) + newName);
     }
-    object.name = newName;
+    arbor().setName(object, newName);
     object.modificationTime = ++arbor().clock;
     ++object.revision;
 }
@@ -445,7 +445,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectInfo,
     if (objectInfo) {
         ZPDSObjectInfo info{};
         info.objectFlags = entryFlagsOf(*o);
-        info.subordinateCount = static_cast<uint32_t>(arbor().children(*o).size());
+        info.subordinateCount = static_cast<uint32_t>(arbor().childCount(*o));
         info.modificationTime = o->modificationTime;
         writeFull(info.baseClass, kClassNameUnits, o->baseClass);
         *objectInfo = info;

@@ -196,7 +196,7 @@ ZPSIM_WORLD(ZPRESULT, ZPCreateObject,
     o.type = type16(objectType);
     o.flags = static_cast<uint8_t>(objectFlags);
     o.security = static_cast<uint8_t>(objectSecurity);
-    c.server->bindery.push_back(std::move(o));
+    c.server->addObject(std::move(o));
     return 0;
 }
 
@@ -206,7 +206,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDeleteObject, (ZPCONN conn, const char* objectName, uint
     if (t.code != 0) return t.code;
     if (!t.supervisor()) return ZP_ERR_BINDERY_ACCESS_DENIED;
     uint32_t id = t.object->id;
-    std::erase_if(t.server->bindery, [id](const BinderyObject& o) { return o.id == id; });
+    t.server->removeObject(id);
     for (auto& o : t.server->bindery)
         for (auto& p : o.properties) std::erase(p.members, id);
     return 0;
@@ -219,7 +219,7 @@ ZPSIM_WORLD(ZPRESULT, ZPRenameObject, (ZPCONN conn, const char* oldName, const c
     if (ZPRESULT rc = checkNewName(newName)) return rc;
     BinderyObject* existing = t.server->object(newName, type16(objectType));
     if (existing != nullptr && existing != t.object) return ZP_ERR_OBJECT_EXISTS;
-    t.object->name = upper(newName);
+    t.server->renameObject(*t.object, upper(newName));
     return 0;
 }
 
@@ -282,12 +282,15 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObject,
     Caller c = caller(conn);
     if (c.code != 0) return c.code;
     if (searchName == nullptr) return ZP_ERR_NO_MORE_BINDERY_ENTRIES;
+    // The walk goes on from the ID the caller holds, in ID order.
+    const auto& byId = c.server->byId;
     const BinderyObject* found = nullptr;
-    for (const auto& o : c.server->bindery) {
-        if (*objectId != kScanStart && o.id <= *objectId) continue;
+    for (auto it = *objectId == kScanStart ? byId.begin() : byId.upper_bound(*objectId); it != byId.end(); ++it) {
+        const BinderyObject& o = c.server->bindery[it->second];
         if (type16(searchType) != kAnyType && o.type != type16(searchType)) continue;
         if (!wildcardMatch(searchName, o.name) || !c.mayRead(o.security, &o)) continue;
-        if (found == nullptr || o.id < found->id) found = &o;
+        found = &o;
+        break;
     }
     if (found == nullptr) return ZP_ERR_NO_MORE_BINDERY_ENTRIES;
     *objectId = found->id;
@@ -304,12 +307,11 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObject,
 ZPSIM_WORLD(ZPRESULT, ZPGetObjectNamesBeginA, (ZPCONN conn, ZPOBJNAMESHANDLE* handle)) {
     Caller c = caller(conn);
     if (c.code != 0) return c.code;
-    std::vector<const BinderyObject*> visible;
-    for (const auto& o : c.server->bindery)
-        if (c.mayRead(o.security, &o)) visible.push_back(&o);
-    std::sort(visible.begin(), visible.end(), [](auto* a, auto* b) { return a->id < b->id; });
     NameEnumeration e;
-    for (auto* o : visible) e.names.push_back(o->name);
+    for (const auto& [id, at] : c.server->byId) {
+        const BinderyObject& o = c.server->bindery[at];
+        if (c.mayRead(o.security, &o)) e.names.push_back(o.name);
+    }
     *handle = enumerations().nextHandle++;
     enumerations().open[*handle] = std::move(e);
     return 0;

@@ -106,8 +106,12 @@ ZPSIM_WORLD(ZPRESULT, ZPScanNSEntryInfo,
     if (!v->carries(nameSpace)) return ZP_ERR_NAME_SPACE_NOT_LOADED;
     FsEntry* dir = v->entry(directory);
     if (dir == nullptr || !dir->directory) return ZP_ERR_NO_SUCH_PATH;
-    for (FsEntry* e : v->children(directory)) {
-        if (!first && e->number <= s.searchDirectoryNumber) continue;
+    // The scan goes on after the entry the sequence names, in number order.
+    const std::set<uint32_t>* numbers = v->childNumbers(directory);
+    if (numbers == nullptr) return ZP_ERR_NO_MORE_ENTRIES;
+    for (auto at = first ? numbers->begin() : numbers->upper_bound(s.searchDirectoryNumber); at != numbers->end(); ++at) {
+        FsEntry* e = v->entry(*at);
+        if (e == nullptr) continue;
         if (!searchable(*e, searchAttributes) || !matchesPattern(e->name(nameSpace), pattern)) continue;
         s.volumeNumber = static_cast<uint8_t>(v->number);
         s.directoryNumber = directory;
@@ -162,9 +166,9 @@ ZPSIM_WORLD(ZPRESULT, ZPDeleteNSEntry,
         d.deletedDateAndTime = 0x5B2C6000;
         Connection* c = network().byHandle(conn);
         d.deletorId = c && c->loggedInObject ? *c->loggedInObject : 0;
-        v.deleted.push_back(std::move(d));
+        v.keepDeleted(std::move(d));
     }
-    std::erase_if(v.entries, [number](const FsEntry& e) { return e.number == number; });
+    v.erase(number);
     return 0;
 }
 
@@ -183,14 +187,14 @@ ZPSIM_WORLD(ZPRESULT, ZPNSRename,
     FsEntry* other = r.volume->child(r.entry->parent, name, nameSpace);
     if (other != nullptr && other != r.entry) return ZP_ERR_ENTRY_EXISTS;
     FsEntry& e = *r.entry;
+    Volume& v = *r.volume;
     if (nameSpace == kDosNameSpace) {
-        e.dosName = name;
-        if (renameFlag == ZP_RENAME_CONVERT) e.longName = name;
+        v.rename(e, name, renameFlag == ZP_RENAME_CONVERT ? name : e.longName);
     } else {
-        e.longName = name;
+        v.rename(e, e.dosName, name);
         if (renameFlag == ZP_RENAME_CONVERT) {
-            e.dosName.clear();  // not a candidate while the new one is made
-            e.dosName = r.volume->dosNameFor(e.parent, name);
+            v.rename(e, "", name);  // not a candidate while the new one is made
+            v.rename(e, v.dosNameFor(e.parent, name), name);
         }
     }
     return 0;

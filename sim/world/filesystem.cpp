@@ -291,7 +291,7 @@ Volume emptyVolume(const std::string& name, uint32_t number, std::vector<uint8_t
     root.directory = true;
     root.attributes = ZP_ATTR_DIRECTORY;
     root.dosName = root.longName = v.name;
-    v.entries.push_back(root);
+    v.insert(root);
     return v;
 }
 
@@ -300,23 +300,96 @@ bool Volume::carries(uint8_t nameSpace) const {
 }
 
 FsEntry* Volume::entry(uint32_t wanted) {
-    for (auto& e : entries)
-        if (e.number == wanted) return &e;
-    return nullptr;
+    auto it = byNumber.find(wanted);
+    return it == byNumber.end() ? nullptr : &entries[it->second];
 }
+
+namespace {
+
+std::string nameKey(uint32_t directory, bool dos, const std::string& name) {
+    return std::to_string(directory) + (dos ? "/D/" : "/L/") + fold(name);
+}
+
+void unlist(std::unordered_map<std::string, std::vector<uint32_t>>& index, const std::string& key, uint32_t number) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    std::erase(it->second, number);
+    if (it->second.empty()) index.erase(it);
+}
+
+void list(std::unordered_map<std::string, std::vector<uint32_t>>& index, const std::string& key, uint32_t number) {
+    auto& numbers = index[key];
+    numbers.insert(std::lower_bound(numbers.begin(), numbers.end(), number), number);
+}
+
+}  // namespace
 
 std::vector<FsEntry*> Volume::children(uint32_t directory) {
     std::vector<FsEntry*> out;
-    for (auto& e : entries)
-        if (e.number != 0 && e.parent == directory) out.push_back(&e);
-    std::sort(out.begin(), out.end(), [](const FsEntry* a, const FsEntry* b) { return a->number < b->number; });
+    if (const std::set<uint32_t>* numbers = childNumbers(directory))
+        for (uint32_t n : *numbers)
+            if (FsEntry* e = entry(n)) out.push_back(e);
     return out;
 }
 
+const std::set<uint32_t>* Volume::childNumbers(uint32_t directory) const {
+    auto it = childrenOf.find(directory);
+    return it == childrenOf.end() ? nullptr : &it->second;
+}
+
 FsEntry* Volume::child(uint32_t directory, const std::string& name, uint8_t nameSpace) {
-    for (FsEntry* e : children(directory))
-        if (sameName(e->name(nameSpace), name)) return e;
-    return nullptr;
+    auto it = byName.find(nameKey(directory, nameSpace == kDosNameSpace, name));
+    if (it == byName.end() || it->second.empty()) return nullptr;
+    return entry(it->second.front());
+}
+
+FsEntry& Volume::insert(FsEntry e) {
+    byNumber[e.number] = entries.size();
+    if (e.number != 0) {
+        childrenOf[e.parent].insert(e.number);
+        list(byName, nameKey(e.parent, true, e.dosName), e.number);
+        list(byName, nameKey(e.parent, false, e.longName), e.number);
+    }
+    entries.push_back(std::move(e));
+    return entries.back();
+}
+
+void Volume::erase(uint32_t number) {
+    auto it = byNumber.find(number);
+    if (it == byNumber.end()) return;
+    size_t at = it->second;
+    const FsEntry& e = entries[at];
+    if (number != 0) {
+        if (auto c = childrenOf.find(e.parent); c != childrenOf.end()) {
+            c->second.erase(number);
+            if (c->second.empty()) childrenOf.erase(c);
+        }
+        unlist(byName, nameKey(e.parent, true, e.dosName), number);
+        unlist(byName, nameKey(e.parent, false, e.longName), number);
+    }
+    byNumber.erase(it);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [n, place] : byNumber)
+        if (place > at) --place;
+}
+
+void Volume::keepDeleted(DeletedFile file) {
+    if (deleted.size() >= kMaxDeletedFiles)
+        deleted.erase(deleted.begin(), deleted.begin() + static_cast<std::ptrdiff_t>(deleted.size() - kMaxDeletedFiles + 1));
+    deleted.push_back(std::move(file));
+}
+
+void Volume::rename(FsEntry& e, std::string dosName, std::string longName) {
+    if (e.number != 0) {
+        unlist(byName, nameKey(e.parent, true, e.dosName), e.number);
+        unlist(byName, nameKey(e.parent, false, e.longName), e.number);
+    }
+    e.dosName = std::move(dosName);
+    e.longName = std::move(longName);
+    if (e.number != 0) {
+        list(byName, nameKey(e.parent, true, e.dosName), e.number);
+        list(byName, nameKey(e.parent, false, e.longName), e.number);
+    }
 }
 
 std::string Volume::dosNameFor(uint32_t parent, const std::string& longName) {
@@ -352,8 +425,7 @@ FsEntry& Volume::add(uint32_t parent, const std::string& longName, bool isDirect
     e.creationDate = e.modifyDate = e.lastAccessDate = 0x5B2C;  // 2025-09-12
     e.creationTime = e.modifyTime = 0x6000;                    // 12:00:00
     e.creatorId = e.modifierId = 1;
-    entries.push_back(e);
-    return entries.back();
+    return insert(std::move(e));
 }
 
 std::string Volume::pathOf(uint32_t wanted, uint8_t nameSpace) {

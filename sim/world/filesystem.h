@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "svc_paths.h"
@@ -75,6 +76,9 @@ struct FsEntry {
     uint32_t numberIn(uint8_t nameSpace) const { return number + numberOffset(nameSpace); }
 };
 
+// The deleted files a volume keeps for salvage; past it the oldest is purged.
+inline constexpr size_t kMaxDeletedFiles = 1024;
+
 struct DeletedFile {
     uint32_t sequence = 0;    // the scan's iteration value that names it
     FsEntry entry;            // as it was, with its parent directory's number
@@ -87,8 +91,14 @@ struct Volume {
     std::vector<uint8_t> nameSpaces = {kDosNameSpace};
     bool mounted = true;
     uint32_t totalBlocks = 0, freeBlocks = 0, blockSize = 4096;
-    std::vector<FsEntry> entries;  // entries[0] is the root
-    std::vector<DeletedFile> deleted;
+    // entries[0] is the root. Entries come and go through insert and erase and change name
+    // through rename, which keep the indexes below.
+    std::vector<FsEntry> entries;
+    std::unordered_map<uint32_t, size_t> byNumber;                // number to place in entries
+    std::unordered_map<uint32_t, std::set<uint32_t>> childrenOf;  // directory to its entries' numbers
+    // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
+    std::unordered_map<std::string, std::vector<uint32_t>> byName;
+    std::vector<DeletedFile> deleted;  // oldest first, at most kMaxDeletedFiles
     uint32_t nextNumber = 1;
     uint32_t nextDeletedSequence = 1;
 
@@ -97,9 +107,17 @@ struct Volume {
     FsEntry& root() { return entries.front(); }
     // The children of a directory, in number order.
     std::vector<FsEntry*> children(uint32_t directory);
+    // Their numbers, in order; null for a directory without entries.
+    const std::set<uint32_t>* childNumbers(uint32_t directory) const;
     FsEntry* child(uint32_t directory, const std::string& name, uint8_t nameSpace);
     // Adds an entry under `parent`; a DOS name is made from the long name when none is given.
     FsEntry& add(uint32_t parent, const std::string& longName, bool directory, const std::string& dosName = "");
+    // Adds the entry as it is (its number one the volume does not hold yet).
+    FsEntry& insert(FsEntry entry);
+    void erase(uint32_t number);
+    void rename(FsEntry& entry, std::string dosName, std::string longName);
+    // Keeps a deleted file for salvage, purging the oldest when the volume keeps too many.
+    void keepDeleted(DeletedFile file);
     // A DOS name for the long name, unique in the directory.
     std::string dosNameFor(uint32_t parent, const std::string& longName);
     // "VOL:DIR\SUB" of the entry in the name space ("VOL:" for the root).

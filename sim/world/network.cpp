@@ -13,16 +13,55 @@ std::string upper(std::string text) {
 }
 
 BinderyObject* FileServer::object(const std::string& objectName, uint16_t objectType) {
-    std::string wanted = upper(objectName);
-    for (auto& o : bindery)
-        if (o.name == wanted && o.type == objectType) return &o;
+    auto named = byName.find(upper(objectName));
+    if (named == byName.end()) return nullptr;
+    for (uint32_t id : named->second)
+        if (BinderyObject* o = object(id); o != nullptr && o->type == objectType) return o;
     return nullptr;
 }
 
 BinderyObject* FileServer::object(uint32_t id) {
-    for (auto& o : bindery)
-        if (o.id == id) return &o;
-    return nullptr;
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : &bindery[it->second];
+}
+
+const BinderyObject* FileServer::named(const std::string& objectName, bool last) const {
+    auto found = byName.find(objectName);
+    if (found == byName.end() || found->second.empty()) return nullptr;
+    auto it = byId.find(last ? found->second.back() : found->second.front());
+    return it == byId.end() ? nullptr : &bindery[it->second];
+}
+
+BinderyObject& FileServer::addObject(BinderyObject o) {
+    byId[o.id] = bindery.size();
+    byName[o.name].push_back(o.id);
+    bindery.push_back(std::move(o));
+    return bindery.back();
+}
+
+void FileServer::removeObject(uint32_t id) {
+    auto it = byId.find(id);
+    if (it == byId.end()) return;
+    size_t at = it->second;
+    auto named = byName.find(bindery[at].name);
+    if (named != byName.end()) {
+        std::erase(named->second, id);
+        if (named->second.empty()) byName.erase(named);
+    }
+    byId.erase(it);
+    bindery.erase(bindery.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [objectId, place] : byId)
+        if (place > at) --place;
+}
+
+void FileServer::renameObject(BinderyObject& o, std::string name) {
+    auto named = byName.find(o.name);
+    if (named != byName.end()) {
+        std::erase(named->second, o.id);
+        if (named->second.empty()) byName.erase(named);
+    }
+    o.name = std::move(name);
+    byName[o.name].push_back(o.id);
 }
 
 BinderyProperty* BinderyObject::property(const std::string& propertyName) {
@@ -101,9 +140,9 @@ Network defaultNetwork() {
         s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(i), 0x02, 0x0C};  // 10.0.0.i port 524
         s.distance = static_cast<uint32_t>(i);
         s.tree = "ZEPHRA_TREE";
-        s.bindery.push_back({1, "SUPERVISOR", 1, 0, 0x33, std::nullopt});
-        s.bindery.push_back({2, "GUEST", 1, 0, 0x31, std::nullopt});
-        s.bindery.push_back({0x10000 + static_cast<uint32_t>(i), s.name, 4, 0, 0x40, std::nullopt});
+        s.addObject({1, "SUPERVISOR", 1, 0, 0x33, std::nullopt});
+        s.addObject({2, "GUEST", 1, 0, 0x31, std::nullopt});
+        s.addObject({0x10000 + static_cast<uint32_t>(i), s.name, 4, 0, 0x40, std::nullopt});
         n.servers.push_back(std::move(s));
     }
     return n;

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "secret.h"
@@ -49,12 +51,21 @@ struct FileServer {
     uint32_t maxPacketSize = 4096;
     uint32_t distance = 1;              // ticks to the server
     uint32_t nextConnectionNumber = 1;  // the server's number for the next connection
+    // In the order added. Objects come and go through addObject and removeObject and change
+    // name through renameObject, which keep the two indexes below.
     std::vector<BinderyObject> bindery;
+    std::map<uint32_t, size_t> byId;                                 // id to place, in id order
+    std::unordered_map<std::string, std::vector<uint32_t>> byName;  // name to ids, in the order added
     bool binderyOpen = true;
     uint32_t nextObjectId = 0x01000001;  // the ID of the next object created
 
     BinderyObject* object(const std::string& name, uint16_t type);
     BinderyObject* object(uint32_t id);
+    // The object of that name (upper case) added first or last, of any type, or null.
+    const BinderyObject* named(const std::string& name, bool last) const;
+    BinderyObject& addObject(BinderyObject object);
+    void removeObject(uint32_t id);
+    void renameObject(BinderyObject& object, std::string name);
 };
 
 // A connection to a file server, as the server sees it: its own connection number, login and

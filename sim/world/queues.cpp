@@ -82,7 +82,7 @@ void removeDirectory(ZPCONN conn, const JobQueue& q) {
     ServerFileSystem* fs = fileSystem().of(conn);
     Volume* v = fs && q.directoryEntry != 0 ? fs->volume(q.directoryVolume) : nullptr;
     if (v == nullptr || v->entry(q.directoryEntry) == nullptr || !v->children(q.directoryEntry).empty()) return;
-    std::erase_if(v->entries, [&](const FsEntry& e) { return e.number == q.directoryEntry; });
+    v->erase(q.directoryEntry);
 }
 
 bool isClientOrSupervisor(const JobTarget& t) { return t.supervisor() || t.job->record.clientId == t.objectId(); }
@@ -343,10 +343,10 @@ ZPSIM_WORLD(ZPRESULT, ZPCreateQueue,
     std::memcpy(segment.data(), text.data(), std::min(text.size(), segment.size() - 1));
     directory.segments.push_back(segment);
     o.properties.push_back(std::move(directory));
-    c.server->bindery.push_back(std::move(o));
+    uint32_t id = c.server->addObject(std::move(o)).id;
     JobQueue q;
     q.server = c.server->name;
-    q.id = c.server->bindery.back().id;
+    q.id = id;
     q.dirHandle = dirHandle;
     q.path = text;
     makeDirectory(conn, q);
@@ -361,7 +361,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDestroyQueue, (ZPCONN conn, uint32_t queueId)) {
     if (!t.supervisor()) return ZP_ERR_NO_QUEUE_RIGHTS;
     std::string server = t.server->name;
     removeDirectory(conn, *t.queue);
-    std::erase_if(t.server->bindery, [queueId](const BinderyObject& o) { return o.id == queueId; });
+    t.server->removeObject(queueId);
     std::erase_if(queues(), [&](const JobQueue& q) { return q.server == server && q.id == queueId; });
     return 0;
 }

@@ -112,7 +112,7 @@ ZPSIM_WORLD(ZPRESULT, ZPRecoverDeletedFile,
     if (ns != kDosNameSpace && (newName != nullptr && newName[0] != 0)) restored.dosName = v.dosNameFor(dirBase, restored.longName);
     else if (v.child(dirBase, restored.dosName, kDosNameSpace) != nullptr) restored.dosName = v.dosNameFor(dirBase, restored.longName);
     v.deleted.erase(f.file);
-    v.entries.push_back(restored);
+    v.insert(std::move(restored));
     return 0;
 }
 

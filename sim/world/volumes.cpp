@@ -168,10 +168,19 @@ ZPRESULT mountedVolumeList(ServerFileSystem& fs, const uint8_t* request, uint32_
 }
 
 // Blocks used by the files under a directory, its subdirectories included.
+// Walked with a list of the directories still to see, not by recursion: a world file may nest
+// directories as deep as a volume holds entries.
 uint32_t blocksUnder(Volume& v, uint32_t directory) {
     uint32_t blocks = 0;
-    for (FsEntry* e : v.children(directory))
-        blocks += e->directory ? blocksUnder(v, e->number) : (e->spaceAlloc + v.blockSize - 1) / v.blockSize;
+    std::vector<uint32_t> pending{directory};
+    while (!pending.empty()) {
+        uint32_t at = pending.back();
+        pending.pop_back();
+        for (FsEntry* e : v.children(at)) {
+            if (e->directory) pending.push_back(e->number);
+            else blocks += (e->spaceAlloc + v.blockSize - 1) / v.blockSize;
+        }
+    }
     return blocks;
 }
 

@@ -36,26 +36,27 @@ namespace {
 
 // How many of each a world file may list where they sit.
 constexpr size_t kMaxServers = 64;
-constexpr size_t kMaxObjects = 4096;       // of a server
+constexpr size_t kMaxObjects = 131072;     // of a server
 constexpr size_t kMaxProperties = 64;      // of an object
 constexpr size_t kMaxMembers = 8160;       // of a set: 255 segments of 32 IDs
 constexpr size_t kMaxVolumes = 256;        // of a server
-constexpr size_t kMaxEntries = 4096;       // of a volume, the directories a path makes included
-constexpr size_t kMaxDeleted = 1024;       // of a volume
+constexpr size_t kMaxEntries = 131072;     // of a volume, the directories a path makes included
+constexpr size_t kMaxDeleted = kMaxDeletedFiles;  // of a volume: what it keeps for salvage
 constexpr size_t kMaxTrustees = 64;        // of an entry
 constexpr size_t kMaxQueues = 64;          // of a server
-constexpr size_t kMaxArborObjects = 4096;  // of the directory
+constexpr size_t kMaxArborObjects = 131072;  // of the directory
 constexpr size_t kMaxAttributes = 256;     // of a directory object
 constexpr size_t kMaxValues = 256;         // of an attribute
 // How many the whole world may hold, the copies a server `like` another makes included.
-constexpr size_t kWorldObjects = 16384;
-constexpr size_t kWorldEntries = 65536;    // volume entries and deleted files
+constexpr size_t kWorldObjects = 262144;
+constexpr size_t kWorldEntries = 131072;   // volume entries and deleted files
 constexpr size_t kWorldSegments = 65536;   // 128-byte property segments, a set's included
 
 // The parsed world: what the families' structures are set to on every reset().
 struct Seed {
     std::string file;
     std::vector<FileServer> servers;
+    std::set<std::string> serverNames;  // of `servers`
     Requester requester;
     std::map<std::string, ServerFileSystem> fileSystems;
     std::vector<JobQueue> queues;
@@ -207,7 +208,7 @@ public:
         if (table_.size() > max) failHere("more than " + std::to_string(max) + " " + what);
         std::vector<std::string> out;
         for (const auto& [key, node] : table_) out.emplace_back(key.str());
-        for (const auto& key : out) used_.insert(key);
+        allUsed_ = true;
         return out;
     }
     // A key's value, or each element when it holds an array of at most `max`.
@@ -224,8 +225,9 @@ public:
 
     // Fails on the first key not read.
     void finish() const {
+        if (allUsed_) return;
         for (const auto& [key, node] : table_)
-            if (!used_.contains(std::string(key.str())))
+            if (std::find(used_.begin(), used_.end(), key.str()) == used_.end())
                 world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
     }
 
@@ -234,8 +236,9 @@ private:
         fail(key, "more than " + std::to_string(max) + " " + what);
     }
     const toml::node* take(std::string_view key) {
-        used_.insert(std::string(key));
-        return table_.get(key);
+        const toml::node* n = table_.get(key);
+        if (n != nullptr) markUsed(key);
+        return n;
     }
     static std::string typeName(const toml::node& n) {
         switch (n.type()) {
@@ -252,7 +255,12 @@ private:
     const std::string& file_;
     const toml::table& table_;
     std::string path_;
-    std::set<std::string> used_;
+    // The keys read that the table holds: a handful, so a list.
+    void markUsed(std::string_view key) {
+        if (std::find(used_.begin(), used_.end(), key) == used_.end()) used_.emplace_back(key);
+    }
+    std::vector<std::string> used_;
+    bool allUsed_ = false;  // keys() read them all
 };
 
 // A run of decimal digits at the start of `text`, taken off it: false for no digit or a value
@@ -403,8 +411,7 @@ std::vector<std::string> components(const std::string& path) {
 // The object of that name on the server (any type), for the keys that name one.
 uint32_t objectNamed(Table& t, std::string_view key, const FileServer& s) {
     std::string who = upper(t.requiredText(key));
-    for (const auto& o : s.bindery)
-        if (o.name == who) return o.id;
+    if (const BinderyObject* o = s.named(who, false)) return o->id;
     t.fail(key, "no object " + who + " on " + s.name);
 }
 
@@ -499,8 +506,12 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
     root.directory = true;
     root.attributes = ZP_ATTR_DIRECTORY;
     root.dosName = root.longName = v.name;
-    v.entries.push_back(root);
-    for (Table& entry : t.tables("entry", kMaxEntries, "entries")) readEntry(entry, v, s, seed);
+    v.insert(root);
+    std::vector<Table> entries = t.tables("entry", kMaxEntries, "entries");
+    v.entries.reserve(entries.size() + 1);
+    v.byNumber.reserve(entries.size() + 1);
+    v.byName.reserve(2 * entries.size());
+    for (Table& entry : entries) readEntry(entry, v, s, seed);
     for (Table& d : t.tables("deleted", kMaxDeleted, "deleted files")) readDeleted(d, v, s, seed);
     t.finish();
     return v;
@@ -548,7 +559,7 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
         q.jobs.push_back(state);
         job.finish();
     }
-    s.bindery.push_back(std::move(o));
+    s.addObject(std::move(o));
     seed.queues.push_back(std::move(q));
     t.finish();
 }
@@ -563,7 +574,7 @@ void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, S
         if (queue || (o.type == 4 && o.name == model)) continue;
         spend(t, "like", seed.objects, 1, kWorldObjects, "bindery objects");
         spend(t, "like", seed.segments, segmentsOf(o), kWorldSegments, "property segments");
-        s.bindery.push_back(o);
+        s.addObject(o);
     }
     s.nextObjectId = from->nextObjectId;
     const ServerFileSystem& files = seed.fileSystems.at(model);
@@ -576,8 +587,7 @@ void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, S
 void readServer(Table& t, size_t index, Seed& seed) {
     FileServer s;
     s.name = nameOf(t, "name", kMaxBinderyName);
-    for (const auto& other : seed.servers)
-        if (other.name == s.name) t.fail("name", "a second server " + s.name);
+    if (seed.serverNames.count(s.name) != 0) t.fail("name", "a second server " + s.name);
     s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(index + 1), 0x02, 0x0C};
     if (auto address = t.text("address")) s.address = parseAddress(t, "address", *address);
     if (auto version = t.text("version")) parseVersion(t, "version", *version, s);
@@ -591,14 +601,16 @@ void readServer(Table& t, size_t index, Seed& seed) {
     // The objects first (members and trustees name them), then the server's own object.
     std::vector<Table> objects = t.tables("object", kMaxObjects, "objects");
     std::vector<std::pair<size_t, std::vector<Table>>> properties;
+    s.bindery.reserve(s.bindery.size() + objects.size() + 1);
+    s.byName.reserve(s.bindery.size() + objects.size() + 1);
     for (Table& o : objects) {
-        s.bindery.push_back(readObject(o, s, seed));
+        s.addObject(readObject(o, s, seed));
         properties.emplace_back(s.bindery.size() - 1, o.tables("property", kMaxProperties, "properties"));
     }
     if (s.object(s.name, 4) == nullptr) {
         spend(t, "name", seed.objects, 1, kWorldObjects, "bindery objects");
         uint32_t id = 0x10000 + static_cast<uint32_t>(index + 1);
-        s.bindery.push_back({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
+        s.addObject({s.object(id) == nullptr ? id : freeId(s), s.name, 4, 0, 0x40, std::nullopt});
     }
     for (auto& [at, list] : properties) {
         for (Table& p : list) {
@@ -608,9 +620,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
                 if (!property.isSet()) p.fail("members", "only a set (set = true) has members");
                 for (const auto& name : *members) {
                     std::string wanted = upper(name);
-                    const BinderyObject* m = nullptr;
-                    for (const auto& candidate : s.bindery)
-                        if (candidate.name == wanted) m = &candidate;
+                    const BinderyObject* m = s.named(wanted, true);
                     if (m == nullptr) p.fail("members", "no object " + wanted + " on " + s.name);
                     property.members.push_back(m->id);
                 }
@@ -632,6 +642,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
     for (Table& q : t.tables("queue", kMaxQueues, "queues")) readQueue(q, s, seed);
     t.finish();
     seed.fileSystems[s.name] = std::move(fs);
+    seed.serverNames.insert(s.name);
     seed.servers.push_back(std::move(s));
 }
 
@@ -695,7 +706,10 @@ void readAttributes(Table& t, ArborObject& object) {
 void readDirectory(Table& t, Seed& seed) {
     Arbor& a = seed.directory;
     a.treeName = widen(t.text("tree").value_or(""));
-    for (Table& o : t.tables("object", kMaxArborObjects, "objects")) {
+    std::vector<Table> objects = t.tables("object", kMaxArborObjects, "objects");
+    a.objects.reserve(a.objects.size() + objects.size());
+    a.byName.reserve(a.objects.size() + objects.size());
+    for (Table& o : objects) {
         ArborObject object;
         object.name = widen(o.requiredText("name"));
         if (a.find(object.name) != nullptr) o.fail("name", "a second object " + narrow(object.name));
@@ -705,9 +719,7 @@ void readDirectory(Table& t, Seed& seed) {
         object.hasKeyPair = o.boolean("key_pair").value_or(false);
         if (auto server = o.text("server")) {
             object.hostServer = upper(*server);
-            bool known = false;
-            for (const auto& s : seed.servers) known = known || s.name == object.hostServer;
-            if (!known) o.fail("server", "no server " + object.hostServer + " in this world");
+            if (seed.serverNames.count(object.hostServer) == 0) o.fail("server", "no server " + object.hostServer + " in this world");
         }
         object.agentBuild = o.integer<uint32_t>("agent_build").value_or(0);
         object.agentVersion = o.integer<uint32_t>("agent_version").value_or(0);
@@ -768,6 +780,7 @@ void plant() {
     Arbor& a = arbor();
     a.treeName = seed->directory.treeName;
     a.objects = seed->directory.objects;
+    a.reindex();
     a.nextId = seed->directory.nextId;
     a.clock = seed->directory.clock;
 }
@@ -820,7 +833,8 @@ void loadWorld(const std::string& path) {
     if (::fstat(fd, &about) != 0) unreadable(std::strerror(errno));
     if (!S_ISREG(about.st_mode)) unreadable("not a regular file");
     if (about.st_size > static_cast<off_t>(world::kMaxWorldFileBytes)) world::tooLarge(path, static_cast<uint64_t>(about.st_size));
-    std::string text(world::kMaxWorldFileBytes + 1, '\0');
+    // The size the file had, and one byte to see it grew; more only while it goes on growing.
+    std::string text(std::min<size_t>(static_cast<size_t>(about.st_size), world::kMaxWorldFileBytes) + 1, '\0');
     size_t got = 0;
     while (got < text.size()) {
         ssize_t n = ::read(fd, text.data() + got, text.size() - got);
@@ -828,6 +842,8 @@ void loadWorld(const std::string& path) {
         if (n < 0) unreadable(std::strerror(errno));
         if (n == 0) break;
         got += static_cast<size_t>(n);
+        if (got == text.size() && text.size() <= world::kMaxWorldFileBytes)
+            text.resize(std::min(text.size() * 2, world::kMaxWorldFileBytes + 1));
     }
     text.resize(got);
     loadWorldText(text, path);

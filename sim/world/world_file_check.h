@@ -10,7 +10,7 @@
 namespace zpsim::world {
 
 // The most a world file may hold, in bytes.
-inline constexpr size_t kMaxWorldFileBytes = size_t{1} << 20;
+inline constexpr size_t kMaxWorldFileBytes = size_t{8} << 20;
 
 // The deepest a value may sit: the segments of its table header and of its dotted key, and one
 // level for each array or inline table around it.

@@ -130,4 +130,36 @@ TEST_F(Salvage, AFailedNameConversionCallsNothing) {
     EXPECT_EQ(hooks.counts().stringCharsTaken, 2);
 }
 
+// A volume keeps its newest 1,024 deleted files: one more purges the oldest, and the scan
+// starts with the oldest kept.
+TEST_F(Salvage, AVolumeKeepsTheNewestDeletedFilesUpToItsBound) {
+    const uint32_t docs = sys().child(0, "PROJECT~1", kDos)->number;
+    ASSERT_EQ(sys().deleted.size(), 1u) << "old draft.txt";
+    const size_t bound = zpsim::world::kMaxDeletedFiles;
+    ASSERT_EQ(bound, 1024u);
+    auto deleteNew = [&](size_t i) {
+        std::string name = "G" + std::to_string(i) + ".TXT";
+        sys().add(docs, name, false, name);
+        return jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str(("SYS:PROJECT~1\\" + name).c_str()), kDos,
+                              fstest::kSearchAll);
+    };
+    auto oldestScanned = [&] {
+        jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});
+        jobject record = jt::make(fstest::kDeletedFileClass);
+        EXPECT_EQ(scan(docsHandle(), it, vol, base, record), 0);
+        return jt::utf8(static_cast<jstring>(jt::objectField(record, "name", "Ljava/lang/String;")));
+    };
+    for (size_t i = 0; i + 1 < bound; ++i) ASSERT_EQ(deleteNew(i), 0) << i;
+    EXPECT_EQ(sys().deleted.size(), bound) << "at the bound nothing is purged";
+    EXPECT_EQ(oldestScanned(), "old draft.txt");
+
+    ASSERT_EQ(deleteNew(bound - 1), 0);
+    EXPECT_EQ(sys().deleted.size(), bound) << "one past the bound purges the oldest";
+    EXPECT_EQ(oldestScanned(), "G0.TXT");
+    EXPECT_EQ(sys().deleted.back().entry.dosName, "G1023.TXT");
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, 0, 1, 0, static_cast<jint>(docs),
+                             jt::str("old draft.txt")),
+              ZP_ERR_NO_SUCH_DELETED_FILE);
+}
+
 }  // namespace

@@ -15,6 +15,9 @@
 
 #include "conn_connections.h"
 #include "dispatch.h"
+#include "svc_connection.h"
+#include "svc_paths.h"
+#include "svc_volumes.h"
 #include "world/arbor.h"
 #include "world/filesystem.h"
 #include "world/network.h"
@@ -334,11 +337,11 @@ std::string worldOfSize(size_t size) {
     return text + "\n";
 }
 
-TEST_F(WorldFileLimits, AWorldFileHoldsAtMostOneMebibyte) {
-    std::string largest = worldOfSize(1 << 20);
-    ASSERT_EQ(largest.size(), 1048576u);
+TEST_F(WorldFileLimits, AWorldFileHoldsAtMostEightMebibytes) {
+    std::string largest = worldOfSize(8 << 20);
+    ASSERT_EQ(largest.size(), 8388608u);
     EXPECT_EQ(refusal(largest), "");
-    EXPECT_EQ(refusal(worldOfSize((1 << 20) + 1)), "bad.toml: too large: 1048577 bytes, at most 1048576");
+    EXPECT_EQ(refusal(worldOfSize((8 << 20) + 1)), "bad.toml: too large: 8388609 bytes, at most 8388608");
 
     std::string path = ::testing::TempDir() + "world_limits_" + std::to_string(::getpid()) + ".toml";
     std::ofstream(path, std::ios::binary) << largest;
@@ -347,9 +350,9 @@ TEST_F(WorldFileLimits, AWorldFileHoldsAtMostOneMebibyte) {
     std::ofstream(path, std::ios::binary) << largest << "\n";
     try {
         zpsim::loadWorld(path);
-        ADD_FAILURE() << "loaded a file of 1 MiB and a byte";
+        ADD_FAILURE() << "loaded a file of 8 MiB and a byte";
     } catch (const zpsim::WorldFileError& e) {
-        EXPECT_EQ(std::string(e.what()), path + ": too large: 1048577 bytes, at most 1048576");
+        EXPECT_EQ(std::string(e.what()), path + ": too large: 8388609 bytes, at most 8388608");
     }
     EXPECT_EQ(zpsim::loadedWorld(), path) << "the world stays as it was";
     std::remove(path.c_str());
@@ -396,8 +399,9 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
     const List lists[] = {
         {"servers", 64, [&](size_t n) { return numbered("[[server]]\nname = \"", "S", "", n); }, "",
          "bad.toml:129: server[64]: more than 64 servers"},
-        {"objects", 4096, [&](size_t n) { return kServer + numbered("[[server.object]]\nname = \"", "O", "type = 1\n", n); },
-         "", "bad.toml:12291: server[0].object[4096]: more than 4096 objects"},
+        {"objects", 131072,
+         [&](size_t n) { return kServer + numbered("[[server.object]]\nname = \"", "O", "type = 1\n", n); }, "",
+         "bad.toml:393219: server[0].object[131072]: more than 131072 objects"},
         {"properties", 64,
          [&](size_t n) { return kServer + user + numbered("[[server.object.property]]\nname = \"", "P", "", n); }, "",
          "bad.toml:134: server[0].object[0].property[64]: more than 64 properties"},
@@ -411,12 +415,12 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
          "", "bad.toml:12: server[0].object[1].property[0].members: more than 8160 members"},
         {"volumes", 256, [&](size_t n) { return kServer + numbered("[[server.volume]]\nname = \"", "V", "", n); }, "",
          "bad.toml:515: server[0].volume[256]: more than 256 volumes"},
-        {"entries", 4096,
+        {"entries", 131072,
          [&](size_t n) { return kServer + volume + numbered("[[server.volume.entry]]\npath = \"", "F", "", n); }, "",
-         "bad.toml:8197: server[0].volume[0].entry[4096]: more than 4096 entries"},
-        {"entries a path makes", 4096,
+         "bad.toml:262149: server[0].volume[0].entry[131072]: more than 131072 entries"},
+        {"entries a path makes", 131072,
          [&](size_t n) { return kServer + volume + "[[server.volume.entry]]\npath = \"" + repeat("d/", n - 1) + "f\"\n"; }, "",
-         "bad.toml:6: server[0].volume[0].entry[0].path: more than 4096 entries on V"},
+         "bad.toml:6: server[0].volume[0].entry[0].path: more than 131072 entries on V"},
         {"deleted files", 1024,
          [&](size_t n) {
              return kServer + volume + numbered("[[server.volume.deleted]]\nname = \"", "D", "deleted_by = \"A\"\n", n);
@@ -438,11 +442,11 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
                     repeat("[[server.queue.job]]\nclient = \"U\"\n", n);
          },
          "", "bad.toml:509: server[0].queue[0].job[250]: more than 250 jobs"},
-        {"directory objects", 4096,
+        {"directory objects", 131072,
          [&](size_t n) {
              return kServer + "[directory]\n" + numbered("[[directory.object]]\nname = \"", "CN=O", "class = \"User\"\n", n);
          },
-         "", "bad.toml:12292: directory.object[4096]: more than 4096 objects"},
+         "", "bad.toml:393220: directory.object[131072]: more than 131072 objects"},
         {"attributes", 256,
          [&](size_t n) {
              std::string attributes = "attributes = { ";
@@ -471,31 +475,31 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
 
 // What the world holds, the copies of servers `like` another included.
 TEST_F(WorldFileLimits, TheWholeWorldIsBoundedWithTheCopiesOfLikeServers) {
-    // A with 4,095 objects and its own: 4,096 on each of four servers is 16,384.
+    // A with 65,535 objects and its own: 65,536 on each of four servers is 262,144.
     auto objects = [](size_t extra) {
         std::string text = kServer;
-        for (size_t i = 0; i < 4095; ++i) text += "[[server.object]]\nname = \"O" + std::to_string(i) + "\"\ntype = 1\n";
+        for (size_t i = 0; i < 65535; ++i) text += "[[server.object]]\nname = \"O" + std::to_string(i) + "\"\ntype = 1\n";
         for (const char* name : {"B", "C", "D"}) text += "[[server]]\nname = \"" + std::string(name) + "\"\nlike = \"A\"\n";
         for (size_t i = 0; i < extra; ++i) text += "[[server.object]]\nname = \"X\"\ntype = 1\n";
         return text;
     };
     EXPECT_EQ(refusal(objects(0)), "");
-    EXPECT_EQ(refusal(objects(1)), "bad.toml:12295: server[3].name: the world holds more than 16384 bindery objects")
+    EXPECT_EQ(refusal(objects(1)), "bad.toml:196615: server[3].name: the world holds more than 262144 bindery objects")
         << "D's own object is the one too many";
 
-    // Four volumes of 4,096 entries on A, copied to B, C and D: 65,536.
+    // Four volumes of 8,192 entries on A, copied to B, C and D: 131,072.
     auto entries = [](size_t extra) {
         std::string text = kServer;
         for (int v = 0; v < 4; ++v)
             text += "[[server.volume]]\nname = \"V" + std::to_string(v) + "\"\n[[server.volume.entry]]\npath = \"" +
-                    repeat("d/", 4095) + "f\"\n";
+                    repeat("d/", 8191) + "f\"\n";
         for (const char* name : {"B", "C", "D"}) text += "[[server]]\nname = \"" + std::string(name) + "\"\nlike = \"A\"\n";
         for (size_t i = 0; i < extra; ++i) text += "[[server.volume]]\nname = \"W\"\n[[server.volume.deleted]]\nname = \"F\"\ndeleted_by = \"D\"\n";
         return text;
     };
     EXPECT_EQ(refusal(entries(0)), "");
     EXPECT_EQ(refusal(entries(1)),
-              "bad.toml:30: server[3].volume[0].deleted[0]: the world holds more than 65536 volume entries and deleted files");
+              "bad.toml:30: server[3].volume[0].deleted[0]: the world holds more than 131072 volume entries and deleted files");
 
     // 1,024 segments of property values on A (four of 255 and one of 4), copied to 63 more servers:
     // 65,536. One segment more on A, and the 63rd copy is one too many.
@@ -511,6 +515,26 @@ TEST_F(WorldFileLimits, TheWholeWorldIsBoundedWithTheCopiesOfLikeServers) {
     zpsim::useDefaultWorld();
     EXPECT_EQ(refusal(segments(5)), "bad.toml:209: server[63].like: the world holds more than 65536 property segments");
     EXPECT_TRUE(defaultWorldStands());
+}
+
+// A path may nest directories as deep as a volume holds entries; what walks below a directory
+// goes down that far without running out of stack.
+TEST_F(WorldFileLimits, TheDeepestPathIsWalkedWithoutRecursion) {
+    const std::string text = kServer + "[[server.object]]\nname = \"SUPERVISOR\"\ntype = 1\nid = 1\nsecurity = 0x33\n" +
+                             "[[server.volume]]\nname = \"V\"\n[[server.volume.entry]]\npath = \"" +
+                             repeat("d/", 131071) + "f\"\nsize = 4097\n";
+    ASSERT_EQ(refusal(text), "");
+    ZPCONN conn = 0;
+    ASSERT_EQ(ZPCOpenConnByName(0, "A", 0, 0, 0, &conn), 0);
+    ASSERT_EQ(ZPLoginToFileServer(conn, "SUPERVISOR", 1, ""), 0);
+    ZPDIRHANDLE root = 0;
+    ASSERT_EQ(ZPAllocTempNSDirHandle(conn, 0, "V:", 0, &root, 0), 0);
+    ASSERT_EQ(ZPSetDirSpaceLimit(conn, root, 100), 0);
+    ZPDirSpaceLimitList list{};
+    ASSERT_EQ(ZPGetDirSpaceLimitList(conn, root, &list), 0);
+    ASSERT_EQ(list.count, 1);
+    const uint32_t current = list.entries[0].current;  // a packed member, read by value
+    EXPECT_EQ(current, 2u) << "the file's 4,097 bytes in blocks of 4,096, 131,071 levels down";
 }
 
 }  // namespace

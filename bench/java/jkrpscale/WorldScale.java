@@ -1,0 +1,248 @@
+package jkrpscale;
+
+import com.tarvex.java.lang.IntegerBuffer;
+import com.tarvex.service.file.zp.NSEntryInfo;
+import com.tarvex.service.jkrp.cal.CalJNI;
+import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.service.session.net.NetEntryInfo;
+import com.tarvex.service.session.net.NetEntryInfoEnumerator;
+import com.tarvex.service.session.net.NetJNI;
+import com.tarvex.zephra.sim.World;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Comparator;
+import java.util.List;
+import java.util.function.IntSupplier;
+import java.util.stream.Stream;
+
+/**
+ * What each road through the embedded world costs per item at 1,000, 10,000 and 100,000 items,
+ * in one JVM: the world files are generated here, loaded with {@link World#load}, and walked
+ * through the natives. A road is flat when its cost per item at 100,000 is at most 1.5 times
+ * the cost at 1,000. Any road that returns a wrong count fails the run.
+ *
+ * <pre>java -cp jkrp.jar:jkrp-world.jar:jkrp-scale-bench.jar -Djava.library.path=LIB jkrpscale.WorldScale [--strict]</pre>
+ *
+ * <p>With --strict a road over its target fails the run too.
+ */
+public final class WorldScale {
+    private WorldScale() {
+    }
+
+    private static final int[] SIZES = {1_000, 10_000, 100_000};
+    private static final double TARGET = 1.5;
+    private static final long MEASURE_NANOS = 400_000_000L;
+    private static final int MAX_REPEATS = 25;
+    private static final int USER = 1;
+    private static final int REPLY_SIZE = 65536;
+    private static final int SEARCH_ALL = 0xFB;
+    private static final int INFO_ALL = 0x0FFF;
+    private static final int DOS = 0;
+
+    private static final String[] ROADS = {
+        "directory world-file load", "JDSListObjectEntries of one container", "ZPDSSearch of the subtree",
+        "bindery world-file load", "ZPScanObject walk", "file-system world-file load (one folder)",
+        "ZPScanNSEntryInfo walk",
+    };
+
+    private static int failures;
+
+    /** The lowest nanoseconds per item of the road over a few runs; each run must give `expected`. */
+    private static double perItem(String road, int items, int expected, IntSupplier run) {
+        double best = Double.MAX_VALUE;
+        long spent = 0;
+        for (int i = 0; i < MAX_REPEATS && (i < 3 || spent < MEASURE_NANOS); i++) {
+            long start = System.nanoTime();
+            int got = run.getAsInt();
+            long took = System.nanoTime() - start;
+            spent += took;
+            if (got != expected) {
+                System.out.printf("WRONG COUNT: %s at %,d items gave %,d, not %,d%n", road, items, got, expected);
+                failures++;
+                return Double.NaN;
+            }
+            best = Math.min(best, (double) took / items);
+        }
+        return best;
+    }
+
+    private static void check(int rc, String what) {
+        if (rc != 0) {
+            throw new IllegalStateException(what + " returned " + rc);
+        }
+    }
+
+    // World files ------------------------------------------------------------------------------------
+
+    private static final String SERVER = "[[server]]\nname = \"S1\"\n\n  [[server.object]]\n  name = \"SUPERVISOR\"\n"
+            + "  type = \"user\"\n  id = 1\n  security = 0x33\n";
+
+    /** O=Org holding `n` users. */
+    private static String directoryWorld(int n) {
+        StringBuilder b = new StringBuilder(SERVER);
+        b.append("\n[directory]\ntree = \"SCALE_TREE\"\n[[directory.object]]\nname = \"O=Org\"\nclass = \"Organization\"\n");
+        for (int i = 0; i < n; i++) {
+            b.append("[[directory.object]]\nname = \"CN=U").append(i).append(".O=Org\"\nclass = \"User\"\n");
+        }
+        return b.toString();
+    }
+
+    /** S1 with `n` users besides SUPERVISOR. */
+    private static String binderyWorld(int n) {
+        StringBuilder b = new StringBuilder(SERVER);
+        for (int i = 0; i < n; i++) {
+            b.append("[[server.object]]\nname = \"U").append(i).append("\"\ntype = 1\n");
+        }
+        return b.toString();
+    }
+
+    /** VOL1:BIG holding `n` files. */
+    private static String fileSystemWorld(int n) {
+        StringBuilder b = new StringBuilder(SERVER);
+        b.append("[[server.volume]]\nname = \"VOL1\"\nlong_names = true\n");
+        for (int i = 0; i < n; i++) {
+            b.append("[[server.volume.entry]]\npath = \"BIG/F").append(i).append("\"\n");
+        }
+        return b.toString();
+    }
+
+    private static Path write(Path dir, String name, String text) throws IOException {
+        Path file = dir.resolve(name);
+        Files.writeString(file, text, StandardCharsets.UTF_8);
+        return file;
+    }
+
+    // Roads ------------------------------------------------------------------------------------------
+
+    private static int load(Path file) {
+        World.load(file.toString());
+        return 1;
+    }
+
+    private static int context() {
+        int[] context = {0};
+        check(ClxJNI.ZPDSCreateContextHandle(new int[] {0}, context), "ZPDSCreateContextHandle");
+        return context[0];
+    }
+
+    private static int supervisor() {
+        IntegerBuffer handle = new IntegerBuffer();
+        check(ClxJNI.ZPCOpenConnByName(0, "S1", 0, 0, handle), "ZPCOpenConnByName");
+        int conn = handle.intValue();
+        check(ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", USER, ""), "ZPLoginToFileServer");
+        return conn;
+    }
+
+    private static int list(int context) {
+        Object[] result = new Object[1];
+        check(NetJNI.JDSListObjectEntries(0, context, NetEntryInfoEnumerator.cache(), "O=Org", REPLY_SIZE, result),
+                "JDSListObjectEntries");
+        return ((NetEntryInfo[]) result[0]).length;
+    }
+
+    private static int search(int context, int reply) {
+        IntegerBuffer iteration = new IntegerBuffer(-1);
+        IntegerBuffer searched = new IntegerBuffer();
+        IntegerBuffer count = new IntegerBuffer();
+        int found = 0;
+        do {
+            check(NetJNI.ZPDSSearch(0, context, "O=Org", 2, 0, 0, 0, 1, 0, iteration, 0, searched, reply), "ZPDSSearch");
+            check(NetJNI.ZPDSGetObjectCount(0, context, reply, count), "ZPDSGetObjectCount");
+            found += count.intValue();
+        } while (iteration.intValue() != -1);
+        return found;
+    }
+
+    private static int scanObjects(int conn) {
+        IntegerBuffer id = new IntegerBuffer(-1);
+        StringBuffer name = new StringBuffer();
+        int found = 0;
+        while (CalJNI.ZPScanObject(conn, "*", USER, id, name, null, null, null, null) == 0) {
+            name.setLength(0);
+            found++;
+        }
+        return found;
+    }
+
+    private static int scanEntries(int conn) {
+        int[] volume = {0};
+        int[] directory = {0};
+        int[] sequence = {-1};
+        NSEntryInfo entry = new NSEntryInfo();
+        int found = 0;
+        while (CalJNI.ZPScanNSEntryInfo(conn, 0, DOS, SEARCH_ALL, volume, directory, sequence, "VOL1:BIG\\*", INFO_ALL,
+                entry) == 0) {
+            found++;
+        }
+        return found;
+    }
+
+    /** Each road's nanoseconds per item at `n` items, in the order of ROADS. */
+    private static double[] measure(Path dir, int n) throws IOException {
+        double[] out = new double[ROADS.length];
+        Path directory = write(dir, "directory-" + n + ".toml", directoryWorld(n));
+        out[0] = perItem(ROADS[0], n, 1, () -> load(directory));
+        int context = context();
+        out[1] = perItem(ROADS[1], n, n, () -> list(context));
+        IntegerBuffer buffer = new IntegerBuffer();
+        check(NetJNI.ZPDSAllocBuf(REPLY_SIZE, buffer), "ZPDSAllocBuf");
+        out[2] = perItem(ROADS[2], n, n + 1, () -> search(context, buffer.intValue()));
+        check(NetJNI.ZPDSFreeBuf(buffer.intValue()), "ZPDSFreeBuf");
+        check(ClxJNI.ZPDSFreeContext(0, context), "ZPDSFreeContext");
+
+        Path bindery = write(dir, "bindery-" + n + ".toml", binderyWorld(n));
+        out[3] = perItem(ROADS[3], n, 1, () -> load(bindery));
+        int conn = supervisor();
+        out[4] = perItem(ROADS[4], n, n + 1, () -> scanObjects(conn));
+        check(ClxJNI.ZPCCloseConn(conn), "ZPCCloseConn");
+
+        Path files = write(dir, "files-" + n + ".toml", fileSystemWorld(n));
+        out[5] = perItem(ROADS[5], n, 1, () -> load(files));
+        int fsConn = supervisor();
+        out[6] = perItem(ROADS[6], n, n, () -> scanEntries(fsConn));
+        check(ClxJNI.ZPCCloseConn(fsConn), "ZPCCloseConn");
+        World.loadDefault();
+        return out;
+    }
+
+    public static void main(String[] args) throws Exception {
+        boolean strict = args.length > 0 && args[0].equals("--strict");
+        Path dir = Files.createTempDirectory("jkrp-world-scale");
+        try {
+            measure(dir, SIZES[0]);  // warm-up: the JIT and the allocator see every road once
+            double[][] perSize = new double[SIZES.length][];
+            for (int s = 0; s < SIZES.length; s++) {
+                perSize[s] = measure(dir, SIZES[s]);
+            }
+            System.out.println("World scale: nanoseconds per item, and the ratio of 100k to 1k per item (target "
+                    + TARGET + ")");
+            System.out.printf("%-42s %10s %10s %10s %8s%n", "road", "1k", "10k", "100k", "ratio");
+            int over = 0;
+            for (int r = 0; r < ROADS.length; r++) {
+                double ratio = perSize[2][r] / perSize[0][r];
+                boolean pass = ratio <= TARGET;
+                over += pass ? 0 : 1;
+                System.out.printf("%-42s %10.0f %10.0f %10.0f %8.2f %s%n", ROADS[r], perSize[0][r], perSize[1][r],
+                        perSize[2][r], ratio, Double.isNaN(ratio) ? "WRONG" : pass ? "PASS" : "OVER");
+            }
+            if (failures > 0) {
+                System.out.println("FAIL: " + failures + " road(s) returned a wrong count");
+                System.exit(1);
+            }
+            if (strict && over > 0) {
+                System.out.println("FAIL: " + over + " road(s) over the target");
+                System.exit(1);
+            }
+        } finally {
+            try (Stream<Path> files = Files.walk(dir)) {
+                List<Path> all = new ArrayList<>(files.sorted(Comparator.reverseOrder()).toList());
+                for (Path p : all) {
+                    Files.deleteIfExists(p);
+                }
+            }
+        }
+    }
+}
