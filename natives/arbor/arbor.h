@@ -15,9 +15,6 @@
 #include "frame.h"
 #include "handles.h"
 
-// A NetJNI native returning a code: NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, ...) { ... }
-#define NET_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetJNI_##name
-
 namespace jkrp::arbor {
 
 // Buffers, request items, filters, reading buffers, object operations

@@ -14,6 +14,7 @@
 #include "frame.h"
 #include "handles.h"
 #include "jkrpWire.h"
+#include "native.h"
 
 namespace jkrp::arbor {
 
@@ -408,12 +409,12 @@ jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& 
 
 using namespace jkrp::arbor;
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetAttrRecordEnumerator_initialize(JNIEnv* env,
+JKRP_NATIVE(void, NetAttrRecordEnumerator, initialize)(JNIEnv* env,
                                                                                                      jclass cls) {
     initializeEnumerator(env, cls, "sNetAttrRecord", attrRecordCacheHandle);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetEntryInfoEnumerator_initialize(JNIEnv* env,
+JKRP_NATIVE(void, NetEntryInfoEnumerator, initialize)(JNIEnv* env,
                                                                                                     jclass cls) {
     initializeEnumerator(env, cls, "sNetEntryInfo", entryInfoCacheHandle);
 }

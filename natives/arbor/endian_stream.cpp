@@ -7,6 +7,7 @@
 
 #include "com_tarvex_java_io_EndianInputStream.h"
 #include "frame.h"
+#include "native.h"
 
 using namespace jkrp;
 
@@ -40,7 +41,7 @@ void throwOutOfBounds(JNIEnv* env, const char* what, jlong from, jlong length, j
 
 extern "C" {
 
-JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_getString(JNIEnv* env, jclass, jbyteArray buffer,
+JKRP_NATIVE(jstring, EndianInputStream, getString)(JNIEnv* env, jclass, jbyteArray buffer,
                                                                              jint offset) {
     if (buffer == nullptr) return throwNullArgument(env, "byte[] buffer"), nullptr;
     ByteElements bytes(env, buffer, Release::Discard);
@@ -57,7 +58,7 @@ JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_getString(JN
     return stringOfUnits(env, text, units);
 }
 
-JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_readLoHiString(JNIEnv* env, jobject self) {
+JKRP_NATIVE(jstring, EndianInputStream, readLoHiString)(JNIEnv* env, jobject self) {
     LocalRef<jclass> cls(env, env->GetObjectClass(self));
     jfieldID bufferField = env->GetFieldID(cls.get(), "buffer", "[B");
     if (bufferField == nullptr) return nullptr;

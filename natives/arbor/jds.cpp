@@ -8,6 +8,7 @@
 #include "frame.h"
 #include "handles.h"
 #include "jkrpWire.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -78,7 +79,7 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
 
 }  // namespace
 
-NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                     jint infoType, jint attrNames, jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
@@ -97,7 +98,7 @@ NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jin
                    [&](ZPITERATION open) { ZPDSCloseIteration(contextOf(context), open, ZP_DS_OP_READ); });
 }
 
-NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                  jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
@@ -113,7 +114,7 @@ NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint c
                    [](ZPITERATION) {});
 }
 
-NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                jint areaSize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireResult(env, result)) return rc;
@@ -148,7 +149,7 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
     return store(env, result, entry);
 }
 
-NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
+JKRP_NATIVE(jint, NetJNI, JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
@@ -171,7 +172,7 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     return store(env, result, bytes);
 }
 
-NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
+JKRP_NATIVE(jint, NetJNI, JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jbyteArray value) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
@@ -183,7 +184,7 @@ NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     return rc;
 }
 
-NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
+JKRP_NATIVE(jint, NetJNI, JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!filter) return kJavaFailure;
@@ -200,7 +201,7 @@ NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyt
     return rc;
 }
 
-NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
+JKRP_NATIVE(jint, NetJNI, JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
@@ -212,6 +213,6 @@ NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, j
     return rc;
 }
 
-NET_NATIVE(JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }
+JKRP_NATIVE(jint, NetJNI, JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }
 
-NET_NATIVE(JDSGetEntryInfoStruct)(JNIEnv* env, jclass) { return entryInfoCacheHandle(env); }
+JKRP_NATIVE(jint, NetJNI, JDSGetEntryInfoStruct)(JNIEnv* env, jclass) { return entryInfoCacheHandle(env); }

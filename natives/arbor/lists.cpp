@@ -7,6 +7,7 @@
 #include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -37,7 +38,7 @@ jint listNative(JNIEnv* env, jint context, jobject iteration, jbyteArray reply, 
 
 }  // namespace
 
-NET_NATIVE(ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration, jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -46,7 +47,7 @@ NET_NATIVE(ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName
     });
 }
 
-NET_NATIVE(ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+JKRP_NATIVE(jint, NetJNI, ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                                jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -57,7 +58,7 @@ NET_NATIVE(ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring 
 }
 
 // Null class and subordinate names reach the client as null addresses.
-NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
+JKRP_NATIVE(jint, NetJNI, ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                                    jstring subordinateName, jobject iteration, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -70,7 +71,7 @@ NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstr
 }
 
 // The time stamp is a native memory block holding the client's time-stamp record, or 0 for none.
-NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
+JKRP_NATIVE(jint, NetJNI, ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                             jstring subordinateName, jobject iteration, jint timeStamp, jboolean onlyContainers,
                             jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
@@ -88,7 +89,7 @@ NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring obj
 
 // On success the iteration handle, then the number of objects searched; on failure -1 into the
 // iteration holder only.
-NET_NATIVE(ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope, jint searchAliases,
+JKRP_NATIVE(jint, NetJNI, ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope, jint searchAliases,
                        jint filter, jint infoType, jint allAttrs, jint attrNames, jobject iteration,
                        jint countObjectsToSearch, jobject countObjectsSearched, jint reply) {
     CLIENT_GATE_OR_RETURN(env);

@@ -3,6 +3,7 @@
 #include "arbor.h"
 #include "dir_partitions.h"
 #include "frame.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -15,28 +16,28 @@ uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 
 }  // namespace
 
-NET_NATIVE(ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
     Name root(env, partitionRoot);
     return ZPDSRemovePartition(contextOf(context), root);
 }
 
-NET_NATIVE(ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
+JKRP_NATIVE(jint, NetJNI, ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {newPartitionRoot})) return rc;
     Name root(env, newPartitionRoot);
     return ZPDSSplitPartition(contextOf(context), root, u32(flags));
 }
 
-NET_NATIVE(ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
+JKRP_NATIVE(jint, NetJNI, ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subordinatePartition})) return rc;
     Name root(env, subordinatePartition);
     return ZPDSJoinPartitions(contextOf(context), root, u32(flags));
 }
 
-NET_NATIVE(ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                            jint replicaType) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
@@ -44,14 +45,14 @@ NET_NATIVE(ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring serv
     return ZPDSAddReplica(contextOf(context), serverName, root, u32(replicaType));
 }
 
-NET_NATIVE(ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     Name serverName(env, server), root(env, partitionRoot);
     return ZPDSRemoveReplica(contextOf(context), serverName, root);
 }
 
-NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
+JKRP_NATIVE(jint, NetJNI, ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
                                   jint newReplicaType) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {replicaName, server})) return rc;
@@ -59,7 +60,7 @@ NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstri
     return ZPDSChangeReplicaType(contextOf(context), replica, serverName, u32(newReplicaType));
 }
 
-NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                            jstring server) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
@@ -67,7 +68,7 @@ NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint conte
     return ZPDSPartitionReceiveAllUpdates(contextOf(context), root, serverName);
 }
 
-NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                         jstring server) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
@@ -75,7 +76,7 @@ NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context,
     return ZPDSPartitionSendAllUpdates(contextOf(context), root, serverName);
 }
 
-NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                               jint seconds) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
@@ -83,7 +84,7 @@ NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring s
     return ZPDSSyncPartition(contextOf(context), serverName, root, u32(seconds));
 }
 
-NET_NATIVE(ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                                     jstring destinationServer, jint actionFlags, jint delaySeconds) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot, destinationServer})) return rc;
@@ -91,14 +92,14 @@ NET_NATIVE(ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jst
     return ZPDSSyncReplicaToServer(contextOf(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
 }
 
-NET_NATIVE(ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
     Name root(env, partitionRoot);
     return ZPDSAbortPartitionOperation(contextOf(context), root);
 }
 
-NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                              jobject iterationHandle, jint moreIterations, jint request) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
@@ -111,7 +112,7 @@ NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring se
     return iteration.finish(rc) ? rc : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+JKRP_NATIVE(jint, NetJNI, ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
                                jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
@@ -124,7 +125,7 @@ NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject 
     return iteration.finish(rc) ? rc : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+JKRP_NATIVE(jint, NetJNI, ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
                                       jint infoFlags, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);

@@ -11,6 +11,7 @@
 #include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -84,12 +85,12 @@ jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject
 
 // Objects and attributes ------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetObjectCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
                               jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -106,7 +107,7 @@ NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buff
     return writeObjectInfo(env, out, info, objectInfo).result();
 }
 
-NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
                             jobject syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -126,7 +127,7 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 
 // Definitions ---------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -154,12 +155,12 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
-NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassDefCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -180,12 +181,12 @@ NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
-NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassItemCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -196,12 +197,12 @@ NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffe
     return Outputs(env).appendUnicode(name, itemName, kSchemaNameUnits).result();
 }
 
-NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetSyntaxCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -225,20 +226,20 @@ NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffe
 
 // Partitions and servers --------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
                                  jobject replicaType) {
     CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetPartitionInfo>(env, context, buffer, root, replicaType);
 }
 
-NET_NATIVE(ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
                               jobject partitionCount) {
     CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetServerName>(env, context, buffer, server, partitionCount);
 }
 
 // The two addresses are inside the buffer's reply: their ints live no longer than it.
-NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
                                        jobject end) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -257,7 +258,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, 
     return Outputs(env).setInt(start, startHandle).setInt(end, endHandle).result();
 }
 
-NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
                                     jint, jobject result) {
     CLIENT_GATE_OR_RETURN(env);
     PieceKind kind = partitionPiece(infoType);
@@ -299,7 +300,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jin
 // DSI information -------------------------------------------------------------------------------------
 
 // The result block must hold the piece the flag asks for.
-NET_NATIVE(ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<NativeBlock> dsi = memoryObjectArg(env, dsiInfo);
     if (!dsi) return kJavaFailure;

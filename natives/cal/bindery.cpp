@@ -4,6 +4,7 @@
 
 #include "cal.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_bindery.h"
 
 using namespace jkrp;
@@ -80,17 +81,17 @@ jint jkrp::cal::requireObject(JNIEnv* env, jobject object, const char* what) {
 
 // The bindery as a whole ------------------------------------------------------------------------
 
-CAL_NATIVE(ZPOpenBindery)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, CalJNI, ZPOpenBindery)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPOpenBindery(static_cast<ZPCONN>(conn));
 }
 
-CAL_NATIVE(ZPCloseBindery)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseBindery)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseBindery(static_cast<ZPCONN>(conn));
 }
 
-CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
+JKRP_NATIVE(jint, CalJNI, ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t level = 0;
     uint32_t id = 0;
@@ -101,21 +102,21 @@ CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject acce
 
 // Objects -----------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPCreateObject(static_cast<ZPCONN>(conn), name, u32(type), u32(flags), u32(security));
 }
 
-CAL_NATIVE(ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type) {
+JKRP_NATIVE(jint, CalJNI, ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPDeleteObject(static_cast<ZPCONN>(conn), name, u32(type));
 }
 
-CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
+JKRP_NATIVE(jint, CalJNI, ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
     CLIENT_GATE_OR_RETURN(env);
     Name oldName(env, joldName);
     Name newName(env, jnewName);
@@ -123,7 +124,7 @@ CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jst
     return ZPRenameObject(static_cast<ZPCONN>(conn), oldName, newName, u32(type));
 }
 
-CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
@@ -131,7 +132,7 @@ CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname
 }
 
 // The password converts as general text into a 129-byte buffer, wiped when the call returns.
-CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
+JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     LocalText<kPasswordSize> password(env, jpassword);
@@ -143,7 +144,7 @@ CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jna
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
 }
 
-CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jobject objectId) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, objectId, "object ID holder")) return rc;
     Name name(env, jname);
@@ -155,7 +156,7 @@ CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint ty
     return Outputs(env).setInt(objectId, static_cast<jint>(id)).result();
 }
 
-CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
     CLIENT_GATE_OR_RETURN(env);
     char name[kBinderyNameSize] = {};
     uint16_t type = 0;
@@ -166,7 +167,7 @@ CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobje
     return out.setOptionalInt(objectType, type).result();
 }
 
-CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
                                      jobject blocksInUse, jobject restricted) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t left = 0, inUse = 0;
@@ -181,7 +182,7 @@ CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint object
 }
 
 // The object ID is read before the name converts.
-CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
+JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
                          jobject objectName, jobject objectType, jobject objectFlags, jobject objectSecurity,
                          jobject hasProperties) {
     CLIENT_GATE_OR_RETURN(env);
@@ -208,7 +209,7 @@ CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, ji
 
 // Object name enumeration ---------------------------------------------------------------------
 
-CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPOBJNAMESHANDLE names = 0;
@@ -220,7 +221,7 @@ CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handl
 // The size from Java is kept within 0 and kMaxNamesBuffer; the buffer has one byte more than the
 // client is told, so its reply is always terminated. The name converts from the code page like
 // every other local string.
-CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject size, jobject name) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject size, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> names = getInt(env, handle, "intValue");
     if (!names) return kJavaFailure;
@@ -252,7 +253,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
     return replaceText(env, name, owned.get());
 }
 
-CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> names = getInt(env, handle, "intValue");
     if (!names) return kJavaFailure;
@@ -261,18 +262,18 @@ CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
 
 // Properties --------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
+JKRP_NATIVE(jint, CalJNI, ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
                              jint security) {
     CLIENT_GATE_OR_RETURN(env);
     return onProperty(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
 }
 
-CAL_NATIVE(ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
+JKRP_NATIVE(jint, CalJNI, ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
     CLIENT_GATE_OR_RETURN(env);
     return onProperty(env, ZPDeleteProperty, conn, jname, type, jproperty);
 }
 
-CAL_NATIVE(ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                      jint security) {
     CLIENT_GATE_OR_RETURN(env);
     return onProperty(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
@@ -280,7 +281,7 @@ CAL_NATIVE(ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jna
 
 // The names convert before the iteration handle is read; the more-properties flag reaches its
 // holder whatever the code.
-CAL_NATIVE(ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
+JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
                            jobject iterHandle, jobject propertyName, jobject propertyFlags, jobject propertySecurity,
                            jobject valueAvailable, jobject moreProperties) {
     CLIENT_GATE_OR_RETURN(env);
@@ -329,7 +330,7 @@ jint onSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, b
 
 }  // namespace
 
-CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                 jint segmentNumber, jbyteArray segmentData, jobject moreSegments,
                                 jobject propertyFlags) {
     CLIENT_GATE_OR_RETURN(env);
@@ -344,7 +345,7 @@ CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, j
 }
 
 // The more flag goes to the client as 255 or 0.
-CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                  jint segmentNumber, jbyteArray segmentData, jboolean moreSegments) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t more = moreSegments != 0 ? 255 : 0;
@@ -356,19 +357,19 @@ CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, 
 
 // Sets --------------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                              jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
     return onMember(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
-CAL_NATIVE(ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                   jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
     return onMember(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
-CAL_NATIVE(ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                             jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
     return onMember(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);

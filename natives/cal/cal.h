@@ -11,9 +11,6 @@
 #include "frame.h"
 #include "text.h"
 
-// A CalJNI native: CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, ...) { ... }
-#define CAL_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_##name
-
 namespace jkrp::cal {
 
 // Bindery objects, properties and sets

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cal.h"
+#include "native.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -62,7 +63,7 @@ LimitSummary summarize(const ZPDirSpaceLimitList& list) {
 
 }  // namespace
 
-CAL_NATIVE(ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jintArray lowestLimit, jintArray firstLevelValue) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<257> text(env, path);
@@ -80,7 +81,7 @@ CAL_NATIVE(ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandl
 }
 
 // Returns the set call's code; the temporary handle's release never replaces it.
-CAL_NATIVE(ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                jint limit) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<257> text(env, path);
@@ -91,7 +92,7 @@ CAL_NATIVE(ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, j
 }
 
 // A null path asks for the volume itself, with directory handle 0.
-CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstring path, jint nameSpace,
                               jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     TempDirHandle handle(static_cast<ZPCONN>(conn));
@@ -129,7 +130,7 @@ CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstri
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHandle, jint requestedSize,
+JKRP_NATIVE(jint, CalJNI, ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHandle, jint requestedSize,
                                     jintArray resultingSize) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t size = 0;
@@ -139,7 +140,7 @@ CAL_NATIVE(ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHan
     return Outputs(env).setFirstInt(resultingSize, static_cast<jint>(size)).result();
 }
 
-CAL_NATIVE(ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jobject utilization) {
+JKRP_NATIVE(jint, CalJNI, ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jobject utilization) {
     CLIENT_GATE_OR_RETURN(env);
     uint16_t directories = 0, files = 0, blocks = 0;
     jint rc = ZPGetDiskUtilization(static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId),

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cal.h"
+#include "native.h"
 #include "svc_semaphores.h"
 
 using namespace jkrp;
@@ -42,7 +43,7 @@ jint setVersionAndQuery(JNIEnv* env, Outputs& out, jobject extension, const Exte
 
 }  // namespace
 
-CAL_NATIVE(ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject extension) {
+JKRP_NATIVE(jint, CalJNI, ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject extension) {
     CLIENT_GATE_OR_RETURN(env);
     if (extension == nullptr) return throwNullArgument(env, "extension object");
     auto name = getObject(env, extension, "getExtensionName", "()Ljava/lang/String;");
@@ -60,7 +61,7 @@ CAL_NATIVE(ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject 
 }
 
 // One extension per call: the one after the object's current ID, written into the object.
-CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extension) {
+JKRP_NATIVE(jint, CalJNI, ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extension) {
     CLIENT_GATE_OR_RETURN(env);
     if (extension == nullptr) return throwNullArgument(env, "extension object");
     auto from = getInt(env, extension, "getExtensionID");
@@ -82,7 +83,7 @@ CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extensio
 
 // The reply buffer is the Java reply size cut to 16 bits; the reply reaching Java is bounded
 // by that buffer whatever length the client reports.
-CAL_NATIVE(ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn, jint extensionId, jbyteArray request,
+JKRP_NATIVE(jint, CalJNI, ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn, jint extensionId, jbyteArray request,
                                   jint replySize, jobjectArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (request == nullptr) return throwNullArgument(env, "byte[] request");

@@ -1,12 +1,13 @@
 // The file server behind a connection: description, login status, version information,
 // operating statistics, date and time.
 #include "cal.h"
+#include "native.h"
 #include "svc_server.h"
 
 using namespace jkrp;
 using namespace jkrp::cal;
 
-CAL_NATIVE(ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject company, jobject revision,
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject company, jobject revision,
                                        jobject revisionDate, jobject copyright) {
     CLIENT_GATE_OR_RETURN(env);
     char first[ZP_SERVER_DESCRIPTION_SIZE] = {};
@@ -23,7 +24,7 @@ CAL_NATIVE(ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject c
         .result();
 }
 
-CAL_NATIVE(ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject status) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject status) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t loginStatus = 0;
     jint rc = ZPGetFileServerLoginStatus(static_cast<ZPCONN>(conn), &loginStatus);
@@ -31,7 +32,7 @@ CAL_NATIVE(ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject s
     return Outputs(env).setInt(status, loginStatus).result();
 }
 
-CAL_NATIVE(ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject versionInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject versionInfo) {
     CLIENT_GATE_OR_RETURN(env);
     ZPServerVersionInfo v{};
     jint rc = ZPGetFileServerVersionInfo(static_cast<ZPCONN>(conn), &v);
@@ -55,7 +56,7 @@ CAL_NATIVE(ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject v
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverInfo) {
     CLIENT_GATE_OR_RETURN(env);
     ZPServerInfo s{};
     jint rc = ZPGetFileServerInfo(static_cast<ZPCONN>(conn), &s);
@@ -101,7 +102,7 @@ CAL_NATIVE(ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverIn
 }
 
 // The first 7 of the 8 bytes the client fills.
-CAL_NATIVE(ZPGetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jobjectArray dateTime) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jobjectArray dateTime) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t buffer[ZP_SERVER_DATE_TIME_SIZE] = {};
     jint rc = ZPGetFileServerDateAndTime(static_cast<ZPCONN>(conn), buffer);

@@ -1,5 +1,6 @@
 // A server's volumes: names and numbers, the three volume information records, mounting.
 #include "cal.h"
+#include "native.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -22,7 +23,7 @@ jint setNameField(JNIEnv* env, Record& record, const char* field, const char* lo
 
 }  // namespace
 
-CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
     CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
     jint rc = ZPGetVolumeName(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name);
@@ -33,7 +34,7 @@ CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobject
     return Outputs(env).setFirstObject(out, owned.get()).result();
 }
 
-CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
@@ -43,7 +44,7 @@ CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName
     return Outputs(env).setFirstInt(out, number).result();
 }
 
-CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
     uint16_t totalBlocks = 0, sectorsPerBlock = 0, availableBlocks = 0, totalDirEntries = 0,
@@ -64,7 +65,7 @@ CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volum
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+JKRP_NATIVE(jint, CalJNI, ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     ZPExtendedVolumeInfo v{};
     jint rc = ZPGetExtendedVolumeInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &v);
@@ -108,7 +109,7 @@ CAL_NATIVE(ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume,
 }
 
 // The 16 name bytes need not be terminated: a zero byte is added after them.
-CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobject stats) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobject stats) {
     CLIENT_GATE_OR_RETURN(env);
     ZPVolumeStats s{};
     jint rc = ZPGetVolumeStats(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &s);
@@ -133,7 +134,7 @@ CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobjec
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(out).result()) return rc;
     LocalText<17> name(env, volumeName);
@@ -145,7 +146,7 @@ CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, 
     return setOptionalFirstInt(result, out, static_cast<jint>(number)).result();
 }
 
-CAL_NATIVE(ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
+JKRP_NATIVE(jint, CalJNI, ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;

@@ -11,9 +11,6 @@
 
 #include "com_tarvex_service_jkrp_clx_ClxJNI.h"
 
-// A ClxJNI native: CLX_NATIVE(ZPCCloseConn)(JNIEnv* env, jclass, jint conn) { ... }
-#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
-
 namespace jkrp::clx {
 
 // Value kinds of the connection information types.

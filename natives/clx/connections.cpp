@@ -3,6 +3,7 @@
 #include "conn_connections.h"
 #include "clx.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_connection.h"
 
 using namespace jkrp;
@@ -25,7 +26,7 @@ jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
 
 }  // namespace
 
-CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     std::optional<jint> type = getInt(env, address, "getType");
@@ -47,7 +48,7 @@ CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject ad
     return handleResult(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
                               jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
@@ -63,7 +64,7 @@ CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name,
 }
 
 // The client takes the preference type first: the two Java ints are passed in swapped order.
-CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
@@ -71,7 +72,7 @@ CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType
     return handleResult(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
@@ -79,7 +80,7 @@ CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint ope
     return handleResult(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
@@ -87,49 +88,49 @@ CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
     return handleResult(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     ZPCONNREF primary = 0;
     jint rc = ZPCGetPrimConnRef(&primary);
     return handleResult(env, rc, primary, reference);
 }
 
-CLX_NATIVE(ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCSetPrimConn, conn);
 }
-CLX_NATIVE(ZPCCloseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCCloseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCCloseConn, conn);
 }
-CLX_NATIVE(ZPCSysCloseConnRef)(JNIEnv* env, jclass, jint reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSysCloseConnRef)(JNIEnv* env, jclass, jint reference) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCSysCloseConnRef, reference);
 }
-CLX_NATIVE(ZPCMakeConnPermanent)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCMakeConnPermanent)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCMakeConnPermanent, conn);
 }
-CLX_NATIVE(ZPCLicenseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCLicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCLicenseConn, conn);
 }
-CLX_NATIVE(ZPCSpecialLicenseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSpecialLicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCLicenseConn, conn);
 }
-CLX_NATIVE(ZPCUnlicenseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCUnlicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return onOne(ZPCUnlicenseConn, conn);
 }
 
-CLX_NATIVE(ZPCRenegotiateSecurityLevel)(JNIEnv* env, jclass, jint conn, jint level) {
+JKRP_NATIVE(jint, ClxJNI, ZPCRenegotiateSecurityLevel)(JNIEnv* env, jclass, jint conn, jint level) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCRenegotiateSecurityLevel(static_cast<ZPCONN>(conn), static_cast<uint32_t>(level));
 }
 
 // Only the broadcast mode can be set; any other type is refused before the value is read.
-CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     if (infoType != static_cast<jint>(ZP_CONN_INFO_BROADCAST_STATE)) return kUnsupportedInfoType;
     std::optional<jint> mode = getInt(env, value, "getIntValue");
@@ -139,7 +140,7 @@ CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jo
 
 // Counts the open connections by stepping through them; the scan ends normally with
 // ZP_ERR_NO_MORE_CONNECTIONS. The connection limit's own result is not examined.
-CLX_NATIVE(ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
+JKRP_NATIVE(jint, ClxJNI, ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
                            jobject reserved2) {
     CLIENT_GATE_OR_RETURN(env);
     uint16_t limit = 0;

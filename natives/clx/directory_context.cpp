@@ -7,6 +7,7 @@
 #include "clx.h"
 #include "dir_context.h"
 #include "frame.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::clx;
@@ -75,7 +76,7 @@ jint onContext(jint context) {
 
 // Contexts ---------------------------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(first).setFirstInt(context).result()) return rc;
     ZPCONTEXT handle = 0;
@@ -85,7 +86,7 @@ CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintAr
     return Outputs(env).setFirstInt(first, 0).setFirstInt(context, static_cast<jint>(handle)).result();
 }
 
-CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(duplicate).result()) return rc;
     ZPCONTEXT handle = 0;
@@ -94,12 +95,12 @@ CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, 
     return Outputs(env).setFirstInt(duplicate, static_cast<jint>(handle)).result();
 }
 
-CLX_NATIVE(ZPDSFreeContext)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSFreeContext)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSFreeContext>(context);
 }
 
-CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     switch (kindOf(key)) {
     case KeyKind::Integer: {
@@ -122,7 +123,7 @@ CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
     return kUnhandledContextKey;
 }
 
-CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     switch (kindOf(key)) {
     case KeyKind::Integer: {
@@ -148,7 +149,7 @@ CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
 
 // Login, logout, passwords -------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
+JKRP_NATIVE(jint, ClxJNI, ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
                       jint validityPeriod) {
     CLIENT_GATE_OR_RETURN(env);
     // The password first, its characters given back as soon as it is converted.
@@ -165,18 +166,18 @@ CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag,
 }
 
 // Service login is not offered: the name is copied as any directory name, then refused.
-CLX_NATIVE(ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
     DirName name(env, serviceName);
     (void)name;
     return kServiceLoginRefused;
 }
 
-CLX_NATIVE(ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSLogout>(context);
 }
 
-CLX_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     zpunicode objectName[kResultUnits] = {};
     jint rc = ZPDSWhoami(contextOf(context), objectName);
@@ -184,7 +185,7 @@ CLX_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     return Outputs(env).appendUnicode(name, objectName, kResultUnits).result();
 }
 
-CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jold, jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireString(env, jname)) return rc;
@@ -199,7 +200,7 @@ CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, ji
     return rc;
 }
 
-CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
+JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
                                       jint optionsFlag) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireString(env, jname)) return rc;
@@ -211,7 +212,7 @@ CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, j
     return rc;
 }
 
-CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+JKRP_NATIVE(jint, ClxJNI, ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireString(env, jname)) return rc;
@@ -225,22 +226,22 @@ CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, ji
 
 // Authentication state ---------------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSCanDSAuthenticate)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSCanDSAuthenticate)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSCanDSAuthenticate>(context);
 }
 
-CLX_NATIVE(ZPDSSpecialIsDSAuthenticated)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSSpecialIsDSAuthenticated)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
     return onContext<ZPDSCanDSAuthenticate>(context);
 }
 
-CLX_NATIVE(ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint context, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint context, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDSAuthenticateConn(contextOf(context), static_cast<ZPCONN>(conn));
 }
 
-CLX_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
     CLIENT_GATE_OR_RETURN(env);
     zpunicode serverDN[kResultUnits] = {};
     jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
@@ -249,7 +250,7 @@ CLX_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, 
 }
 
 // The client's first value goes to the second holder and its second to the first.
-CLX_NATIVE(ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t value1 = 0, value2 = 0, value3 = 0;
     jint rc = ZPDSGetDSVerInfo(static_cast<ZPCONN>(conn), &value1, &value2, nullptr, &value3, nullptr);
@@ -261,6 +262,6 @@ CLX_NATIVE(ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobj
         .result();
 }
 
-CLX_NATIVE(shutDownThreadGroup)(JNIEnv*, jclass, jint) {
+JKRP_NATIVE(jint, ClxJNI, shutDownThreadGroup)(JNIEnv*, jclass, jint) {
     return 0;
 }

@@ -2,6 +2,7 @@
 // stack buffers for the length of one client call.
 #include "clx.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_connection.h"
 
 using namespace jkrp;
@@ -28,17 +29,17 @@ jint withPassword(JNIEnv* env, jint conn, jstring jname, jint type, jstring jpas
 
 }  // namespace
 
-CLX_NATIVE(ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+JKRP_NATIVE(jint, ClxJNI, ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
     CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPLoginToFileServer>(env, conn, name, type, password);
 }
 
-CLX_NATIVE(ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+JKRP_NATIVE(jint, ClxJNI, ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
     CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPVerifyObjectPassword>(env, conn, name, type, password);
 }
 
-CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
+JKRP_NATIVE(jint, ClxJNI, ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
                                    jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
@@ -52,7 +53,7 @@ CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname
     return rc;
 }
 
-CLX_NATIVE(ZPLogoutFromFileServer)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPLogoutFromFileServer)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPLogoutFromFileServer(static_cast<ZPCONN>(conn));
 }
