@@ -300,7 +300,7 @@ OutputsReady& OutputsReady::setFirstObject(jobjectArray array, const char* eleme
 jbyteArray newByteArray(JNIEnv* env, const void* data, jsize length) {
     jbyteArray array = env->NewByteArray(length);
     if (array == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return nullptr;
     }
     if (length > 0) env->SetByteArrayRegion(array, 0, length, static_cast<const jbyte*>(data));
@@ -317,7 +317,7 @@ jstring newUnicodeString(JNIEnv* env, const zpunicode* text, size_t capacity) {
         if (units == capacity && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00) --units;
     }
     jstring string = env->NewString(reinterpret_cast<const jchar*>(text), static_cast<jsize>(units));
-    if (string == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+    if (string == nullptr) throwJniOutOfMemory(env);
     return string;
 }
 

@@ -289,6 +289,8 @@ public:
     jboolean getBoolean(const char* name);
     jobject getObject(const char* name, const char* signature);
     void setInt(const char* name, jint value);
+    // An int field holding a 32-bit unsigned value, every bit kept.
+    void setUint32(const char* name, uint32_t value) { setInt(name, static_cast<jint>(value)); }
     void setShort(const char* name, jshort value);
     void setByte(const char* name, jbyte value);
     void setLong(const char* name, jlong value);

@@ -55,7 +55,7 @@ jstring wireReadString(JNIEnv* env, const uint8_t*& cur, const uint8_t* limit) {
     if (static_cast<size_t>(units) > std::size(local)) {
         heap.reset(new (std::nothrow) jchar[static_cast<size_t>(units)]);
         if (!heap) {
-            throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+            throwJniOutOfMemory(env);
             return nullptr;
         }
         aligned = heap.get();

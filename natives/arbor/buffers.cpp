@@ -19,12 +19,6 @@ using namespace jkrp::arbor;
 
 namespace jkrp::arbor {
 
-jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings) {
-    for (jstring s : strings)
-        if (s == nullptr) return throwNullArgument(env, "String argument");
-    return 0;
-}
-
 std::optional<void*> addressArg(JNIEnv* env, jint handle, HandleKind kind) {
     if (handle == 0) return nullptr;
     void* address = addressOf(env, handle, kind);
@@ -155,7 +149,7 @@ OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver) {
 }
 
 InfoFlagsChange::~InfoFlagsChange() {
-    if (changed_) ZPDSSetContext(context_, kInfoFlagsKey, &old_);
+    if (changed_) ZPDSSetContext(context_, ZP_DCK_INFO_FLAGS, &old_);
 }
 
 }  // namespace jkrp::arbor
@@ -185,7 +179,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject 
     jint handle = handleFor(buffer, HandleKind::DirectoryBuffer);
     if (handle == -1) {
         ZPDSFreeBuf(buffer);
-        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocBuf - NATIVE");
+        throwOutOfMemory(env, "NetJNI.ZPDSAllocBuf");
         return kJavaFailure;
     }
     // A buffer whose handle cannot reach Java could never be freed: it goes back at once.

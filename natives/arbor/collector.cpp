@@ -34,7 +34,7 @@ jclass globalClass(JNIEnv* env, const char* name) {
 AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
     auto* cache = new (std::nothrow) AttrRecordCache();
     if (cache == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "attribute record cache - NATIVE");
+        throwOutOfMemory(env, "attribute record cache");
         return nullptr;
     }
     bool ok = (cache->record = globalClass(env, "com/tarvex/service/session/net/NetAttrRecord")) != nullptr &&
@@ -77,7 +77,7 @@ enum EntryField { OutputFlags = 1 };
 EntryInfoCache* buildEntryInfoCache(JNIEnv* env) {
     auto* cache = new (std::nothrow) EntryInfoCache();
     if (cache == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "entry information cache - NATIVE");
+        throwOutOfMemory(env, "entry information cache");
         return nullptr;
     }
     bool ok = (cache->record = globalClass(env, "com/tarvex/service/session/net/NetEntryInfo")) != nullptr;
@@ -106,7 +106,7 @@ jint sharedCache(JNIEnv* env) {
     jint handle = handleFor(cache, HandleKind::Cache);
     if (handle == -1) {
         freeCache(env, cache);
-        throwJavaException(env, "java/lang/OutOfMemoryError", "handle table is full - NATIVE");
+        throwOutOfMemory(env, "handle table is full");
         return 0;
     }
     jint expected = 0;
@@ -179,7 +179,7 @@ bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
     auto* node = new (std::nothrow) ReplyNode{0, reply, state.head};
     if (node == nullptr) {
         ZPDSFreeBuf(reply);
-        throwJavaException(state.env, "java/lang/OutOfMemoryError", "reply node - NATIVE");
+        throwOutOfMemory(state.env, "reply node");
         return false;
     }
     state.head = node;

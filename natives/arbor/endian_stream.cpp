@@ -2,8 +2,6 @@
 // lengths are checked against the array: text runs to its zero unit or to the array's end,
 // never beyond.
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "com_tarvex_java_io_EndianInputStream.h"
 #include "frame.h"
@@ -15,19 +13,13 @@ namespace {
 
 // A String of `units` UTF-16 units, low byte first, at any byte address.
 jstring stringOfUnits(JNIEnv* env, const uint8_t* bytes, size_t units) {
-    jchar local[256];
-    std::unique_ptr<jchar[]> heap;
-    jchar* text = local;
-    if (units > std::size(local)) {
-        heap.reset(new (std::nothrow) jchar[units]);
-        if (!heap) {
-            throwJavaException(env, "java/lang/OutOfMemoryError", "string copy - NATIVE");
-            return nullptr;
-        }
-        text = heap.get();
+    Scratch<jchar, 256> text(units);
+    if (!text) {
+        throwOutOfMemory(env, "string copy");
+        return nullptr;
     }
-    for (size_t i = 0; i < units; ++i) text[i] = static_cast<jchar>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return env->NewString(text, static_cast<jsize>(units));
+    for (size_t i = 0; i < units; ++i) text.get()[i] = static_cast<jchar>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return env->NewString(text.get(), static_cast<jsize>(units));
 }
 
 void throwOutOfBounds(JNIEnv* env, const char* what, jlong from, jlong length, jsize size) {
@@ -78,7 +70,7 @@ JKRP_NATIVE(jstring, EndianInputStream, readLoHiString)(JNIEnv* env, jobject sel
     }
     HeapBuffer copy(static_cast<size_t>(length));
     if (!copy) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "readLoHiString - NATIVE");
+        throwOutOfMemory(env, "readLoHiString");
         return nullptr;
     }
     env->GetByteArrayRegion(buffer.get(), position, length, reinterpret_cast<jbyte*>(copy.get()));

@@ -23,7 +23,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) 
     if (rc != 0) return rc;
     jint handle = handleFor(cursor, HandleKind::FilterCursor);
     if (handle == -1) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocFilter - NATIVE");
+        throwOutOfMemory(env, "NetJNI.ZPDSAllocFilter");
         return kJavaFailure;
     }
     // A handle that cannot reach Java names nothing anyone can use: it is not kept.

@@ -15,11 +15,6 @@ using namespace jkrp::arbor;
 
 namespace {
 
-constexpr uint32_t kAllEntryInfo = 0x3FFFF;  // every item of bits 0x1 to 0x20000
-
-// The result array must have an element 0; checked before any client call.
-jint requireResult(JNIEnv* env, jobjectArray result) { return OutputsReady(env).setFirstObject(result).result(); }
-
 // Stores the value into element 0; a value that could not be made (null with its exception
 // pending) stores nothing.
 jint store(JNIEnv* env, jobjectArray result, jobject value) {
@@ -53,7 +48,7 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
              Close close) {
     Collector collector(made);
     if (!collector) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "reply collector - NATIVE");
+        throwOutOfMemory(env, "reply collector");
         return kJavaFailure;
     }
     ZPITERATION iteration = -1;
@@ -82,7 +77,7 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
 JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                     jint infoType, jint attrNames, jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireResult(env, result)) return rc;
+    if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const AttrRecordCache* records = attrRecordCacheOf(env, cache);
     if (records == nullptr) return kJavaFailure;
@@ -101,7 +96,7 @@ JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, ji
 JKRP_NATIVE(jint, NetJNI, JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                  jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireResult(env, result)) return rc;
+    if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
     if (entries == nullptr) return kJavaFailure;
@@ -117,7 +112,7 @@ JKRP_NATIVE(jint, NetJNI, JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint 
 JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                jint areaSize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireResult(env, result)) return rc;
+    if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
     if (entries == nullptr) return kJavaFailure;
@@ -128,13 +123,13 @@ JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint co
     ObjectName name(env, objectName);
     HeapBuffer area(static_cast<size_t>(areaSize));
     if (!area) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "entry information area - NATIVE");
+        throwOutOfMemory(env, "entry information area");
         return kJavaFailure;
     }
     jint rc;
     {
         InfoFlagsChange flags(contextOf(context));
-        if ((rc = flags.change([](uint32_t) { return kAllEntryInfo; }))) return rc;
+        if ((rc = flags.change([](uint32_t) { return kAllEntryInformation; }))) return rc;
         rc = ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(areaSize), area.get());
     }
     if (rc != 0) return rc;
@@ -152,7 +147,7 @@ JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint co
 JKRP_NATIVE(jint, NetJNI, JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
+    if (result != nullptr && env->GetArrayLength(result) < 1) return OutputsReady(env).setFirstObject(result).result();
     std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
     if (!reply) return kJavaFailure;
     auto syntax = static_cast<uint32_t>(syntaxId);
@@ -161,7 +156,7 @@ JKRP_NATIVE(jint, NetJNI, JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint 
     // A value that cannot become a Java array is refused before its area is made.
     HeapBuffer area(result != nullptr && size <= static_cast<uint32_t>(INT32_MAX) ? size : 0);
     if (result != nullptr && !(area && size <= static_cast<uint32_t>(INT32_MAX))) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "attribute value area - NATIVE");
+        throwOutOfMemory(env, "attribute value area");
         return kJavaFailure;
     }
     jint rc = ZPDSGetAttrVal(contextOf(context), *reply, syntax, result != nullptr ? area.get() : nullptr);

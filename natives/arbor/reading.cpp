@@ -33,10 +33,10 @@ PieceKind partitionPiece(jint type) {
 }
 
 // The new array of 32 bytes for a definition's ASN.1 bytes, made before the read moves past the
-// definition; null with OutOfMemoryError (the message given) pending.
-jbyteArray asn1Array(JNIEnv* env, const char* message) {
+// definition; null with OutOfMemoryError "<operation> - NATIVE" pending.
+jbyteArray asn1Array(JNIEnv* env, const char* operation) {
     jbyteArray array = env->NewByteArray(32);
-    if (array == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", message);
+    if (array == nullptr) throwOutOfMemory(env, operation);
     return array;
 }
 
@@ -140,7 +140,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint contex
                       .callObject(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
-    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef - NATIVE"));
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef"));
     if (!asn1) return kJavaFailure;
     zpunicode attrName[kSchemaNameUnits] = {};
     ZPDSAttrDef record{};
@@ -170,7 +170,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint conte
                       .callObject(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
-    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef - NATIVE"));
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef"));
     if (!asn1) return kJavaFailure;
     zpunicode className[kSchemaNameUnits] = {};
     ZPDSClassDef record{};
@@ -252,7 +252,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint,
     jint startHandle = replyAddressFor(*b, startAddress);
     jint endHandle = replyAddressFor(*b, endAddress);
     if (startHandle == -1 || endHandle == -1) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSGetPartitionExtInfoPtr - NATIVE");
+        throwOutOfMemory(env, "NetJNI.ZPDSGetPartitionExtInfoPtr");
         return kJavaFailure;
     }
     return Outputs(env).setInt(start, startHandle).setInt(end, endHandle).result();

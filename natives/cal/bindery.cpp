@@ -14,7 +14,6 @@ namespace {
 
 using Name = LocalText<kBinderyNameSize>;
 
-constexpr size_t kPasswordSize = 129;
 constexpr uint32_t kScanStart = 0xFFFFFFFF;
 // Largest name buffer handed to the client; a bigger size from Java is cut to it (the client
 // reports the size it needs when that is not enough).
@@ -75,10 +74,6 @@ jint replaceText(JNIEnv* env, jobject buffer, jstring text) {
 
 }  // namespace
 
-jint jkrp::cal::requireObject(JNIEnv* env, jobject object, const char* what) {
-    return object == nullptr ? throwNullArgument(env, what) : 0;
-}
-
 // The bindery as a whole ------------------------------------------------------------------------
 
 JKRP_NATIVE(jint, CalJNI, ZPOpenBindery)(JNIEnv* env, jclass, jint conn) {
@@ -135,10 +130,10 @@ JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn
 JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
-    LocalText<kPasswordSize> password(env, jpassword);
+    LocalText<kBinderyPasswordSize> password(env, jpassword);
     struct Wipe {
         char* text;
-        ~Wipe() { secureWipe(text, kPasswordSize); }
+        ~Wipe() { secureWipe(text, kBinderyPasswordSize); }
     } wipe{password.get()};
     if (jint rc = convertAll(name, password)) return rc;
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
@@ -231,7 +226,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject ha
     uint32_t given = u32(std::clamp<jint>(*requested, 0, kMaxNamesBuffer));
     HeapBuffer buffer(size_t{given} + 1);
     if (!buffer) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA name buffer - NATIVE");
+        throwOutOfMemory(env, "ZPGetObjectNamesNextA name buffer");
         return kJavaFailure;
     }
     char* text = reinterpret_cast<char*>(buffer.get());
@@ -243,7 +238,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject ha
     size_t units = std::strlen(text) + 1;
     HeapBuffer work(units * sizeof(zpunicode));
     if (!work) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA conversion - NATIVE");
+        throwOutOfMemory(env, "ZPGetObjectNamesNextA conversion");
         return kJavaFailure;
     }
     jstring string = nullptr;

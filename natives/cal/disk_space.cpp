@@ -5,6 +5,7 @@
 
 #include "cal.h"
 #include "native.h"
+#include "paths.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -14,29 +15,6 @@ namespace {
 
 constexpr uint32_t kNoLimit = 0xFFFFFFFF;
 constexpr uint32_t kLargestLimit = 0x7FFFFFFF;
-
-// A temporary directory handle for a path, released (its code ignored) when the owner goes.
-class TempDirHandle {
-public:
-    TempDirHandle(ZPCONN conn) : conn_(conn) {}
-    ~TempDirHandle() {
-        if (made_) ZPDeallocateDirectoryHandle(conn_, handle_);
-    }
-    TempDirHandle(const TempDirHandle&) = delete;
-    TempDirHandle& operator=(const TempDirHandle&) = delete;
-
-    jint allocate(ZPDIRHANDLE base, const char* path, uint8_t nameSpace) {
-        jint rc = ZPAllocTempNSDirHandle(conn_, base, path, nameSpace, &handle_, nameSpace);
-        made_ = rc == 0;
-        return rc;
-    }
-    ZPDIRHANDLE get() const { return made_ ? handle_ : 0; }
-
-private:
-    ZPCONN conn_;
-    ZPDIRHANDLE handle_ = 0;
-    bool made_ = false;
-};
 
 struct LimitSummary {
     uint32_t lowestLimit = kLargestLimit;
@@ -66,7 +44,7 @@ LimitSummary summarize(const ZPDirSpaceLimitList& list) {
 JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jintArray lowestLimit, jintArray firstLevelValue) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<257> text(env, path);
+    PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace))) return rc;
@@ -84,7 +62,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn
 JKRP_NATIVE(jint, CalJNI, ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                jint limit) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<257> text(env, path);
+    PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace))) return rc;
@@ -97,7 +75,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jin
     CLIENT_GATE_OR_RETURN(env);
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (path != nullptr) {
-        PathText<257> text(env, path);
+        PathText<kPathSize> text(env, path);
         if (jint rc = text.convert()) return rc;
         if (jint rc = handle.allocate(0, text, static_cast<uint8_t>(nameSpace))) return rc;
     }

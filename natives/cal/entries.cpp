@@ -161,7 +161,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jin
     for (jsize i = 0; i < n; ++i) values[i] = list[i];
     LocalRef<jintArray> array(env, env->NewIntArray(n));
     if (!array) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return kJavaFailure;
     }
     env->SetIntArrayRegion(array.get(), 0, n, values);

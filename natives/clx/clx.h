@@ -1,4 +1,4 @@
-// What the ClxJNI natives share: their export, the codes the bridge makes itself, and the
+// What the ClxJNI natives share: the codes the bridge makes itself, and the
 // connection information types it accepts.
 #pragma once
 

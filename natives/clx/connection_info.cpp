@@ -111,12 +111,12 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn,
     uint32_t length = 0;
     if (jint rc = connection.addressLength(&length)) return rc;
     if (length > static_cast<uint32_t>(std::numeric_limits<jsize>::max())) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return kJavaFailure;
     }
     LocalRef<jbyteArray> array(env, env->NewByteArray(static_cast<jsize>(length)));
     if (!array) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return kJavaFailure;
     }
     HeapBuffer buffer(length);

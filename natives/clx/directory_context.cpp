@@ -6,6 +6,7 @@
 
 #include "clx.h"
 #include "dir_context.h"
+#include "directory.h"
 #include "frame.h"
 #include "native.h"
 
@@ -14,23 +15,12 @@ using namespace jkrp::clx;
 
 namespace {
 
-// Directory object names and string key values: 256 units and the terminator.
-constexpr size_t kNameBytes = 514;
 // Directory passwords, in local text.
 constexpr size_t kPasswordSize = 515;
-// The client's string results: whoami and server DN, and string key values.
-constexpr size_t kResultUnits = 257;
+// String key values.
 constexpr size_t kKeyValueUnits = 514;
 
-using DirName = UnicodeText<kNameBytes>;
 using Password = SecretText<kPasswordSize>;
-
-ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
-
-// A String the client needs: null is refused as the frame refuses it.
-jint requireString(JNIEnv* env, jobject string) {
-    return string != nullptr ? 0 : throwNullArgument(env, "String argument");
-}
 
 enum class KeyKind { Integer, String, Unhandled };
 
@@ -138,7 +128,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSSetContext)(JNIEnv* env, jclass, jint, jint contex
     case KeyKind::String: {
         LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
         if (jint rc = requireValueOf(env, value, stringClass, "java.lang.String")) return rc;
-        DirName text(env, static_cast<jstring>(value));
+        ObjectName text(env, static_cast<jstring>(value));
         return ZPDSSetContext(contextOf(context), static_cast<uint32_t>(key), text.get());
     }
     case KeyKind::Unhandled:
@@ -157,8 +147,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, ji
     jint rc = password.convert();
     password.releaseChars();
     if (rc != 0) return rc;
-    if (jint nameRc = requireString(env, jname)) return nameRc;
-    DirName objectName(env, jname);
+    if (jint nameRc = requireStrings(env, {jname})) return nameRc;
+    ObjectName objectName(env, jname);
     rc = ZPDSLogin(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, password,
                    static_cast<uint32_t>(validityPeriod));
     password.wipe();
@@ -167,7 +157,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, ji
 
 // Service login is not offered: the name is copied as any directory name, then refused.
 JKRP_NATIVE(jint, ClxJNI, ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
-    DirName name(env, serviceName);
+    ObjectName name(env, serviceName);
     (void)name;
     return kServiceLoginRefused;
 }
@@ -179,17 +169,17 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    zpunicode objectName[kResultUnits] = {};
+    zpunicode objectName[kNameUnits] = {};
     jint rc = ZPDSWhoami(contextOf(context), objectName);
     if (rc != 0 || name == nullptr) return rc;
-    return Outputs(env).appendUnicode(name, objectName, kResultUnits).result();
+    return Outputs(env).appendUnicode(name, objectName, kNameUnits).result();
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jold, jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireString(env, jname)) return rc;
-    DirName objectName(env, jname);
+    if (jint rc = requireStrings(env, {jname})) return rc;
+    ObjectName objectName(env, jname);
     Password oldPassword(env, jold);
     Password newPassword(env, jnew);
     if (jint rc = convertAll(oldPassword, newPassword)) return rc;
@@ -203,8 +193,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, j
 JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
                                       jint optionsFlag) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireString(env, jname)) return rc;
-    DirName objectName(env, jname);
+    if (jint rc = requireStrings(env, {jname})) return rc;
+    ObjectName objectName(env, jname);
     Password password(env, jpassword);
     if (jint rc = convertAll(password)) return rc;
     jint rc = ZPDSGenerateObjectKeyPair(contextOf(context), objectName, password, static_cast<uint32_t>(optionsFlag));
@@ -215,8 +205,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, 
 JKRP_NATIVE(jint, ClxJNI, ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireString(env, jname)) return rc;
-    DirName objectName(env, jname);
+    if (jint rc = requireStrings(env, {jname})) return rc;
+    ObjectName objectName(env, jname);
     Password password(env, jpassword);
     if (jint rc = convertAll(password)) return rc;
     jint rc = ZPDSVerifyObjectPassword(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, password);
@@ -243,10 +233,10 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint 
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
     CLIENT_GATE_OR_RETURN(env);
-    zpunicode serverDN[kResultUnits] = {};
+    zpunicode serverDN[kNameUnits] = {};
     jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
     if (rc != 0) return rc;
-    return Outputs(env).appendUnicode(serverName, serverDN, kResultUnits).result();
+    return Outputs(env).appendUnicode(serverName, serverDN, kNameUnits).result();
 }
 
 // The client's first value goes to the second holder and its second to the first.

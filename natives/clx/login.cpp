@@ -1,5 +1,6 @@
 // File-server login and logout, and bindery object passwords. Passwords live only in wiped
 // stack buffers for the length of one client call.
+#include "bindery.h"
 #include "clx.h"
 #include "frame.h"
 #include "native.h"
@@ -10,11 +11,8 @@ using namespace jkrp::clx;
 
 namespace {
 
-constexpr size_t kNameSize = 49;
-constexpr size_t kPasswordSize = 129;
-
-using Name = LocalText<kNameSize>;
-using Password = SecretText<kPasswordSize>;
+using Name = LocalText<kBinderyNameSize>;
+using Password = SecretText<kBinderyPasswordSize>;
 
 // Login and verify: (conn, name, type, password).
 template <auto Client>
