@@ -47,6 +47,9 @@ private:
     UnicodeText<2 * Units> text_;
 };
 using ObjectName = DirName<kNameUnits>;
+using SchemaName = DirName<kSchemaNameUnits>;
+using RelativeName = DirName<kRelativeNameUnits>;
+using LongName = DirName<kLongNameUnits>;
 
 // Strings the client needs: a null one throws NullPointerException "String argument", -1.
 inline jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings) {

@@ -149,9 +149,9 @@ Outputs& Outputs::setInteger(jobject holder, jint value) {
     return setObject(holder, integer.get());
 }
 
-Outputs& Outputs::call(jobject record, const char* setter, jint value) { return setInt(record, value, setter); }
+Outputs& Outputs::callSetter(jobject record, const char* setter, jint value) { return setInt(record, value, setter); }
 
-Outputs& Outputs::callObject(jobject record, const char* setter, const char* signature, jobject value) {
+Outputs& Outputs::callObjectSetter(jobject record, const char* setter, const char* signature, jobject value) {
     jvalue arg;
     arg.l = value;
     return callVoid(record, setter, signature, &arg);
@@ -218,7 +218,7 @@ Outputs& Outputs::setFirstObject(jobjectArray array, jobject value) {
     return *this;
 }
 
-Outputs& Outputs::then(bool ok, jint code) {
+Outputs& Outputs::failUnless(bool ok, jint code) {
     if (this->ok() && !ok) return fail(code);
     return *this;
 }
@@ -240,7 +240,7 @@ OutputsReady& OutputsReady::setObject(jobject holder) {
     return method(holder, "setValue", "(Ljava/lang/Object;)V");
 }
 
-OutputsReady& OutputsReady::callObject(jobject record, const char* setter, const char* signature) {
+OutputsReady& OutputsReady::callObjectSetter(jobject record, const char* setter, const char* signature) {
     return method(record, setter, signature);
 }
 

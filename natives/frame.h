@@ -270,6 +270,9 @@ inline size_t boundedCopy(void* dest, size_t destSize, const void* source, size_
 // ---------------------------------------------------------------------------------------------
 // Inputs
 
+// An int argument as the unsigned 32-bit value the client takes, every bit kept.
+inline uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
+
 // An int getter: method "()I" of the object's class. nullopt: -1, exception pending.
 std::optional<jint> getInt(JNIEnv* env, jobject object, const char* method);
 // An object getter: method with the given signature returning an object (null allowed).
@@ -323,9 +326,9 @@ public:
     // A new java/lang/Integer of the value, through an object holder.
     Outputs& setInteger(jobject holder, jint value);
     // Setter record: one "(I)V" setter call.
-    Outputs& call(jobject record, const char* setter, jint value);
+    Outputs& callSetter(jobject record, const char* setter, jint value);
     // Setter record: one setter call with an object of the given signature ("(Ljava/lang/String;)V").
-    Outputs& callObject(jobject record, const char* setter, const char* signature, jobject value);
+    Outputs& callObjectSetter(jobject record, const char* setter, const char* signature, jobject value);
     // String buffer result from a local string (localSize bytes, terminated within them). A heap
     // copy that cannot be made gives -1 with OutOfMemoryError pending.
     Outputs& appendLocal(jobject buffer, const char* local, size_t localSize);
@@ -338,7 +341,7 @@ public:
     Outputs& setFirstInt(jintArray array, jint value);
     Outputs& setFirstObject(jobjectArray array, jobject value);
     // Any other step: false means it failed with `code` (and any exception pending).
-    Outputs& then(bool ok, jint code = kJavaFailure);
+    Outputs& failUnless(bool ok, jint code = kJavaFailure);
 
     bool ok() const { return failure_ == 0; }
     // 0 when every write succeeded, else the first failure's code.
@@ -371,8 +374,8 @@ public:
     OutputsReady& setInt(jobject holder, const char* setter = "setValue");
     OutputsReady& setOptionalInt(jobject holder, const char* setter = "setValue");
     OutputsReady& setObject(jobject holder);
-    OutputsReady& call(jobject record, const char* setter) { return setInt(record, setter); }
-    OutputsReady& callObject(jobject record, const char* setter, const char* signature);
+    OutputsReady& callSetter(jobject record, const char* setter) { return setInt(record, setter); }
+    OutputsReady& callObjectSetter(jobject record, const char* setter, const char* signature);
     // A string buffer result (append, and setLength too when it is replaced).
     OutputsReady& appendLocal(jobject buffer);
     OutputsReady& appendUnicode(jobject buffer) { return appendLocal(buffer); }

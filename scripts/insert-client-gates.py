@@ -17,17 +17,11 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 GATE = "CLIENT_GATE_OR_RETURN"
 
-# The Java class of each simple name that JKRP_NATIVE(<type>, <class>, <name>) takes.
+# The Java class of each simple name that JKRP_NATIVE(<type>, <class>, <name>) takes, from the
+# JKRP_CLASS_<class> lines of natives/native.h (no class name there holds an underscore).
 CLASSES = {
-    "CalJNI": "com.tarvex.service.jkrp.cal.CalJNI",
-    "ClxJNI": "com.tarvex.service.jkrp.clx.ClxJNI",
-    "DeviceAccessJNI": "com.tarvex.service.jkrp.cal.DeviceAccessJNI",
-    "NativeDeviceAccessor": "com.tarvex.service.file.zp.calls.NativeDeviceAccessor",
-    "NetJNI": "com.tarvex.service.session.net.NetJNI",
-    "NetMemory": "com.tarvex.service.session.net.NetMemory",
-    "NetAttrRecordEnumerator": "com.tarvex.service.session.net.NetAttrRecordEnumerator",
-    "NetEntryInfoEnumerator": "com.tarvex.service.session.net.NetEntryInfoEnumerator",
-    "EndianInputStream": "com.tarvex.java.io.EndianInputStream",
+    m.group(1): m.group(2).replace("_", ".")
+    for m in re.finditer(r"^#define JKRP_CLASS_(\w+) Java_(\w+)$", (ROOT / "natives" / "native.h").read_text(), re.M)
 }
 START = re.compile(r"^JKRP_NATIVE\(\s*\w+\s*,\s*(?P<cls>\w+)\s*,\s*(?P<name>\w+)\s*\)\s*\(", re.M)
 # Declarations in any other form, which natives() refuses.

@@ -15,17 +15,10 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
-# Each class by its simple name (as native.h spells it) and its JNI prefix.
+# Each class by its simple name and its JNI prefix, from the JKRP_CLASS_<class> lines of native.h.
 CLASSES = {
-    "CalJNI": "Java_com_tarvex_service_jkrp_cal_CalJNI",
-    "ClxJNI": "Java_com_tarvex_service_jkrp_clx_ClxJNI",
-    "DeviceAccessJNI": "Java_com_tarvex_service_jkrp_cal_DeviceAccessJNI",
-    "NativeDeviceAccessor": "Java_com_tarvex_service_file_zp_calls_NativeDeviceAccessor",
-    "NetJNI": "Java_com_tarvex_service_session_net_NetJNI",
-    "NetMemory": "Java_com_tarvex_service_session_net_NetMemory",
-    "NetAttrRecordEnumerator": "Java_com_tarvex_service_session_net_NetAttrRecordEnumerator",
-    "NetEntryInfoEnumerator": "Java_com_tarvex_service_session_net_NetEntryInfoEnumerator",
-    "EndianInputStream": "Java_com_tarvex_java_io_EndianInputStream",
+    m.group(1): m.group(2)
+    for m in re.finditer(r"^#define JKRP_CLASS_(\w+) (Java_\w+)$", (ROOT / "natives" / "native.h").read_text(), re.M)
 }
 OLD_MACROS = {
     "CAL_NATIVE": "CalJNI",

@@ -130,22 +130,22 @@ Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* set
                       size_t capacity) {
     if (!out.ok()) return out;
     LocalRef<jstring> string(env, newUnicodeString(env, text, capacity));
-    if (!string) return out.then(false);
-    return out.callObject(record, setter, "(Ljava/lang/String;)V", string.get());
+    if (!string) return out.failUnless(false);
+    return out.callObjectSetter(record, setter, "(Ljava/lang/String;)V", string.get());
 }
 
 Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info) {
-    out.call(receiver, "setObjectFlags", static_cast<jint>(info.objectFlags))
-        .call(receiver, "setSubordinateCount", static_cast<jint>(info.subordinateCount))
-        .call(receiver, "setModificationTime", static_cast<jint>(info.modificationTime));
+    out.callSetter(receiver, "setObjectFlags", static_cast<jint>(info.objectFlags))
+        .callSetter(receiver, "setSubordinateCount", static_cast<jint>(info.subordinateCount))
+        .callSetter(receiver, "setModificationTime", static_cast<jint>(info.modificationTime));
     return callWithText(env, out, receiver, "setBaseClass", info.baseClass, std::size(info.baseClass));
 }
 
 OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver) {
-    return ready.call(receiver, "setObjectFlags")
-        .call(receiver, "setSubordinateCount")
-        .call(receiver, "setModificationTime")
-        .callObject(receiver, "setBaseClass", "(Ljava/lang/String;)V");
+    return ready.callSetter(receiver, "setObjectFlags")
+        .callSetter(receiver, "setSubordinateCount")
+        .callSetter(receiver, "setModificationTime")
+        .callObjectSetter(receiver, "setBaseClass", "(Ljava/lang/String;)V");
 }
 
 InfoFlagsChange::~InfoFlagsChange() {

@@ -64,7 +64,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint c
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
     ObjectName base(env, baseObjectName);
-    DirName<kSchemaNameUnits> first(env, firstName);
+    SchemaName first(env, firstName);
     DirName<kSecondNameUnits> second(env, secondName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
@@ -83,7 +83,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint con
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, objectName, iterator)) return rc;
     ObjectName object(env, objectName);
-    DirName<kSchemaNameUnits> cls(env, className);
+    SchemaName cls(env, className);
     ObjectName subordinate(env, subordinateName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
@@ -169,7 +169,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrSetPositionFromIterator)(JNIEnv* env, jclass, j
 JKRP_NATIVE(jint, NetJNI, ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value, jint option) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName, value})) return rc;
-    DirName<kSchemaNameUnits> attr(env, attrName);
+    SchemaName attr(env, attrName);
     ObjectName text(env, value);
     auto* typeDown = ITERATOR_ENTRY(env, ItrTypeDown);
     return typeDown ? typeDown(iterator, attr, text, 0, static_cast<uint32_t>(option)) : kJavaFailure;

@@ -17,8 +17,6 @@ namespace {
 constexpr uint32_t kBaseClass = 0x800;
 constexpr uint32_t kDereferencedBaseClass = 0x20000;
 
-using ClassName = DirName<kSchemaNameUnits>;
-
 // The frame of the List natives: the temporary reply buffer, the listing flags, the handle
 // field around the call, the reply copied into the array on 0. The flags go back and the
 // buffer is freed on every path.
@@ -63,7 +61,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jin
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
-    ClassName cls(env, className);
+    SchemaName cls(env, className);
     ObjectName subordinate(env, subordinateName);
     return listNative(env, context, iteration, reply, [&](ZPDSBUF buffer, ZPITERATION* handle) {
         return ZPDSListByClassAndName(contextOf(context), name, cls.orNull(), subordinate.orNull(), handle, buffer);
@@ -79,7 +77,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint conte
     std::optional<void*> stamp = optionalBlockWithRoom(env, timeStamp, sizeof(ZPDSTimestamp));
     if (!stamp) return kJavaFailure;
     ObjectName name(env, objectName);
-    ClassName cls(env, className);
+    SchemaName cls(env, className);
     ObjectName subordinate(env, subordinateName);
     return listNative(env, context, iteration, reply, [&](ZPDSBUF buffer, ZPITERATION* handle) {
         return ZPDSExtSyncList(contextOf(context), name, cls.orNull(), subordinate.orNull(), handle, *stamp,

@@ -52,7 +52,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSResolveName)(JNIEnv* env, jclass, jint, jint conte
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (jint rc = OutputsReady(env).setOptionalInt(connection).setOptionalInt(objectId).result()) return rc;
-    DirName<kRelativeNameUnits> name(env, objectName);
+    RelativeName name(env, objectName);
     ZPCONN conn = 0;
     uint32_t id = 0;
     jint rc = ZPDSResolveName(contextOf(context), name, &conn, &id);
@@ -66,7 +66,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSResolveName)(JNIEnv* env, jclass, jint, jint conte
 JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
-    DirName<kSchemaNameUnits> name(env, attrName);
+    SchemaName name(env, attrName);
     uint32_t syntax = 0;
     jint rc = ZPDSGetSyntaxID(contextOf(context), name, &syntax);
     if (rc != 0) return rc;

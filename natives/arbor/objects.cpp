@@ -13,10 +13,6 @@ using namespace jkrp::arbor;
 
 namespace {
 
-using RelativeName = DirName<kRelativeNameUnits>;
-using SchemaName = DirName<kSchemaNameUnits>;
-using LongName = DirName<kLongNameUnits>;
-
 // A client call that writes a name of 257 units, appended to the StringBuffer on 0.
 template <class Call>
 jint nameResult(JNIEnv* env, jobject buffer, Call&& call) {

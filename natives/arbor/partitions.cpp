@@ -8,32 +8,24 @@
 using namespace jkrp;
 using namespace jkrp::arbor;
 
-namespace {
-
-using Name = ObjectName;
-
-uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
-
-}  // namespace
-
 JKRP_NATIVE(jint, NetJNI, ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
-    Name root(env, partitionRoot);
+    ObjectName root(env, partitionRoot);
     return ZPDSRemovePartition(contextOf(context), root);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {newPartitionRoot})) return rc;
-    Name root(env, newPartitionRoot);
+    ObjectName root(env, newPartitionRoot);
     return ZPDSSplitPartition(contextOf(context), root, u32(flags));
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subordinatePartition})) return rc;
-    Name root(env, subordinatePartition);
+    ObjectName root(env, subordinatePartition);
     return ZPDSJoinPartitions(contextOf(context), root, u32(flags));
 }
 
@@ -41,14 +33,14 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint contex
                            jint replicaType) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     return ZPDSAddReplica(contextOf(context), serverName, root, u32(replicaType));
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     return ZPDSRemoveReplica(contextOf(context), serverName, root);
 }
 
@@ -56,7 +48,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint
                                   jint newReplicaType) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {replicaName, server})) return rc;
-    Name serverName(env, server), replica(env, replicaName);
+    ObjectName serverName(env, server), replica(env, replicaName);
     return ZPDSChangeReplicaType(contextOf(context), replica, serverName, u32(newReplicaType));
 }
 
@@ -64,7 +56,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, j
                                            jstring server) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
-    Name root(env, partitionRoot), serverName(env, server);
+    ObjectName root(env, partitionRoot), serverName(env, server);
     return ZPDSPartitionReceiveAllUpdates(contextOf(context), root, serverName);
 }
 
@@ -72,7 +64,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint
                                         jstring server) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
-    Name root(env, partitionRoot), serverName(env, server);
+    ObjectName root(env, partitionRoot), serverName(env, server);
     return ZPDSPartitionSendAllUpdates(contextOf(context), root, serverName);
 }
 
@@ -80,7 +72,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint con
                               jint seconds) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     return ZPDSSyncPartition(contextOf(context), serverName, root, u32(seconds));
 }
 
@@ -88,14 +80,14 @@ JKRP_NATIVE(jint, NetJNI, ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, ji
                                     jstring destinationServer, jint actionFlags, jint delaySeconds) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot, destinationServer})) return rc;
-    Name serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
+    ObjectName serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
     return ZPDSSyncReplicaToServer(contextOf(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
-    Name root(env, partitionRoot);
+    ObjectName root(env, partitionRoot);
     return ZPDSAbortPartitionOperation(contextOf(context), root);
 }
 
@@ -107,7 +99,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint cont
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     std::optional<ZPDSBUF> buffer = bufferArg(env, request);
     if (!buffer) return kJavaFailure;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     jint rc = ZPDSAddPartition(contextOf(context), serverName, root, iteration.get(), u32(moreIterations), *buffer);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }
@@ -120,7 +112,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint co
     if (jint rc = requireStrings(env, {server})) return rc;
     std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
     if (!buffer) return kJavaFailure;
-    Name serverName(env, server);
+    ObjectName serverName(env, server);
     jint rc = ZPDSListPartitions(contextOf(context), iteration.get(), serverName, *buffer);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }
@@ -133,7 +125,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, 
     if (jint rc = requireStrings(env, {server})) return rc;
     std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
     if (!buffer) return kJavaFailure;
-    Name serverName(env, server);
+    ObjectName serverName(env, server);
     jint rc = ZPDSListPartitionsExtInfo(contextOf(context), iteration.get(), serverName, u32(infoFlags), *buffer);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }

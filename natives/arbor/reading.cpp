@@ -44,7 +44,7 @@ jbyteArray asn1Array(JNIEnv* env, const char* operation) {
 Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], jbyteArray array) {
     if (!out.ok()) return out;
     env->SetByteArrayRegion(array, 0, 32, reinterpret_cast<const jbyte*>(data));
-    return out.callObject(receiver, "setAsn1IDData", "([B)V", array);
+    return out.callObjectSetter(receiver, "setAsn1IDData", "([B)V", array);
 }
 
 // A new object of the class through its constructor, or null with an exception pending.
@@ -133,11 +133,11 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint contex
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
                       .appendUnicode(name)
-                      .call(def, "setFlags")
-                      .call(def, "setSyntaxID")
-                      .call(def, "setLowerLimit")
-                      .call(def, "setUpperLimit")
-                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .callSetter(def, "setFlags")
+                      .callSetter(def, "setSyntaxID")
+                      .callSetter(def, "setLowerLimit")
+                      .callSetter(def, "setUpperLimit")
+                      .callObjectSetter(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
     LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef"));
@@ -148,10 +148,10 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint contex
     if (rc != 0) return rc;
     Outputs out(env);
     out.appendUnicode(name, attrName, kSchemaNameUnits)
-        .call(def, "setFlags", static_cast<jint>(record.attrFlags))
-        .call(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
-        .call(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
-        .call(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
+        .callSetter(def, "setFlags", static_cast<jint>(record.attrFlags))
+        .callSetter(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
+        .callSetter(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
+        .callSetter(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
@@ -166,8 +166,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint conte
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
                       .appendUnicode(name)
-                      .call(def, "setFlags")
-                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .callSetter(def, "setFlags")
+                      .callObjectSetter(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
     LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef"));
@@ -177,7 +177,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint conte
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, className, kSchemaNameUnits).call(def, "setFlags", static_cast<jint>(record.classFlags));
+    out.appendUnicode(name, className, kSchemaNameUnits).callSetter(def, "setFlags", static_cast<jint>(record.classFlags));
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
@@ -208,9 +208,9 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint cont
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
                       .appendUnicode(name)
-                      .call(def, "setID")
-                      .call(def, "setFlags")
-                      .callObject(def, "setDefStr", "(Ljava/lang/String;)V")
+                      .callSetter(def, "setID")
+                      .callSetter(def, "setFlags")
+                      .callObjectSetter(def, "setDefStr", "(Ljava/lang/String;)V")
                       .result())
         return rc;
     zpunicode syntaxName[kSchemaNameUnits] = {};
@@ -219,8 +219,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint cont
     if (rc != 0) return rc;
     Outputs out(env);
     out.appendUnicode(name, syntaxName, kSchemaNameUnits)
-        .call(def, "setID", static_cast<jint>(record.id))
-        .call(def, "setFlags", static_cast<jint>(record.flags));
+        .callSetter(def, "setID", static_cast<jint>(record.id))
+        .callSetter(def, "setFlags", static_cast<jint>(record.flags));
     return callWithText(env, out, def, "setDefStr", record.defStr, std::size(record.defStr)).result();
 }
 

@@ -11,8 +11,6 @@ using namespace jkrp::arbor;
 
 namespace {
 
-using SchemaName = DirName<kSchemaNameUnits>;
-
 constexpr const char* kAsn1IdClass = "com/tarvex/service/session/net/NetAsn1ID";
 constexpr const char* kGetAsn1Id = "()Lcom/tarvex/service/session/net/NetAsn1ID;";
 
@@ -112,7 +110,6 @@ JKRP_NATIVE(jint, NetJNI, ZPDSRemoveClassDef)(JNIEnv* env, jclass, jint, jint co
 }
 
 namespace {
-
 
 // The reply copy with the iteration-handle exchange; no context flags change.
 template <class Read>

@@ -12,14 +12,12 @@ using namespace jkrp::cal;
 
 namespace {
 
-using Name = LocalText<kBinderyNameSize>;
+using Name = BinderyName;
 
 constexpr uint32_t kScanStart = 0xFFFFFFFF;
 // Largest name buffer handed to the client; a bigger size from Java is cut to it (the client
 // reports the size it needs when that is not enough).
 constexpr jint kMaxNamesBuffer = 0x10000;
-
-uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 
 // The start value of a scan: the holder's intValue, or kScanStart without a holder.
 std::optional<uint32_t> scanPosition(JNIEnv* env, jobject holder) {
@@ -31,7 +29,7 @@ std::optional<uint32_t> scanPosition(JNIEnv* env, jobject holder) {
 
 // Calls with (conn, name, type, property, ...rest) after both names converted.
 template <class Client, class... Rest>
-jint onProperty(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, Rest... rest) {
+jint callWithPropertyNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, Rest... rest) {
     Name name(env, jname);
     Name property(env, jproperty);
     if (jint rc = convertAll(name, property)) return rc;
@@ -40,7 +38,7 @@ jint onProperty(JNIEnv* env, Client client, jint conn, jstring jname, jint type,
 
 // The set natives: (conn, name, type, property, member name, member type).
 template <class Client>
-jint onMember(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, jstring jmember,
+jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, jstring jmember,
               jint memberType) {
     Name name(env, jname);
     Name property(env, jproperty);
@@ -260,18 +258,18 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject han
 JKRP_NATIVE(jint, CalJNI, ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
                              jint security) {
     CLIENT_GATE_OR_RETURN(env);
-    return onProperty(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
+    return callWithPropertyNames(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
     CLIENT_GATE_OR_RETURN(env);
-    return onProperty(env, ZPDeleteProperty, conn, jname, type, jproperty);
+    return callWithPropertyNames(env, ZPDeleteProperty, conn, jname, type, jproperty);
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                      jint security) {
     CLIENT_GATE_OR_RETURN(env);
-    return onProperty(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
+    return callWithPropertyNames(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
 }
 
 // The names convert before the iteration handle is read; the more-properties flag reaches its
@@ -310,7 +308,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstrin
 namespace {
 
 template <class Call>
-jint onSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, bool copyBack, Call call) {
+jint callWithSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, bool copyBack, Call call) {
     if (jint rc = requireObject(env, data, "segment data")) return rc;
     Name name(env, jname);
     Name property(env, jproperty);
@@ -331,7 +329,7 @@ JKRP_NATIVE(jint, CalJNI, ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, j
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, moreSegments, "more-segments holder")) return rc;
     uint8_t more = 0, flags = 0;
-    jint rc = onSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
+    jint rc = callWithSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
         return ZPReadPropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
                                    &more, &flags);
     });
@@ -344,7 +342,7 @@ JKRP_NATIVE(jint, CalJNI, ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, 
                                  jint segmentNumber, jbyteArray segmentData, jboolean moreSegments) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t more = moreSegments != 0 ? 255 : 0;
-    return onSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
+    return callWithSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
         return ZPWritePropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
                                     more);
     });
@@ -355,17 +353,17 @@ JKRP_NATIVE(jint, CalJNI, ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, 
 JKRP_NATIVE(jint, CalJNI, ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                              jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
-    return onMember(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
+    return callWithMemberNames(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                   jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
-    return onMember(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
+    return callWithMemberNames(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                             jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
-    return onMember(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
+    return callWithMemberNames(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
 }

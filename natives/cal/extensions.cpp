@@ -25,16 +25,16 @@ Outputs& setObjectWith(Outputs& out, JNIEnv* env, jobject target, const char* se
     if (!out.ok()) return out;
     LocalRef<jclass> cls(env, env->GetObjectClass(target));
     jmethodID id = env->GetMethodID(cls.get(), setter, signature);
-    if (id == nullptr) return out.then(false);
+    if (id == nullptr) return out.failUnless(false);
     env->CallVoidMethod(target, id, value);
-    return out.then(!env->ExceptionCheck());
+    return out.failUnless(!env->ExceptionCheck());
 }
 
 // setMajorVersion, setMinorVersion, setRevision, then setQueryData with a new 32-byte array.
 jint setVersionAndQuery(JNIEnv* env, Outputs& out, jobject extension, const ExtensionInfo& info) {
-    out.call(extension, "setMajorVersion", info.major)
-        .call(extension, "setMinorVersion", info.minor)
-        .call(extension, "setRevision", info.revision);
+    out.callSetter(extension, "setMajorVersion", info.major)
+        .callSetter(extension, "setMinorVersion", info.minor)
+        .callSetter(extension, "setRevision", info.revision);
     if (!out.ok()) return out.result();
     LocalRef<jbyteArray> query(env, newByteArray(env, info.query, kQuerySize));
     if (!query) return kJavaFailure;
@@ -56,7 +56,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint
                                           &info.revision, info.query);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.call(extension, "setExtensionID", static_cast<jint>(info.id));
+    out.callSetter(extension, "setExtensionID", static_cast<jint>(info.id));
     return setVersionAndQuery(env, out, extension, info);
 }
 
@@ -73,7 +73,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, j
                                   &info.revision, info.query);
     if (rc != 0) return rc;
     Outputs out(env);
-    if (!out.call(extension, "setExtensionID", static_cast<jint>(info.id)).ok()) return out.result();
+    if (!out.callSetter(extension, "setExtensionID", static_cast<jint>(info.id)).ok()) return out.result();
     jstring text = nullptr;
     if (jint code = newStringFromLocal<sizeof name>(env, &text, name)) return code;
     LocalRef<jstring> textRef(env, text);

@@ -14,7 +14,6 @@ using namespace jkrp::cal;
 
 namespace {
 
-uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 ZPCONN connOf(jint conn) { return static_cast<ZPCONN>(conn); }
 
 // The fields of the record and the Java methods that carry them.
@@ -170,7 +169,7 @@ jint jobToJava(JNIEnv* env, const ZPQueueJob& record, jobject job) {
 jint checkJobAndFile(JNIEnv* env, jobject job, jobject holder) {
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     OutputsReady ready(env);
-    for (const Field* f : kRecordToJava) ready.callObject(job, f->setter, setterSignature(*f));
+    for (const Field* f : kRecordToJava) ready.callObjectSetter(job, f->setter, setterSignature(*f));
     return ready.setInt(holder).result();
 }
 
@@ -293,8 +292,8 @@ JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, ji
     jint rc = ZPGetQueueJobList2(connOf(conn), u32(queueId), u32(startPosition), &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.call(jobList, "setTotalQueueJobs", static_cast<jint>(record.totalQueueJobs))
-        .call(jobList, "setReplyQueueJobNumbers", static_cast<jint>(record.replyQueueJobNumbers));
+    out.callSetter(jobList, "setTotalQueueJobs", static_cast<jint>(record.totalQueueJobs))
+        .callSetter(jobList, "setReplyQueueJobNumbers", static_cast<jint>(record.replyQueueJobNumbers));
     if (!out.ok()) return out.result();
     env->SetIntArrayRegion(array.get(), 0, kNumbers, reinterpret_cast<const jint*>(record.jobNumbers));
     if (env->ExceptionCheck()) return kJavaFailure;
@@ -338,7 +337,7 @@ JKRP_NATIVE(jint, CalJNI, ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring
                           jobject queueId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(queueId).result()) return rc;
-    LocalText<kBinderyNameSize> name(env, jname);
+    BinderyName name(env, jname);
     LocalText<255> path(env, jpath);
     if (jint rc = convertAll(name, path)) return rc;
     uint32_t id = 0;

@@ -96,9 +96,9 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn,
     jint rc = ConnName{conn, reference}.info(infoType, sizeof v, &v);
     if (rc != 0) return rc;
     return Outputs(env)
-        .call(version, "setMajor", static_cast<jint>(v.majorVersion))
-        .call(version, "setMinor", static_cast<jint>(v.minorVersion))
-        .call(version, "setRevision", static_cast<jint>(v.revision))
+        .callSetter(version, "setMajor", static_cast<jint>(v.majorVersion))
+        .callSetter(version, "setMinor", static_cast<jint>(v.minorVersion))
+        .callSetter(version, "setRevision", static_cast<jint>(v.revision))
         .result();
 }
 

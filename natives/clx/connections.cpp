@@ -13,13 +13,13 @@ namespace {
 
 // A client call on one 32-bit value (a handle or a reference) that writes nothing back.
 template <class Handle>
-jint onOne(ZPRESULT (ZPAPI* call)(Handle), jint value) {
+jint callWithValue(ZPRESULT (ZPAPI* call)(Handle), jint value) {
     return call(static_cast<Handle>(value));
 }
 
 // An open call's handle, written to the holder only on success (the holder was checked before
 // the call, so the connection is never opened for a holder that cannot take it).
-jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
+jint storeOpenedConn(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
     if (rc != 0) return rc;
     return Outputs(env).setInt(holder, static_cast<jint>(conn)).result();
 }
@@ -45,7 +45,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openSt
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByAddress(&record, static_cast<uint32_t>(openState), 0, &conn);
     elements.release();
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
@@ -60,7 +60,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn
     ZPCONN conn = 0;
     rc = ZPCOpenConnByName(static_cast<ZPCONN>(startConn), serverName, static_cast<uint32_t>(nameFormat),
                            static_cast<uint32_t>(openState), 0, &conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
 // The client takes the preference type first: the two Java ints are passed in swapped order.
@@ -69,7 +69,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByPref(static_cast<uint32_t>(prefType), static_cast<uint32_t>(openState), 0, &conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
@@ -77,7 +77,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByReference)(JNIEnv* env, jclass, jint refe
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByReference(static_cast<ZPCONNREF>(reference), static_cast<uint32_t>(openState), 0, &conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
@@ -85,43 +85,43 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handl
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPGetDefaultConnectionID(&conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     ZPCONNREF primary = 0;
     jint rc = ZPCGetPrimConnRef(&primary);
-    return handleResult(env, rc, primary, reference);
+    return storeOpenedConn(env, rc, primary, reference);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCSetPrimConn, conn);
+    return callWithValue(ZPCSetPrimConn, conn);
 }
 JKRP_NATIVE(jint, ClxJNI, ZPCCloseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCCloseConn, conn);
+    return callWithValue(ZPCCloseConn, conn);
 }
 JKRP_NATIVE(jint, ClxJNI, ZPCSysCloseConnRef)(JNIEnv* env, jclass, jint reference) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCSysCloseConnRef, reference);
+    return callWithValue(ZPCSysCloseConnRef, reference);
 }
 JKRP_NATIVE(jint, ClxJNI, ZPCMakeConnPermanent)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCMakeConnPermanent, conn);
+    return callWithValue(ZPCMakeConnPermanent, conn);
 }
 JKRP_NATIVE(jint, ClxJNI, ZPCLicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCLicenseConn, conn);
+    return callWithValue(ZPCLicenseConn, conn);
 }
 JKRP_NATIVE(jint, ClxJNI, ZPCSpecialLicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCLicenseConn, conn);
+    return callWithValue(ZPCLicenseConn, conn);
 }
 JKRP_NATIVE(jint, ClxJNI, ZPCUnlicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCUnlicenseConn, conn);
+    return callWithValue(ZPCUnlicenseConn, conn);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCRenegotiateSecurityLevel)(JNIEnv* env, jclass, jint conn, jint level) {

@@ -58,7 +58,7 @@ jint requireValueOf(JNIEnv* env, jobject value, const LocalRef<jclass>& cls, con
 
 // (context) natives.
 template <auto Client>
-jint onContext(jint context) {
+jint callWithContext(jint context) {
     return Client(contextOf(context));
 }
 
@@ -87,7 +87,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint,
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSFreeContext)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSFreeContext>(context);
+    return callWithContext<ZPDSFreeContext>(context);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
@@ -164,7 +164,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, j
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSLogout>(context);
+    return callWithContext<ZPDSLogout>(context);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
@@ -218,12 +218,12 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, j
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSCanDSAuthenticate)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSCanDSAuthenticate>(context);
+    return callWithContext<ZPDSCanDSAuthenticate>(context);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSSpecialIsDSAuthenticated)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSCanDSAuthenticate>(context);
+    return callWithContext<ZPDSCanDSAuthenticate>(context);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint context, jint conn) {

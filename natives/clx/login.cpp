@@ -11,7 +11,7 @@ using namespace jkrp::clx;
 
 namespace {
 
-using Name = LocalText<kBinderyNameSize>;
+using Name = BinderyName;
 using Password = SecretText<kBinderyPasswordSize>;
 
 // Login and verify: (conn, name, type, password).

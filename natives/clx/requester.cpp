@@ -19,9 +19,9 @@ jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
     uint8_t major = 0, minor = 0, revision = 0, beta = 0;
     call(&major, &minor, &revision, &beta);
     return Outputs(env)
-        .call(version, "setMajor", major)
-        .call(version, "setMinor", minor)
-        .call(version, "setRevision", revision)
+        .callSetter(version, "setMajor", major)
+        .callSetter(version, "setMinor", minor)
+        .callSetter(version, "setRevision", revision)
         .result();
 }
 
