@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench bench-scale fuzz fuzz-short fuzz-build clean
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench bench-scale fuzz fuzz-short fuzz-build clean format format-check
 
 all: build
 
@@ -109,3 +109,9 @@ fuzz-short: fuzz-build
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-32 $(BUILD)-win32 $(BUILD)-fuzz $(BUILD)*.configure.log
+
+# The C++ sources laid out by .clang-format (Debian's clang-format): rewritten, or only checked.
+format: setup
+	@./scripts/format.sh
+format-check: setup
+	@./scripts/format.sh --check

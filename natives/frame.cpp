@@ -149,9 +149,9 @@ Outputs& Outputs::setInteger(jobject holder, jint value) {
     return setObject(holder, integer.get());
 }
 
-Outputs& Outputs::call(jobject record, const char* setter, jint value) { return setInt(record, value, setter); }
+Outputs& Outputs::callSetter(jobject record, const char* setter, jint value) { return setInt(record, value, setter); }
 
-Outputs& Outputs::callObject(jobject record, const char* setter, const char* signature, jobject value) {
+Outputs& Outputs::callObjectSetter(jobject record, const char* setter, const char* signature, jobject value) {
     jvalue arg;
     arg.l = value;
     return callVoid(record, setter, signature, &arg);
@@ -218,7 +218,7 @@ Outputs& Outputs::setFirstObject(jobjectArray array, jobject value) {
     return *this;
 }
 
-Outputs& Outputs::then(bool ok, jint code) {
+Outputs& Outputs::failUnless(bool ok, jint code) {
     if (this->ok() && !ok) return fail(code);
     return *this;
 }
@@ -240,7 +240,7 @@ OutputsReady& OutputsReady::setObject(jobject holder) {
     return method(holder, "setValue", "(Ljava/lang/Object;)V");
 }
 
-OutputsReady& OutputsReady::callObject(jobject record, const char* setter, const char* signature) {
+OutputsReady& OutputsReady::callObjectSetter(jobject record, const char* setter, const char* signature) {
     return method(record, setter, signature);
 }
 
@@ -300,7 +300,7 @@ OutputsReady& OutputsReady::setFirstObject(jobjectArray array, const char* eleme
 jbyteArray newByteArray(JNIEnv* env, const void* data, jsize length) {
     jbyteArray array = env->NewByteArray(length);
     if (array == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return nullptr;
     }
     if (length > 0) env->SetByteArrayRegion(array, 0, length, static_cast<const jbyte*>(data));
@@ -317,7 +317,7 @@ jstring newUnicodeString(JNIEnv* env, const zpunicode* text, size_t capacity) {
         if (units == capacity && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00) --units;
     }
     jstring string = env->NewString(reinterpret_cast<const jchar*>(text), static_cast<jsize>(units));
-    if (string == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+    if (string == nullptr) throwJniOutOfMemory(env);
     return string;
 }
 

@@ -300,6 +300,9 @@ inline size_t boundedCopy(void* dest, size_t destSize, const void* source, size_
 // ---------------------------------------------------------------------------------------------
 // Inputs
 
+// An int argument as the unsigned 32-bit value the client takes, every bit kept.
+inline uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
+
 // An int getter: method "()I" of the object's class. nullopt: -1, exception pending.
 std::optional<jint> getInt(JNIEnv* env, jobject object, const char* method);
 // An object getter: method with the given signature returning an object (null allowed).
@@ -319,6 +322,8 @@ public:
     jboolean getBoolean(const char* name);
     jobject getObject(const char* name, const char* signature);
     void setInt(const char* name, jint value);
+    // An int field holding a 32-bit unsigned value, every bit kept.
+    void setUint32(const char* name, uint32_t value) { setInt(name, static_cast<jint>(value)); }
     void setShort(const char* name, jshort value);
     void setByte(const char* name, jbyte value);
     void setLong(const char* name, jlong value);
@@ -351,9 +356,9 @@ public:
     // A new java/lang/Integer of the value, through an object holder.
     Outputs& setInteger(jobject holder, jint value);
     // Setter record: one "(I)V" setter call.
-    Outputs& call(jobject record, const char* setter, jint value);
+    Outputs& callSetter(jobject record, const char* setter, jint value);
     // Setter record: one setter call with an object of the given signature ("(Ljava/lang/String;)V").
-    Outputs& callObject(jobject record, const char* setter, const char* signature, jobject value);
+    Outputs& callObjectSetter(jobject record, const char* setter, const char* signature, jobject value);
     // String buffer result from a local string (localSize bytes, terminated within them). A heap
     // copy that cannot be made gives -1 with OutOfMemoryError pending.
     Outputs& appendLocal(jobject buffer, const char* local, size_t localSize);
@@ -366,7 +371,7 @@ public:
     Outputs& setFirstInt(jintArray array, jint value);
     Outputs& setFirstObject(jobjectArray array, jobject value);
     // Any other step: false means it failed with `code` (and any exception pending).
-    Outputs& then(bool ok, jint code = kJavaFailure);
+    Outputs& failUnless(bool ok, jint code = kJavaFailure);
 
     bool ok() const { return failure_ == 0; }
     // 0 when every write succeeded, else the first failure's code.
@@ -399,8 +404,8 @@ public:
     OutputsReady& setInt(jobject holder, const char* setter = "setValue");
     OutputsReady& setOptionalInt(jobject holder, const char* setter = "setValue");
     OutputsReady& setObject(jobject holder);
-    OutputsReady& call(jobject record, const char* setter) { return setInt(record, setter); }
-    OutputsReady& callObject(jobject record, const char* setter, const char* signature);
+    OutputsReady& callSetter(jobject record, const char* setter) { return setInt(record, setter); }
+    OutputsReady& callObjectSetter(jobject record, const char* setter, const char* signature);
     // A string buffer result (append, and setLength too when it is replaced).
     OutputsReady& appendLocal(jobject buffer);
     OutputsReady& appendUnicode(jobject buffer) { return appendLocal(buffer); }

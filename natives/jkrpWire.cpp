@@ -60,7 +60,7 @@ jstring wireNewString(JNIEnv* env, const uint8_t* start, jsize units) {
     if (static_cast<size_t>(units) > std::size(local)) {
         heap.reset(new (std::nothrow) jchar[static_cast<size_t>(units)]);
         if (!heap) {
-            throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+            throwJniOutOfMemory(env);
             return nullptr;
         }
         aligned = heap.get();

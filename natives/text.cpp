@@ -171,7 +171,7 @@ jint newJavaStringFromLocal(JNIEnv* env, jstring* result, zpunicode* work, size_
     }
     *result = env->NewString(reinterpret_cast<const jchar*>(work), static_cast<jsize>(length));
     if (*result == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return -1;
     }
     return 0;
@@ -202,6 +202,8 @@ void throwJavaException(JNIEnv* env, const char* className, const char* message)
     env->ThrowNew(cls, message);
     env->DeleteLocalRef(cls);
 }
+
+void throwJniOutOfMemory(JNIEnv* env) { throwJavaException(env, "java/lang/OutOfMemoryError", "JNI"); }
 
 void throwApiNotPresent(JNIEnv* env, const char* functionName) {
     jclass cls = env->FindClass("com/tarvex/service/jkrp/APINotPresentException");

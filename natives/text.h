@@ -46,6 +46,8 @@ zpunicode* copyJavaStringToUnicode(JNIEnv* env, jstring string, zpunicode* dest,
 // Throws a new exception of the named class (JNI name) with the message. An exception already
 // pending is replaced.
 void throwJavaException(JNIEnv* env, const char* className, const char* message);
+// Throws OutOfMemoryError "JNI", as for a JNI call that could not make its object.
+void throwJniOutOfMemory(JNIEnv* env);
 
 // Throws APINotPresentException naming the function, or ClassNotFoundException with the same
 // message where that class is not on the class path.

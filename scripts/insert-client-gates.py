@@ -5,6 +5,10 @@ Natives listed in tests/natives-without-client.list are left alone. A native tha
 with the gate is skipped, so the script can be run again after a merge. An unnamed JNIEnv* is
 named env, and a native written on one line is opened up. With --check nothing is written: the
 natives still without their gate are listed and the exit code is 1 when there are any.
+
+Natives are found by their one declaration form, JKRP_NATIVE(<type>, <class>, <name>)(...) of
+natives/native.h; a native declared any other way stops the script, and every native of
+tests/natives.list must be found so declared.
 """
 import pathlib
 import re
@@ -13,16 +17,15 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 GATE = "CLIENT_GATE_OR_RETURN"
 
-# The Java class of each declaring macro.
-MACROS = {
-    "CLX_NATIVE": "com.tarvex.service.jkrp.clx.ClxJNI",
-    "CAL_NATIVE": "com.tarvex.service.jkrp.cal.CalJNI",
-    "NET_NATIVE": "com.tarvex.service.session.net.NetJNI",
-    "DEVICE_NATIVE": "com.tarvex.service.jkrp.cal.DeviceAccessJNI",
-    "ACCESSOR_NATIVE": "com.tarvex.service.file.zp.calls.NativeDeviceAccessor",
+# The Java class of each simple name that JKRP_NATIVE(<type>, <class>, <name>) takes, from the
+# JKRP_CLASS_<class> lines of natives/native.h (no class name there holds an underscore).
+CLASSES = {
+    m.group(1): m.group(2).replace("_", ".")
+    for m in re.finditer(r"^#define JKRP_CLASS_(\w+) Java_(\w+)$", (ROOT / "natives" / "native.h").read_text(), re.M)
 }
-START = re.compile(r"^(?:(?P<macro>[A-Z_]+_NATIVE)\((?P<name>\w+)\)\(|(?:extern \"C\" )?JNIEXPORT \w+ JNICALL (?P<raw>Java_\w+)\()",
-                   re.M)
+START = re.compile(r"^JKRP_NATIVE\(\s*\w+\s*,\s*(?P<cls>\w+)\s*,\s*(?P<name>\w+)\s*\)\s*\(", re.M)
+# Declarations in any other form, which natives() refuses.
+OTHER = re.compile(r"^(?:[A-Z_]+_NATIVE\(\w+\)\(|(?:extern \"C\"\s+)?JNIEXPORT\s)", re.M)
 
 
 def jni_name(java_name):
@@ -52,14 +55,14 @@ def matching(text, open_at, opening, closing):
 
 def natives(text):
     """(start, params_open, params_close, body_open, body_close, jni name) of each native."""
+    stray = OTHER.search(text)
+    if stray:
+        raise ValueError("a native not declared with JKRP_NATIVE: " + text[stray.start():text.index("\n", stray.start())])
     found = []
     for m in START.finditer(text):
-        if m.group("macro"):
-            if m.group("macro") not in MACROS:
-                continue
-            name = jni_name(MACROS[m.group("macro")] + "." + m.group("name").replace("_1", "_"))
-        else:
-            name = m.group("raw")
+        if m.group("cls") not in CLASSES:
+            raise ValueError("JKRP_NATIVE of an unknown class: " + m.group("cls"))
+        name = jni_name(CLASSES[m.group("cls")] + "." + m.group("name").replace("_1", "_"))
         params_open = m.end() - 1
         params_close = matching(text, params_open, "(", ")")
         body_open = text.index("{", params_close)
@@ -101,14 +104,21 @@ def main():
     check = "--check" in sys.argv[1:]
     skip = exempt()
     missing = []
+    declared = set()
     for path in sorted((ROOT / "natives").glob("*/*.cpp")):
         text = path.read_text()
+        declared.update(n[-1] for n in natives(text))
         new_text, changed = insert(text, skip)
         missing += [f"{path.relative_to(ROOT)}: {n}" for n in reversed(changed)]
         if not check and new_text != text:
             path.write_text(new_text)
     for line in missing:
         print(line)
+    listed = {jni_name(line.strip()) for line in (ROOT / "tests" / "natives.list").read_text().splitlines() if line.strip()}
+    for name in sorted(listed - declared):
+        print(f"tests/natives.list: {name} not found declared with JKRP_NATIVE")
+    if listed - declared:
+        return 1
     if check:
         return 1 if missing else 0
     print(f"{len(missing)} natives given their gate", file=sys.stderr)

@@ -2,7 +2,8 @@
 # Installs the Debian packages a make target needs (as root), or says which to install.
 #   scripts/setup.sh demo        the jars and the demo: a compiler, CMake, the JDK, the world file's TOML
 #                                library, and the JUnit API the world's extension compiles against
-#   scripts/setup.sh             also the suite, the benchmarks and the 32-bit Windows cross compiler
+#   scripts/setup.sh             also the suite, the benchmarks, the 32-bit Windows cross compiler
+#                                and clang-format
 #   scripts/setup.sh fuzz        also clang, for the libFuzzer targets
 #   scripts/setup.sh maven       also Maven and the plugins Debian packages, for the example project
 #   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
@@ -11,7 +12,7 @@ set -eu
 
 DEMO_PACKAGES="cmake make g++ openjdk-17-jdk-headless libtomlplusplus-dev junit5"
 PACKAGES="$DEMO_PACKAGES g++-multilib libgtest-dev libbenchmark-dev
-          g++-mingw-w64-i686-posix binutils-mingw-w64-i686"
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 clang-format"
 case "${1:-}" in
     demo) PACKAGES=$DEMO_PACKAGES ;;
     fuzz) PACKAGES="$PACKAGES clang" ;;

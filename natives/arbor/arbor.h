@@ -12,50 +12,17 @@
 #include "com_tarvex_service_session_net_NetJNI.h"
 #include "dir_buffers.h"
 #include "dir_context.h"
+#include "directory.h"
 #include "frame.h"
 #include "handles.h"
-
-// A NetJNI native returning a code: NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, ...) { ... }
-#define NET_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetJNI_##name
 
 namespace jkrp::arbor {
 
 // Buffers, request items, filters, reading buffers, object operations
+// (names, their sizes and contextOf are in directory.h)
 
-// Name buffers, in 16-bit units with the terminator: object, server, partition and base names
-// and names put into buffers; schema attribute and class names; relative names; the second
-// name of a search iterator; the long object names of ZPDSMapNameToID and ZPDSModifyObject.
-inline constexpr size_t kNameUnits = 257;
-inline constexpr size_t kSchemaNameUnits = 33;
-inline constexpr size_t kRelativeNameUnits = 129;
-inline constexpr size_t kSecondNameUnits = 101;
-inline constexpr size_t kLongNameUnits = 514;
-
+// Longest name, in units, a native hands the client; a longer one is kNameTooLong.
 inline constexpr size_t kMaxTestedNameUnits = 256;
-
-// Context key 12 asking for every entry-information item (bits 0x1 to 0x20000).
-inline constexpr uint32_t kAllEntryInformation = 0x3FFFF;
-
-// A Java String copied into a Units-unit Unicode buffer, cut to Units - 1 units. A null String
-// gives an empty name; get() is then null for the natives that pass absent names as null.
-template <size_t Units>
-class DirName {
-public:
-    DirName(JNIEnv* env, jstring string) : null_(string == nullptr), text_(env, string) {}
-    bool isNull() const { return null_; }
-    zpunicode* get() { return text_.get(); }
-    operator zpunicode*() { return text_.get(); }
-    // Null for a null String, for optional names.
-    zpunicode* orNull() { return null_ ? nullptr : text_.get(); }
-
-private:
-    bool null_;
-    UnicodeText<2 * Units> text_;
-};
-using ObjectName = DirName<kNameUnits>;
-
-// Strings the client needs: a null one throws NullPointerException, -1.
-jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings);
 
 // The address an int argument names: a client buffer, a filter cursor, a native memory block
 // or an address inside a reply. 0 names null; an int that names nothing live of that kind
@@ -165,7 +132,7 @@ jint replyIntoArray(JNIEnv* env, jbyteArray reply, Call&& call) {
     return rc;
 }
 
-// Context key 12, changed for one call and put back (result not looked at) when the owner
+// Context key ZP_DCK_INFO_FLAGS, changed for one call and put back (result not looked at) when the owner
 // goes. change() reads the old value and stores the new one; a failure of either is its code,
 // and the context is then unchanged.
 class InfoFlagsChange {
@@ -176,22 +143,19 @@ public:
     InfoFlagsChange& operator=(const InfoFlagsChange&) = delete;
     template <class Compute>
     jint change(Compute&& compute) {
-        if (jint rc = ZPDSGetContext(context_, kInfoFlagsKey, &old_)) return rc;
+        if (jint rc = ZPDSGetContext(context_, ZP_DCK_INFO_FLAGS, &old_)) return rc;
         uint32_t value = compute(old_);
-        if (jint rc = ZPDSSetContext(context_, kInfoFlagsKey, &value)) return rc;
+        if (jint rc = ZPDSSetContext(context_, ZP_DCK_INFO_FLAGS, &value)) return rc;
         changed_ = true;
         return 0;
     }
 
-    static constexpr uint32_t kInfoFlagsKey = 12;
 
 private:
     ZPCONTEXT context_;
     uint32_t old_ = 0;
     bool changed_ = false;
 };
-
-inline ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
 
 // (context, buffer, out count) natives: the count into the holder on 0.
 template <auto Client>
@@ -212,9 +176,6 @@ Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* set
 // call that moves a reply's read position, that the receiver has them.
 Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info);
 OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver);
-
-// Names, syntaxes, partitions, schema, iterators
-
 
 // Attribute values
 

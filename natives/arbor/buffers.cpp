@@ -12,17 +12,12 @@
 #include "dir_buffers.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
 namespace jkrp::arbor {
-
-jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings) {
-    for (jstring s : strings)
-        if (s == nullptr) return throwNullArgument(env, "String argument");
-    return 0;
-}
 
 std::optional<void*> addressArg(JNIEnv* env, jint handle, HandleKind kind) {
     if (handle == 0) return nullptr;
@@ -135,26 +130,26 @@ Outputs& callWithText(JNIEnv* env, Outputs& out, jobject record, const char* set
                       size_t capacity) {
     if (!out.ok()) return out;
     LocalRef<jstring> string(env, newUnicodeString(env, text, capacity));
-    if (!string) return out.then(false);
-    return out.callObject(record, setter, "(Ljava/lang/String;)V", string.get());
+    if (!string) return out.failUnless(false);
+    return out.callObjectSetter(record, setter, "(Ljava/lang/String;)V", string.get());
 }
 
 Outputs& writeObjectInfo(JNIEnv* env, Outputs& out, jobject receiver, const ZPDSObjectInfo& info) {
-    out.call(receiver, "setObjectFlags", static_cast<jint>(info.objectFlags))
-        .call(receiver, "setSubordinateCount", static_cast<jint>(info.subordinateCount))
-        .call(receiver, "setModificationTime", static_cast<jint>(info.modificationTime));
+    out.callSetter(receiver, "setObjectFlags", static_cast<jint>(info.objectFlags))
+        .callSetter(receiver, "setSubordinateCount", static_cast<jint>(info.subordinateCount))
+        .callSetter(receiver, "setModificationTime", static_cast<jint>(info.modificationTime));
     return callWithText(env, out, receiver, "setBaseClass", info.baseClass, std::size(info.baseClass));
 }
 
 OutputsReady& objectInfoReady(OutputsReady& ready, jobject receiver) {
-    return ready.call(receiver, "setObjectFlags")
-        .call(receiver, "setSubordinateCount")
-        .call(receiver, "setModificationTime")
-        .callObject(receiver, "setBaseClass", "(Ljava/lang/String;)V");
+    return ready.callSetter(receiver, "setObjectFlags")
+        .callSetter(receiver, "setSubordinateCount")
+        .callSetter(receiver, "setModificationTime")
+        .callObjectSetter(receiver, "setBaseClass", "(Ljava/lang/String;)V");
 }
 
 InfoFlagsChange::~InfoFlagsChange() {
-    if (changed_) ZPDSSetContext(context_, kInfoFlagsKey, &old_);
+    if (changed_) ZPDSSetContext(context_, ZP_DCK_INFO_FLAGS, &old_);
 }
 
 }  // namespace jkrp::arbor
@@ -175,7 +170,7 @@ jint putName(JNIEnv* env, jint context, jint buffer, jstring name) {
 
 // Buffers ---------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSBUF buffer = nullptr;
@@ -184,7 +179,7 @@ NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
     jint handle = handleFor(buffer, HandleKind::DirectoryBuffer);
     if (handle == -1) {
         ZPDSFreeBuf(buffer);
-        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocBuf - NATIVE");
+        throwOutOfMemory(env, "NetJNI.ZPDSAllocBuf");
         return kJavaFailure;
     }
     // A buffer whose handle cannot reach Java could never be freed: it goes back at once.
@@ -196,7 +191,7 @@ NET_NATIVE(ZPDSAllocBuf)(JNIEnv* env, jclass, jint size, jobject holder) {
     return written;
 }
 
-NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
+JKRP_NATIVE(jint, NetJNI, ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -208,7 +203,7 @@ NET_NATIVE(ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
     return rc;
 }
 
-NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {
+JKRP_NATIVE(jint, NetJNI, ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -217,12 +212,12 @@ NET_NATIVE(ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation,
 
 // Request items ------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring attrName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring attrName) {
     CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutAttrName>(env, context, buffer, attrName);
 }
 
-NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -231,7 +226,7 @@ NET_NATIVE(ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
     return ZPDSPutAttrVal(contextOf(context), *b, static_cast<uint32_t>(syntax), *v);
 }
 
-NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType, jstring attrName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType, jstring attrName) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -240,7 +235,7 @@ NET_NATIVE(ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, 
     return ZPDSPutChange(contextOf(context), *b, static_cast<uint32_t>(changeType), name);
 }
 
-NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer) {
+JKRP_NATIVE(jint, NetJNI, ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -248,24 +243,24 @@ NET_NATIVE(ZPDSBeginClassItem)(JNIEnv* env, jclass, jint, jint context, jint buf
 }
 
 // Class items, class names and syntax names are all class items to the client.
-NET_NATIVE(ZPDSPutClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring itemName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring itemName) {
     CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, itemName);
 }
 
-NET_NATIVE(ZPDSPutClassName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring className) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutClassName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring className) {
     CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, className);
 }
 
-NET_NATIVE(ZPDSPutSyntaxName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring syntaxName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutSyntaxName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jstring syntaxName) {
     CLIENT_GATE_OR_RETURN(env);
     return putName<ZPDSPutClassItem>(env, context, buffer, syntaxName);
 }
 
 // Sizes, counts and values of a reply ---------------------------------------------------------------
 
-NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -275,13 +270,13 @@ NET_NATIVE(ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint
     return Outputs(env).setInt(holder, static_cast<jint>(size)).result();
 }
 
-NET_NATIVE(ZPDSGetAttrCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetAttrCount>(env, context, buffer, holder);
 }
 
 // The value goes into the memory block the object names (getHandle), or to address 0.
-NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject memory) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject memory) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -300,7 +295,7 @@ NET_NATIVE(ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer,
 
 // Iterations -------------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSCloseIteration)(JNIEnv* env, jclass, jint, jint context, jint iterationHandle, jint operation) {
+JKRP_NATIVE(jint, NetJNI, ZPDSCloseIteration)(JNIEnv* env, jclass, jint, jint context, jint iterationHandle, jint operation) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDSCloseIteration(contextOf(context), static_cast<ZPITERATION>(iterationHandle),
                               static_cast<uint32_t>(operation));

@@ -16,6 +16,7 @@
 #include "frame.h"
 #include "handles.h"
 #include "jkrpWire.h"
+#include "native.h"
 
 namespace jkrp::arbor {
 
@@ -35,7 +36,7 @@ jclass globalClass(JNIEnv* env, const char* name) {
 AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
     auto* cache = new (std::nothrow) AttrRecordCache();
     if (cache == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "attribute record cache - NATIVE");
+        throwOutOfMemory(env, "attribute record cache");
         return nullptr;
     }
     bool ok = (cache->record = globalClass(env, "com/tarvex/service/session/net/NetAttrRecord")) != nullptr &&
@@ -78,7 +79,7 @@ enum EntryField { OutputFlags = 1 };
 EntryInfoCache* buildEntryInfoCache(JNIEnv* env) {
     auto* cache = new (std::nothrow) EntryInfoCache();
     if (cache == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "entry information cache - NATIVE");
+        throwOutOfMemory(env, "entry information cache");
         return nullptr;
     }
     bool ok = (cache->record = globalClass(env, "com/tarvex/service/session/net/NetEntryInfo")) != nullptr;
@@ -107,7 +108,7 @@ jint sharedCache(JNIEnv* env) {
     jint handle = handleFor(cache, HandleKind::Cache);
     if (handle == -1) {
         freeCache(env, cache);
-        throwJavaException(env, "java/lang/OutOfMemoryError", "handle table is full - NATIVE");
+        throwOutOfMemory(env, "handle table is full");
         return 0;
     }
     jint expected = 0;
@@ -180,7 +181,7 @@ bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
     auto* node = new (std::nothrow) ReplyNode{0, reply, state.head};
     if (node == nullptr) {
         ZPDSFreeBuf(reply);
-        throwJavaException(state.env, "java/lang/OutOfMemoryError", "reply node - NATIVE");
+        throwOutOfMemory(state.env, "reply node");
         return false;
     }
     state.head = node;
@@ -534,12 +535,12 @@ jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& 
 
 using namespace jkrp::arbor;
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetAttrRecordEnumerator_initialize(JNIEnv* env,
+JKRP_NATIVE(void, NetAttrRecordEnumerator, initialize)(JNIEnv* env,
                                                                                                      jclass cls) {
     initializeEnumerator(env, cls, "sNetAttrRecord", attrRecordCacheHandle);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetEntryInfoEnumerator_initialize(JNIEnv* env,
+JKRP_NATIVE(void, NetEntryInfoEnumerator, initialize)(JNIEnv* env,
                                                                                                     jclass cls) {
     initializeEnumerator(env, cls, "sNetEntryInfo", entryInfoCacheHandle);
 }

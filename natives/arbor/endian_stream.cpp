@@ -2,11 +2,10 @@
 // lengths are checked against the array: text runs to its zero unit or to the array's end,
 // never beyond.
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "com_tarvex_java_io_EndianInputStream.h"
 #include "frame.h"
+#include "native.h"
 
 using namespace jkrp;
 
@@ -14,19 +13,13 @@ namespace {
 
 // A String of `units` UTF-16 units, low byte first, at any byte address.
 jstring stringOfUnits(JNIEnv* env, const uint8_t* bytes, size_t units) {
-    jchar local[256];
-    std::unique_ptr<jchar[]> heap;
-    jchar* text = local;
-    if (units > std::size(local)) {
-        heap.reset(new (std::nothrow) jchar[units]);
-        if (!heap) {
-            throwJavaException(env, "java/lang/OutOfMemoryError", "string copy - NATIVE");
-            return nullptr;
-        }
-        text = heap.get();
+    Scratch<jchar, 256> text(units);
+    if (!text) {
+        throwOutOfMemory(env, "string copy");
+        return nullptr;
     }
-    for (size_t i = 0; i < units; ++i) text[i] = static_cast<jchar>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    return env->NewString(text, static_cast<jsize>(units));
+    for (size_t i = 0; i < units; ++i) text.get()[i] = static_cast<jchar>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return env->NewString(text.get(), static_cast<jsize>(units));
 }
 
 void throwOutOfBounds(JNIEnv* env, const char* what, jlong from, jlong length, jsize size) {
@@ -40,7 +33,7 @@ void throwOutOfBounds(JNIEnv* env, const char* what, jlong from, jlong length, j
 
 extern "C" {
 
-JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_getString(JNIEnv* env, jclass, jbyteArray buffer,
+JKRP_NATIVE(jstring, EndianInputStream, getString)(JNIEnv* env, jclass, jbyteArray buffer,
                                                                              jint offset) {
     if (buffer == nullptr) return throwNullArgument(env, "byte[] buffer"), nullptr;
     ByteElements bytes(env, buffer, Release::Discard);
@@ -57,7 +50,7 @@ JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_getString(JN
     return stringOfUnits(env, text, units);
 }
 
-JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_readLoHiString(JNIEnv* env, jobject self) {
+JKRP_NATIVE(jstring, EndianInputStream, readLoHiString)(JNIEnv* env, jobject self) {
     LocalRef<jclass> cls(env, env->GetObjectClass(self));
     jfieldID bufferField = env->GetFieldID(cls.get(), "buffer", "[B");
     if (bufferField == nullptr) return nullptr;
@@ -77,7 +70,7 @@ JNIEXPORT jstring JNICALL Java_com_tarvex_java_io_EndianInputStream_readLoHiStri
     }
     HeapBuffer copy(static_cast<size_t>(length));
     if (!copy) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "readLoHiString - NATIVE");
+        throwOutOfMemory(env, "readLoHiString");
         return nullptr;
     }
     env->GetByteArrayRegion(buffer.get(), position, length, reinterpret_cast<jbyte*>(copy.get()));

@@ -8,13 +8,14 @@
 #include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
 // The client has no call that frees a cursor before it goes into a buffer: the holder is checked
 // before one is made.
-NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
     ZPDSFILTER cursor = nullptr;
@@ -22,7 +23,7 @@ NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
     if (rc != 0) return rc;
     jint handle = handleFor(cursor, HandleKind::FilterCursor);
     if (handle == -1) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSAllocFilter - NATIVE");
+        throwOutOfMemory(env, "NetJNI.ZPDSAllocFilter");
         return kJavaFailure;
     }
     // A handle that cannot reach Java names nothing anyone can use: it is not kept.
@@ -33,7 +34,7 @@ NET_NATIVE(ZPDSAllocFilter)(JNIEnv* env, jclass, jobject holder) {
 
 // The token value is a native memory block (a value record or a name) or 0. The client reads
 // a value token's record and an attribute name token's string: each must lie inside its block.
-NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jint value, jint syntax) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jint value, jint syntax) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!c) return kJavaFailure;
@@ -47,7 +48,7 @@ NET_NATIVE(ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jin
 
 // Java cannot name a routine for the client to call: 0 passes none, and any other value is
 // refused. The token values stay the caller's native memory.
-NET_NATIVE(ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor, jint freeValue) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor, jint freeValue) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;

@@ -5,6 +5,7 @@
 #include "dir_iterators.h"
 #include "frame.h"
 #include "lifecycle.h"
+#include "native.h"
 #include "text.h"
 
 using namespace jkrp;
@@ -57,13 +58,13 @@ jint fetch(JNIEnv* env, jobject iterationHandle, jint reply, Call call) {
 
 }  // namespace
 
-NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint value1,
+JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint value1,
                                 jint value2, jint value3, jint value4, jint value5, jint value6, jint value7,
                                 jstring firstName, jstring secondName, jint value8, jint value9, jintArray iterator) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
     ObjectName base(env, baseObjectName);
-    DirName<kSchemaNameUnits> first(env, firstName);
+    SchemaName first(env, firstName);
     DirName<kSecondNameUnits> second(env, secondName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
@@ -77,12 +78,12 @@ NET_NATIVE(ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring
     return createdIterator(env, iterator, created, present, kItrCreateSearch, rc);
 }
 
-NET_NATIVE(ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
+JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                               jstring subordinateName, jint value1, jint value2, jintArray iterator) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, objectName, iterator)) return rc;
     ObjectName object(env, objectName);
-    DirName<kSchemaNameUnits> cls(env, className);
+    SchemaName cls(env, className);
     ObjectName subordinate(env, subordinateName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
@@ -94,13 +95,13 @@ NET_NATIVE(ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring o
     return createdIterator(env, iterator, created, present, kItrCreateList, rc);
 }
 
-NET_NATIVE(ZPDSItrDestroy)(JNIEnv* env, jclass, jint iterator) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrDestroy)(JNIEnv* env, jclass, jint iterator) {
     CLIENT_GATE_OR_RETURN(env);
     auto* destroy = ITERATOR_ENTRY(env, ItrDestroy);
     return destroy ? destroy(iterator) : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jintArray newIterator) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jintArray newIterator) {
     CLIENT_GATE_OR_RETURN(env);
     auto* clone = ITERATOR_ENTRY(env, ItrClone);
     if (clone == nullptr) return kJavaFailure;
@@ -111,14 +112,14 @@ NET_NATIVE(ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jintArray newIterat
 }
 
 // The low byte of the entry's result is the answer; any non-zero byte is true.
-extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtFirst(JNIEnv* env, jclass,
+JKRP_NATIVE(jboolean, NetJNI, ZPDSItrAtFirst)(JNIEnv* env, jclass,
                                                                                                 jint iterator) {
     CLIENT_GATE_OR_RETURN(env);
     auto* atFirst = ITERATOR_ENTRY(env, ItrAtFirst);
     return atFirst != nullptr && (atFirst(iterator) & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
-extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtEOF(JNIEnv* env, jclass,
+JKRP_NATIVE(jboolean, NetJNI, ZPDSItrAtEOF)(JNIEnv* env, jclass,
                                                                                               jint iterator) {
     CLIENT_GATE_OR_RETURN(env);
     auto* atEof = ITERATOR_ENTRY(env, ItrAtEOF);
@@ -126,7 +127,7 @@ extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI
 }
 
 // Each flag reaches Java as a proper boolean: any non-zero byte is true.
-NET_NATIVE(ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray firstFlag, jbooleanArray secondFlag) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray firstFlag, jbooleanArray secondFlag) {
     CLIENT_GATE_OR_RETURN(env);
     auto* getInfo = ITERATOR_ENTRY(env, ItrGetInfo);
     if (getInfo == nullptr) return kJavaFailure;
@@ -143,7 +144,7 @@ NET_NATIVE(ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray fir
 }
 
 // The position starts at 0, so a call that fails without setting it never shows stack contents.
-NET_NATIVE(ZPDSItrGetPosition)(JNIEnv* env, jclass, jint iterator, jintArray position, jint value) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetPosition)(JNIEnv* env, jclass, jint iterator, jintArray position, jint value) {
     CLIENT_GATE_OR_RETURN(env);
     auto* getPosition = ITERATOR_ENTRY(env, ItrGetPosition);
     if (getPosition == nullptr) return kJavaFailure;
@@ -152,29 +153,29 @@ NET_NATIVE(ZPDSItrGetPosition)(JNIEnv* env, jclass, jint iterator, jintArray pos
     return Outputs(env).setFirstInt(position, static_cast<jint>(at)).result(rc);
 }
 
-NET_NATIVE(ZPDSItrSetPosition)(JNIEnv* env, jclass, jint iterator, jint position, jint value) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrSetPosition)(JNIEnv* env, jclass, jint iterator, jint position, jint value) {
     CLIENT_GATE_OR_RETURN(env);
     auto* setPosition = ITERATOR_ENTRY(env, ItrSetPosition);
     return setPosition ? setPosition(iterator, static_cast<uint32_t>(position), static_cast<uint32_t>(value))
                        : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSItrSetPositionFromIterator)(JNIEnv* env, jclass, jint iterator, jint source, jint value) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrSetPositionFromIterator)(JNIEnv* env, jclass, jint iterator, jint source, jint value) {
     CLIENT_GATE_OR_RETURN(env);
     auto* setFrom = ITERATOR_ENTRY(env, ItrSetPositionFromIterator);
     return setFrom ? setFrom(iterator, source, static_cast<uint32_t>(value)) : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value, jint option) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value, jint option) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName, value})) return rc;
-    DirName<kSchemaNameUnits> attr(env, attrName);
+    SchemaName attr(env, attrName);
     ObjectName text(env, value);
     auto* typeDown = ITERATOR_ENTRY(env, ItrTypeDown);
     return typeDown ? typeDown(iterator, attr, text, 0, static_cast<uint32_t>(option)) : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jintArray skipped) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jintArray skipped) {
     CLIENT_GATE_OR_RETURN(env);
     auto* skip = ITERATOR_ENTRY(env, ItrSkip);
     if (skip == nullptr) return kJavaFailure;
@@ -184,7 +185,7 @@ NET_NATIVE(ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint count, jint val
     return Outputs(env).setFirstInt(skipped, done).result(rc);
 }
 
-NET_NATIVE(ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
                            jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
@@ -194,7 +195,7 @@ NET_NATIVE(ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint 
     });
 }
 
-NET_NATIVE(ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
                            jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
@@ -204,7 +205,7 @@ NET_NATIVE(ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint 
     });
 }
 
-NET_NATIVE(ZPDSItrGetCurrent)(JNIEnv* env, jclass, jint iterator, jobject iterationHandle, jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetCurrent)(JNIEnv* env, jclass, jint iterator, jobject iterationHandle, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
         auto* current = ITERATOR_ENTRY(env, ItrGetCurrent);
@@ -213,7 +214,7 @@ NET_NATIVE(ZPDSItrGetCurrent)(JNIEnv* env, jclass, jint iterator, jobject iterat
 }
 
 // The count starts at 0 and is written whatever the result, also when the table is absent.
-NET_NATIVE(ZPDSItrCount)(JNIEnv* env, jclass, jint iterator, jint value1, jint value2, jint value3, jintArray count) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrCount)(JNIEnv* env, jclass, jint iterator, jint value1, jint value2, jint value3, jintArray count) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t counted = 0;
     jint rc = kJavaFailure;

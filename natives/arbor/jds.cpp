@@ -8,16 +8,12 @@
 #include "frame.h"
 #include "handles.h"
 #include "jkrpWire.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
 namespace {
-
-constexpr uint32_t kAllEntryInfo = 0x3FFFF;  // every item of bits 0x1 to 0x20000
-
-// The result array must have an element 0; checked before any client call.
-jint requireResult(JNIEnv* env, jobjectArray result) { return OutputsReady(env).setFirstObject(result).result(); }
 
 // Stores the value into element 0; a value that could not be made (null with its exception
 // pending) stores nothing.
@@ -52,7 +48,7 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
              Close close) {
     Collector collector(made);
     if (!collector) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "reply collector - NATIVE");
+        throwOutOfMemory(env, "reply collector");
         return kJavaFailure;
     }
     ZPITERATION iteration = -1;
@@ -78,10 +74,10 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
 
 }  // namespace
 
-NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                     jint infoType, jint attrNames, jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireResult(env, result)) return rc;
+    if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const AttrRecordCache* records = attrRecordCacheOf(env, cache);
     if (records == nullptr) return kJavaFailure;
@@ -97,10 +93,10 @@ NET_NATIVE(JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jin
                    [&](ZPITERATION open) { ZPDSCloseIteration(contextOf(context), open, ZP_DS_OP_READ); });
 }
 
-NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                  jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireResult(env, result)) return rc;
+    if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
     if (entries == nullptr) return kJavaFailure;
@@ -113,10 +109,10 @@ NET_NATIVE(JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint c
                    [](ZPITERATION) {});
 }
 
-NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
                                jint areaSize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireResult(env, result)) return rc;
+    if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
     if (entries == nullptr) return kJavaFailure;
@@ -127,13 +123,13 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
     ObjectName name(env, objectName);
     HeapBuffer area(static_cast<size_t>(areaSize));
     if (!area) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "entry information area - NATIVE");
+        throwOutOfMemory(env, "entry information area");
         return kJavaFailure;
     }
     jint rc;
     {
         InfoFlagsChange flags(contextOf(context));
-        if ((rc = flags.change([](uint32_t) { return kAllEntryInfo; }))) return rc;
+        if ((rc = flags.change([](uint32_t) { return kAllEntryInformation; }))) return rc;
         rc = ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(areaSize), area.get());
     }
     if (rc != 0) return rc;
@@ -148,10 +144,10 @@ NET_NATIVE(JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cac
     return store(env, result, entry);
 }
 
-NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
+JKRP_NATIVE(jint, NetJNI, JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
-    if (result != nullptr && env->GetArrayLength(result) < 1) return requireResult(env, result);
+    if (result != nullptr && env->GetArrayLength(result) < 1) return OutputsReady(env).setFirstObject(result).result();
     std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
     if (!reply) return kJavaFailure;
     auto syntax = static_cast<uint32_t>(syntaxId);
@@ -160,7 +156,7 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     // A value that cannot become a Java array is refused before its area is made.
     HeapBuffer area(result != nullptr && size <= static_cast<uint32_t>(INT32_MAX) ? size : 0);
     if (result != nullptr && !(area && size <= static_cast<uint32_t>(INT32_MAX))) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "attribute value area - NATIVE");
+        throwOutOfMemory(env, "attribute value area");
         return kJavaFailure;
     }
     jint rc = ZPDSGetAttrVal(contextOf(context), *reply, syntax, result != nullptr ? area.get() : nullptr);
@@ -171,7 +167,7 @@ NET_NATIVE(JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     return store(env, result, bytes);
 }
 
-NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
+JKRP_NATIVE(jint, NetJNI, JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
                                  jbyteArray value) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
@@ -183,7 +179,7 @@ NET_NATIVE(JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint b
     return rc;
 }
 
-NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
+JKRP_NATIVE(jint, NetJNI, JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!filter) return kJavaFailure;
@@ -200,7 +196,7 @@ NET_NATIVE(JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyt
     return rc;
 }
 
-NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
+JKRP_NATIVE(jint, NetJNI, JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
@@ -212,6 +208,6 @@ NET_NATIVE(JDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, j
     return rc;
 }
 
-NET_NATIVE(JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }
+JKRP_NATIVE(jint, NetJNI, JDSGetAttrRecordStruct)(JNIEnv* env, jclass) { return attrRecordCacheHandle(env); }
 
-NET_NATIVE(JDSGetEntryInfoStruct)(JNIEnv* env, jclass) { return entryInfoCacheHandle(env); }
+JKRP_NATIVE(jint, NetJNI, JDSGetEntryInfoStruct)(JNIEnv* env, jclass) { return entryInfoCacheHandle(env); }

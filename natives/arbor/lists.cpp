@@ -7,6 +7,7 @@
 #include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -15,8 +16,6 @@ namespace {
 
 constexpr uint32_t kBaseClass = 0x800;
 constexpr uint32_t kDereferencedBaseClass = 0x20000;
-
-using ClassName = DirName<kSchemaNameUnits>;
 
 // The frame of the List natives: the temporary reply buffer, the listing flags, the handle
 // field around the call, the reply copied into the array on 0. The flags go back and the
@@ -37,7 +36,7 @@ jint listNative(JNIEnv* env, jint context, jobject iteration, jbyteArray reply, 
 
 }  // namespace
 
-NET_NATIVE(ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration, jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -46,7 +45,7 @@ NET_NATIVE(ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName
     });
 }
 
-NET_NATIVE(ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+JKRP_NATIVE(jint, NetJNI, ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                                jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -57,12 +56,12 @@ NET_NATIVE(ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring 
 }
 
 // Null class and subordinate names reach the client as null addresses.
-NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
+JKRP_NATIVE(jint, NetJNI, ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                                    jstring subordinateName, jobject iteration, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
-    ClassName cls(env, className);
+    SchemaName cls(env, className);
     ObjectName subordinate(env, subordinateName);
     return listNative(env, context, iteration, reply, [&](ZPDSBUF buffer, ZPITERATION* handle) {
         return ZPDSListByClassAndName(contextOf(context), name, cls.orNull(), subordinate.orNull(), handle, buffer);
@@ -70,7 +69,7 @@ NET_NATIVE(ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstr
 }
 
 // The time stamp is a native memory block holding the client's time-stamp record, or 0 for none.
-NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
+JKRP_NATIVE(jint, NetJNI, ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
                             jstring subordinateName, jobject iteration, jint timeStamp, jboolean onlyContainers,
                             jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
@@ -78,7 +77,7 @@ NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring obj
     std::optional<void*> stamp = optionalBlockWithRoom(env, timeStamp, sizeof(ZPDSTimestamp));
     if (!stamp) return kJavaFailure;
     ObjectName name(env, objectName);
-    ClassName cls(env, className);
+    SchemaName cls(env, className);
     ObjectName subordinate(env, subordinateName);
     return listNative(env, context, iteration, reply, [&](ZPDSBUF buffer, ZPITERATION* handle) {
         return ZPDSExtSyncList(contextOf(context), name, cls.orNull(), subordinate.orNull(), handle, *stamp,
@@ -88,7 +87,7 @@ NET_NATIVE(ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring obj
 
 // On success the iteration handle, then the number of objects searched; on failure -1 into the
 // iteration holder only.
-NET_NATIVE(ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope, jint searchAliases,
+JKRP_NATIVE(jint, NetJNI, ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope, jint searchAliases,
                        jint filter, jint infoType, jint allAttrs, jint attrNames, jobject iteration,
                        jint countObjectsToSearch, jobject countObjectsSearched, jint reply) {
     CLIENT_GATE_OR_RETURN(env);

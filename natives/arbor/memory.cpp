@@ -12,6 +12,7 @@
 #include "frame.h"
 #include "handles.h"
 #include "heap.h"
+#include "native.h"
 
 using namespace jkrp;
 
@@ -120,12 +121,12 @@ std::optional<void*> valueBlockArg(JNIEnv* env, jint handle, uint32_t syntaxId) 
 
 extern "C" {
 
-JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetMemory_allocMemory(JNIEnv*, jclass, jint size) {
+JKRP_NATIVE(jint, NetMemory, allocMemory)(JNIEnv*, jclass, jint size) {
     if (size < 0) return 0;
     return newBlock(static_cast<size_t>(size), nullptr);
 }
 
-JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetMemory_allocByteArray(JNIEnv* env, jclass,
+JKRP_NATIVE(jint, NetMemory, allocByteArray)(JNIEnv* env, jclass,
                                                                                   jbyteArray bytes) {
     if (bytes == nullptr) return throwNullArgument(env, "byte[] bytes"), 0;
     ByteElements elements(env, bytes, Release::Discard);
@@ -133,11 +134,11 @@ JNIEXPORT jint JNICALL Java_com_tarvex_service_session_net_NetMemory_allocByteAr
     return newBlock(static_cast<size_t>(elements.length()), elements.get());
 }
 
-JNIEXPORT void JNICALL Java_com_tarvex_service_session_net_NetMemory_freeMemory(JNIEnv*, jclass, jint address) {
+JKRP_NATIVE(void, NetMemory, freeMemory)(JNIEnv*, jclass, jint address) {
     freeBlock(address);
 }
 
-JNIEXPORT jbyteArray JNICALL Java_com_tarvex_service_session_net_NetMemory_getByteArray(JNIEnv* env, jobject self) {
+JKRP_NATIVE(jbyteArray, NetMemory, getByteArray)(JNIEnv* env, jobject self) {
     std::optional<jint> handle = getInt(env, self, "getHandle");
     if (!handle) return nullptr;
     std::optional<jint> size = getInt(env, self, "getSize");

@@ -4,6 +4,7 @@
 #include "dir_names.h"
 #include "frame.h"
 #include "dir_context.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -23,22 +24,22 @@ jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject 
 
 }  // namespace
 
-NET_NATIVE(ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject abbreviated) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject abbreviated) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kRelativeNameUnits>(env, ZPDSAbbreviateName, context, name, abbreviated);
 }
 
-NET_NATIVE(ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject canonical) {
+JKRP_NATIVE(jint, NetJNI, ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject canonical) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kNameUnits>(env, ZPDSCanonicalizeName, context, name, canonical);
 }
 
-NET_NATIVE(ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject typeless) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject typeless) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kNameUnits>(env, ZPDSRemoveAllTypes, context, name, typeless);
 }
 
-NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text, jobject replaced) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text, jobject replaced) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kRelativeNameUnits>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
 }
@@ -46,12 +47,12 @@ NET_NATIVE(ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, j
 // Both outputs are always the client's to write; each reaches Java only through a holder given.
 // The client may open a connection to the server that holds the object: the holders are checked
 // before it can.
-NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
+JKRP_NATIVE(jint, NetJNI, ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
                             jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (jint rc = OutputsReady(env).setOptionalInt(connection).setOptionalInt(objectId).result()) return rc;
-    DirName<kRelativeNameUnits> name(env, objectName);
+    RelativeName name(env, objectName);
     ZPCONN conn = 0;
     uint32_t id = 0;
     jint rc = ZPDSResolveName(contextOf(context), name, &conn, &id);
@@ -62,10 +63,10 @@ NET_NATIVE(ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring obj
         .result();
 }
 
-NET_NATIVE(ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
-    DirName<kSchemaNameUnits> name(env, attrName);
+    SchemaName name(env, attrName);
     uint32_t syntax = 0;
     jint rc = ZPDSGetSyntaxID(contextOf(context), name, &syntax);
     if (rc != 0) return rc;
@@ -73,14 +74,14 @@ NET_NATIVE(ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring att
 }
 
 // The client's result is not examined: the bytes start at 0, so a failed call reports 0.0.0.0.
-NET_NATIVE(ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject major, jobject minor, jobject revision, jobject fourth) {
+JKRP_NATIVE(jint, NetJNI, ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject major, jobject minor, jobject revision, jobject fourth) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t v[4] = {};
     ZPGetZPNetVersion(&v[0], &v[1], &v[2], &v[3]);
     return Outputs(env).setInt(major, v[0]).setInt(minor, v[1]).setInt(revision, v[2]).setInt(fourth, v[3]).result();
 }
 
-NET_NATIVE(ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject time) {
+JKRP_NATIVE(jint, NetJNI, ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject time) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t seconds = 0;
     jint rc = ZPGetFileServerUTCTime(static_cast<ZPCONN>(connection), &seconds);
@@ -88,7 +89,7 @@ NET_NATIVE(ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint connection, jobject
     return Outputs(env).setInt(time, static_cast<jint>(seconds)).result();
 }
 
-NET_NATIVE(ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes, jint syntaxNames,
+JKRP_NATIVE(jint, NetJNI, ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes, jint syntaxNames,
                              jobject iterationHandle, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);

@@ -6,15 +6,12 @@
 #include "dir_objects.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
 namespace {
-
-using RelativeName = DirName<kRelativeNameUnits>;
-using SchemaName = DirName<kSchemaNameUnits>;
-using LongName = DirName<kLongNameUnits>;
 
 // A client call that writes a name of 257 units, appended to the StringBuffer on 0.
 template <class Call>
@@ -48,7 +45,7 @@ jint renameNative(JNIEnv* env, jint context, jstring objectName, jstring newName
 
 // Servers, identity and ids --------------------------------------------------------------------
 
-NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {serverName})) return rc;
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
@@ -59,19 +56,19 @@ NET_NATIVE(ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, j
     return Outputs(env).setInt(holder, static_cast<jint>(conn)).result();
 }
 
-NET_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+JKRP_NATIVE(jint, NetJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) { return ZPDSWhoami(contextOf(context), out); });
 }
 
-NET_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject name) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), out);
     });
 }
 
-NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count, jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
@@ -81,14 +78,14 @@ NET_NATIVE(ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint
     return Outputs(env).setInt(count, static_cast<jint>(addresses)).result();
 }
 
-NET_NATIVE(ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId, jobject name) {
+JKRP_NATIVE(jint, NetJNI, ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSMapIDToName(contextOf(context), static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId), out);
     });
 }
 
-NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     LongName name(env, objectName);
@@ -98,7 +95,7 @@ NET_NATIVE(ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, 
     return Outputs(env).setInt(holder, static_cast<jint>(id)).result();
 }
 
-NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject first,
+JKRP_NATIVE(jint, NetJNI, ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject first,
                                  jobject auditId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -109,7 +106,7 @@ NET_NATIVE(ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstrin
     return Outputs(env).setInt(first, static_cast<jint>(value)).setInt(auditId, static_cast<jint>(audit)).result();
 }
 
-NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject root) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject root) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -120,7 +117,7 @@ NET_NATIVE(ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstrin
 
 // A name longer than 256 units is refused before anything else; the client gets no iteration
 // handle.
-NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint, jint moreIterations,
+JKRP_NATIVE(jint, NetJNI, ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint, jint moreIterations,
                           jint request) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -131,7 +128,7 @@ NET_NATIVE(ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objec
     return ZPDSAddObject(contextOf(context), name, nullptr, static_cast<uint32_t>(moreIterations), *b);
 }
 
-NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+JKRP_NATIVE(jint, NetJNI, ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                              jint moreIterations, jint changes) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -143,19 +140,19 @@ NET_NATIVE(ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
     });
 }
 
-NET_NATIVE(ZPDSModifyDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newDN,
+JKRP_NATIVE(jint, NetJNI, ZPDSModifyDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newDN,
                          jint deleteOldName) {
     CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyDN>(env, context, objectName, newDN, deleteOldName);
 }
 
-NET_NATIVE(ZPDSModifyRDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newRDN,
+JKRP_NATIVE(jint, NetJNI, ZPDSModifyRDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newRDN,
                           jint deleteOldName) {
     CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyRDN>(env, context, objectName, newRDN, deleteOldName);
 }
 
-NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring destParentName,
+JKRP_NATIVE(jint, NetJNI, ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring destParentName,
                            jstring destRDN) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, destParentName, destRDN})) return rc;
@@ -165,14 +162,14 @@ NET_NATIVE(ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring obje
     return ZPDSMoveObject(contextOf(context), name, parent, rdn);
 }
 
-NET_NATIVE(ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     return ZPDSRemoveObject(contextOf(context), name);
 }
 
-NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+JKRP_NATIVE(jint, NetJNI, ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                              jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -185,7 +182,7 @@ NET_NATIVE(ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring ob
 }
 
 // The data is a native memory block holding at least size bytes.
-NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+JKRP_NATIVE(jint, NetJNI, ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
                               jint moreIterations, jint size, jint data) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -200,7 +197,7 @@ NET_NATIVE(ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring o
 
 // Reading and comparing -------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType, jint allAttrs,
+JKRP_NATIVE(jint, NetJNI, ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType, jint allAttrs,
                      jint attrNames, jobject iteration, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
@@ -216,7 +213,7 @@ NET_NATIVE(ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName
 }
 
 // A null receiver gets nothing, and the client a null address for it.
-NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn, jobject info) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -232,7 +229,7 @@ NET_NATIVE(ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring 
 }
 
 // Every entry-information item is asked for while the block is filled.
-NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -243,7 +240,7 @@ NET_NATIVE(ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstri
     return ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(block->size), block->data);
 }
 
-NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -257,7 +254,7 @@ NET_NATIVE(ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectN
 
 // Rights and streams -------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName, jstring objectName,
                                    jstring attrName, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subjectName, objectName, attrName})) return rc;
@@ -270,7 +267,7 @@ NET_NATIVE(ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstr
     return Outputs(env).setInt(holder, static_cast<jint>(rights)).result();
 }
 
-NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+JKRP_NATIVE(jint, NetJNI, ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
                                          jstring subjectName, jint allAttrs, jint attrNames, jobject iteration,
                                          jint reply) {
     CLIENT_GATE_OR_RETURN(env);
@@ -287,7 +284,7 @@ NET_NATIVE(ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context
     });
 }
 
-NET_NATIVE(ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
+JKRP_NATIVE(jint, NetJNI, ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
                            jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, attrName})) return rc;

@@ -514,7 +514,7 @@ jbyteArray syntaxValueToBytes(JNIEnv* env, const void* value, uint32_t syntaxId,
     size_t capacity = syntaxId == ZP_SYNTAX_BOOLEAN ? 4 : size;
     auto tooLong = [env](size_t n) {
         if (n <= static_cast<size_t>(INT32_MAX)) return false;
-        throwJavaException(env, "java/lang/OutOfMemoryError", "packed value - NATIVE");
+        throwOutOfMemory(env, "packed value");
         return true;
     };
     if (tooLong(capacity)) return nullptr;
@@ -552,7 +552,7 @@ void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId, size
     auto* block = static_cast<uint8_t*>(platform::heapAlloc(measure.blockSize()));
     if (block == nullptr) {
         elements.release();
-        throwJavaException(env, "java/lang/OutOfMemoryError", "value record - NATIVE");
+        throwOutOfMemory(env, "value record");
         return nullptr;
     }
     Unpacker build(elements.bytes(), n, block);

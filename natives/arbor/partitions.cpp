@@ -3,102 +3,95 @@
 #include "arbor.h"
 #include "dir_partitions.h"
 #include "frame.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
-namespace {
-
-using Name = ObjectName;
-
-uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
-
-}  // namespace
-
-NET_NATIVE(ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemovePartition)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
-    Name root(env, partitionRoot);
+    ObjectName root(env, partitionRoot);
     return ZPDSRemovePartition(contextOf(context), root);
 }
 
-NET_NATIVE(ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
+JKRP_NATIVE(jint, NetJNI, ZPDSSplitPartition)(JNIEnv* env, jclass, jint, jint context, jstring newPartitionRoot, jint flags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {newPartitionRoot})) return rc;
-    Name root(env, newPartitionRoot);
+    ObjectName root(env, newPartitionRoot);
     return ZPDSSplitPartition(contextOf(context), root, u32(flags));
 }
 
-NET_NATIVE(ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
+JKRP_NATIVE(jint, NetJNI, ZPDSJoinPartitions)(JNIEnv* env, jclass, jint, jint context, jstring subordinatePartition, jint flags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subordinatePartition})) return rc;
-    Name root(env, subordinatePartition);
+    ObjectName root(env, subordinatePartition);
     return ZPDSJoinPartitions(contextOf(context), root, u32(flags));
 }
 
-NET_NATIVE(ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSAddReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                            jint replicaType) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     return ZPDSAddReplica(contextOf(context), serverName, root, u32(replicaType));
 }
 
-NET_NATIVE(ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemoveReplica)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     return ZPDSRemoveReplica(contextOf(context), serverName, root);
 }
 
-NET_NATIVE(ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
+JKRP_NATIVE(jint, NetJNI, ZPDSChangeReplicaType)(JNIEnv* env, jclass, jint, jint context, jstring replicaName, jstring server,
                                   jint newReplicaType) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {replicaName, server})) return rc;
-    Name serverName(env, server), replica(env, replicaName);
+    ObjectName serverName(env, server), replica(env, replicaName);
     return ZPDSChangeReplicaType(contextOf(context), replica, serverName, u32(newReplicaType));
 }
 
-NET_NATIVE(ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSPartitionReceiveAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                            jstring server) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
-    Name root(env, partitionRoot), serverName(env, server);
+    ObjectName root(env, partitionRoot), serverName(env, server);
     return ZPDSPartitionReceiveAllUpdates(contextOf(context), root, serverName);
 }
 
-NET_NATIVE(ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSPartitionSendAllUpdates)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot,
                                         jstring server) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot, server})) return rc;
-    Name root(env, partitionRoot), serverName(env, server);
+    ObjectName root(env, partitionRoot), serverName(env, server);
     return ZPDSPartitionSendAllUpdates(contextOf(context), root, serverName);
 }
 
-NET_NATIVE(ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSSyncPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                               jint seconds) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     return ZPDSSyncPartition(contextOf(context), serverName, root, u32(seconds));
 }
 
-NET_NATIVE(ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSSyncReplicaToServer)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                                     jstring destinationServer, jint actionFlags, jint delaySeconds) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {server, partitionRoot, destinationServer})) return rc;
-    Name serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
+    ObjectName serverName(env, server), root(env, partitionRoot), destination(env, destinationServer);
     return ZPDSSyncReplicaToServer(contextOf(context), serverName, root, destination, u32(actionFlags), u32(delaySeconds));
 }
 
-NET_NATIVE(ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAbortPartitionOperation)(JNIEnv* env, jclass, jint, jint context, jstring partitionRoot) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {partitionRoot})) return rc;
-    Name root(env, partitionRoot);
+    ObjectName root(env, partitionRoot);
     return ZPDSAbortPartitionOperation(contextOf(context), root);
 }
 
-NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
+JKRP_NATIVE(jint, NetJNI, ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring server, jstring partitionRoot,
                              jobject iterationHandle, jint moreIterations, jint request) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
@@ -106,12 +99,12 @@ NET_NATIVE(ZPDSAddPartition)(JNIEnv* env, jclass, jint, jint context, jstring se
     if (jint rc = requireStrings(env, {server, partitionRoot})) return rc;
     std::optional<ZPDSBUF> buffer = bufferArg(env, request);
     if (!buffer) return kJavaFailure;
-    Name serverName(env, server), root(env, partitionRoot);
+    ObjectName serverName(env, server), root(env, partitionRoot);
     jint rc = ZPDSAddPartition(contextOf(context), serverName, root, iteration.get(), u32(moreIterations), *buffer);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+JKRP_NATIVE(jint, NetJNI, ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
                                jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
@@ -119,12 +112,12 @@ NET_NATIVE(ZPDSListPartitions)(JNIEnv* env, jclass, jint, jint context, jobject 
     if (jint rc = requireStrings(env, {server})) return rc;
     std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
     if (!buffer) return kJavaFailure;
-    Name serverName(env, server);
+    ObjectName serverName(env, server);
     jint rc = ZPDSListPartitions(contextOf(context), iteration.get(), serverName, *buffer);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }
 
-NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
+JKRP_NATIVE(jint, NetJNI, ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, jobject iterationHandle, jstring server,
                                       jint infoFlags, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
@@ -132,7 +125,7 @@ NET_NATIVE(ZPDSListPartitionsExtInfo)(JNIEnv* env, jclass, jint, jint context, j
     if (jint rc = requireStrings(env, {server})) return rc;
     std::optional<ZPDSBUF> buffer = bufferArg(env, reply);
     if (!buffer) return kJavaFailure;
-    Name serverName(env, server);
+    ObjectName serverName(env, server);
     jint rc = ZPDSListPartitionsExtInfo(contextOf(context), iteration.get(), serverName, u32(infoFlags), *buffer);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }

@@ -11,6 +11,7 @@
 #include "dir_values.h"
 #include "frame.h"
 #include "handles.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
@@ -32,10 +33,10 @@ PieceKind partitionPiece(jint type) {
 }
 
 // The new array of 32 bytes for a definition's ASN.1 bytes, made before the read moves past the
-// definition; null with OutOfMemoryError (the message given) pending.
-jbyteArray asn1Array(JNIEnv* env, const char* message) {
+// definition; null with OutOfMemoryError "<operation> - NATIVE" pending.
+jbyteArray asn1Array(JNIEnv* env, const char* operation) {
     jbyteArray array = env->NewByteArray(32);
-    if (array == nullptr) throwJavaException(env, "java/lang/OutOfMemoryError", message);
+    if (array == nullptr) throwOutOfMemory(env, operation);
     return array;
 }
 
@@ -43,7 +44,7 @@ jbyteArray asn1Array(JNIEnv* env, const char* message) {
 Outputs& writeAsn1(JNIEnv* env, Outputs& out, jobject receiver, const uint8_t (&data)[32], jbyteArray array) {
     if (!out.ok()) return out;
     env->SetByteArrayRegion(array, 0, 32, reinterpret_cast<const jbyte*>(data));
-    return out.callObject(receiver, "setAsn1IDData", "([B)V", array);
+    return out.callObjectSetter(receiver, "setAsn1IDData", "([B)V", array);
 }
 
 // A new object of the class through its constructor, or null with an exception pending.
@@ -84,12 +85,12 @@ jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject
 
 // Objects and attributes ------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetObjectCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
                               jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -106,7 +107,7 @@ NET_NATIVE(ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buff
     return writeObjectInfo(env, out, info, objectInfo).result();
 }
 
-NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
                             jobject syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -126,20 +127,20 @@ NET_NATIVE(ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer
 
 // Definitions ---------------------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
                       .appendUnicode(name)
-                      .call(def, "setFlags")
-                      .call(def, "setSyntaxID")
-                      .call(def, "setLowerLimit")
-                      .call(def, "setUpperLimit")
-                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .callSetter(def, "setFlags")
+                      .callSetter(def, "setSyntaxID")
+                      .callSetter(def, "setLowerLimit")
+                      .callSetter(def, "setUpperLimit")
+                      .callObjectSetter(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
-    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef - NATIVE"));
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef"));
     if (!asn1) return kJavaFailure;
     zpunicode attrName[kSchemaNameUnits] = {};
     ZPDSAttrDef record{};
@@ -147,45 +148,45 @@ NET_NATIVE(ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer,
     if (rc != 0) return rc;
     Outputs out(env);
     out.appendUnicode(name, attrName, kSchemaNameUnits)
-        .call(def, "setFlags", static_cast<jint>(record.attrFlags))
-        .call(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
-        .call(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
-        .call(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
+        .callSetter(def, "setFlags", static_cast<jint>(record.attrFlags))
+        .callSetter(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
+        .callSetter(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
+        .callSetter(def, "setUpperLimit", static_cast<jint>(record.upperLimit));
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
-NET_NATIVE(ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassDefCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
                       .appendUnicode(name)
-                      .call(def, "setFlags")
-                      .callObject(def, "setAsn1IDData", "([B)V")
+                      .callSetter(def, "setFlags")
+                      .callObjectSetter(def, "setAsn1IDData", "([B)V")
                       .result())
         return rc;
-    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef - NATIVE"));
+    LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef"));
     if (!asn1) return kJavaFailure;
     zpunicode className[kSchemaNameUnits] = {};
     ZPDSClassDef record{};
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, className, kSchemaNameUnits).call(def, "setFlags", static_cast<jint>(record.classFlags));
+    out.appendUnicode(name, className, kSchemaNameUnits).callSetter(def, "setFlags", static_cast<jint>(record.classFlags));
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
-NET_NATIVE(ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassItemCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetClassItemCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -196,20 +197,20 @@ NET_NATIVE(ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint context, jint buffe
     return Outputs(env).appendUnicode(name, itemName, kSchemaNameUnits).result();
 }
 
-NET_NATIVE(ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     return countNative<ZPDSGetSyntaxCount>(env, context, buffer, holder);
 }
 
-NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env)
                       .appendUnicode(name)
-                      .call(def, "setID")
-                      .call(def, "setFlags")
-                      .callObject(def, "setDefStr", "(Ljava/lang/String;)V")
+                      .callSetter(def, "setID")
+                      .callSetter(def, "setFlags")
+                      .callObjectSetter(def, "setDefStr", "(Ljava/lang/String;)V")
                       .result())
         return rc;
     zpunicode syntaxName[kSchemaNameUnits] = {};
@@ -218,27 +219,27 @@ NET_NATIVE(ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffe
     if (rc != 0) return rc;
     Outputs out(env);
     out.appendUnicode(name, syntaxName, kSchemaNameUnits)
-        .call(def, "setID", static_cast<jint>(record.id))
-        .call(def, "setFlags", static_cast<jint>(record.flags));
+        .callSetter(def, "setID", static_cast<jint>(record.id))
+        .callSetter(def, "setFlags", static_cast<jint>(record.flags));
     return callWithText(env, out, def, "setDefStr", record.defStr, std::size(record.defStr)).result();
 }
 
 // Partitions and servers --------------------------------------------------------------------------
 
-NET_NATIVE(ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
                                  jobject replicaType) {
     CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetPartitionInfo>(env, context, buffer, root, replicaType);
 }
 
-NET_NATIVE(ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
                               jobject partitionCount) {
     CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetServerName>(env, context, buffer, server, partitionCount);
 }
 
 // The two addresses are inside the buffer's reply: their ints live no longer than it.
-NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
                                        jobject end) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -251,13 +252,13 @@ NET_NATIVE(ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, 
     jint startHandle = replyAddressFor(*b, startAddress);
     jint endHandle = replyAddressFor(*b, endAddress);
     if (startHandle == -1 || endHandle == -1) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "NetJNI.ZPDSGetPartitionExtInfoPtr - NATIVE");
+        throwOutOfMemory(env, "NetJNI.ZPDSGetPartitionExtInfoPtr");
         return kJavaFailure;
     }
     return Outputs(env).setInt(start, startHandle).setInt(end, endHandle).result();
 }
 
-NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
                                     jint, jobject result) {
     CLIENT_GATE_OR_RETURN(env);
     PieceKind kind = partitionPiece(infoType);
@@ -299,7 +300,7 @@ NET_NATIVE(ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jin
 // DSI information -------------------------------------------------------------------------------------
 
 // The result block must hold the piece the flag asks for.
-NET_NATIVE(ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<NativeBlock> dsi = memoryObjectArg(env, dsiInfo);
     if (!dsi) return kJavaFailure;

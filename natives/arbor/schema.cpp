@@ -3,14 +3,13 @@
 #include "arbor.h"
 #include "dir_schema.h"
 #include "frame.h"
+#include "native.h"
 #include "text.h"
 
 using namespace jkrp;
 using namespace jkrp::arbor;
 
 namespace {
-
-using SchemaName = DirName<kSchemaNameUnits>;
 
 constexpr const char* kAsn1IdClass = "com/tarvex/service/session/net/NetAsn1ID";
 constexpr const char* kGetAsn1Id = "()Lcom/tarvex/service/session/net/NetAsn1ID;";
@@ -44,7 +43,7 @@ jmethodID getDataOf(JNIEnv* env, jclass cls) { return cls ? env->GetMethodID(cls
 
 }  // namespace
 
-NET_NATIVE(ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject definition) {
+JKRP_NATIVE(jint, NetJNI, ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject definition) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     SchemaName name(env, attrName);
@@ -67,7 +66,7 @@ NET_NATIVE(ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attr
     return ZPDSDefineAttr(contextOf(context), name, &record);
 }
 
-NET_NATIVE(ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring className, jobject definition,
+JKRP_NATIVE(jint, NetJNI, ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring className, jobject definition,
                             jint classItems) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
@@ -87,7 +86,7 @@ NET_NATIVE(ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring cla
     return ZPDSDefineClass(contextOf(context), name, &record, *items);
 }
 
-NET_NATIVE(ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className, jint optionalAttrs) {
+JKRP_NATIVE(jint, NetJNI, ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className, jint optionalAttrs) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
@@ -96,14 +95,14 @@ NET_NATIVE(ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring 
     return ZPDSModifyClassDef(contextOf(context), name, *attrs);
 }
 
-NET_NATIVE(ZPDSRemoveAttrDef)(JNIEnv* env, jclass, jint, jint context, jstring attrName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemoveAttrDef)(JNIEnv* env, jclass, jint, jint context, jstring attrName) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     SchemaName name(env, attrName);
     return ZPDSRemoveAttrDef(contextOf(context), name);
 }
 
-NET_NATIVE(ZPDSRemoveClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRemoveClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
@@ -111,7 +110,6 @@ NET_NATIVE(ZPDSRemoveClassDef)(JNIEnv* env, jclass, jint, jint context, jstring 
 }
 
 namespace {
-
 
 // The reply copy with the iteration-handle exchange; no context flags change.
 template <class Read>
@@ -132,13 +130,13 @@ jint readDefinitions(JNIEnv* env, Read* read, jint context, jint infoType, jint 
 
 }  // namespace
 
-NET_NATIVE(ZPDSReadAttrDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allAttrs, jint attrNames,
+JKRP_NATIVE(jint, NetJNI, ZPDSReadAttrDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allAttrs, jint attrNames,
                             jobject iterationHandle, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     return readDefinitions(env, ZPDSReadAttrDef, context, infoType, allAttrs, attrNames, iterationHandle, reply);
 }
 
-NET_NATIVE(ZPDSReadClassDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allClasses, jint classNames,
+JKRP_NATIVE(jint, NetJNI, ZPDSReadClassDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allClasses, jint classNames,
                              jobject iterationHandle, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     return readDefinitions(env, ZPDSReadClassDef, context, infoType, allClasses, classNames, iterationHandle, reply);

@@ -292,7 +292,7 @@ private:
 SyntaxClassTable* buildSyntaxClassTable(JNIEnv* env) {
     auto* table = new (std::nothrow) SyntaxClassTable();
     if (table == nullptr) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "syntax class table - NATIVE");
+        throwOutOfMemory(env, "syntax class table");
         return nullptr;
     }
     bool ok = (table->factory = globalClass(env, "com/tarvex/service/arbor/net/NetAttributeValueFactory")) != nullptr &&

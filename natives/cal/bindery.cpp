@@ -4,6 +4,7 @@
 
 #include "cal.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_bindery.h"
 
 using namespace jkrp;
@@ -11,15 +12,12 @@ using namespace jkrp::cal;
 
 namespace {
 
-using Name = LocalText<kBinderyNameSize>;
+using Name = BinderyName;
 
-constexpr size_t kPasswordSize = 129;
 constexpr uint32_t kScanStart = 0xFFFFFFFF;
 // Largest name buffer handed to the client; a bigger size from Java is cut to it (the client
 // reports the size it needs when that is not enough).
 constexpr jint kMaxNamesBuffer = 0x10000;
-
-uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 
 // The start value of a scan: the holder's intValue, or kScanStart without a holder.
 std::optional<uint32_t> scanPosition(JNIEnv* env, jobject holder) {
@@ -31,7 +29,7 @@ std::optional<uint32_t> scanPosition(JNIEnv* env, jobject holder) {
 
 // Calls with (conn, name, type, property, ...rest) after both names converted.
 template <class Client, class... Rest>
-jint onProperty(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, Rest... rest) {
+jint callWithPropertyNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, Rest... rest) {
     Name name(env, jname);
     Name property(env, jproperty);
     if (jint rc = convertAll(name, property)) return rc;
@@ -40,7 +38,7 @@ jint onProperty(JNIEnv* env, Client client, jint conn, jstring jname, jint type,
 
 // The set natives: (conn, name, type, property, member name, member type).
 template <class Client>
-jint onMember(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, jstring jmember,
+jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, jstring jmember,
               jint memberType) {
     Name name(env, jname);
     Name property(env, jproperty);
@@ -74,23 +72,19 @@ jint replaceText(JNIEnv* env, jobject buffer, jstring text) {
 
 }  // namespace
 
-jint jkrp::cal::requireObject(JNIEnv* env, jobject object, const char* what) {
-    return object == nullptr ? throwNullArgument(env, what) : 0;
-}
-
 // The bindery as a whole ------------------------------------------------------------------------
 
-CAL_NATIVE(ZPOpenBindery)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, CalJNI, ZPOpenBindery)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPOpenBindery(static_cast<ZPCONN>(conn));
 }
 
-CAL_NATIVE(ZPCloseBindery)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseBindery)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseBindery(static_cast<ZPCONN>(conn));
 }
 
-CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
+JKRP_NATIVE(jint, CalJNI, ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t level = 0;
     uint32_t id = 0;
@@ -101,21 +95,21 @@ CAL_NATIVE(ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject acce
 
 // Objects -----------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPCreateObject(static_cast<ZPCONN>(conn), name, u32(type), u32(flags), u32(security));
 }
 
-CAL_NATIVE(ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type) {
+JKRP_NATIVE(jint, CalJNI, ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
     return ZPDeleteObject(static_cast<ZPCONN>(conn), name, u32(type));
 }
 
-CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
+JKRP_NATIVE(jint, CalJNI, ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
     CLIENT_GATE_OR_RETURN(env);
     Name oldName(env, joldName);
     Name newName(env, jnewName);
@@ -123,7 +117,7 @@ CAL_NATIVE(ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jst
     return ZPRenameObject(static_cast<ZPCONN>(conn), oldName, newName, u32(type));
 }
 
-CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
@@ -131,19 +125,19 @@ CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname
 }
 
 // The password converts as general text into a 129-byte buffer, wiped when the call returns.
-CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
+JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
-    LocalText<kPasswordSize> password(env, jpassword);
+    LocalText<kBinderyPasswordSize> password(env, jpassword);
     struct Wipe {
         char* text;
-        ~Wipe() { secureWipe(text, kPasswordSize); }
+        ~Wipe() { secureWipe(text, kBinderyPasswordSize); }
     } wipe{password.get()};
     if (jint rc = convertAll(name, password)) return rc;
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
 }
 
-CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jobject objectId) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, objectId, "object ID holder")) return rc;
     Name name(env, jname);
@@ -155,7 +149,7 @@ CAL_NATIVE(ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring jname, jint ty
     return Outputs(env).setInt(objectId, static_cast<jint>(id)).result();
 }
 
-CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
     CLIENT_GATE_OR_RETURN(env);
     char name[kBinderyNameSize] = {};
     uint16_t type = 0;
@@ -166,7 +160,7 @@ CAL_NATIVE(ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobje
     return out.setOptionalInt(objectType, type).result();
 }
 
-CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
                                      jobject blocksInUse, jobject restricted) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t left = 0, inUse = 0;
@@ -181,7 +175,7 @@ CAL_NATIVE(ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint object
 }
 
 // The object ID is read before the name converts.
-CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
+JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
                          jobject objectName, jobject objectType, jobject objectFlags, jobject objectSecurity,
                          jobject hasProperties) {
     CLIENT_GATE_OR_RETURN(env);
@@ -208,7 +202,7 @@ CAL_NATIVE(ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, ji
 
 // Object name enumeration ---------------------------------------------------------------------
 
-CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPOBJNAMESHANDLE names = 0;
@@ -220,7 +214,7 @@ CAL_NATIVE(ZPGetObjectNamesBeginA)(JNIEnv* env, jclass, jint conn, jobject handl
 // The size from Java is kept within 0 and kMaxNamesBuffer; the buffer has one byte more than the
 // client is told, so its reply is always terminated. The name converts from the code page like
 // every other local string.
-CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject size, jobject name) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject size, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> names = getInt(env, handle, "intValue");
     if (!names) return kJavaFailure;
@@ -230,7 +224,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
     uint32_t given = u32(std::clamp<jint>(*requested, 0, kMaxNamesBuffer));
     HeapBuffer buffer(size_t{given} + 1);
     if (!buffer) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA name buffer - NATIVE");
+        throwOutOfMemory(env, "ZPGetObjectNamesNextA name buffer");
         return kJavaFailure;
     }
     char* text = reinterpret_cast<char*>(buffer.get());
@@ -242,7 +236,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
     size_t units = std::strlen(text) + 1;
     HeapBuffer work(units * sizeof(zpunicode));
     if (!work) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "ZPGetObjectNamesNextA conversion - NATIVE");
+        throwOutOfMemory(env, "ZPGetObjectNamesNextA conversion");
         return kJavaFailure;
     }
     jstring string = nullptr;
@@ -252,7 +246,7 @@ CAL_NATIVE(ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject handle, jobject s
     return replaceText(env, name, owned.get());
 }
 
-CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<jint> names = getInt(env, handle, "intValue");
     if (!names) return kJavaFailure;
@@ -261,26 +255,26 @@ CAL_NATIVE(ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
 
 // Properties --------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
+JKRP_NATIVE(jint, CalJNI, ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
                              jint security) {
     CLIENT_GATE_OR_RETURN(env);
-    return onProperty(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
+    return callWithPropertyNames(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
 }
 
-CAL_NATIVE(ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
+JKRP_NATIVE(jint, CalJNI, ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
     CLIENT_GATE_OR_RETURN(env);
-    return onProperty(env, ZPDeleteProperty, conn, jname, type, jproperty);
+    return callWithPropertyNames(env, ZPDeleteProperty, conn, jname, type, jproperty);
 }
 
-CAL_NATIVE(ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                      jint security) {
     CLIENT_GATE_OR_RETURN(env);
-    return onProperty(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
+    return callWithPropertyNames(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
 }
 
 // The names convert before the iteration handle is read; the more-properties flag reaches its
 // holder whatever the code.
-CAL_NATIVE(ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
+JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
                            jobject iterHandle, jobject propertyName, jobject propertyFlags, jobject propertySecurity,
                            jobject valueAvailable, jobject moreProperties) {
     CLIENT_GATE_OR_RETURN(env);
@@ -314,7 +308,7 @@ CAL_NATIVE(ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint t
 namespace {
 
 template <class Call>
-jint onSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, bool copyBack, Call call) {
+jint callWithSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, bool copyBack, Call call) {
     if (jint rc = requireObject(env, data, "segment data")) return rc;
     Name name(env, jname);
     Name property(env, jproperty);
@@ -329,13 +323,13 @@ jint onSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray data, b
 
 }  // namespace
 
-CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                 jint segmentNumber, jbyteArray segmentData, jobject moreSegments,
                                 jobject propertyFlags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, moreSegments, "more-segments holder")) return rc;
     uint8_t more = 0, flags = 0;
-    jint rc = onSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
+    jint rc = callWithSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
         return ZPReadPropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
                                    &more, &flags);
     });
@@ -344,11 +338,11 @@ CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, j
 }
 
 // The more flag goes to the client as 255 or 0.
-CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                  jint segmentNumber, jbyteArray segmentData, jboolean moreSegments) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t more = moreSegments != 0 ? 255 : 0;
-    return onSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
+    return callWithSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
         return ZPWritePropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
                                     more);
     });
@@ -356,20 +350,20 @@ CAL_NATIVE(ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, 
 
 // Sets --------------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                              jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
-    return onMember(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
+    return callWithMemberNames(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
-CAL_NATIVE(ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                                   jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
-    return onMember(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
+    return callWithMemberNames(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
-CAL_NATIVE(ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+JKRP_NATIVE(jint, CalJNI, ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
                             jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
-    return onMember(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
+    return callWithMemberNames(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
 }

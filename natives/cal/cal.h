@@ -1,4 +1,4 @@
-// What the CalJNI natives share: their export and the codes the bridge makes itself.
+// What the CalJNI natives share: the codes the bridge makes itself and the checks of their arguments.
 // Each subject adds what it shares with the others below its own heading.
 #pragma once
 
@@ -7,24 +7,22 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bindery.h"
 #include "com_tarvex_service_jkrp_cal_CalJNI.h"
 #include "frame.h"
 #include "text.h"
 
-// A CalJNI native: CAL_NATIVE(ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, ...) { ... }
-#define CAL_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_##name
-
 namespace jkrp::cal {
 
 // Bindery objects, properties and sets
-
-// Bindery names (objects, properties, members, patterns, queues): 48 bytes and a terminator.
-inline constexpr size_t kBinderyNameSize = 49;
+// (bindery name and password sizes are in bindery.h)
 
 // 0, or kJavaFailure with NullPointerException "<what> is null - NATIVE" when the object a
 // native must write to (or read) is null: checked before the client call, so that nothing the
 // client does is lost to a missing holder.
-jint requireObject(JNIEnv* env, jobject object, const char* what);
+inline jint requireObject(JNIEnv* env, jobject object, const char* what) {
+    return object == nullptr ? throwNullArgument(env, what) : 0;
+}
 
 // Paths, name-space entries, extended attributes, trustees, salvage
 // (the path helpers and temporary directory handles are in paths.h)
@@ -66,7 +64,5 @@ jint newStringFromLocal(JNIEnv* env, jstring* result, const char* local) {
 inline Outputs& setOptionalFirstInt(Outputs& out, jintArray array, jint value) {
     return array == nullptr ? out : out.setFirstInt(array, value);
 }
-
-// Queues
 
 }  // namespace jkrp::cal

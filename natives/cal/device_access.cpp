@@ -7,13 +7,10 @@
 #include "files.h"
 #include "frame.h"
 #include "heap.h"
+#include "native.h"
 
 using namespace jkrp;
 namespace os = jkrp::platform;
-
-#define DEVICE_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_DeviceAccessJNI_##name
-#define ACCESSOR_NATIVE(name) \
-    extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_file_zp_calls_NativeDeviceAccessor_##name
 
 namespace {
 
@@ -95,24 +92,24 @@ private:
 
 // DeviceAccessJNI --------------------------------------------------------------------------
 
-DEVICE_NATIVE(JDAClose)(JNIEnv*, jclass, jint handle) { return result(os::fileClose(handle)); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAClose)(JNIEnv*, jclass, jint handle) { return result(os::fileClose(handle)); }
 
-DEVICE_NATIVE(JDAFlush)(JNIEnv*, jclass, jint handle) { return result(os::fileFlush(handle)); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAFlush)(JNIEnv*, jclass, jint handle) { return result(os::fileFlush(handle)); }
 
-DEVICE_NATIVE(JDAGetLength)(JNIEnv* env, jclass, jint handle, jintArray out) { return lengthOf(env, handle, out); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAGetLength)(JNIEnv* env, jclass, jint handle, jintArray out) { return lengthOf(env, handle, out); }
 
-DEVICE_NATIVE(JDASetLength)(JNIEnv*, jclass, jint handle, jint length) { return setLength(handle, length); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDASetLength)(JNIEnv*, jclass, jint handle, jint length) { return setLength(handle, length); }
 
-DEVICE_NATIVE(JDAGetPosition)(JNIEnv* env, jclass, jint handle, jintArray out) { return positionOf(env, handle, out); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAGetPosition)(JNIEnv* env, jclass, jint handle, jintArray out) { return positionOf(env, handle, out); }
 
-DEVICE_NATIVE(JDASetPosition)(JNIEnv*, jclass, jint handle, jint method, jint distance) {
+JKRP_NATIVE(jint, DeviceAccessJNI, JDASetPosition)(JNIEnv*, jclass, jint handle, jint method, jint distance) {
     return setPosition(handle, method, distance);
 }
 
 // Reads into a native buffer, then into a new array of exactly the bytes read. The result array
 // is checked before the read; when the new array cannot be made, the file position goes back
 // by what was read, so that no byte is consumed and lost.
-DEVICE_NATIVE(JDARead)(JNIEnv* env, jclass, jint handle, jint count, jobjectArray out) {
+JKRP_NATIVE(jint, DeviceAccessJNI, JDARead)(JNIEnv* env, jclass, jint handle, jint count, jobjectArray out) {
     if (out == nullptr) return throwNullArgument(env, "byte[][] result");
     if (OutputsReady(env).setFirstObject(out, "[B").result() != 0) return kFailed;
     if (count < 0) return kFailed;
@@ -128,51 +125,51 @@ DEVICE_NATIVE(JDARead)(JNIEnv* env, jclass, jint handle, jint count, jobjectArra
     return Outputs(env).setFirstObject(out, bytes.get()).result();
 }
 
-DEVICE_NATIVE(JDAWrite)(JNIEnv* env, jclass, jint handle, jbyteArray data) {
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAWrite)(JNIEnv* env, jclass, jint handle, jbyteArray data) {
     if (data == nullptr) return throwNullArgument(env, "byte[] data");
     return transfer(env, Direction::Write, handle, 0, env->GetArrayLength(data), data);
 }
 
 // NativeDeviceAccessor ---------------------------------------------------------------------
 
-ACCESSOR_NATIVE(_1closeFile)(JNIEnv* env, jobject self) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1closeFile)(JNIEnv* env, jobject self) {
     auto file = handleOf(env, self);
     return file ? result(os::fileClose(*file)) : kFailed;
 }
 
-ACCESSOR_NATIVE(_1flushFile)(JNIEnv* env, jobject self) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1flushFile)(JNIEnv* env, jobject self) {
     auto file = handleOf(env, self);
     return file ? result(os::fileFlush(*file)) : kFailed;
 }
 
-ACCESSOR_NATIVE(_1getLength)(JNIEnv* env, jobject self, jintArray out) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1getLength)(JNIEnv* env, jobject self, jintArray out) {
     auto file = handleOf(env, self);
     return file ? lengthOf(env, *file, out) : kFailed;
 }
 
-ACCESSOR_NATIVE(_1setFileLength)(JNIEnv* env, jobject self, jint length) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1setFileLength)(JNIEnv* env, jobject self, jint length) {
     auto file = handleOf(env, self);
     return file ? setLength(*file, length) : kFailed;
 }
 
-ACCESSOR_NATIVE(_1getFilePos)(JNIEnv* env, jobject self, jintArray out) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1getFilePos)(JNIEnv* env, jobject self, jintArray out) {
     auto file = handleOf(env, self);
     return file ? positionOf(env, *file, out) : kFailed;
 }
 
-ACCESSOR_NATIVE(_1setFilePos)(JNIEnv* env, jobject self, jint method, jint distance) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1setFilePos)(JNIEnv* env, jobject self, jint method, jint distance) {
     auto file = handleOf(env, self);
     return file ? setPosition(*file, method, distance) : kFailed;
 }
 
-ACCESSOR_NATIVE(_1readBytes)(JNIEnv* env, jobject self, jint offset, jint count, jbyteArray buffer, jintArray bytesRead) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1readBytes)(JNIEnv* env, jobject self, jint offset, jint count, jbyteArray buffer, jintArray bytesRead) {
     auto file = handleOf(env, self);
     if (!file) return kFailed;
     if (bytesRead == nullptr) return throwNullArgument(env, "int[] bytes read");
     return transfer(env, Direction::Read, *file, offset, count, buffer, bytesRead);
 }
 
-ACCESSOR_NATIVE(_1writeBytes)(JNIEnv* env, jobject self, jint offset, jint count, jbyteArray buffer) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1writeBytes)(JNIEnv* env, jobject self, jint offset, jint count, jbyteArray buffer) {
     auto file = handleOf(env, self);
     return file ? transfer(env, Direction::Write, *file, offset, count, buffer) : kFailed;
 }

@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "cal.h"
+#include "native.h"
+#include "paths.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -13,29 +15,6 @@ namespace {
 
 constexpr uint32_t kNoLimit = 0xFFFFFFFF;
 constexpr uint32_t kLargestLimit = 0x7FFFFFFF;
-
-// A temporary directory handle for a path, released (its code ignored) when the owner goes.
-class TempDirHandle {
-public:
-    TempDirHandle(ZPCONN conn) : conn_(conn) {}
-    ~TempDirHandle() {
-        if (made_) ZPDeallocateDirectoryHandle(conn_, handle_);
-    }
-    TempDirHandle(const TempDirHandle&) = delete;
-    TempDirHandle& operator=(const TempDirHandle&) = delete;
-
-    jint allocate(ZPDIRHANDLE base, const char* path, uint8_t nameSpace) {
-        jint rc = ZPAllocTempNSDirHandle(conn_, base, path, nameSpace, &handle_, nameSpace);
-        made_ = rc == 0;
-        return rc;
-    }
-    ZPDIRHANDLE get() const { return made_ ? handle_ : 0; }
-
-private:
-    ZPCONN conn_;
-    ZPDIRHANDLE handle_ = 0;
-    bool made_ = false;
-};
 
 struct LimitSummary {
     uint32_t lowestLimit = kLargestLimit;
@@ -62,10 +41,10 @@ LimitSummary summarize(const ZPDirSpaceLimitList& list) {
 
 }  // namespace
 
-CAL_NATIVE(ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jintArray lowestLimit, jintArray firstLevelValue) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<257> text(env, path);
+    PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace))) return rc;
@@ -80,10 +59,10 @@ CAL_NATIVE(ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandl
 }
 
 // Returns the set call's code; the temporary handle's release never replaces it.
-CAL_NATIVE(ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                jint limit) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<257> text(env, path);
+    PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace))) return rc;
@@ -91,12 +70,12 @@ CAL_NATIVE(ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, j
 }
 
 // A null path asks for the volume itself, with directory handle 0.
-CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstring path, jint nameSpace,
                               jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (path != nullptr) {
-        PathText<257> text(env, path);
+        PathText<kPathSize> text(env, path);
         if (jint rc = text.convert()) return rc;
         if (jint rc = handle.allocate(0, text, static_cast<uint8_t>(nameSpace))) return rc;
     }
@@ -129,7 +108,7 @@ CAL_NATIVE(ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstri
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHandle, jint requestedSize,
+JKRP_NATIVE(jint, CalJNI, ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHandle, jint requestedSize,
                                     jintArray resultingSize) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t size = 0;
@@ -139,7 +118,7 @@ CAL_NATIVE(ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHan
     return Outputs(env).setFirstInt(resultingSize, static_cast<jint>(size)).result();
 }
 
-CAL_NATIVE(ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jobject utilization) {
+JKRP_NATIVE(jint, CalJNI, ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jobject utilization) {
     CLIENT_GATE_OR_RETURN(env);
     uint16_t directories = 0, files = 0, blocks = 0;
     jint rc = ZPGetDiskUtilization(static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId),

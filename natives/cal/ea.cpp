@@ -4,6 +4,7 @@
 #include "frame.h"
 #include "handles.h"
 #include "heap.h"
+#include "native.h"
 #include "paths.h"
 #include "svc_ea.h"
 
@@ -46,22 +47,22 @@ jint appendName(JNIEnv* env, jobject buffer, const char (&name)[kNameSize]) {
 
 }  // namespace
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_allocEAHandle(JNIEnv*, jclass) {
+JKRP_NATIVE(jint, CalJNI, allocEAHandle)(JNIEnv*, jclass) {
     return allocBlock();
 }
 
-extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_allocEAFFStruct(JNIEnv*, jclass) {
+JKRP_NATIVE(jint, CalJNI, allocEAFFStruct)(JNIEnv*, jclass) {
     return allocBlock();
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_freePtr(JNIEnv* env, jclass, jint block) {
+JKRP_NATIVE(void, CalJNI, freePtr)(JNIEnv* env, jclass, jint block) {
     if (block == 0) return;
     void* address = addressOf(env, block, HandleKind::EaBlock);
     // Only the call that unregisters the block frees it.
     if (address != nullptr && releaseHandle(block, HandleKind::EaBlock)) platform::heapFree(address);
 }
 
-CAL_NATIVE(ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jstring name, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jstring name, jint nameSpace,
                      jint eaHandle) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
@@ -73,14 +74,14 @@ CAL_NATIVE(ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring pat
                     static_cast<uint8_t>(nameSpace), handle);
 }
 
-CAL_NATIVE(ZPCloseEA)(JNIEnv* env, jclass, jint eaHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseEA)(JNIEnv* env, jclass, jint eaHandle) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     return ZPCloseEA(handle);
 }
 
-CAL_NATIVE(ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint offset, jint size, jintArray totalSize,
+JKRP_NATIVE(jint, CalJNI, ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint offset, jint size, jintArray totalSize,
                      jintArray amountRead) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
@@ -100,7 +101,7 @@ CAL_NATIVE(ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint
         .result(rc);
 }
 
-CAL_NATIVE(ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteArray buffer, jint offset, jint size,
+JKRP_NATIVE(jint, CalJNI, ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteArray buffer, jint offset, jint size,
                       jintArray amountWritten) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
@@ -118,7 +119,7 @@ CAL_NATIVE(ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteA
     return Outputs(env).setFirstInt(amountWritten, static_cast<jint>(written)).result(rc);
 }
 
-CAL_NATIVE(ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint findBlock,
+JKRP_NATIVE(jint, CalJNI, ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint findBlock,
                           jint eaHandle, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     auto* find = blockOf<ZPEAFindBlock>(env, findBlock, "find block");
@@ -139,7 +140,7 @@ CAL_NATIVE(ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstrin
     return rc == kJavaFailure && env->ExceptionCheck() ? 0 : rc;
 }
 
-CAL_NATIVE(ZPFindNextEA)(JNIEnv* env, jclass, jint findBlock, jint eaHandle, jobject name) {
+JKRP_NATIVE(jint, CalJNI, ZPFindNextEA)(JNIEnv* env, jclass, jint findBlock, jint eaHandle, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     auto* find = blockOf<ZPEAFindBlock>(env, findBlock, "find block");
     if (find == nullptr) return kJavaFailure;

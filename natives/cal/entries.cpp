@@ -6,6 +6,7 @@
 
 #include "cal.h"
 #include "frame.h"
+#include "native.h"
 #include "paths.h"
 #include "svc_entries.h"
 
@@ -91,7 +92,7 @@ jint plainNSInfo(JNIEnv* env, jint conn, jint dirHandle, jstring path, jint sour
 
 }  // namespace
 
-CAL_NATIVE(ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                              jint dstNameSpace, jint searchAttributes, jint infoMask, jobject entryInfo) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
@@ -104,7 +105,7 @@ CAL_NATIVE(ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jst
     return writeEntryInfo(env, entryInfo, info);
 }
 
-CAL_NATIVE(ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint searchAttributes,
+JKRP_NATIVE(jint, CalJNI, ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint searchAttributes,
                               jintArray volNumber, jintArray dirNumber, jintArray searchDirNumber, jstring path,
                               jint infoMask, jobject entryInfo) {
     CLIENT_GATE_OR_RETURN(env);
@@ -148,7 +149,7 @@ CAL_NATIVE(ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, ji
     return writeEntryInfo(env, entryInfo, info);
 }
 
-CAL_NATIVE(ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray nameSpaces) {
+JKRP_NATIVE(jint, CalJNI, ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray nameSpaces) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t list[ZP_NS_LIST_SIZE] = {};
     uint8_t count = 0;
@@ -160,14 +161,14 @@ CAL_NATIVE(ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jint volume, jobje
     for (jsize i = 0; i < n; ++i) values[i] = list[i];
     LocalRef<jintArray> array(env, env->NewIntArray(n));
     if (!array) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return kJavaFailure;
     }
     env->SetIntArrayRegion(array.get(), 0, n, values);
     return Outputs(env).setFirstObject(nameSpaces, array.get()).result();
 }
 
-CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                 jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
                                 jintArray fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
@@ -181,7 +182,7 @@ CAL_NATIVE(ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, 
     return writeFileHandle(env, rc, fileHandle, handle);
 }
 
-CAL_NATIVE(ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint dataStream, jstring path,
+JKRP_NATIVE(jint, CalJNI, ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint dataStream, jstring path,
                           jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
                           jintArray fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
@@ -195,7 +196,7 @@ CAL_NATIVE(ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint n
     return writeFileHandle(env, rc, fileHandle, handle);
 }
 
-CAL_NATIVE(ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                             jint searchAttributes) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
@@ -204,7 +205,7 @@ CAL_NATIVE(ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstr
                            static_cast<uint8_t>(nameSpace), static_cast<uint16_t>(searchAttributes));
 }
 
-CAL_NATIVE(ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jstring oldName,
+JKRP_NATIVE(jint, CalJNI, ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jstring oldName,
                        jboolean oldIsFile, jstring newName, jboolean convertName) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> oldText(env, oldName);
@@ -224,21 +225,21 @@ CAL_NATIVE(ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint name
     return rc != 0 ? rc : released;
 }
 
-CAL_NATIVE(ZPGetNSInfo)(JNIEnv*, jclass, jint, jint, jint) { return -1; }
+JKRP_NATIVE(jint, CalJNI, ZPGetNSInfo)(JNIEnv*, jclass, jint, jint, jint) { return -1; }
 
-CAL_NATIVE(ZPReadNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPReadNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                          jint dstNameSpace, jint infoMask, jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
     return plainNSInfo<ZPReadNSInfo, true>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
 }
 
-CAL_NATIVE(ZPWriteNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPWriteNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                           jint dstNameSpace, jint infoMask, jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
     return plainNSInfo<ZPWriteNSInfo, false>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
 }
 
-CAL_NATIVE(ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                                  jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
                                  jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
@@ -257,7 +258,7 @@ CAL_NATIVE(ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle,
     return Outputs(env).setFirstInt(dataLength, static_cast<jint>(info.extendedDataLength)).result();
 }
 
-CAL_NATIVE(ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
                                   jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
                                   jbyteArray data, jint offset) {
     CLIENT_GATE_OR_RETURN(env);
@@ -281,7 +282,7 @@ CAL_NATIVE(ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle
     return 0;
 }
 
-CAL_NATIVE(ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                 jint searchAttributes, jint modifyMask, jobject dosInfo) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
@@ -309,7 +310,7 @@ CAL_NATIVE(ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, 
                                static_cast<uint32_t>(modifyMask), &info);
 }
 
-CAL_NATIVE(ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                    jint newHandleNameSpace, jintArray handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(handle).result()) return rc;
@@ -325,7 +326,7 @@ CAL_NATIVE(ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandl
     return written;
 }
 
-CAL_NATIVE(ZPDeallocateDirectoryHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPDeallocateDirectoryHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDeallocateDirectoryHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle));
 }

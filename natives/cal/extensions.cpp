@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cal.h"
+#include "native.h"
 #include "svc_semaphores.h"
 
 using namespace jkrp;
@@ -24,16 +25,16 @@ Outputs& setObjectWith(Outputs& out, JNIEnv* env, jobject target, const char* se
     if (!out.ok()) return out;
     LocalRef<jclass> cls(env, env->GetObjectClass(target));
     jmethodID id = env->GetMethodID(cls.get(), setter, signature);
-    if (id == nullptr) return out.then(false);
+    if (id == nullptr) return out.failUnless(false);
     env->CallVoidMethod(target, id, value);
-    return out.then(!env->ExceptionCheck());
+    return out.failUnless(!env->ExceptionCheck());
 }
 
 // setMajorVersion, setMinorVersion, setRevision, then setQueryData with a new 32-byte array.
 jint setVersionAndQuery(JNIEnv* env, Outputs& out, jobject extension, const ExtensionInfo& info) {
-    out.call(extension, "setMajorVersion", info.major)
-        .call(extension, "setMinorVersion", info.minor)
-        .call(extension, "setRevision", info.revision);
+    out.callSetter(extension, "setMajorVersion", info.major)
+        .callSetter(extension, "setMinorVersion", info.minor)
+        .callSetter(extension, "setRevision", info.revision);
     if (!out.ok()) return out.result();
     LocalRef<jbyteArray> query(env, newByteArray(env, info.query, kQuerySize));
     if (!query) return kJavaFailure;
@@ -42,7 +43,7 @@ jint setVersionAndQuery(JNIEnv* env, Outputs& out, jobject extension, const Exte
 
 }  // namespace
 
-CAL_NATIVE(ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject extension) {
+JKRP_NATIVE(jint, CalJNI, ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject extension) {
     CLIENT_GATE_OR_RETURN(env);
     if (extension == nullptr) return throwNullArgument(env, "extension object");
     auto name = getObject(env, extension, "getExtensionName", "()Ljava/lang/String;");
@@ -55,12 +56,12 @@ CAL_NATIVE(ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint conn, jobject 
                                           &info.revision, info.query);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.call(extension, "setExtensionID", static_cast<jint>(info.id));
+    out.callSetter(extension, "setExtensionID", static_cast<jint>(info.id));
     return setVersionAndQuery(env, out, extension, info);
 }
 
 // One extension per call: the one after the object's current ID, written into the object.
-CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extension) {
+JKRP_NATIVE(jint, CalJNI, ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extension) {
     CLIENT_GATE_OR_RETURN(env);
     if (extension == nullptr) return throwNullArgument(env, "extension object");
     auto from = getInt(env, extension, "getExtensionID");
@@ -72,7 +73,7 @@ CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extensio
                                   &info.revision, info.query);
     if (rc != 0) return rc;
     Outputs out(env);
-    if (!out.call(extension, "setExtensionID", static_cast<jint>(info.id)).ok()) return out.result();
+    if (!out.callSetter(extension, "setExtensionID", static_cast<jint>(info.id)).ok()) return out.result();
     jstring text = nullptr;
     if (jint code = newStringFromLocal<sizeof name>(env, &text, name)) return code;
     LocalRef<jstring> textRef(env, text);
@@ -82,7 +83,7 @@ CAL_NATIVE(ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, jobject extensio
 
 // The reply buffer is the Java reply size cut to 16 bits; the reply reaching Java is bounded
 // by that buffer whatever length the client reports.
-CAL_NATIVE(ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn, jint extensionId, jbyteArray request,
+JKRP_NATIVE(jint, CalJNI, ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn, jint extensionId, jbyteArray request,
                                   jint replySize, jobjectArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (request == nullptr) return throwNullArgument(env, "byte[] request");

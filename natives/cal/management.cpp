@@ -1,11 +1,12 @@
 // Managing the file server: its date and time, and loading and unloading server modules.
 #include "cal.h"
+#include "native.h"
 #include "svc_server.h"
 
 using namespace jkrp;
 using namespace jkrp::cal;
 
-CAL_NATIVE(ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jint year, jint month, jint day, jint hour,
+JKRP_NATIVE(jint, CalJNI, ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jint year, jint month, jint day, jint hour,
                                        jint minute, jint second) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPSetFileServerDateAndTime(static_cast<ZPCONN>(conn), static_cast<uint32_t>(year),
@@ -14,14 +15,14 @@ CAL_NATIVE(ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jint year
                                       static_cast<uint32_t>(second));
 }
 
-CAL_NATIVE(ZPSMLoadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
+JKRP_NATIVE(jint, CalJNI, ZPSMLoadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<483> text(env, moduleText);
     if (jint rc = text.convert()) return rc;
     return ZPSMLoadKMOD(static_cast<ZPCONN>(conn), text);
 }
 
-CAL_NATIVE(ZPSMUnloadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
+JKRP_NATIVE(jint, CalJNI, ZPSMUnloadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<483> text(env, moduleText);
     if (jint rc = text.convert()) return rc;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cal.h"
+#include "native.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -111,7 +112,7 @@ jint pageVolumes(ZPCONN conn, uint32_t flags, uint32_t nameSpace, uint32_t& star
 
 }  // namespace
 
-CAL_NATIVE(ZPScanMountedVolumes)(JNIEnv* env, jclass, jint conn, jint start, jobjectArray numbers,
+JKRP_NATIVE(jint, CalJNI, ZPScanMountedVolumes)(JNIEnv* env, jclass, jint conn, jint start, jobjectArray numbers,
                                  jobjectArray names, jintArray next) {
     CLIENT_GATE_OR_RETURN(env);
     MountedVolume list[kPerCall];

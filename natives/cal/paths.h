@@ -27,6 +27,12 @@ public:
     TempDirHandle(const TempDirHandle&) = delete;
     TempDirHandle& operator=(const TempDirHandle&) = delete;
 
+    // Allocates a handle on path (from base) in nameSpace: 0, or the client's code with nothing held.
+    jint allocate(ZPDIRHANDLE base, const char* path, uint8_t nameSpace) {
+        jint rc = ZPAllocTempNSDirHandle(conn_, base, path, nameSpace, &handle_, nameSpace);
+        if (rc != 0) handle_ = 0;
+        return rc;
+    }
     ZPDIRHANDLE* out() { return &handle_; }
     ZPDIRHANDLE get() const { return handle_; }
     bool held() const { return handle_ != 0; }

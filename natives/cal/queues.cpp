@@ -6,6 +6,7 @@
 
 #include "cal.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_queues.h"
 
 using namespace jkrp;
@@ -13,7 +14,6 @@ using namespace jkrp::cal;
 
 namespace {
 
-uint32_t u32(jint value) { return static_cast<uint32_t>(value); }
 ZPCONN connOf(jint conn) { return static_cast<ZPCONN>(conn); }
 
 // The fields of the record and the Java methods that carry them.
@@ -169,7 +169,7 @@ jint jobToJava(JNIEnv* env, const ZPQueueJob& record, jobject job) {
 jint checkJobAndFile(JNIEnv* env, jobject job, jobject holder) {
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     OutputsReady ready(env);
-    for (const Field* f : kRecordToJava) ready.callObject(job, f->setter, setterSignature(*f));
+    for (const Field* f : kRecordToJava) ready.callObjectSetter(job, f->setter, setterSignature(*f));
     return ready.setInt(holder).result();
 }
 
@@ -196,7 +196,7 @@ jint copyList(JNIEnv* env, jintArray array, const uint32_t* values, size_t count
 
 // Job records ---------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job, jobject fileHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job, jobject fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
@@ -209,7 +209,7 @@ CAL_NATIVE(ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, job
     });
 }
 
-CAL_NATIVE(ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     ZPQueueJob record{};
@@ -219,7 +219,7 @@ CAL_NATIVE(ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId,
     return jobToJava(env, record, job);
 }
 
-CAL_NATIVE(ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject job) {
+JKRP_NATIVE(jint, CalJNI, ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject job) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     ZPQueueJob record{};
@@ -228,7 +228,7 @@ CAL_NATIVE(ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, j
     return jobToJava(env, record, job);
 }
 
-CAL_NATIVE(ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobType, jobject job,
+JKRP_NATIVE(jint, CalJNI, ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobType, jobject job,
                                jobject fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
@@ -243,27 +243,27 @@ CAL_NATIVE(ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jin
 
 // Other job operations --------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCloseFileAndStartQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseFileAndStartQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseFileAndStartQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
-CAL_NATIVE(ZPCloseFileAndAbortQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseFileAndAbortQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseFileAndAbortQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
-CAL_NATIVE(ZPRemoveJobFromQueue2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber) {
+JKRP_NATIVE(jint, CalJNI, ZPRemoveJobFromQueue2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPRemoveJobFromQueue2(connOf(conn), u32(queueId), u32(jobNumber));
 }
 
-CAL_NATIVE(ZPChangeQueueJobPosition2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint position) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeQueueJobPosition2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint position) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPChangeQueueJobPosition2(connOf(conn), u32(queueId), u32(jobNumber), u32(position));
 }
 
-CAL_NATIVE(ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject size) {
+JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject size) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, size, "size holder")) return rc;
     uint32_t bytes = 0;
@@ -274,7 +274,7 @@ CAL_NATIVE(ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId,
 
 // The job list object's counts and first 250 numbers go in; an array shorter than that raises
 // the VM's ArrayIndexOutOfBoundsException before the client is called.
-CAL_NATIVE(ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jint startPosition, jobject jobList) {
+JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jint startPosition, jobject jobList) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, jobList, "job list")) return rc;
     std::optional<jint> total = getInt(env, jobList, "getTotalQueueJobs");
@@ -292,8 +292,8 @@ CAL_NATIVE(ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jin
     jint rc = ZPGetQueueJobList2(connOf(conn), u32(queueId), u32(startPosition), &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.call(jobList, "setTotalQueueJobs", static_cast<jint>(record.totalQueueJobs))
-        .call(jobList, "setReplyQueueJobNumbers", static_cast<jint>(record.replyQueueJobNumbers));
+    out.callSetter(jobList, "setTotalQueueJobs", static_cast<jint>(record.totalQueueJobs))
+        .callSetter(jobList, "setReplyQueueJobNumbers", static_cast<jint>(record.replyQueueJobNumbers));
     if (!out.ok()) return out.result();
     env->SetIntArrayRegion(array.get(), 0, kNumbers, reinterpret_cast<const jint*>(record.jobNumbers));
     if (env->ExceptionCheck()) return kJavaFailure;
@@ -306,38 +306,38 @@ CAL_NATIVE(ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jin
 
 // Queue servers -------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPAttachQueueServerToQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
+JKRP_NATIVE(jint, CalJNI, ZPAttachQueueServerToQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPAttachQueueServerToQueue(connOf(conn), u32(queueId));
 }
 
-CAL_NATIVE(ZPDetachQueueServerFromQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
+JKRP_NATIVE(jint, CalJNI, ZPDetachQueueServerFromQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDetachQueueServerFromQueue(connOf(conn), u32(queueId));
 }
 
-CAL_NATIVE(ZPChangeToClientRights2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeToClientRights2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPChangeToClientRights2(connOf(conn), u32(queueId), u32(jobNumber));
 }
 
-CAL_NATIVE(ZPFinishServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint charge) {
+JKRP_NATIVE(jint, CalJNI, ZPFinishServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint charge) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPFinishServicingQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), u32(charge));
 }
 
-CAL_NATIVE(ZPAbortServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+JKRP_NATIVE(jint, CalJNI, ZPAbortServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPAbortServicingQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
 // Queues ----------------------------------------------------------------------------------------
 
-CAL_NATIVE(ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint queueType, jint dirHandle, jstring jpath,
+JKRP_NATIVE(jint, CalJNI, ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint queueType, jint dirHandle, jstring jpath,
                           jobject queueId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(queueId).result()) return rc;
-    LocalText<kBinderyNameSize> name(env, jname);
+    BinderyName name(env, jname);
     LocalText<255> path(env, jpath);
     if (jint rc = convertAll(name, path)) return rc;
     uint32_t id = 0;
@@ -348,19 +348,19 @@ CAL_NATIVE(ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint qu
     return Outputs(env).setInt(queueId, static_cast<jint>(id)).result();
 }
 
-CAL_NATIVE(ZPDestroyQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
+JKRP_NATIVE(jint, CalJNI, ZPDestroyQueue)(JNIEnv* env, jclass, jint conn, jint queueId) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDestroyQueue(connOf(conn), u32(queueId));
 }
 
-CAL_NATIVE(ZPSetQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint status) {
+JKRP_NATIVE(jint, CalJNI, ZPSetQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint status) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPSetQueueCurrentStatus2(connOf(conn), u32(queueId), u32(status));
 }
 
 // The three ints between the queue and the lists are not read; the client's status and counts
 // stay here.
-CAL_NATIVE(ZPReadQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint, jint, jint,
+JKRP_NATIVE(jint, CalJNI, ZPReadQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint, jint, jint,
                                       jintArray serverIds, jintArray serverConnections) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t status = 0, entries = 0, servers = 0;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cal.h"
+#include "native.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -39,7 +40,7 @@ jint fillRestrictions(JNIEnv* env, jobjectArray array, const ZPVolumeRestriction
 
 }  // namespace
 
-CAL_NATIVE(ZPGetObjDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId, jobject out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId, jobject out) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t restriction = 0, inUse = 0;
     jint rc = ZPGetObjDiskRestrictions(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume),
@@ -53,7 +54,7 @@ CAL_NATIVE(ZPGetObjDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume
 
 // One page: iterHandle is read before and written after the call, with entryCount and the
 // entries. A count beyond the page's 16 entries is cut to 16.
-CAL_NATIVE(ZPScanVolDiskRestrictions2)(JNIEnv* env, jclass, jint conn, jint volume, jobject scan) {
+JKRP_NATIVE(jint, CalJNI, ZPScanVolDiskRestrictions2)(JNIEnv* env, jclass, jint conn, jint volume, jobject scan) {
     CLIENT_GATE_OR_RETURN(env);
     Record r(env, scan);
     uint32_t iterHandle = static_cast<uint32_t>(r.getInt("iterHandle"));
@@ -70,14 +71,14 @@ CAL_NATIVE(ZPScanVolDiskRestrictions2)(JNIEnv* env, jclass, jint conn, jint volu
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPRemoveObjectDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId) {
+JKRP_NATIVE(jint, CalJNI, ZPRemoveObjectDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPRemoveObjectDiskRestrictions(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume),
                                           static_cast<uint32_t>(objectId));
 }
 
 // The client takes the volume number's low 8 bits, widened to 16.
-CAL_NATIVE(ZPSetObjectVolSpaceLimit)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId, jint limit) {
+JKRP_NATIVE(jint, CalJNI, ZPSetObjectVolSpaceLimit)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId, jint limit) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPSetObjectVolSpaceLimit(static_cast<ZPCONN>(conn), static_cast<uint16_t>(volume & 0xFF),
                                     static_cast<uint32_t>(objectId), static_cast<uint32_t>(limit));

@@ -3,6 +3,7 @@
 
 #include "cal.h"
 #include "frame.h"
+#include "native.h"
 #include "paths.h"
 #include "svc_salvage.h"
 
@@ -45,7 +46,7 @@ jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
 
 }  // namespace
 
-CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle, jintArray iterHandle,
+JKRP_NATIVE(jint, CalJNI, ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle, jintArray iterHandle,
                                   jintArray volume, jintArray dirBase, jobject deletedFile) {
     CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
@@ -68,7 +69,7 @@ CAL_NATIVE(ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle
     return writeDeletedFile(env, deletedFile, entry);
 }
 
-CAL_NATIVE(ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
+JKRP_NATIVE(jint, CalJNI, ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
                                jint dirBase, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> text(env, name);
@@ -78,7 +79,7 @@ CAL_NATIVE(ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, j
                               static_cast<uint32_t>(dirBase), text);
 }
 
-CAL_NATIVE(ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
+JKRP_NATIVE(jint, CalJNI, ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
                                  jint dirBase, jstring deletedName, jstring newName) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> deleted(env, deletedName);

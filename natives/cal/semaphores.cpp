@@ -1,12 +1,13 @@
 // The server's named counting semaphores: open (create), examine, wait, signal, close.
 // Values are 16-bit signed (negative values stay negative), open counts 16-bit unsigned.
 #include "cal.h"
+#include "native.h"
 #include "svc_semaphores.h"
 
 using namespace jkrp;
 using namespace jkrp::cal;
 
-CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
+JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
                             jintArray openCount) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(handle).setOptionalFirstInt(openCount).result()) return rc;
@@ -21,7 +22,7 @@ CAL_NATIVE(ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint i
     return setOptionalFirstInt(out, openCount, count).result();
 }
 
-CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value, jintArray openCount) {
+JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value, jintArray openCount) {
     CLIENT_GATE_OR_RETURN(env);
     int16_t current = 0;
     uint16_t count = 0;
@@ -32,17 +33,17 @@ CAL_NATIVE(ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint
     return setOptionalFirstInt(out, openCount, count).result();
 }
 
-CAL_NATIVE(ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {
+JKRP_NATIVE(jint, CalJNI, ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPWaitOnSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), static_cast<uint32_t>(timeout));
 }
 
-CAL_NATIVE(ZPSignalSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
+JKRP_NATIVE(jint, CalJNI, ZPSignalSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPSignalSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
 }
 
-CAL_NATIVE(ZPCloseSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle));
 }

@@ -1,12 +1,13 @@
 // The file server behind a connection: description, login status, version information,
 // operating statistics, date and time.
 #include "cal.h"
+#include "native.h"
 #include "svc_server.h"
 
 using namespace jkrp;
 using namespace jkrp::cal;
 
-CAL_NATIVE(ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject company, jobject revision,
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject company, jobject revision,
                                        jobject revisionDate, jobject copyright) {
     CLIENT_GATE_OR_RETURN(env);
     char first[ZP_SERVER_DESCRIPTION_SIZE] = {};
@@ -23,7 +24,7 @@ CAL_NATIVE(ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject c
         .result();
 }
 
-CAL_NATIVE(ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject status) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject status) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t loginStatus = 0;
     jint rc = ZPGetFileServerLoginStatus(static_cast<ZPCONN>(conn), &loginStatus);
@@ -31,7 +32,7 @@ CAL_NATIVE(ZPGetFileServerLoginStatus)(JNIEnv* env, jclass, jint conn, jobject s
     return Outputs(env).setInt(status, loginStatus).result();
 }
 
-CAL_NATIVE(ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject versionInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject versionInfo) {
     CLIENT_GATE_OR_RETURN(env);
     ZPServerVersionInfo v{};
     jint rc = ZPGetFileServerVersionInfo(static_cast<ZPCONN>(conn), &v);
@@ -55,53 +56,52 @@ CAL_NATIVE(ZPGetFileServerVersionInfo)(JNIEnv* env, jclass, jint conn, jobject v
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerInfo)(JNIEnv* env, jclass, jint conn, jobject serverInfo) {
     CLIENT_GATE_OR_RETURN(env);
     ZPServerInfo s{};
     jint rc = ZPGetFileServerInfo(static_cast<ZPCONN>(conn), &s);
     if (rc != 0) return rc;
     Record r(env, serverInfo);
-    auto set32 = [&r](const char* name, uint32_t value) { r.setInt(name, static_cast<jint>(value)); };
-    set32("serverUpTime", s.serverUpTime);
-    set32("numOfKRPRequests", s.numOfKRPRequests);
-    set32("serverCPUUtilization", s.serverCPUUtilization);
-    set32("replyCanceledCount", s.replyCanceledCount);
-    set32("writeHeldOffCount", s.writeHeldOffCount);
-    set32("writeHeldOffWithDupRequest", s.writeHeldOffWithDupRequest);
-    set32("invalidRequestTypeCount", s.invalidRequestTypeCount);
-    set32("beingAbortedCount", s.beingAbortedCount);
-    set32("alreadyDoingReallocCount", s.alreadyDoingReallocCount);
-    set32("deAllocInvalidSlotCount", s.deAllocInvalidSlotCount);
-    set32("deAllocBeingProcessedCount", s.deAllocBeingProcessedCount);
-    set32("deAllocForgedPacketCount", s.deAllocForgedPacketCount);
-    set32("deAllocStillTransmittingCount", s.deAllocStillTransmittingCount);
-    set32("startStationErrorCount", s.startStationErrorCount);
-    set32("invalidSlotCount", s.invalidSlotCount);
-    set32("beingProcessedCount", s.beingProcessedCount);
-    set32("forgedPacketCount", s.forgedPacketCount);
-    set32("stillTransmittingCount", s.stillTransmittingCount);
-    set32("reExecuteRequestCount", s.reExecuteRequestCount);
-    set32("invalidSequenceNumCount", s.invalidSequenceNumCount);
-    set32("duplicateIsBeingSentAlreadyCount", s.duplicateIsBeingSentAlreadyCount);
-    set32("sentPositiveAcknowledgeCount", s.sentPositiveAcknowledgeCount);
-    set32("sentDuplicateReplyCount", s.sentDuplicateReplyCount);
-    set32("noMemForStationCtrlCount", s.noMemForStationCtrlCount);
-    set32("noAvailableConnsCount", s.noAvailableConnsCount);
-    set32("reallocSlotCount", s.reallocSlotCount);
-    set32("reallocSlotCameTooSoonCount", s.reallocSlotCameTooSoonCount);
-    set32("tooManyHops", s.tooManyHops);
-    set32("unknownNetwork", s.unknownNetwork);
-    set32("noSpaceForService", s.noSpaceForService);
-    set32("noReceiveBuffers", s.noReceiveBuffers);
-    set32("notMyNetwork", s.notMyNetwork);
-    set32("netBIOSProgatedCount", s.netBIOSProgatedCount);
-    set32("totalPacketsServiced", s.totalPacketsServiced);
-    set32("totalPacketsRouted", s.totalPacketsRouted);
+    r.setUint32("serverUpTime", s.serverUpTime);
+    r.setUint32("numOfKRPRequests", s.numOfKRPRequests);
+    r.setUint32("serverCPUUtilization", s.serverCPUUtilization);
+    r.setUint32("replyCanceledCount", s.replyCanceledCount);
+    r.setUint32("writeHeldOffCount", s.writeHeldOffCount);
+    r.setUint32("writeHeldOffWithDupRequest", s.writeHeldOffWithDupRequest);
+    r.setUint32("invalidRequestTypeCount", s.invalidRequestTypeCount);
+    r.setUint32("beingAbortedCount", s.beingAbortedCount);
+    r.setUint32("alreadyDoingReallocCount", s.alreadyDoingReallocCount);
+    r.setUint32("deAllocInvalidSlotCount", s.deAllocInvalidSlotCount);
+    r.setUint32("deAllocBeingProcessedCount", s.deAllocBeingProcessedCount);
+    r.setUint32("deAllocForgedPacketCount", s.deAllocForgedPacketCount);
+    r.setUint32("deAllocStillTransmittingCount", s.deAllocStillTransmittingCount);
+    r.setUint32("startStationErrorCount", s.startStationErrorCount);
+    r.setUint32("invalidSlotCount", s.invalidSlotCount);
+    r.setUint32("beingProcessedCount", s.beingProcessedCount);
+    r.setUint32("forgedPacketCount", s.forgedPacketCount);
+    r.setUint32("stillTransmittingCount", s.stillTransmittingCount);
+    r.setUint32("reExecuteRequestCount", s.reExecuteRequestCount);
+    r.setUint32("invalidSequenceNumCount", s.invalidSequenceNumCount);
+    r.setUint32("duplicateIsBeingSentAlreadyCount", s.duplicateIsBeingSentAlreadyCount);
+    r.setUint32("sentPositiveAcknowledgeCount", s.sentPositiveAcknowledgeCount);
+    r.setUint32("sentDuplicateReplyCount", s.sentDuplicateReplyCount);
+    r.setUint32("noMemForStationCtrlCount", s.noMemForStationCtrlCount);
+    r.setUint32("noAvailableConnsCount", s.noAvailableConnsCount);
+    r.setUint32("reallocSlotCount", s.reallocSlotCount);
+    r.setUint32("reallocSlotCameTooSoonCount", s.reallocSlotCameTooSoonCount);
+    r.setUint32("tooManyHops", s.tooManyHops);
+    r.setUint32("unknownNetwork", s.unknownNetwork);
+    r.setUint32("noSpaceForService", s.noSpaceForService);
+    r.setUint32("noReceiveBuffers", s.noReceiveBuffers);
+    r.setUint32("notMyNetwork", s.notMyNetwork);
+    r.setUint32("netBIOSProgatedCount", s.netBIOSProgatedCount);
+    r.setUint32("totalPacketsServiced", s.totalPacketsServiced);
+    r.setUint32("totalPacketsRouted", s.totalPacketsRouted);
     return r.ok() ? 0 : kJavaFailure;
 }
 
 // The first 7 of the 8 bytes the client fills.
-CAL_NATIVE(ZPGetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jobjectArray dateTime) {
+JKRP_NATIVE(jint, CalJNI, ZPGetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jobjectArray dateTime) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t buffer[ZP_SERVER_DATE_TIME_SIZE] = {};
     jint rc = ZPGetFileServerDateAndTime(static_cast<ZPCONN>(conn), buffer);

@@ -1,5 +1,6 @@
 #include "cal.h"
+#include "native.h"
 
-extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_jkrp_cal_CalJNI_areSLPCallsAvailable(JNIEnv*, jclass) {
+JKRP_NATIVE(jboolean, CalJNI, areSLPCallsAvailable)(JNIEnv*, jclass) {
     return JNI_TRUE;
 }

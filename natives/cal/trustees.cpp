@@ -5,6 +5,7 @@
 
 #include "cal.h"
 #include "frame.h"
+#include "native.h"
 #include "paths.h"
 #include "svc_trustees.h"
 #include "zptext.h"
@@ -55,7 +56,7 @@ jint writeTrusteePage(JNIEnv* env, jobjectArray list, jintArray ids, const ZPTru
 
 }  // namespace
 
-CAL_NATIVE(ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path, jint nameSpace, jobject scan) {
+JKRP_NATIVE(jint, CalJNI, ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path, jint nameSpace, jobject scan) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     PathText<kPathSize> text(env, path);
@@ -80,7 +81,7 @@ CAL_NATIVE(ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path
     return record.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint objectId,
+JKRP_NATIVE(jint, CalJNI, ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint objectId,
                          jint rights) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
@@ -91,7 +92,7 @@ CAL_NATIVE(ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring
     return ZPAddTrustee(c, h, translated, static_cast<uint32_t>(objectId), static_cast<uint16_t>(rights));
 }
 
-CAL_NATIVE(ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                             jint objectId) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
@@ -102,7 +103,7 @@ CAL_NATIVE(ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstr
     return ZPDeleteTrustee(c, h, translated, static_cast<uint32_t>(objectId));
 }
 
-CAL_NATIVE(ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                  jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
@@ -118,7 +119,7 @@ CAL_NATIVE(ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle,
     return Outputs(env).setFirstInt(out, rights).result();
 }
 
-CAL_NATIVE(ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint objectId, jint dirHandle, jstring path,
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint objectId, jint dirHandle, jstring path,
                                        jint nameSpace, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
@@ -147,7 +148,7 @@ CAL_NATIVE(ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint obje
     return Outputs(env).setFirstInt(out, rights).result();
 }
 
-CAL_NATIVE(ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jint nameSpace,
+JKRP_NATIVE(jint, CalJNI, ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jint nameSpace,
                                      jintArray iterHandle, jintArray rightsOut, jobjectArray pathOut) {
     CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");

@@ -1,5 +1,6 @@
 // A server's volumes: names and numbers, the three volume information records, mounting.
 #include "cal.h"
+#include "native.h"
 #include "svc_volumes.h"
 
 using namespace jkrp;
@@ -22,7 +23,7 @@ jint setNameField(JNIEnv* env, Record& record, const char* field, const char* lo
 
 }  // namespace
 
-CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
     CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
     jint rc = ZPGetVolumeName(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name);
@@ -33,7 +34,7 @@ CAL_NATIVE(ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobject
     return Outputs(env).setFirstObject(out, owned.get()).result();
 }
 
-CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
@@ -43,7 +44,7 @@ CAL_NATIVE(ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName
     return Outputs(env).setFirstInt(out, number).result();
 }
 
-CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
     uint16_t totalBlocks = 0, sectorsPerBlock = 0, availableBlocks = 0, totalDirEntries = 0,
@@ -64,51 +65,50 @@ CAL_NATIVE(ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volum
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
+JKRP_NATIVE(jint, CalJNI, ZPGetExtendedVolumeInfo)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     ZPExtendedVolumeInfo v{};
     jint rc = ZPGetExtendedVolumeInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &v);
     if (rc != 0) return rc;
     Record r(env, info);
-    auto set = [&r](const char* name, uint32_t value) { r.setInt(name, static_cast<jint>(value)); };
-    set("volType", v.volType);
-    set("statusFlag", v.statusFlag);
-    set("sectorSize", v.sectorSize);
-    set("sectorsPerCluster", v.sectorsPerCluster);
-    set("volSizeInClusters", v.volSizeInClusters);
-    set("freeClusters", v.freeClusters);
-    set("subAllocFreeableClusters", v.subAllocFreeableClusters);
-    set("freeableLimboSectors", v.freeableLimboSectors);
-    set("nonfreeableLimboSectors", v.nonfreeableLimboSectors);
-    set("availSubAllocSectors", v.availSubAllocSectors);
-    set("nonuseableSubAllocSectors", v.nonuseableSubAllocSectors);
-    set("subAllocClusters", v.subAllocClusters);
-    set("numDataStreams", v.numDataStreams);
-    set("numLimboDataStreams", v.numLimboDataStreams);
-    set("oldestDelFileAgeInTicks", v.oldestDelFileAgeInTicks);
-    set("numCompressedDataStreams", v.numCompressedDataStreams);
-    set("numCompressedLimboDataStreams", v.numCompressedLimboDataStreams);
-    set("numNoncompressibleDataStreams", v.numNoncompressibleDataStreams);
-    set("precompressedSectors", v.precompressedSectors);
-    set("compressedSectors", v.compressedSectors);
-    set("numMigratedDataStreams", v.numMigratedDataStreams);
-    set("migratedSectors", v.migratedSectors);
-    set("clustersUsedByFAT", v.clustersUsedByFAT);
-    set("clustersUsedByDirs", v.clustersUsedByDirs);
-    set("clustersUsedByExtDirs", v.clustersUsedByExtDirs);
-    set("totalDirEntries", v.totalDirEntries);
-    set("unusedDirEntries", v.unusedDirEntries);
-    set("totalExtDirExtants", v.totalExtDirExtants);
-    set("unusedExtDirExtants", v.unusedExtDirExtants);
-    set("extAttrsDefined", v.extAttrsDefined);
-    set("extAttrExtantsUsed", v.extAttrExtantsUsed);
-    set("directoryServicesObjectId", v.directoryServicesObjectId);
-    set("volLastModifiedDateAndTime", v.volLastModifiedDateAndTime);
+    r.setUint32("volType", v.volType);
+    r.setUint32("statusFlag", v.statusFlag);
+    r.setUint32("sectorSize", v.sectorSize);
+    r.setUint32("sectorsPerCluster", v.sectorsPerCluster);
+    r.setUint32("volSizeInClusters", v.volSizeInClusters);
+    r.setUint32("freeClusters", v.freeClusters);
+    r.setUint32("subAllocFreeableClusters", v.subAllocFreeableClusters);
+    r.setUint32("freeableLimboSectors", v.freeableLimboSectors);
+    r.setUint32("nonfreeableLimboSectors", v.nonfreeableLimboSectors);
+    r.setUint32("availSubAllocSectors", v.availSubAllocSectors);
+    r.setUint32("nonuseableSubAllocSectors", v.nonuseableSubAllocSectors);
+    r.setUint32("subAllocClusters", v.subAllocClusters);
+    r.setUint32("numDataStreams", v.numDataStreams);
+    r.setUint32("numLimboDataStreams", v.numLimboDataStreams);
+    r.setUint32("oldestDelFileAgeInTicks", v.oldestDelFileAgeInTicks);
+    r.setUint32("numCompressedDataStreams", v.numCompressedDataStreams);
+    r.setUint32("numCompressedLimboDataStreams", v.numCompressedLimboDataStreams);
+    r.setUint32("numNoncompressibleDataStreams", v.numNoncompressibleDataStreams);
+    r.setUint32("precompressedSectors", v.precompressedSectors);
+    r.setUint32("compressedSectors", v.compressedSectors);
+    r.setUint32("numMigratedDataStreams", v.numMigratedDataStreams);
+    r.setUint32("migratedSectors", v.migratedSectors);
+    r.setUint32("clustersUsedByFAT", v.clustersUsedByFAT);
+    r.setUint32("clustersUsedByDirs", v.clustersUsedByDirs);
+    r.setUint32("clustersUsedByExtDirs", v.clustersUsedByExtDirs);
+    r.setUint32("totalDirEntries", v.totalDirEntries);
+    r.setUint32("unusedDirEntries", v.unusedDirEntries);
+    r.setUint32("totalExtDirExtants", v.totalExtDirExtants);
+    r.setUint32("unusedExtDirExtants", v.unusedExtDirExtants);
+    r.setUint32("extAttrsDefined", v.extAttrsDefined);
+    r.setUint32("extAttrExtantsUsed", v.extAttrExtantsUsed);
+    r.setUint32("directoryServicesObjectId", v.directoryServicesObjectId);
+    r.setUint32("volLastModifiedDateAndTime", v.volLastModifiedDateAndTime);
     return r.ok() ? 0 : kJavaFailure;
 }
 
 // The 16 name bytes need not be terminated: a zero byte is added after them.
-CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobject stats) {
+JKRP_NATIVE(jint, CalJNI, ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobject stats) {
     CLIENT_GATE_OR_RETURN(env);
     ZPVolumeStats s{};
     jint rc = ZPGetVolumeStats(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), &s);
@@ -133,7 +133,7 @@ CAL_NATIVE(ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint volume, jobjec
     return r.ok() ? 0 : kJavaFailure;
 }
 
-CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(out).result()) return rc;
     LocalText<17> name(env, volumeName);
@@ -145,7 +145,7 @@ CAL_NATIVE(ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, 
     return setOptionalFirstInt(result, out, static_cast<jint>(number)).result();
 }
 
-CAL_NATIVE(ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
+JKRP_NATIVE(jint, CalJNI, ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<17> name(env, volumeName);
     if (jint rc = name.convert()) return rc;

@@ -1,4 +1,4 @@
-// What the ClxJNI natives share: their export, the codes the bridge makes itself, and the
+// What the ClxJNI natives share: the codes the bridge makes itself, and the
 // connection information types it accepts.
 #pragma once
 
@@ -10,9 +10,6 @@
 #include "conn_connections.h"
 
 #include "com_tarvex_service_jkrp_clx_ClxJNI.h"
-
-// A ClxJNI native: CLX_NATIVE(ZPCCloseConn)(JNIEnv* env, jclass, jint conn) { ... }
-#define CLX_NATIVE(name) extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_##name
 
 namespace jkrp::clx {
 

@@ -5,6 +5,7 @@
 #include "conn_connections.h"
 #include "clx.h"
 #include "frame.h"
+#include "native.h"
 #include "zptext.h"
 
 using namespace jkrp;
@@ -64,7 +65,7 @@ jint scan(JNIEnv* env, jobject scanIndex, jobject reference, const char* setter,
 
 }  // namespace
 
-CLX_NATIVE(ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     if (!isLongInfo(infoType)) return kUnsupportedInfoType;
     uint32_t number = 0;
@@ -73,13 +74,13 @@ CLX_NATIVE(ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, j
     return Outputs(env).setInt(value, static_cast<jint>(number)).result();
 }
 
-CLX_NATIVE(ZPCGetConnInfoString)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoString)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     return stringInfo(env, ConnName{conn, reference}, infoType, value);
 }
 
 // By handle only, also for handle 0.
-CLX_NATIVE(ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     if (!isStringInfo(infoType)) return kUnsupportedInfoType;
     char text[kStringInfoSize] = {};
@@ -88,34 +89,34 @@ CLX_NATIVE(ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint infoType, jobj
     return Outputs(env).appendLocal(value, text, sizeof text).result();
 }
 
-CLX_NATIVE(ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject version) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject version) {
     CLIENT_GATE_OR_RETURN(env);
     if (!isVersionInfo(infoType)) return kUnsupportedInfoType;
     ZPConnVersion v{};
     jint rc = ConnName{conn, reference}.info(infoType, sizeof v, &v);
     if (rc != 0) return rc;
     return Outputs(env)
-        .call(version, "setMajor", static_cast<jint>(v.majorVersion))
-        .call(version, "setMinor", static_cast<jint>(v.minorVersion))
-        .call(version, "setRevision", static_cast<jint>(v.revision))
+        .callSetter(version, "setMajor", static_cast<jint>(v.majorVersion))
+        .callSetter(version, "setMinor", static_cast<jint>(v.minorVersion))
+        .callSetter(version, "setRevision", static_cast<jint>(v.revision))
         .result();
 }
 
 // The address bytes reach Java through a new array of the length the client gave first; the
 // copy is bounded by that array and by the heap buffer, whatever length the second call
 // reports. The array is complete (elements copied back) before setAddress sees it.
-CLX_NATIVE(ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn, jint reference, jobject address) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn, jint reference, jobject address) {
     CLIENT_GATE_OR_RETURN(env);
     ConnName connection{conn, reference};
     uint32_t length = 0;
     if (jint rc = connection.addressLength(&length)) return rc;
     if (length > static_cast<uint32_t>(std::numeric_limits<jsize>::max())) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return kJavaFailure;
     }
     LocalRef<jbyteArray> array(env, env->NewByteArray(static_cast<jsize>(length)));
     if (!array) {
-        throwJavaException(env, "java/lang/OutOfMemoryError", "JNI");
+        throwJniOutOfMemory(env);
         return kJavaFailure;
     }
     HeapBuffer buffer(length);
@@ -137,7 +138,7 @@ CLX_NATIVE(ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn, jint reference
     return 0;
 }
 
-CLX_NATIVE(ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject value, jint,
+JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject value, jint,
                                 jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
@@ -161,7 +162,7 @@ CLX_NATIVE(ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint inf
 }
 
 // The information is fetched also for type 0, which then matches whatever it gave.
-CLX_NATIVE(ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jstring value, jint,
+JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jstring value, jint,
                                   jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
@@ -183,7 +184,7 @@ CLX_NATIVE(ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint i
 }
 
 // Type 0 fetches with size 0 and no buffer.
-CLX_NATIVE(ZPCScanConnInfoVersion)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject version, jint,
+JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoVersion)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject version, jint,
                                    jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     jint type = version == nullptr ? 0 : infoType;

@@ -3,6 +3,7 @@
 #include "conn_connections.h"
 #include "clx.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_connection.h"
 
 using namespace jkrp;
@@ -12,20 +13,20 @@ namespace {
 
 // A client call on one 32-bit value (a handle or a reference) that writes nothing back.
 template <class Handle>
-jint onOne(ZPRESULT (ZPAPI* call)(Handle), jint value) {
+jint callWithValue(ZPRESULT (ZPAPI* call)(Handle), jint value) {
     return call(static_cast<Handle>(value));
 }
 
 // An open call's handle, written to the holder only on success (the holder was checked before
 // the call, so the connection is never opened for a holder that cannot take it).
-jint handleResult(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
+jint storeOpenedConn(JNIEnv* env, jint rc, ZPCONN conn, jobject holder) {
     if (rc != 0) return rc;
     return Outputs(env).setInt(holder, static_cast<jint>(conn)).result();
 }
 
 }  // namespace
 
-CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject address, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     std::optional<jint> type = getInt(env, address, "getType");
@@ -44,10 +45,10 @@ CLX_NATIVE(ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openState, jobject ad
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByAddress(&record, static_cast<uint32_t>(openState), 0, &conn);
     elements.release();
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
                               jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
@@ -59,77 +60,77 @@ CLX_NATIVE(ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name,
     ZPCONN conn = 0;
     rc = ZPCOpenConnByName(static_cast<ZPCONN>(startConn), serverName, static_cast<uint32_t>(nameFormat),
                            static_cast<uint32_t>(openState), 0, &conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
 // The client takes the preference type first: the two Java ints are passed in swapped order.
-CLX_NATIVE(ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByPref)(JNIEnv* env, jclass, jint openState, jint prefType, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByPref(static_cast<uint32_t>(prefType), static_cast<uint32_t>(openState), 0, &conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByReference)(JNIEnv* env, jclass, jint reference, jint openState, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPCOpenConnByReference(static_cast<ZPCONNREF>(reference), static_cast<uint32_t>(openState), 0, &conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     ZPCONN conn = 0;
     jint rc = ZPGetDefaultConnectionID(&conn);
-    return handleResult(env, rc, conn, handle);
+    return storeOpenedConn(env, rc, conn, handle);
 }
 
-CLX_NATIVE(ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     ZPCONNREF primary = 0;
     jint rc = ZPCGetPrimConnRef(&primary);
-    return handleResult(env, rc, primary, reference);
+    return storeOpenedConn(env, rc, primary, reference);
 }
 
-CLX_NATIVE(ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCSetPrimConn, conn);
+    return callWithValue(ZPCSetPrimConn, conn);
 }
-CLX_NATIVE(ZPCCloseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCCloseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCCloseConn, conn);
+    return callWithValue(ZPCCloseConn, conn);
 }
-CLX_NATIVE(ZPCSysCloseConnRef)(JNIEnv* env, jclass, jint reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSysCloseConnRef)(JNIEnv* env, jclass, jint reference) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCSysCloseConnRef, reference);
+    return callWithValue(ZPCSysCloseConnRef, reference);
 }
-CLX_NATIVE(ZPCMakeConnPermanent)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCMakeConnPermanent)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCMakeConnPermanent, conn);
+    return callWithValue(ZPCMakeConnPermanent, conn);
 }
-CLX_NATIVE(ZPCLicenseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCLicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCLicenseConn, conn);
+    return callWithValue(ZPCLicenseConn, conn);
 }
-CLX_NATIVE(ZPCSpecialLicenseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSpecialLicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCLicenseConn, conn);
+    return callWithValue(ZPCLicenseConn, conn);
 }
-CLX_NATIVE(ZPCUnlicenseConn)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPCUnlicenseConn)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
-    return onOne(ZPCUnlicenseConn, conn);
+    return callWithValue(ZPCUnlicenseConn, conn);
 }
 
-CLX_NATIVE(ZPCRenegotiateSecurityLevel)(JNIEnv* env, jclass, jint conn, jint level) {
+JKRP_NATIVE(jint, ClxJNI, ZPCRenegotiateSecurityLevel)(JNIEnv* env, jclass, jint conn, jint level) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCRenegotiateSecurityLevel(static_cast<ZPCONN>(conn), static_cast<uint32_t>(level));
 }
 
 // Only the broadcast mode can be set; any other type is refused before the value is read.
-CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     if (infoType != static_cast<jint>(ZP_CONN_INFO_BROADCAST_STATE)) return kUnsupportedInfoType;
     std::optional<jint> mode = getInt(env, value, "getIntValue");
@@ -139,7 +140,7 @@ CLX_NATIVE(ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint infoType, jo
 
 // Counts the open connections by stepping through them; the scan ends normally with
 // ZP_ERR_NO_MORE_CONNECTIONS. The connection limit's own result is not examined.
-CLX_NATIVE(ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
+JKRP_NATIVE(jint, ClxJNI, ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
                            jobject reserved2) {
     CLIENT_GATE_OR_RETURN(env);
     uint16_t limit = 0;

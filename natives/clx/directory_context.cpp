@@ -6,30 +6,21 @@
 
 #include "clx.h"
 #include "dir_context.h"
+#include "directory.h"
 #include "frame.h"
+#include "native.h"
 
 using namespace jkrp;
 using namespace jkrp::clx;
 
 namespace {
 
-// Directory object names and string key values: 256 units and the terminator.
-constexpr size_t kNameBytes = 514;
 // Directory passwords, in local text.
 constexpr size_t kPasswordSize = 515;
-// The client's string results: whoami and server DN, and string key values.
-constexpr size_t kResultUnits = 257;
+// String key values.
 constexpr size_t kKeyValueUnits = 514;
 
-using DirName = UnicodeText<kNameBytes>;
 using Password = SecretText<kPasswordSize>;
-
-ZPCONTEXT contextOf(jint context) { return static_cast<ZPCONTEXT>(context); }
-
-// A String the client needs: null is refused as the frame refuses it.
-jint requireString(JNIEnv* env, jobject string) {
-    return string != nullptr ? 0 : throwNullArgument(env, "String argument");
-}
 
 enum class KeyKind { Integer, String, Unhandled };
 
@@ -67,7 +58,7 @@ jint requireValueOf(JNIEnv* env, jobject value, const LocalRef<jclass>& cls, con
 
 // (context) natives.
 template <auto Client>
-jint onContext(jint context) {
+jint callWithContext(jint context) {
     return Client(contextOf(context));
 }
 
@@ -75,7 +66,7 @@ jint onContext(jint context) {
 
 // Contexts ---------------------------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintArray context) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(first).setFirstInt(context).result()) return rc;
     ZPCONTEXT handle = 0;
@@ -85,7 +76,7 @@ CLX_NATIVE(ZPDSCreateContextHandle)(JNIEnv* env, jclass, jintArray first, jintAr
     return Outputs(env).setFirstInt(first, 0).setFirstInt(context, static_cast<jint>(handle)).result();
 }
 
-CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, jintArray duplicate) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(duplicate).result()) return rc;
     ZPCONTEXT handle = 0;
@@ -94,12 +85,12 @@ CLX_NATIVE(ZPDSDuplicateContextHandle)(JNIEnv* env, jclass, jint, jint context, 
     return Outputs(env).setFirstInt(duplicate, static_cast<jint>(handle)).result();
 }
 
-CLX_NATIVE(ZPDSFreeContext)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSFreeContext)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSFreeContext>(context);
+    return callWithContext<ZPDSFreeContext>(context);
 }
 
-CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     switch (kindOf(key)) {
     case KeyKind::Integer: {
@@ -122,7 +113,7 @@ CLX_NATIVE(ZPDSGetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
     return kUnhandledContextKey;
 }
 
-CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     switch (kindOf(key)) {
     case KeyKind::Integer: {
@@ -137,7 +128,7 @@ CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
     case KeyKind::String: {
         LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
         if (jint rc = requireValueOf(env, value, stringClass, "java.lang.String")) return rc;
-        DirName text(env, static_cast<jstring>(value));
+        ObjectName text(env, static_cast<jstring>(value));
         return ZPDSSetContext(contextOf(context), static_cast<uint32_t>(key), text.get());
     }
     case KeyKind::Unhandled:
@@ -148,7 +139,7 @@ CLX_NATIVE(ZPDSSetContext)(JNIEnv* env, jclass, jint, jint context, jint key, jo
 
 // Login, logout, passwords -------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
+JKRP_NATIVE(jint, ClxJNI, ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
                       jint validityPeriod) {
     CLIENT_GATE_OR_RETURN(env);
     // The password first, its characters given back as soon as it is converted.
@@ -156,8 +147,8 @@ CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag,
     jint rc = password.convert();
     password.releaseChars();
     if (rc != 0) return rc;
-    if (jint nameRc = requireString(env, jname)) return nameRc;
-    DirName objectName(env, jname);
+    if (jint nameRc = requireStrings(env, {jname})) return nameRc;
+    ObjectName objectName(env, jname);
     rc = ZPDSLogin(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, password,
                    static_cast<uint32_t>(validityPeriod));
     password.wipe();
@@ -165,30 +156,30 @@ CLX_NATIVE(ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag,
 }
 
 // Service login is not offered: the name is copied as any directory name, then refused.
-CLX_NATIVE(ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
-    DirName name(env, serviceName);
+JKRP_NATIVE(jint, ClxJNI, ZPDSLoginAsService)(JNIEnv* env, jclass, jint, jint, jint, jstring serviceName, jint) {
+    ObjectName name(env, serviceName);
     (void)name;
     return kServiceLoginRefused;
 }
 
-CLX_NATIVE(ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSLogout>(context);
+    return callWithContext<ZPDSLogout>(context);
 }
 
-CLX_NATIVE(ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    zpunicode objectName[kResultUnits] = {};
+    zpunicode objectName[kNameUnits] = {};
     jint rc = ZPDSWhoami(contextOf(context), objectName);
     if (rc != 0 || name == nullptr) return rc;
-    return Outputs(env).appendUnicode(name, objectName, kResultUnits).result();
+    return Outputs(env).appendUnicode(name, objectName, kNameUnits).result();
 }
 
-CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jold, jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireString(env, jname)) return rc;
-    DirName objectName(env, jname);
+    if (jint rc = requireStrings(env, {jname})) return rc;
+    ObjectName objectName(env, jname);
     Password oldPassword(env, jold);
     Password newPassword(env, jnew);
     if (jint rc = convertAll(oldPassword, newPassword)) return rc;
@@ -199,11 +190,11 @@ CLX_NATIVE(ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, ji
     return rc;
 }
 
-CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
+JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
                                       jint optionsFlag) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireString(env, jname)) return rc;
-    DirName objectName(env, jname);
+    if (jint rc = requireStrings(env, {jname})) return rc;
+    ObjectName objectName(env, jname);
     Password password(env, jpassword);
     if (jint rc = convertAll(password)) return rc;
     jint rc = ZPDSGenerateObjectKeyPair(contextOf(context), objectName, password, static_cast<uint32_t>(optionsFlag));
@@ -211,11 +202,11 @@ CLX_NATIVE(ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, j
     return rc;
 }
 
-CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+JKRP_NATIVE(jint, ClxJNI, ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
                                      jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
-    if (jint rc = requireString(env, jname)) return rc;
-    DirName objectName(env, jname);
+    if (jint rc = requireStrings(env, {jname})) return rc;
+    ObjectName objectName(env, jname);
     Password password(env, jpassword);
     if (jint rc = convertAll(password)) return rc;
     jint rc = ZPDSVerifyObjectPassword(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, password);
@@ -225,31 +216,31 @@ CLX_NATIVE(ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, ji
 
 // Authentication state ---------------------------------------------------------------------------
 
-CLX_NATIVE(ZPDSCanDSAuthenticate)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSCanDSAuthenticate)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSCanDSAuthenticate>(context);
+    return callWithContext<ZPDSCanDSAuthenticate>(context);
 }
 
-CLX_NATIVE(ZPDSSpecialIsDSAuthenticated)(JNIEnv* env, jclass, jint, jint context) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSSpecialIsDSAuthenticated)(JNIEnv* env, jclass, jint, jint context) {
     CLIENT_GATE_OR_RETURN(env);
-    return onContext<ZPDSCanDSAuthenticate>(context);
+    return callWithContext<ZPDSCanDSAuthenticate>(context);
 }
 
-CLX_NATIVE(ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint context, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint context, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDSAuthenticateConn(contextOf(context), static_cast<ZPCONN>(conn));
 }
 
-CLX_NATIVE(ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
     CLIENT_GATE_OR_RETURN(env);
-    zpunicode serverDN[kResultUnits] = {};
+    zpunicode serverDN[kNameUnits] = {};
     jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
     if (rc != 0) return rc;
-    return Outputs(env).appendUnicode(serverName, serverDN, kResultUnits).result();
+    return Outputs(env).appendUnicode(serverName, serverDN, kNameUnits).result();
 }
 
 // The client's first value goes to the second holder and its second to the first.
-CLX_NATIVE(ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t value1 = 0, value2 = 0, value3 = 0;
     jint rc = ZPDSGetDSVerInfo(static_cast<ZPCONN>(conn), &value1, &value2, nullptr, &value3, nullptr);
@@ -261,6 +252,6 @@ CLX_NATIVE(ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobj
         .result();
 }
 
-CLX_NATIVE(shutDownThreadGroup)(JNIEnv*, jclass, jint) {
+JKRP_NATIVE(jint, ClxJNI, shutDownThreadGroup)(JNIEnv*, jclass, jint) {
     return 0;
 }

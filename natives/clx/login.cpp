@@ -1,7 +1,9 @@
 // File-server login and logout, and bindery object passwords. Passwords live only in wiped
 // stack buffers for the length of one client call.
+#include "bindery.h"
 #include "clx.h"
 #include "frame.h"
+#include "native.h"
 #include "svc_connection.h"
 
 using namespace jkrp;
@@ -9,11 +11,8 @@ using namespace jkrp::clx;
 
 namespace {
 
-constexpr size_t kNameSize = 49;
-constexpr size_t kPasswordSize = 129;
-
-using Name = LocalText<kNameSize>;
-using Password = SecretText<kPasswordSize>;
+using Name = BinderyName;
+using Password = SecretText<kBinderyPasswordSize>;
 
 // Login and verify: (conn, name, type, password).
 template <auto Client>
@@ -28,17 +27,17 @@ jint withPassword(JNIEnv* env, jint conn, jstring jname, jint type, jstring jpas
 
 }  // namespace
 
-CLX_NATIVE(ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+JKRP_NATIVE(jint, ClxJNI, ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
     CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPLoginToFileServer>(env, conn, name, type, password);
 }
 
-CLX_NATIVE(ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+JKRP_NATIVE(jint, ClxJNI, ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
     CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPVerifyObjectPassword>(env, conn, name, type, password);
 }
 
-CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
+JKRP_NATIVE(jint, ClxJNI, ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
                                    jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
@@ -52,7 +51,7 @@ CLX_NATIVE(ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname
     return rc;
 }
 
-CLX_NATIVE(ZPLogoutFromFileServer)(JNIEnv* env, jclass, jint conn) {
+JKRP_NATIVE(jint, ClxJNI, ZPLogoutFromFileServer)(JNIEnv* env, jclass, jint conn) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPLogoutFromFileServer(static_cast<ZPCONN>(conn));
 }

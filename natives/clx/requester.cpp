@@ -4,6 +4,7 @@
 #include "clx.h"
 #include "dir_context.h"
 #include "frame.h"
+#include "native.h"
 #include "zptext.h"
 
 using namespace jkrp;
@@ -18,9 +19,9 @@ jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
     uint8_t major = 0, minor = 0, revision = 0, beta = 0;
     call(&major, &minor, &revision, &beta);
     return Outputs(env)
-        .call(version, "setMajor", major)
-        .call(version, "setMinor", minor)
-        .call(version, "setRevision", revision)
+        .callSetter(version, "setMajor", major)
+        .callSetter(version, "setMinor", minor)
+        .callSetter(version, "setRevision", revision)
         .result();
 }
 
@@ -43,32 +44,32 @@ jint setNameWithLength(JNIEnv* env, ZPRESULT (ZPAPI* call)(uint32_t, const char*
 
 }  // namespace
 
-CLX_NATIVE(ZPCGetRequesterVersion)(JNIEnv* env, jclass, jobject version) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetRequesterVersion)(JNIEnv* env, jclass, jobject version) {
     CLIENT_GATE_OR_RETURN(env);
     return versionResult(env, ZPCGetRequesterVersion, version);
 }
 
-CLX_NATIVE(ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject version) {
+JKRP_NATIVE(jint, ClxJNI, ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject version) {
     CLIENT_GATE_OR_RETURN(env);
     return versionResult(env, ZPGetZPNetVersion, version);
 }
 
-CLX_NATIVE(ZPCGetDefNameContext)(JNIEnv* env, jclass, jobject name) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetDefNameContext)(JNIEnv* env, jclass, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     return getName<257>(env, ZPCGetDefNameContext, name);
 }
 
-CLX_NATIVE(ZPCSetDefNameContext)(JNIEnv* env, jclass, jstring name) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetDefNameContext)(JNIEnv* env, jclass, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
     return setNameWithLength<257>(env, ZPCSetDefNameContext, name);
 }
 
-CLX_NATIVE(ZPCGetPrefServerName)(JNIEnv* env, jclass, jobject name) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetPrefServerName)(JNIEnv* env, jclass, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     return getName<49>(env, ZPCGetPrefServerName, name);
 }
 
-CLX_NATIVE(ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring name) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<49> server(env, name);
     if (jint rc = server.convert()) return rc;
@@ -78,7 +79,7 @@ CLX_NATIVE(ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring name) {
 // A failed call returns the client's code unchanged, whatever the flag: the flag starts at 0
 // so that a call which fails without setting it cannot be read as "set", and a failure is
 // never reported as "no preferred tree". Nothing is appended then.
-CLX_NATIVE(ZPCGetPrefDsTreeName)(JNIEnv* env, jclass, jobject name) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetPrefDsTreeName)(JNIEnv* env, jclass, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     char tree[516] = {};
     uint8_t isSet = 0;
@@ -88,12 +89,12 @@ CLX_NATIVE(ZPCGetPrefDsTreeName)(JNIEnv* env, jclass, jobject name) {
     return Outputs(env).appendLocal(name, tree, sizeof tree).result();
 }
 
-CLX_NATIVE(ZPCSetPrefDsTreeName)(JNIEnv* env, jclass, jstring name) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetPrefDsTreeName)(JNIEnv* env, jclass, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
     return setNameWithLength<33>(env, ZPCSetPrefDsTreeName, name);
 }
 
-CLX_NATIVE(ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject preferred, jobject required) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject preferred, jobject required) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t enabledFlags = 0, preferredFlags = 0, requiredFlags = 0;
     jint rc = ZPCGetSecurityFlags(&enabledFlags, &preferredFlags, &requiredFlags);
@@ -105,12 +106,12 @@ CLX_NATIVE(ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject pr
         .result();
 }
 
-CLX_NATIVE(ZPCSetSecurityFlags)(JNIEnv* env, jclass, jint enabled, jint preferred) {
+JKRP_NATIVE(jint, ClxJNI, ZPCSetSecurityFlags)(JNIEnv* env, jclass, jint enabled, jint preferred) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCSetSecurityFlags(static_cast<uint32_t>(enabled), static_cast<uint32_t>(preferred));
 }
 
-CLX_NATIVE(ZPCQueryFeature)(JNIEnv* env, jclass, jint feature) {
+JKRP_NATIVE(jint, ClxJNI, ZPCQueryFeature)(JNIEnv* env, jclass, jint feature) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCQueryFeature(static_cast<uint32_t>(feature));
 }

@@ -31,7 +31,7 @@ constexpr jint kUnread = 0x7A11;
 
 constexpr const char* kIterationClass = "com/tarvex/service/session/net/NetIterationHandle";
 constexpr const char* kMemoryClass = "jkrptest/MemoryBlock";
-constexpr const char* kNetMemoryClass = "com/tarvex/service/session/net/NetMemory";
+constexpr auto kNetMemoryClass = jt::kNetMemory;
 constexpr const char* kReceiverClass = "jkrptest/Receiver";
 
 class ArborTest : public ::testing::Test {
@@ -52,7 +52,7 @@ protected:
 
     // Calls a NetJNI native that returns a code.
     template <class... A>
-    static jint net(const char* native, A... args) {
+    static jint net(jt::NetName native, A... args) {
         return jt::call<jint>(jt::kNet, native, args...);
     }
 

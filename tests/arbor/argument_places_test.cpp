@@ -110,8 +110,8 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
     };
     // The two schema reads share one shape: information type, flag, names buffer.
     using SchemaRead = ZPRESULT(ZPCONTEXT, uint32_t, uint32_t, ZPDSBUF, ZPITERATION*, ZPDSBUF);
-    for (auto [native, client] : {std::pair<const char*, SchemaRead*>{"ZPDSReadAttrDef", ZPDSReadAttrDef},
-                                  std::pair<const char*, SchemaRead*>{"ZPDSReadClassDef", ZPDSReadClassDef}}) {
+    for (auto [native, client] : {std::pair<jt::NetName, SchemaRead*>{jt::NetName("ZPDSReadAttrDef"), ZPDSReadAttrDef},
+                                  std::pair<jt::NetName, SchemaRead*>{jt::NetName("ZPDSReadClassDef"), ZPDSReadClassDef}}) {
         cases.push_back({native, [client = client] { zpsim::returns(client, 0); },
                          [&, native = native] { return net(native, kUnread, context(), 0, 2, names, iteration(), jt::byteArray({0, 0})); },
                          [&, client = client] {

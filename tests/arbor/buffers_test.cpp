@@ -51,7 +51,7 @@ TEST_F(Buffers, FailedOrUnwritableAllocation) {
 
 TEST_F(Buffers, NamesGoInAsUnicodeOf256UnitsAtMost) {
     struct Case {
-        const char* native;
+        jt::NetName native;
         decltype(&ZPDSPutAttrName) client;
     };
     std::u16string longName(300, u'n');
@@ -142,7 +142,7 @@ TEST_F(Buffers, ReadsCountsSizesAndValuesOutOfAReply) {
 
 TEST_F(Buffers, FailuresLeaveTheHoldersAlone) {
     jint b = buffer(64, ZP_DS_OP_READ);
-    for (const char* native : {"ZPDSGetAttrCount"}) {
+    for (jt::NetName native : jt::NetNames{"ZPDSGetAttrCount"}) {
         jobject holder = jt::intHolder(-9);
         EXPECT_EQ(net(native, kUnread, context(), b, holder), ZP_ERR_DS_BUFFER_EMPTY) << "no reply yet";
         EXPECT_EQ(jt::intValue(holder), -9);

@@ -135,7 +135,7 @@ TEST_F(IteratorTable, PositionTestsAnswerWithTheLowByteOfTheResult) {
         ZPRESULT entry;
         jboolean expected;
     };
-    for (const char* native : {"ZPDSItrAtFirst", "ZPDSItrAtEOF"}) {
+    for (jt::NetName native : jt::NetNames{"ZPDSItrAtFirst", "ZPDSItrAtEOF"}) {
         for (Case c : {Case{0, JNI_FALSE}, Case{1, JNI_TRUE}, Case{2, JNI_TRUE}, Case{0x100, JNI_FALSE},
                        Case{0x1FF, JNI_TRUE}}) {
             auto* entry = std::string(native) == "ZPDSItrAtFirst" ? ZPDSItrAtFirst : ZPDSItrAtEOF;
@@ -298,7 +298,7 @@ jobject withHandle(jint handle) {
 TEST_F(IteratorTable, FetchNativesExchangeTheHandleWhateverTheResult) {
     using Fetch = ZPRESULT(ZPDSITERATOR, uint32_t, uint32_t, ZPITERATION*, ZPDSBUF);
     struct Case {
-        const char* native;
+        jt::NetName native;
         Fetch* client;
     };
     for (const Case& c : {Case{"ZPDSItrGetNext", ZPDSItrGetNext}, Case{"ZPDSItrGetPrev", ZPDSItrGetPrev}}) {
@@ -339,10 +339,10 @@ TEST_F(IteratorTable, FetchWithoutAnIntHandleFieldStopsBeforeTheTable) {
 }
 
 TEST_F(IteratorsAbsent, FetchNativesReadTheHandleThenThrow) {
-    for (const char* native : {"ZPDSItrGetNext", "ZPDSItrGetPrev"}) {
+    for (jt::NetName native : jt::NetNames{"ZPDSItrGetNext", "ZPDSItrGetPrev"}) {
         jobject holder = withHandle(5);
         jt::call<jint>(jt::kNet, native, kIterator, 1, 0, holder, 0);
-        EXPECT_EQ(jt::takeException().message, native);
+        EXPECT_EQ(jt::takeException().message, native.get());
         EXPECT_EQ(jt::intField(holder, "handle"), 5);
     }
     jt::call<jint>(jt::kNet, "ZPDSItrGetCurrent", kIterator, withHandle(5), 0);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* kMemory = "com/tarvex/service/session/net/NetMemory";
-constexpr const char* kStream = "com/tarvex/java/io/EndianInputStream";
+constexpr auto kMemory = jt::kNetMemory;
+constexpr auto kStream = jt::kEndianStream;
 
 jbyteArray bytesOf(JNIEnv* env, jobject memory) {
     jclass cls = env->GetObjectClass(memory);

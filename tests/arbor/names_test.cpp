@@ -22,7 +22,7 @@ using Transform = ZPRESULT(ZPCONTEXT, const zpunicode*, zpunicode*);
 class Names : public arbortest::ArborTest {};
 
 struct TransformCase {
-    const char* native;
+    jt::NetName native;
     Transform* client;
     size_t units;  // capacity of input and output, terminator included
 };
@@ -60,7 +60,7 @@ TEST_F(Names, TransformationsCutTheInputAndAppendTheWholeOutput) {
 
 TEST_F(Names, TransformationsOfTheWorld) {
         struct Case {
-        const char* native;
+        jt::NetName native;
         const char16_t* name;
         const char16_t* expected;
     };

@@ -94,7 +94,7 @@ TEST_F(Partitions, ThinNativesPassTheContextThenTheirArgumentsInOrder) {
 }
 
 TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
-        auto call = [&](const char* native, auto... args) { return jt::call<jint>(jt::kNet, native, kUnread, context(), args...); };
+        auto call = [&](jt::NetName native, auto... args) { return jt::call<jint>(jt::kNet, native, kUnread, context(), args...); };
     // ZEPHRA3 gets a read-only replica of the root partition, becomes its master, then goes.
     EXPECT_EQ(call("ZPDSAddReplica", jt::str("ZEPHRA3"), jt::str("O=Zephra"), 2), 0);
     EXPECT_EQ(call("ZPDSAddReplica", jt::str("CN=ZEPHRA3.O=Zephra"), jt::str("O=Zephra"), 2), ZP_ERR_DS_REPLICA_EXISTS);

@@ -71,7 +71,7 @@ TEST_F(Reading, NamesAreReadIntoBuffersOfTheirFullSize) {
             return 0;
         });
     }
-    for (const char* native : {"ZPDSGetPartitionInfo", "ZPDSGetServerName"}) {
+    for (jt::NetName native : jt::NetNames{"ZPDSGetPartitionInfo", "ZPDSGetServerName"}) {
         jobject text = jt::stringBuffer(), number = jt::intHolder(0);
         EXPECT_EQ(net(native, kUnread, context(), 0, text, number), 0) << native;
         EXPECT_EQ(jt::bufferText(text), longName) << native;
@@ -81,7 +81,7 @@ TEST_F(Reading, NamesAreReadIntoBuffersOfTheirFullSize) {
 
 TEST_F(Reading, CountsGoIntoTheirHoldersOnlyOnSuccess) {
     struct Case {
-        const char* native;
+        jt::NetName native;
         decltype(&ZPDSGetObjectCount) client;
     };
     for (const Case& c : {Case{"ZPDSGetObjectCount", ZPDSGetObjectCount}, Case{"ZPDSGetClassDefCount", ZPDSGetClassDefCount},
@@ -145,7 +145,7 @@ TEST_F(Reading, DefinitionsGoThroughTheirSettersWithAll32Asn1Bytes) {
 
 TEST_F(Reading, Asn1ArrayThatCannotBeMadeIsAnOutOfMemoryErrorNamingTheNative) {
     struct Case {
-        const char* native;
+        jt::NetName native;
         const char* message;
     };
     zpsim::always(ZPDSGetAttrDef, [](ZPCONTEXT, ZPDSBUF, zpunicode*, ZPDSAttrDef*) { return 0; });
@@ -297,7 +297,7 @@ protected:
         out.align();
         return out.bytes;
     }
-    jint count(const char* native, jint b) {
+    jint count(jt::NetName native, jint b) {
         jobject holder = jt::intHolder(-1);
         EXPECT_EQ(net(native, kUnread, context(), b, holder), 0) << native;
         return jt::intValue(holder);
@@ -310,7 +310,7 @@ TEST_F(WorldReplies, AnOutputThatCannotTakeTheItemLeavesItInTheReply) {
     world::AttributeDefinition surname = *world::arbor().attributeDefinition(u"Surname");
     const world::ClassDefinition& user = *world::arbor().classDefinition(u"User");
     struct Case {
-        const char* native;
+        jt::NetName native;
         std::function<jint()> reply;
         std::function<void(jint)> badRead;
         const char* exception;

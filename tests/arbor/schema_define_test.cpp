@@ -84,7 +84,7 @@ TEST_F(Schema, ClassRecordFromTheGetters) {
 TEST_F(Schema, ShortIdsAndMissingGettersStopBeforeTheClient) {
     struct Case {
         const char* what;
-        const char* native;
+        jt::NetName native;
         std::function<jobject()> definition;
         const char* exception;
     };

@@ -68,7 +68,7 @@ protected:
 TEST_F(SchemaRead, ReadsCopyTheReplyAndExchangeTheHandle) {
     using Read = ZPRESULT(ZPCONTEXT, uint32_t, uint32_t, ZPDSBUF, ZPITERATION*, ZPDSBUF);
     struct Case {
-        const char* native;
+        jt::NetName native;
         Read* client;
     };
     for (const Case& c : {Case{"ZPDSReadAttrDef", ZPDSReadAttrDef}, Case{"ZPDSReadClassDef", ZPDSReadClassDef}}) {

@@ -22,8 +22,8 @@ namespace valtest {
 
 constexpr jint kShortRead = -307;
 constexpr const char* kValues = "com/tarvex/service/arbor/net/";
-constexpr const char* kAttrEnumerator = "com/tarvex/service/session/net/NetAttrRecordEnumerator";
-constexpr const char* kEntryEnumerator = "com/tarvex/service/session/net/NetEntryInfoEnumerator";
+using jt::kAttrEnumerator;
+using jt::kEntryEnumerator;
 
 // Little-endian reply data; align() pads to a multiple of 4 from the first byte.
 class Wire {

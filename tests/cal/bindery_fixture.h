@@ -24,7 +24,7 @@ constexpr jint kUser = 1, kGroup = 2, kPrintQueue = 3;
 
 // A CalJNI native through its Java declaration.
 template <class... A>
-jint cal(const char* method, A... args) {
+jint cal(jt::CalName method, A... args) {
     return jt::call<jint>(jt::kCal, method, args...);
 }
 

@@ -54,7 +54,10 @@ TEST_F(BinderyNatives, NameNativesPassEveryArgumentInOrder) {
     EXPECT_EQ(zpsim::lastCall(ZPChangePropertySecurity).i(4), 0x22);
 
     using SetCall = ZPRESULT(ZPCONN, const char*, uint32_t, const char*, const char*, uint32_t);
-    const std::pair<const char*, SetCall*> sets[] = {
+    const struct {
+        jt::CalName native;
+        SetCall* client;
+    } sets[] = {
         {"ZPAddObjectToSet", ZPAddObjectToSet},
         {"ZPDeleteObjectFromSet", ZPDeleteObjectFromSet},
         {"ZPIsObjectInSet", ZPIsObjectInSet},

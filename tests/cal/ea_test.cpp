@@ -19,7 +19,7 @@ protected:
         for (jint b : blocks) jt::call<void>(jt::kCal, "freePtr", b);
         fstest::FsTest::TearDown();
     }
-    jint block(const char* allocator) {
+    jint block(jt::CalName allocator) {
         jint b = jt::call<jint>(jt::kCal, allocator);
         EXPECT_NE(b, 0);
         blocks.push_back(b);

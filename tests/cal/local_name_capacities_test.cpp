@@ -57,8 +57,8 @@ Probe units(const char* native, F* client, int name, size_t clientArg, size_t ca
             [client, clientArg] { return zpsim::lastCall(client).u(clientArg); }, std::move(call)};
 }
 
-jint cal(const char* native, auto... args) { return jt::call<jint>(jt::kCal, native, args...); }
-jint clx(const char* native, auto... args) { return jt::call<jint>(jt::kClx, native, args...); }
+jint cal(jt::CalName native, auto... args) { return jt::call<jint>(jt::kCal, native, args...); }
+jint clx(jt::ClxName native, auto... args) { return jt::call<jint>(jt::kClx, native, args...); }
 jstring n(const Names& s, int i) { return s[static_cast<size_t>(i)]; }
 jobject holder() { return jt::intHolder(-1); }
 

@@ -17,7 +17,7 @@
 
 namespace servertest {
 
-constexpr const char* kDevice = "com/tarvex/service/jkrp/cal/DeviceAccessJNI";
+using jt::kDevice;
 constexpr const char* kAccessor = "com/tarvex/service/file/zp/calls/NativeDeviceAccessor";
 constexpr const char* kObjects = "jkrptest/ServerObjects";
 constexpr const char* kVolumeInfo = "com/tarvex/service/file/zp/VolumeInfo";

@@ -135,7 +135,7 @@ TEST_F(ConnectionInfo, EachNativeAcceptsOnlyItsKindOfInformation) {
     jint conn = openByName("ZEPHRA1");
     zpsim::clearCalls();
     struct Case {
-        const char* native;
+        jt::ClxName native;
         std::vector<jint> refused;
     };
     const Case cases[] = {

@@ -240,7 +240,7 @@ TEST_F(Connections, DefaultConnectionIsThePrimaryOrThePreferredServer) {
 
 TEST_F(Connections, OneIntNativesPassTheirIntAndReturnTheClientCode) {
     struct Case {
-        const char* native;
+        jt::ClxName native;
         ZPRESULT (*client)(uint32_t);
     };
     const Case cases[] = {

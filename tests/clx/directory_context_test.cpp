@@ -112,7 +112,7 @@ TEST_F(DirectoryContext, DuplicatePassesTheContextAndWritesOnlyOnSuccess) {
 TEST_F(DirectoryContext, ContextOnlyNativesPassTheContextAndReturnTheClientCode) {
     using ContextCall = ZPRESULT(ZPCONTEXT);
     struct Case {
-        const char* native;
+        jt::ClxName native;
         ContextCall* client;
     };
     for (const Case& c : {Case{"ZPDSFreeContext", ZPDSFreeContext}, Case{"ZPDSLogout", ZPDSLogout},
@@ -525,7 +525,7 @@ struct Directory {
         jint rc = jt::call<jint>(jt::kClx, "ZPDSWhoami", kUnread, context, buffer);
         return {rc, jt::bufferText(buffer)};
     }
-    jint call(const char* native, jint context) { return jt::call<jint>(jt::kClx, native, kUnread, context); }
+    jint call(jt::ClxName native, jint context) { return jt::call<jint>(jt::kClx, native, kUnread, context); }
 };
 
 ZPCONN openConnection(const char* server) {

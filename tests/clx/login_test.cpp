@@ -22,7 +22,7 @@ using PasswordCheck = ZPRESULT(ZPCONN, const char*, uint16_t, const char*);
 
 // The natives of shape (conn, name, type, password) and the client function each calls.
 struct PasswordNative {
-    const char* name;
+    jt::ClxName name;
     PasswordCheck* client;
 };
 const PasswordNative kPasswordNatives[] = {
@@ -88,7 +88,7 @@ TEST_F(FileServerLogin, LogoutPassesTheConnectionAndReturnsTheClientCode) {
 
 TEST_F(FileServerLogin, FailedNameConversionStopsBeforeThePasswordAndTheClient) {
     struct Case {
-        const char* native;
+        jt::ClxName native;
         int strings;
     };
     for (const Case& c : {Case{"ZPLoginToFileServer", 2}, Case{"ZPVerifyObjectPassword", 2},

@@ -25,7 +25,7 @@ using VersionCall = ZPRESULT(uint8_t*, uint8_t*, uint8_t*, uint8_t*);
 
 TEST_F(Requester, VersionsGoThroughTheThreeSettersWhateverTheCode) {
     struct Case {
-        const char* native;
+        jt::ClxName native;
         VersionCall* client;
     };
     for (const Case& c : {Case{"ZPCGetRequesterVersion", ZPCGetRequesterVersion}, Case{"ZPGetZPNetVersion", ZPGetZPNetVersion}}) {
@@ -91,7 +91,7 @@ TEST_F(Requester, DefaultNameContextRoundTrip) {
 
 TEST_F(Requester, NamesAreCutToTheirBuffersAndTheLengthFollows) {
     struct Case {
-        const char* native;
+        jt::ClxName native;
         ZPRESULT (*client)(uint32_t, const char*);
         int64_t kept;
     };
@@ -106,7 +106,7 @@ TEST_F(Requester, NamesAreCutToTheirBuffersAndTheLengthFollows) {
 }
 
 TEST_F(Requester, SettingANameThatCannotBeConvertedCallsNothing) {
-    for (const char* native : {"ZPCSetDefNameContext", "ZPCSetPrefServerName", "ZPCSetPrefDsTreeName"}) {
+    for (jt::ClxName native : jt::ClxNames{"ZPCSetDefNameContext", "ZPCSetPrefServerName", "ZPCSetPrefDsTreeName"}) {
         zpsim::clearCalls();
         jstring name = jt::str(u"\u4E2D");
         jint rc;

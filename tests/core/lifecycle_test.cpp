@@ -255,7 +255,7 @@ TEST_F(Lifecycle, NativesWithoutAClientWorkWhileDetached) {
     jint eaBlock = jt::call<jint>(jt::kCal, "allocEAHandle");
     EXPECT_NE(eaBlock, 0);
     jt::call<void>(jt::kCal, "freePtr", eaBlock);
-    auto text = jt::call<jstring>("com/tarvex/java/io/EndianInputStream", "getString",
+    auto text = jt::call<jstring>(jt::kEndianStream, "getString",
                                   jt::byteArray({'o', 0, 'k', 0, 0, 0}), 0);
     EXPECT_FALSE(jt::takeException());
     EXPECT_EQ(jt::utf8(text), "ok");

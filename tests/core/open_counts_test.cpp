@@ -17,7 +17,7 @@ constexpr const char* kQueueJob = "com/tarvex/service/file/zp/QueueJob";
 constexpr jint kUser = 1, kPrintQueue = 3;
 constexpr jint kUnread = 0;
 
-jint cal(const char* method, auto... args) { return jt::call<jint>(jt::kCal, method, args...); }
+jint cal(jt::CalName method, auto... args) { return jt::call<jint>(jt::kCal, method, args...); }
 
 jobject plainObject() { return jt::make("java/lang/Object"); }
 

@@ -165,7 +165,7 @@ std::vector<std::string> ExpectDiagnostics::seen() const {
 
 int unexpectedDiagnostics() { return gUnexpected.load(); }
 
-NativeMethod staticMethod(const char* className, const char* method) {
+NativeMethod staticMethodByName(const char* className, const char* method) {
     static std::map<std::string, NativeMethod> cache;
     std::string key = std::string(className) + "." + method;
     if (auto it = cache.find(key); it != cache.end()) return it->second;

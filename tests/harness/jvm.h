@@ -8,19 +8,68 @@
 
 #include <jni.h>
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "native_names.h"
+
 namespace jt {
 
-inline constexpr const char* kCal = "com/tarvex/service/jkrp/cal/CalJNI";
-inline constexpr const char* kClx = "com/tarvex/service/jkrp/clx/ClxJNI";
-inline constexpr const char* kNet = "com/tarvex/service/session/net/NetJNI";
+// A class of the bridge's natives. A native of it is named by a NativeName of the same class,
+// which only a string literal naming one of its natives (tests/natives.list) makes: a misspelt
+// name does not compile.
+template <class Natives>
+struct NativeClass {
+    const char* name;  // JNI form, "com/tarvex/service/jkrp/cal/CalJNI"
+    constexpr operator const char*() const { return name; }
+};
+
+// Called only for a name that is not a native of the class: its call in a constant expression
+// is what the compiler reports.
+void nameIsNotANativeOfThisClass();
+
+template <class Natives>
+class NativeName {
+public:
+    template <size_t N>
+    consteval NativeName(const char (&name)[N]) : name_(name) {
+        bool declared = false;
+        for (std::string_view native : Natives::names) declared = declared || native == std::string_view(name, N - 1);
+        if (!declared) nameIsNotANativeOfThisClass();
+    }
+    constexpr const char* get() const { return name_; }
+    constexpr operator const char*() const { return name_; }
+
+private:
+    const char* name_;
+};
+
+inline constexpr NativeClass<natives::CalJNI> kCal{"com/tarvex/service/jkrp/cal/CalJNI"};
+inline constexpr NativeClass<natives::ClxJNI> kClx{"com/tarvex/service/jkrp/clx/ClxJNI"};
+inline constexpr NativeClass<natives::NetJNI> kNet{"com/tarvex/service/session/net/NetJNI"};
+inline constexpr NativeClass<natives::DeviceAccessJNI> kDevice{"com/tarvex/service/jkrp/cal/DeviceAccessJNI"};
+inline constexpr NativeClass<natives::NetMemory> kNetMemory{"com/tarvex/service/session/net/NetMemory"};
+inline constexpr NativeClass<natives::EndianInputStream> kEndianStream{"com/tarvex/java/io/EndianInputStream"};
+inline constexpr NativeClass<natives::NetAttrRecordEnumerator> kAttrEnumerator{
+    "com/tarvex/service/session/net/NetAttrRecordEnumerator"};
+inline constexpr NativeClass<natives::NetEntryInfoEnumerator> kEntryEnumerator{
+    "com/tarvex/service/session/net/NetEntryInfoEnumerator"};
+using CalName = NativeName<natives::CalJNI>;
+using ClxName = NativeName<natives::ClxJNI>;
+using NetName = NativeName<natives::NetJNI>;
+// Lists of them for loops: for (jt::NetName native : jt::NetNames{"ZPDSRead", "ZPDSSearch"}).
+using CalNames = std::initializer_list<CalName>;
+using ClxNames = std::initializer_list<ClxName>;
+using NetNames = std::initializer_list<NetName>;
+
+// Test classes: their static methods are named by any string.
 inline constexpr const char* kProbe = "jkrptest/Probe";
 
 // In a 32-bit process the int that names a native object is its address: a stale or made-up int
@@ -65,7 +114,15 @@ struct NativeMethod {
     int parameters;
 };
 // The static method of that name (natives are never overloaded); fails the test if absent.
-NativeMethod staticMethod(const char* className, const char* method);
+NativeMethod staticMethodByName(const char* className, const char* method);
+template <std::same_as<const char*> C>
+NativeMethod staticMethod(C className, const char* method) {
+    return staticMethodByName(className, method);
+}
+template <class Natives>
+NativeMethod staticMethod(NativeClass<Natives> cls, std::type_identity_t<NativeName<Natives>> method) {
+    return staticMethodByName(cls.name, method.get());
+}
 
 inline jvalue jv(jint v) { jvalue x; x.i = v; return x; }
 inline jvalue jv(jboolean v) { jvalue x; x.z = v; return x; }
@@ -75,8 +132,8 @@ inline jvalue jv(jobject v) { jvalue x; x.l = v; return x; }
 inline jvalue jv(std::nullptr_t) { jvalue x; x.l = nullptr; return x; }
 
 template <class R, class... A>
-R call(const char* className, const char* method, A... args) {
-    NativeMethod m = staticMethod(className, method);
+R callStatic(const char* className, const char* method, A... args) {
+    NativeMethod m = staticMethodByName(className, method);
     if (m.parameters != static_cast<int>(sizeof...(A)))
         throw std::logic_error(std::string(method) + ": wrong number of arguments");
     jvalue values[sizeof...(A) + 1] = {jv(args)...};
@@ -94,6 +151,17 @@ R call(const char* className, const char* method, A... args) {
         e->ExceptionCheck();
         return result;
     }
+}
+
+// A static method of a test class, by any name.
+template <class R, std::same_as<const char*> C, class... A>
+R call(C className, const char* method, A... args) {
+    return callStatic<R>(className, method, args...);
+}
+// A native of one of the bridge's classes, by a name checked when the test compiles.
+template <class R, class Natives, class... A>
+R call(NativeClass<Natives> cls, std::type_identity_t<NativeName<Natives>> method, A... args) {
+    return callStatic<R>(cls.name, method.get(), args...);
 }
 
 // --- Java values -----------------------------------------------------------------------------
