@@ -2,6 +2,7 @@
 #include <atomic>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "dispatch.h"
@@ -38,17 +39,90 @@ void clearLog() {
 
 }  // namespace
 
-std::recursive_mutex& lock() {
-    static auto* m = new std::recursive_mutex();
+namespace {
+// How often the calling thread holds the world's lock in each mode.
+thread_local int exclusiveDepth = 0;
+thread_local int sharedDepth = 0;
+}  // namespace
+
+void WorldLock::lock() {
+    if (exclusiveDepth > 0) {
+        ++exclusiveDepth;
+        return;
+    }
+    if (sharedDepth > 0) {
+        std::fputs("zpsim: a read-only call asked for the world's lock exclusively\n", stderr);
+        std::abort();
+    }
+    mutex_.lock();
+    exclusiveDepth = 1;
+}
+
+void WorldLock::unlock() {
+    if (--exclusiveDepth == 0) mutex_.unlock();
+}
+
+void WorldLock::lock_shared() {
+    if (exclusiveDepth > 0) {
+        ++exclusiveDepth;  // within exclusive: nothing more to take
+        return;
+    }
+    if (sharedDepth++ == 0) mutex_.lock_shared();
+}
+
+void WorldLock::unlock_shared() {
+    if (exclusiveDepth > 0) {
+        --exclusiveDepth;
+        return;
+    }
+    if (--sharedDepth == 0) mutex_.unlock_shared();
+}
+
+bool WorldLock::ownedExclusively() const { return exclusiveDepth > 0; }
+
+WorldLock& lock() {
+    static auto* m = new WorldLock();
+    return *m;
+}
+
+namespace {
+// Client functions that change nothing in the world, the log aside: they read the world, or
+// write only the caller's buffers. Everything else runs exclusively.
+constexpr std::string_view kReadOnly[] = {
+    "ZPCGetConnInfo", "ZPCGetConnRefInfo", "ZPCGetConnAddressLength", "ZPCGetConnRefAddressLength",
+    "ZPCGetConnAddress", "ZPCGetConnRefAddress",
+    "ZPReadPropertyValue",
+    "ZPGetVolumeName", "ZPGetVolumeNumber",
+    "ZPExamineSemaphore",
+    "ZPUSStandardUnicodeInit", "ZPUSStandardUnicodeRelease", "ZPUSUnicodeToByte", "ZPUSUnicodeToBytePath",
+    "ZPUSByteToUnicode",
+    "ZPTextUnicodeToLocalHandle", "ZPTextLocalToUnicodeHandle", "ZPTextUnicodeToLocal", "ZPTextLocalToUnicode",
+    "ZPTextFitString", "ZPTextLength", "ZPTextByteLength", "ZPTextBoundedLength", "ZPTextCharValue",
+    "ZPTextNextChar", "ZPTextPrevChar", "ZPTextBoundedCopy", "ZPTextCopyCount", "ZPTextCompare",
+    "ZPTextUniLength", "ZPTextUniSize", "ZPTextUniCopy",
+};
+
+bool readOnly(const std::string& name) {
+    for (std::string_view r : kReadOnly)
+        if (r == name) return true;
+    return false;
+}
+}  // namespace
+
+// Guards the table of entries (not what they hold): a stub finds its entry on its first call,
+// which may come while other threads hold the world's lock.
+static std::mutex& entriesLock() {
+    static auto* m = new std::mutex();
     return *m;
 }
 
 Entry& entry(const std::string& name) {
-    std::lock_guard guard(lock());
+    std::lock_guard guard(entriesLock());
     auto [it, inserted] = registry().entries.try_emplace(name);
     if (inserted) {
         it->second.name = name;
         it->second.startsClient = name == "ZPInitialize";
+        it->second.readOnly = readOnly(name);
     }
     return it->second;
 }
@@ -84,6 +158,8 @@ bool refusedAsTerminated(const Entry& e) {
     r.lastAfterTerminate = e.name;
     return true;
 }
+
+bool terminatedUnderLock() { return registry().terminated; }
 
 void setClientTerminated(bool terminated) { registry().terminated = terminated; }
 
@@ -187,12 +263,14 @@ void clearCalls() {
 
 bool isClientFunction(const std::string& name) {
     std::lock_guard guard(lock());
+    std::lock_guard entries(entriesLock());
     auto it = registry().entries.find(name);
     return it != registry().entries.end() && it->second.returnsCode;
 }
 
 bool failNext(const std::string& name, int32_t code, int times) {
     std::lock_guard guard(lock());
+    std::lock_guard entries(entriesLock());
     auto it = registry().entries.find(name);
     if (it == registry().entries.end() || !it->second.returnsCode) return false;
     if (times > 0) it->second.failures.push_back({code, times});
@@ -204,11 +282,13 @@ size_t callCount(const std::string& name) { return detail::callsOf(name).size();
 void reset() {
     std::lock_guard guard(lock());
     auto& r = registry();
+    std::unique_lock entries(entriesLock());
     for (auto& [name, e] : r.entries) {
         e.scripts.clear();
         e.failures.clear();
         e.always.reset();
     }
+    entries.unlock();
     for (auto& rebuild : r.rebuilders) rebuild();
     if (r.seed) r.seed();
     clearLog();

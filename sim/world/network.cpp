@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dispatch.h"
+#include "filesystem.h"
 
 namespace zpsim::world {
 
@@ -60,7 +61,11 @@ ZPCONN Network::open(FileServer& target) {
     c.server = target.name;
     c.number = target.nextConnectionNumber++;
     connections.push_back(c);
-    return addHandle(connections.back());
+    ZPCONN handle = addHandle(connections.back());
+    // The server's file system made now, by a call that changes the world: read-only calls
+    // (volume names and numbers) then find it made and change nothing.
+    fileSystem().of(handle);
+    return handle;
 }
 
 ZPCONN Network::addHandle(Connection& connection) {

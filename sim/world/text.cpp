@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
-#include <optional>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "dispatch.h"
 #include "zptext.h"
@@ -18,9 +20,14 @@
 namespace zpsim {
 namespace {
 
+class CodePage;
+CodePage& codePageNamed(const std::string& name);
+
 struct TextWorld {
     std::string codePage = "CP850";
     bool tablesLoaded = false;
+    bool doubleByte = false;
+    CodePage* page = &codePageNamed("CP850");
 };
 TextWorld& world() {
     static TextWorld w;
@@ -34,72 +41,172 @@ int codePageNumber(const std::string& name) {
     return 0;
 }
 
-bool doubleByte() { return world().codePage == "CP932"; }
+bool leadByteOf932(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-bool isLeadByte(uint8_t b) { return doubleByte() && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)); }
+bool isLeadByte(uint8_t b) { return world().doubleByte && leadByteOf932(b); }
 
 // Bytes of the local character at p (1 or 2; a lead byte before the terminator counts as 1).
 size_t charLength(const char* p) {
     return (isLeadByte(static_cast<uint8_t>(p[0])) && p[1] != 0) ? 2 : 1;
 }
 
-class Converter {
+// The platform's converter of one character between UTF-16LE and a code page: the one place
+// a back end is chosen. Used only to fill a CodePage's tables, once per code page.
+class CharConverter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
+    CharConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~CharConverter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    // Converts one character; nullopt when it has no form on the other side.
-    std::optional<std::string> one(const void* in, size_t inBytes) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    CharConverter(const CharConverter&) = delete;
+    CharConverter& operator=(const CharConverter&) = delete;
+    // Converts one character into out (up to outSize bytes); the bytes written, 0 when it has
+    // no form on the other side.
+    size_t one(const void* in, size_t inBytes, char* out, size_t outSize) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return 0;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char out[16];
         char* src = static_cast<char*>(const_cast<void*>(in));
         char* dst = out;
-        size_t left = sizeof out;
-        if (iconv(cd_, &src, &inBytes, &dst, &left) == static_cast<size_t>(-1) || inBytes != 0)
-            return std::nullopt;
-        return std::string(out, dst);
+        size_t left = outSize;
+        if (iconv(cd_, &src, &inBytes, &dst, &left) == static_cast<size_t>(-1) || inBytes != 0) return 0;
+        return static_cast<size_t>(dst - out);
     }
 
 private:
     iconv_t cd_;
 };
 
-Converter& toLocal() {
-    static std::map<std::string, Converter> all;
-    auto it = all.find(world().codePage);
-    if (it == all.end())
-        it = all.try_emplace(world().codePage, world().codePage.c_str(), "UTF-16LE").first;
-    return it->second;
-}
+// One code page, opened once: tables of every character's other form, so a whole string
+// converts with one look-up a character. The tables hold exactly what the converter gives
+// for each character alone; characters past the Basic Multilingual Plane (no code page here
+// has them) go through the converter.
+class CodePage {
+public:
+    explicit CodePage(const std::string& name)
+        : name_(name), doubleByte_(name == "CP932"), toLocal_(name.c_str(), "UTF-16LE"),
+          fromLocal_("UTF-16LE", name.c_str()) {}
+    CodePage(const CodePage&) = delete;
+    CodePage& operator=(const CodePage&) = delete;
 
-Converter& fromLocal() {
-    static std::map<std::string, Converter> all;
-    auto it = all.find(world().codePage);
-    if (it == all.end())
-        it = all.try_emplace(world().codePage, "UTF-16LE", world().codePage.c_str()).first;
-    return it->second;
-}
+    const std::string& name() const { return name_; }
+    bool doubleByte() const { return doubleByte_; }
 
-// The local form of the UTF-16 string, character by character.
-ZPRESULT encode(const zpunicode* source, std::string& out) {
-    for (size_t i = 0; source[i] != 0;) {
-        size_t units = (source[i] >= 0xD800 && source[i] < 0xDC00 && source[i + 1] >= 0xDC00 &&
-                        source[i + 1] < 0xE000) ? 2 : 1;
-        uint8_t le[4];
-        for (size_t k = 0; k < units; ++k) {
-            le[2 * k] = static_cast<uint8_t>(source[i + k] & 0xFF);
-            le[2 * k + 1] = static_cast<uint8_t>(source[i + k] >> 8);
+    // Appends the local form of the UTF-16 string; false at a character with none.
+    bool encode(const zpunicode* source, std::string& out) {
+        for (size_t i = 0; source[i] != 0;) {
+            zpunicode u = source[i];
+            bool pair = u >= 0xD800 && u < 0xDC00 && source[i + 1] >= 0xDC00 && source[i + 1] < 0xE000;
+            const Local& l = localOf(u);
+            if (!pair && l.bytes != kLong) {
+                if (l.bytes == 0) return false;
+                out.append(reinterpret_cast<const char*>(l.form), l.bytes);
+                ++i;
+                continue;
+            }
+            size_t units = pair ? 2 : 1;
+            uint8_t le[4];
+            for (size_t k = 0; k < units; ++k) {
+                le[2 * k] = static_cast<uint8_t>(source[i + k] & 0xFF);
+                le[2 * k + 1] = static_cast<uint8_t>(source[i + k] >> 8);
+            }
+            char bytes[16];
+            size_t n = slowConvert(toLocal_, le, 2 * units, bytes, sizeof bytes);
+            if (n == 0) return false;
+            out.append(bytes, n);
+            i += units;
         }
-        auto bytes = toLocal().one(le, 2 * units);
-        if (!bytes || bytes->empty()) return ZP_ERR_UNMAPPABLE_CHAR;
-        out += *bytes;
-        i += units;
+        return true;
     }
-    return 0;
+
+    // The UTF-16 form of the local character of len bytes at p (len from charLength): its units,
+    // 0 when it has none.
+    size_t decode(const char* p, size_t len, zpunicode (&units)[2]) {
+        auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<uint8_t>(p[k])); };
+        const Unicode& u = unicodeOf(len == 2 ? (b(0) << 8) | b(1) : b(0));
+        units[0] = u.units[0];
+        units[1] = u.units[1];
+        return u.count;
+    }
+
+private:
+    struct Local {
+        uint8_t form[2] = {0, 0};
+        uint8_t bytes = 0;  // 0: no local form
+    };
+    struct Unicode {
+        zpunicode units[2] = {0, 0};
+        uint8_t count = 0;  // 0: no UTF-16 form
+    };
+    static constexpr uint8_t kLong = 0xFF;
+
+    // Each character converted alone, once.
+    void fill() {
+        localOf_.resize(0x10000);
+        for (uint32_t unit = 1; unit < 0x10000; ++unit) {
+            if (unit >= 0xD800 && unit < 0xE000) continue;  // half a pair alone has no form
+            uint8_t le[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
+            char out[16];
+            size_t n = toLocal_.one(le, 2, out, sizeof out);
+            if (n >= 1 && n <= 2) localOf_[unit] = {{static_cast<uint8_t>(out[0]), static_cast<uint8_t>(n == 2 ? out[1] : 0)},
+                                                    static_cast<uint8_t>(n)};
+            else if (n > 2) localOf_[unit].bytes = kLong;  // longer forms: through the converter
+        }
+        unicodeOf_.resize(doubleByte_ ? 0x10000 : 0x100);
+        for (uint32_t code = 1; code < unicodeOf_.size(); ++code) {
+            char in[2] = {static_cast<char>(code <= 0xFF ? code : code >> 8), static_cast<char>(code & 0xFF)};
+            size_t inBytes = code <= 0xFF ? 1 : 2;
+            // Two bytes only from a lead byte and a trail; a lead byte before the terminator is read alone.
+            if (inBytes == 2 && (!leadByteOf932(static_cast<uint8_t>(in[0])) || in[1] == 0)) continue;
+            char out[16];
+            size_t n = fromLocal_.one(in, inBytes, out, sizeof out);
+            if (n == 2 || n == 4) {
+                auto unit = [&](size_t k) {
+                    return static_cast<zpunicode>(static_cast<uint8_t>(out[2 * k]) | (static_cast<uint8_t>(out[2 * k + 1]) << 8));
+                };
+                unicodeOf_[code] = {{unit(0), n == 4 ? unit(1) : zpunicode{0}}, static_cast<uint8_t>(n / 2)};
+            }
+        }
+    }
+
+    const Local& localOf(zpunicode u) {
+        std::call_once(filled_, [this] { fill(); });
+        return localOf_[u];
+    }
+    const Unicode& unicodeOf(uint32_t code) {
+        std::call_once(filled_, [this] { fill(); });
+        return code < unicodeOf_.size() ? unicodeOf_[code] : unicodeOf_[0];
+    }
+
+    size_t slowConvert(CharConverter& c, const void* in, size_t inBytes, char* out, size_t outSize) {
+        std::lock_guard guard(slow_);
+        return c.one(in, inBytes, out, outSize);
+    }
+
+    std::string name_;
+    bool doubleByte_;
+    CharConverter toLocal_;
+    CharConverter fromLocal_;
+    std::mutex slow_;  // the converters keep state between calls
+    std::once_flag filled_;
+    std::vector<Local> localOf_;
+    std::vector<Unicode> unicodeOf_;
+};
+
+// The code page of a name, its tables filled on first use and kept for the process.
+CodePage& codePageNamed(const std::string& name) {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<CodePage>> all;
+    std::lock_guard hold(guard);
+    auto& page = all[name];
+    if (!page) page = std::make_unique<CodePage>(name);
+    return *page;
+}
+
+CodePage& page() { return *world().page; }
+
+// The local form of the UTF-16 string.
+ZPRESULT encode(const zpunicode* source, std::string& out) {
+    return page().encode(source, out) ? 0 : ZP_ERR_UNMAPPABLE_CHAR;
 }
 
 // Whole-character cut of the local string s to fit size bytes with its terminator.
@@ -131,18 +238,17 @@ ZPRESULT standardToByte(char* dest, uint32_t destSize, const zpunicode* source, 
 ZPRESULT decode(zpunicode* dest, uint32_t capacity, const char* source, uint32_t& units) {
     units = 0;
     if (dest == nullptr || capacity == 0 || source == nullptr) return ZP_ERR_TEXT_BAD_SIZE;
+    CodePage& local = page();
     for (const char* p = source; *p != 0;) {
         size_t len = charLength(p);
-        auto le = fromLocal().one(p, len);
-        if (!le || le->empty()) {
+        zpunicode form[2];
+        size_t add = local.decode(p, len, form);
+        if (add == 0) {
             dest[units] = 0;
             return ZP_ERR_INVALID_LOCAL_TEXT;
         }
-        size_t add = le->size() / 2;
         if (units + add + 1 > capacity) break;
-        for (size_t k = 0; k < add; ++k)
-            dest[units + k] = static_cast<zpunicode>(static_cast<uint8_t>((*le)[2 * k]) |
-                                                     (static_cast<uint8_t>((*le)[2 * k + 1]) << 8));
+        for (size_t k = 0; k < add; ++k) dest[units + k] = form[k];
         units += static_cast<uint32_t>(add);
         p += len;
     }
@@ -162,6 +268,8 @@ void setCodePage(const std::string& iconvName) {
     std::lock_guard guard(lock());
     if (codePageNumber(iconvName) == 0) throw std::invalid_argument("unsupported code page " + iconvName);
     world().codePage = iconvName;
+    world().doubleByte = codePageNamed(iconvName).doubleByte();
+    world().page = &codePageNamed(iconvName);
 }
 const std::string& codePage() { return world().codePage; }
 }  // namespace text
