@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -50,7 +51,15 @@ public:
     bool ownedExclusively() const;
 
 private:
-    std::shared_mutex mutex_;
+    // Readers count themselves in slots of their own cache line, so that readers on many cores
+    // do not all write one counter; a writer raises its flag, then waits for every slot to empty.
+    struct alignas(64) Slot {
+        std::atomic<int> readers{0};
+    };
+    static constexpr size_t kSlots = 64;
+    Slot slots_[kSlots];
+    std::atomic<bool> writing_{false};
+    std::mutex writers_;  // held by the writer in; readers that meet its flag wait on it
 };
 
 WorldLock& lock();

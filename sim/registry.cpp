@@ -1,5 +1,8 @@
 // Entries, scripts and the call log of the simulated client.
 #include <atomic>
+#include <climits>
+#include <cstdint>
+#include <thread>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -40,45 +43,67 @@ void clearLog() {
 }  // namespace
 
 namespace {
-// How often the calling thread holds the world's lock in each mode.
-thread_local int exclusiveDepth = 0;
-thread_local int sharedDepth = 0;
+// How often the calling thread holds the world's lock in each mode, and its readers' slot: one
+// thread-local look-up a lock or unlock.
+struct Holding {
+    int exclusive = 0;
+    int shared = 0;
+    size_t slot = SIZE_MAX;
+};
+thread_local Holding holding;
+std::atomic<size_t> nextSlot{0};
 }  // namespace
 
 void WorldLock::lock() {
-    if (exclusiveDepth > 0) {
-        ++exclusiveDepth;
+    Holding& h = holding;
+    if (h.exclusive > 0) {
+        ++h.exclusive;
         return;
     }
-    if (sharedDepth > 0) {
+    if (h.shared > 0) {
         std::fputs("zpsim: a read-only call asked for the world's lock exclusively\n", stderr);
         std::abort();
     }
-    mutex_.lock();
-    exclusiveDepth = 1;
+    writers_.lock();
+    writing_.store(true, std::memory_order_seq_cst);
+    for (Slot& s : slots_)
+        while (s.readers.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+    h.exclusive = 1;
 }
 
 void WorldLock::unlock() {
-    if (--exclusiveDepth == 0) mutex_.unlock();
+    if (--holding.exclusive != 0) return;
+    writing_.store(false, std::memory_order_release);
+    writers_.unlock();
 }
 
 void WorldLock::lock_shared() {
-    if (exclusiveDepth > 0) {
-        ++exclusiveDepth;  // within exclusive: nothing more to take
+    Holding& h = holding;
+    if (h.exclusive > 0) {
+        ++h.exclusive;  // within exclusive: nothing more to take
         return;
     }
-    if (sharedDepth++ == 0) mutex_.lock_shared();
+    if (h.shared++ > 0) return;
+    if (h.slot == SIZE_MAX) h.slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    std::atomic<int>& readers = slots_[h.slot].readers;
+    while (true) {
+        readers.fetch_add(1, std::memory_order_seq_cst);
+        if (!writing_.load(std::memory_order_seq_cst)) return;
+        readers.fetch_sub(1, std::memory_order_seq_cst);
+        std::lock_guard wait(writers_);  // until the writer is out
+    }
 }
 
 void WorldLock::unlock_shared() {
-    if (exclusiveDepth > 0) {
-        --exclusiveDepth;
+    Holding& h = holding;
+    if (h.exclusive > 0) {
+        --h.exclusive;
         return;
     }
-    if (--sharedDepth == 0) mutex_.unlock_shared();
+    if (--h.shared == 0) slots_[h.slot].readers.fetch_sub(1, std::memory_order_release);
 }
 
-bool WorldLock::ownedExclusively() const { return exclusiveDepth > 0; }
+bool WorldLock::ownedExclusively() const { return holding.exclusive > 0; }
 
 WorldLock& lock() {
     static auto* m = new WorldLock();

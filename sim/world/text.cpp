@@ -91,15 +91,23 @@ public:
     const std::string& name() const { return name_; }
     bool doubleByte() const { return doubleByte_; }
 
-    // Appends the local form of the UTF-16 string; false at a character with none.
-    bool encode(const zpunicode* source, std::string& out) {
+    // The local form of the UTF-16 string: its first cap bytes into out, its whole length into
+    // total; false at a character with none.
+    bool encode(const zpunicode* source, char* out, size_t cap, size_t& total) {
+        std::call_once(filled_, [this] { fill(); });
+        size_t n = 0;
+        auto put = [&](const char* bytes, size_t count) {
+            for (size_t k = 0; k < count; ++k, ++n)
+                if (n < cap) out[n] = bytes[k];
+        };
         for (size_t i = 0; source[i] != 0;) {
             zpunicode u = source[i];
             bool pair = u >= 0xD800 && u < 0xDC00 && source[i + 1] >= 0xDC00 && source[i + 1] < 0xE000;
-            const Local& l = localOf(u);
+            const Local& l = localOf_[u];
             if (!pair && l.bytes != kLong) {
                 if (l.bytes == 0) return false;
-                out.append(reinterpret_cast<const char*>(l.form), l.bytes);
+                if (l.bytes == 1 && n < cap) out[n++] = static_cast<char>(l.form[0]);
+                else put(reinterpret_cast<const char*>(l.form), l.bytes);
                 ++i;
                 continue;
             }
@@ -110,11 +118,12 @@ public:
                 le[2 * k + 1] = static_cast<uint8_t>(source[i + k] >> 8);
             }
             char bytes[16];
-            size_t n = slowConvert(toLocal_, le, 2 * units, bytes, sizeof bytes);
-            if (n == 0) return false;
-            out.append(bytes, n);
+            size_t count = slowConvert(toLocal_, le, 2 * units, bytes, sizeof bytes);
+            if (count == 0) return false;
+            put(bytes, count);
             i += units;
         }
+        total = n;
         return true;
     }
 
@@ -168,10 +177,6 @@ private:
         }
     }
 
-    const Local& localOf(zpunicode u) {
-        std::call_once(filled_, [this] { fill(); });
-        return localOf_[u];
-    }
     const Unicode& unicodeOf(uint32_t code) {
         std::call_once(filled_, [this] { fill(); });
         return code < unicodeOf_.size() ? unicodeOf_[code] : unicodeOf_[0];
@@ -204,10 +209,33 @@ CodePage& codePageNamed(const std::string& name) {
 
 CodePage& page() { return *world().page; }
 
-// The local form of the UTF-16 string.
-ZPRESULT encode(const zpunicode* source, std::string& out) {
-    return page().encode(source, out) ? 0 : ZP_ERR_UNMAPPABLE_CHAR;
-}
+// The local form of the UTF-16 string, its first cap bytes kept in a buffer of the caller's
+// stack when they fit, which leaves the destination untouched if a character has none.
+class Encoded {
+public:
+    ZPRESULT encode(const zpunicode* source, size_t cap) {
+        char* out = stack_;
+        if (cap > sizeof stack_) {
+            heap_.resize(cap);
+            out = heap_.data();
+        }
+        data_ = out;
+        stored_ = cap;
+        if (!page().encode(source, out, cap, total_)) return ZP_ERR_UNMAPPABLE_CHAR;
+        if (total_ < stored_) stored_ = total_;
+        return 0;
+    }
+    const char* data() const { return data_; }
+    size_t stored() const { return stored_; }
+    size_t total() const { return total_; }
+
+private:
+    char stack_[512];
+    std::string heap_;
+    const char* data_ = stack_;
+    size_t stored_ = 0;
+    size_t total_ = 0;
+};
 
 // Whole-character cut of the local string s to fit size bytes with its terminator.
 size_t wholeCharPrefix(const char* s, size_t size) {
@@ -220,14 +248,27 @@ size_t wholeCharPrefix(const char* s, size_t size) {
     return n;
 }
 
+// The same cut of an encoded string, of which at least size bytes (or all) are kept.
+size_t wholeCharPrefix(const Encoded& e, size_t size) {
+    if (!world().doubleByte) return std::min(e.total(), size - 1);
+    const char* s = e.data();
+    size_t n = 0;
+    while (n < e.stored()) {
+        size_t len = isLeadByte(static_cast<uint8_t>(s[n])) && n + 1 < e.stored() ? 2 : 1;
+        if (n + len + 1 > size) break;
+        n += len;
+    }
+    return n;
+}
+
 ZPRESULT standardToByte(char* dest, uint32_t destSize, const zpunicode* source, uint32_t* length) {
     if (dest == nullptr || destSize == 0 || source == nullptr) return ZP_ERR_TEXT_BAD_SIZE;
-    std::string local;
-    if (ZPRESULT rc = encode(source, local)) {
+    Encoded local;
+    if (ZPRESULT rc = local.encode(source, destSize)) {
         dest[0] = 0;
         return rc;
     }
-    size_t n = wholeCharPrefix(local.c_str(), destSize);
+    size_t n = wholeCharPrefix(local, destSize);
     std::memcpy(dest, local.data(), n);
     std::memset(dest + n, 0, destSize - n);  // the service may write all destSize bytes
     if (length) *length = static_cast<uint32_t>(n);
@@ -323,12 +364,12 @@ ZPSIM_WORLD(ZPRESULT, ZPTextUnicodeToLocal,
             (ZPTEXTHANDLE handle, char* dest, uint32_t destSize, const zpunicode* source, uint32_t, uint32_t* length)) {
     if (handle != &unicodeToLocalTables || !world().tablesLoaded) return ZP_ERR_TEXT_BAD_HANDLE;
     if (dest == nullptr || destSize == 0 || source == nullptr) return ZP_ERR_TEXT_BAD_SIZE;
-    std::string local;
-    if (ZPRESULT rc = encode(source, local)) {
+    Encoded local;
+    if (ZPRESULT rc = local.encode(source, destSize)) {
         dest[0] = 0;
         return rc;
     }
-    size_t n = local.size() < destSize ? local.size() : destSize - 1;
+    size_t n = local.total() < destSize ? local.total() : destSize - 1;
     std::memcpy(dest, local.data(), n);
     std::memset(dest + n, 0, destSize - n);  // the tables may write all destSize bytes
     if (length) *length = static_cast<uint32_t>(n + 1);
