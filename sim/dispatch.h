@@ -49,6 +49,10 @@ public:
     void unlock_shared();
     // Whether the calling thread holds it exclusively.
     bool ownedExclusively() const;
+    // lock_shared and unlock_shared for one call, with one look-up of the thread's hold.
+    struct Holding;
+    Holding& enterReading();
+    void leaveReading(Holding& h);
 
 private:
     // Readers count themselves in slots of their own cache line, so that readers on many cores
@@ -127,7 +131,11 @@ struct Invoker<R(A...)> {
 
     static R run(Entry& e, A... args) {
         if (e.readOnly) {
-            std::shared_lock guard(lock());
+            struct Reading {
+                WorldLock& lock;
+                WorldLock::Holding& hold;
+                ~Reading() { lock.leaveReading(hold); }
+            } reading{lock(), lock().enterReading()};
             // Nothing to count, record, refuse or script: the world's reply alone.
             if (e.worldFunction != nullptr && !e.scripted() && !recording() && !terminatedUnderLock())
                 return reinterpret_cast<World>(e.worldFunction)(args...);

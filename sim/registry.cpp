@@ -42,15 +42,15 @@ void clearLog() {
 
 }  // namespace
 
-namespace {
-// How often the calling thread holds the world's lock in each mode, and its readers' slot: one
-// thread-local look-up a lock or unlock.
-struct Holding {
+// How often the calling thread holds the world's lock in each mode, and its readers' slot.
+struct WorldLock::Holding {
     int exclusive = 0;
     int shared = 0;
     size_t slot = SIZE_MAX;
 };
-thread_local Holding holding;
+
+namespace {
+thread_local WorldLock::Holding holding;
 std::atomic<size_t> nextSlot{0};
 }  // namespace
 
@@ -77,31 +77,34 @@ void WorldLock::unlock() {
     writers_.unlock();
 }
 
-void WorldLock::lock_shared() {
+WorldLock::Holding& WorldLock::enterReading() {
     Holding& h = holding;
     if (h.exclusive > 0) {
         ++h.exclusive;  // within exclusive: nothing more to take
-        return;
+        return h;
     }
-    if (h.shared++ > 0) return;
+    if (h.shared++ > 0) return h;
     if (h.slot == SIZE_MAX) h.slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % kSlots;
     std::atomic<int>& readers = slots_[h.slot].readers;
     while (true) {
         readers.fetch_add(1, std::memory_order_seq_cst);
-        if (!writing_.load(std::memory_order_seq_cst)) return;
+        if (!writing_.load(std::memory_order_seq_cst)) return h;
         readers.fetch_sub(1, std::memory_order_seq_cst);
         std::lock_guard wait(writers_);  // until the writer is out
     }
 }
 
-void WorldLock::unlock_shared() {
-    Holding& h = holding;
+void WorldLock::leaveReading(Holding& h) {
     if (h.exclusive > 0) {
         --h.exclusive;
         return;
     }
     if (--h.shared == 0) slots_[h.slot].readers.fetch_sub(1, std::memory_order_release);
 }
+
+void WorldLock::lock_shared() { enterReading(); }
+
+void WorldLock::unlock_shared() { leaveReading(holding); }
 
 bool WorldLock::ownedExclusively() const { return holding.exclusive > 0; }
 

@@ -34,6 +34,11 @@ BinderyProperty* BinderyObject::property(const std::string& propertyName) {
 }
 
 FileServer* Network::server(const std::string& serverName) {
+    // Names are kept in capitals: one already in capitals (a connection's own) needs no copy.
+    bool capitals = std::none_of(serverName.begin(), serverName.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (capitals && std::all_of(serverName.begin(), serverName.end(), [](char c) { return (c & 0x80) == 0; }))
+        for (auto& s : servers)
+            if (s.name == serverName) return &s;
     std::string wanted = upper(serverName);
     for (auto& s : servers)
         if (s.name == wanted) return &s;

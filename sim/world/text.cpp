@@ -127,14 +127,23 @@ public:
         return true;
     }
 
-    // The UTF-16 form of the local character of len bytes at p (len from charLength): its units,
-    // 0 when it has none.
-    size_t decode(const char* p, size_t len, zpunicode (&units)[2]) {
-        auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<uint8_t>(p[k])); };
-        const Unicode& u = unicodeOf(len == 2 ? (b(0) << 8) | b(1) : b(0));
-        units[0] = u.units[0];
-        units[1] = u.units[1];
-        return u.count;
+    // The UTF-16 form of the local string into dest, stopping before capacity units (terminator
+    // included); units, how many were written. False at a character with none.
+    bool decode(zpunicode* dest, uint32_t capacity, const char* source, uint32_t& units) {
+        std::call_once(filled_, [this] { fill(); });
+        const auto* p = reinterpret_cast<const uint8_t*>(source);
+        while (*p != 0) {
+            // A lead byte before the terminator is read alone.
+            size_t len = doubleByte_ && leadByteOf932(p[0]) && p[1] != 0 ? 2 : 1;
+            const Unicode& u = unicodeOf_[len == 2 ? (static_cast<uint32_t>(p[0]) << 8) | p[1] : p[0]];
+            if (u.count == 0) return false;
+            if (units + u.count + 1 > capacity) break;
+            dest[units] = u.units[0];
+            if (u.count == 2) dest[units + 1] = u.units[1];
+            units += u.count;
+            p += len;
+        }
+        return true;
     }
 
 private:
@@ -177,10 +186,6 @@ private:
         }
     }
 
-    const Unicode& unicodeOf(uint32_t code) {
-        std::call_once(filled_, [this] { fill(); });
-        return code < unicodeOf_.size() ? unicodeOf_[code] : unicodeOf_[0];
-    }
 
     size_t slowConvert(CharConverter& c, const void* in, size_t inBytes, char* out, size_t outSize) {
         std::lock_guard guard(slow_);
@@ -279,19 +284,9 @@ ZPRESULT standardToByte(char* dest, uint32_t destSize, const zpunicode* source, 
 ZPRESULT decode(zpunicode* dest, uint32_t capacity, const char* source, uint32_t& units) {
     units = 0;
     if (dest == nullptr || capacity == 0 || source == nullptr) return ZP_ERR_TEXT_BAD_SIZE;
-    CodePage& local = page();
-    for (const char* p = source; *p != 0;) {
-        size_t len = charLength(p);
-        zpunicode form[2];
-        size_t add = local.decode(p, len, form);
-        if (add == 0) {
-            dest[units] = 0;
-            return ZP_ERR_INVALID_LOCAL_TEXT;
-        }
-        if (units + add + 1 > capacity) break;
-        for (size_t k = 0; k < add; ++k) dest[units + k] = form[k];
-        units += static_cast<uint32_t>(add);
-        p += len;
+    if (!page().decode(dest, capacity, source, units)) {
+        dest[units] = 0;
+        return ZP_ERR_INVALID_LOCAL_TEXT;
     }
     std::fill(dest + units, dest + capacity, zpunicode{0});  // the service may write all capacity units
     return 0;
