@@ -95,6 +95,29 @@ TEST_F(WorldLock, CallsThatChangeTheWorldWaitForReaders) {
     EXPECT_NE(second, conn);
 }
 
+// A thread that holds the lock shared (or exclusively) and makes a read-only call takes it again
+// without queueing behind a writer that waits for it.
+TEST_F(WorldLock, AHolderTakesItAgainPastAWaitingWriter) {
+    std::future<ZPRESULT> opening;
+    ZPCONN second = 0;
+    {
+        std::shared_lock reader(zpsim::lock());
+        opening = std::async(std::launch::async, [&] { return ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, 0, &second); });
+        ASSERT_EQ(opening.wait_for(50ms), std::future_status::timeout);
+        std::string got;
+        EXPECT_EQ(volumeName(conn, got), 0);  // on this thread, with the writer waiting
+        EXPECT_EQ(got, "SYS");
+    }
+    ASSERT_EQ(opening.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(opening.get(), 0);
+    {
+        std::lock_guard writer(zpsim::lock());
+        std::string got;
+        EXPECT_EQ(serverName(second, got), 0);
+        EXPECT_EQ(got, "ZEPHRA1");
+    }
+}
+
 // The shared road is only for a call with nothing to do but read: each of these must still
 // answer a code set for it, a script and the log.
 TEST_F(WorldLock, ReadOnlyCallsStillTakeCodesScriptsAndTheLog) {
