@@ -9,7 +9,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <type_traits>
 
@@ -47,8 +46,6 @@ public:
     void unlock();
     void lock_shared();
     void unlock_shared();
-    // Whether the calling thread holds it exclusively.
-    bool ownedExclusively() const;
     // lock_shared and unlock_shared for one call, with one look-up of the thread's hold.
     struct Holding;
     Holding& enterReading();

@@ -1,6 +1,5 @@
 // Entries, scripts and the call log of the simulated client.
 #include <atomic>
-#include <climits>
 #include <cstdint>
 #include <thread>
 #include <map>
@@ -105,8 +104,6 @@ void WorldLock::leaveReading(Holding& h) {
 void WorldLock::lock_shared() { enterReading(); }
 
 void WorldLock::unlock_shared() { leaveReading(holding); }
-
-bool WorldLock::ownedExclusively() const { return holding.exclusive > 0; }
 
 WorldLock& lock() {
     static auto* m = new WorldLock();
