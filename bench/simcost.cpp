@@ -15,11 +15,14 @@
 
 namespace {
 
-// What the bridge does to hand back a local string: its UTF-16 form in a work area.
+// What the bridge does to hand back a local string: its length in characters, then its UTF-16
+// form in a work area of that many units and the terminator.
 uint32_t widen(const char* local) {
     zpunicode work[64];
     uint32_t units = 0;
-    return ZPUSByteToUnicode(work, 64, local, &units) == 0 ? units : 0xFFFFFFFF;
+    uint32_t capacity = ZPTextLength(local) + 1;
+    if (capacity > 64) capacity = 64;
+    return ZPUSByteToUnicode(work, capacity, local, &units) == 0 ? units : 0xFFFFFFFF;
 }
 
 // Each road returns the sum of its codes and lengths, to be checked against the native's.
