@@ -393,6 +393,7 @@ ZPSIM_WORLD(char*, ZPTextFitString, (char* string, uint32_t size)) {
     return string;
 }
 ZPSIM_WORLD(uint32_t, ZPTextLength, (const char* string)) {
+    if (string != nullptr && !world().doubleByte) return static_cast<uint32_t>(std::strlen(string));
     uint32_t chars = 0;
     for (const char* p = string; p && *p; p += charLength(p)) ++chars;
     return chars;

@@ -61,7 +61,10 @@ TEST_F(TextPages, WholeStringsBothWays) {
         Decoded d = decode(t.local);
         EXPECT_EQ(d.code, 0) << t.codePage;
         EXPECT_TRUE(d.units == t.unicode) << t.codePage << ": " << t.local;
+        EXPECT_EQ(ZPTextLength(t.local.c_str()), t.unicode.size()) << t.codePage << ": characters of " << t.local;
     }
+    zpsim::text::setCodePage("CP932");
+    EXPECT_EQ(ZPTextLength("ab\x82"), 3u) << "a lead byte before the terminator is a character";
 }
 
 struct NoForm {
