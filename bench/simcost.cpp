@@ -36,7 +36,7 @@ uint32_t readProperty(ZPCONN conn) {
     char object[49], property[49];
     uint32_t length = 0;
     ZPRESULT rc = ZPUSUnicodeToByte(object, sizeof object, u"SUPERVISOR", &length);
-    if (rc == 0) rc = ZPUSUnicodeToByte(property, sizeof property, u"SECURITY_EQUALS", &length);
+    if (rc == 0) rc = ZPUSUnicodeToByte(property, sizeof property, u"NOTES", &length);
     uint8_t segment[ZP_PROPERTY_SEGMENT_SIZE], more = 0, flags = 0;
     if (rc == 0) rc = ZPReadPropertyValue(conn, object, 1, property, 1, segment, &more, &flags);
     return static_cast<uint32_t>(rc);

@@ -27,7 +27,7 @@ public final class SimCost {
     /** The client calls of CalJNI.ZPGetVolumeName (volume 0), n times: the sum of codes and name lengths. */
     static native int volumeName(int conn, int n);
 
-    /** The client calls of CalJNI.ZPReadPropertyValue (SUPERVISOR's SECURITY_EQUALS, segment 1), n times. */
+    /** The client calls of CalJNI.ZPReadPropertyValue (SUPERVISOR's NOTES, segment 1), n times. */
     static native int readProperty(int conn, int n);
 
     /** The client calls of ClxJNI.ZPCGetConnInfoString (the server name), n times. */
@@ -102,6 +102,13 @@ public final class SimCost {
         if (ClxJNI.ZPLoginToFileServer(conn, "SUPERVISOR", 1, "") != 0) {
             throw new IllegalStateException("no login as SUPERVISOR");
         }
+        // A property with a value to read, as a user's bindery has.
+        byte[] value = new byte[128];
+        Arrays.fill(value, (byte) 'n');
+        if (CalJNI.ZPCreateProperty(conn, "SUPERVISOR", 1, "NOTES", 0, 0x11) != 0
+                || CalJNI.ZPWritePropertyValue(conn, "SUPERVISOR", 1, "NOTES", 1, value, false) != 0) {
+            throw new IllegalStateException("no NOTES property to read");
+        }
         String[] volume = new String[1];
         byte[] segment = new byte[128];
         IntegerBuffer more = new IntegerBuffer(), flags = new IntegerBuffer();
@@ -112,7 +119,7 @@ public final class SimCost {
                 return rc + (rc == 0 ? volume[0].length() : 0);
             }, SimCost::volumeName),
             new Road("ZPReadPropertyValue",
-                    () -> CalJNI.ZPReadPropertyValue(conn, "SUPERVISOR", 1, "SECURITY_EQUALS", 1, segment, more, flags),
+                    () -> CalJNI.ZPReadPropertyValue(conn, "SUPERVISOR", 1, "NOTES", 1, segment, more, flags),
                     SimCost::readProperty),
             new Road("ZPCGetConnInfoString", () -> {
                 server.setLength(0);
@@ -123,7 +130,7 @@ public final class SimCost {
         boolean agree = true;
         for (Road r : roads) {
             int whole = r.whole().getAsInt(), direct = r.direct().run(conn, 1);
-            if (whole != direct) {
+            if (whole != direct || whole == 0 && r.name().equals("ZPReadPropertyValue") && segment[0] != 'n') {
                 System.out.printf("  %s: the native gives %d, its client calls %d%n", r.name(), whole, direct);
                 agree = false;
             }
