@@ -85,6 +85,7 @@ javadoc: build
 BENCH_RUNS ?= 5
 bench: build
 	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-bench.jar -Djava.library.path=$(BUILD)/lib jkrpbench.Bench $(BENCH_RUNS)
+	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-bench.jar -Djava.library.path=$(BUILD)/lib jkrpbench.SimCost
 	@$(BUILD)/bin/jkrp-bench
 	@$(BUILD)/bin/jkrp-values-bench
 	@$(MAKE) --no-print-directory bench-scale

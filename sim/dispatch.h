@@ -3,6 +3,7 @@
 #pragma once
 
 #include <any>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -24,21 +25,53 @@ struct Failures {
 struct Entry {
     std::string name;
     std::any world;                  // std::function<F>: the world's behaviour
+    void (*worldFunction)() = nullptr;  // the same behaviour's F*, called without a copy
     std::any always;                 // std::function<F>: a script for every call
     std::deque<std::any> scripts;    // std::function<F>: one per upcoming call
     std::deque<Failures> failures;   // codes for the upcoming calls, set by name (failNext)
     bool returnsCode = false;        // the function returns a completion code
     bool startsClient = false;       // ZPInitialize: the one call a terminated client takes
+    bool readOnly = false;           // changes nothing in the world: may run beside others
+    // Whether a script or a code waits for the next call. Under lock().
+    bool scripted() const { return always.has_value() || !scripts.empty() || !failures.empty(); }
 };
 
-// All client calls run under this lock, so the world and the log need no other.
-std::recursive_mutex& lock();
+// The world's lock, taken as a server would: calls that change the world (and every scripted or
+// recorded call) exclusively, read-only calls shared. A thread holding it may take it again, in
+// the same mode or shared within exclusive (world code calling back in, tests holding it around
+// calls); asking for it exclusively while holding it shared would deadlock and aborts instead.
+class WorldLock {
+public:
+    void lock();
+    void unlock();
+    void lock_shared();
+    void unlock_shared();
+    // lock_shared and unlock_shared for one call, with one look-up of the thread's hold.
+    struct Holding;
+    Holding& enterReading();
+    void leaveReading(Holding& h);
+
+private:
+    // Readers count themselves in slots of their own cache line, so that readers on many cores
+    // do not all write one counter; a writer raises its flag, then waits for every slot to empty.
+    struct alignas(64) Slot {
+        std::atomic<int> readers{0};
+    };
+    static constexpr size_t kSlots = 64;
+    Slot slots_[kSlots];
+    std::atomic<bool> writing_{false};
+    std::mutex writers_;  // held by the writer in; readers that meet its flag wait on it
+};
+
+WorldLock& lock();
 Entry& entry(const std::string& name);
 void registerAddress(const char* name, const void* address, bool returnsCode);
 void record(Call call);
 // Whether the client is terminated (between ZPTerminate and the next successful ZPInitialize);
 // a call then is counted and refused. Under lock().
 bool refusedAsTerminated(const Entry& e);
+// Whether the client is terminated. Under lock(), shared or not.
+bool terminatedUnderLock();
 // The world's ZPInitialize and ZPTerminate: the client's state made anew, or gone. Under lock().
 void setClientTerminated(bool terminated);
 // Whether calls are being recorded (setRecording); the stubs capture nothing otherwise.
@@ -91,7 +124,19 @@ struct Invoker;
 
 template <class R, class... A>
 struct Invoker<R(A...)> {
+    using World = R (*)(A...);
+
     static R run(Entry& e, A... args) {
+        if (e.readOnly) {
+            struct Reading {
+                WorldLock& lock;
+                WorldLock::Holding& hold;
+                ~Reading() { lock.leaveReading(hold); }
+            } reading{lock(), lock().enterReading()};
+            // Nothing to count, record, refuse or script: the world's reply alone.
+            if (e.worldFunction != nullptr && !e.scripted() && !recording() && !terminatedUnderLock())
+                return reinterpret_cast<World>(e.worldFunction)(args...);
+        }
         std::lock_guard guard(lock());
         if (refusedAsTerminated(e)) {
             if constexpr (std::is_same_v<R, ZPRESULT>) return ZP_ERR_CLIENT_TERMINATED;
@@ -111,16 +156,17 @@ struct Invoker<R(A...)> {
                 return code;
             }
         }
-        std::function<R(A...)> fn;
         if (!e.scripts.empty()) {
-            fn = std::any_cast<std::function<R(A...)>>(e.scripts.front());
+            auto fn = std::any_cast<std::function<R(A...)>>(std::move(e.scripts.front()));
             e.scripts.pop_front();
-        } else if (e.always.has_value()) {
-            fn = std::any_cast<std::function<R(A...)>>(e.always);
-        } else if (e.world.has_value()) {
-            fn = std::any_cast<std::function<R(A...)>>(e.world);
+            return fn(args...);
         }
-        if (fn) return fn(args...);
+        if (e.always.has_value()) {
+            // A copy: the script may replace itself while it runs.
+            auto fn = std::any_cast<std::function<R(A...)>>(e.always);
+            return fn(args...);
+        }
+        if (e.worldFunction != nullptr) return reinterpret_cast<World>(e.worldFunction)(args...);
         if constexpr (std::is_same_v<R, ZPRESULT>) return ZP_ERR_NOT_SIMULATED;
         else return R{};
     }
@@ -136,6 +182,7 @@ struct WorldFunction {
             std::abort();
         }
         e.world = std::function<detail::Plain<F>>(implementation);
+        e.worldFunction = reinterpret_cast<void (*)()>(implementation);
     }
 };
 

@@ -1,7 +1,10 @@
 // Entries, scripts and the call log of the simulated client.
 #include <atomic>
+#include <cstdint>
+#include <thread>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include "dispatch.h"
@@ -38,17 +41,113 @@ void clearLog() {
 
 }  // namespace
 
-std::recursive_mutex& lock() {
-    static auto* m = new std::recursive_mutex();
+// How often the calling thread holds the world's lock in each mode, and its readers' slot.
+struct WorldLock::Holding {
+    int exclusive = 0;
+    int shared = 0;
+    size_t slot = SIZE_MAX;
+};
+
+namespace {
+thread_local WorldLock::Holding holding;
+std::atomic<size_t> nextSlot{0};
+}  // namespace
+
+void WorldLock::lock() {
+    Holding& h = holding;
+    if (h.exclusive > 0) {
+        ++h.exclusive;
+        return;
+    }
+    if (h.shared > 0) {
+        std::fputs("zpsim: a read-only call asked for the world's lock exclusively\n", stderr);
+        std::abort();
+    }
+    writers_.lock();
+    writing_.store(true, std::memory_order_seq_cst);
+    for (Slot& s : slots_)
+        while (s.readers.load(std::memory_order_seq_cst) != 0) std::this_thread::yield();
+    h.exclusive = 1;
+}
+
+void WorldLock::unlock() {
+    if (--holding.exclusive != 0) return;
+    writing_.store(false, std::memory_order_release);
+    writers_.unlock();
+}
+
+WorldLock::Holding& WorldLock::enterReading() {
+    Holding& h = holding;
+    if (h.exclusive > 0) {
+        ++h.exclusive;  // within exclusive: nothing more to take
+        return h;
+    }
+    if (h.shared++ > 0) return h;
+    if (h.slot == SIZE_MAX) h.slot = nextSlot.fetch_add(1, std::memory_order_relaxed) % kSlots;
+    std::atomic<int>& readers = slots_[h.slot].readers;
+    while (true) {
+        readers.fetch_add(1, std::memory_order_seq_cst);
+        if (!writing_.load(std::memory_order_seq_cst)) return h;
+        readers.fetch_sub(1, std::memory_order_seq_cst);
+        std::lock_guard wait(writers_);  // until the writer is out
+    }
+}
+
+void WorldLock::leaveReading(Holding& h) {
+    if (h.exclusive > 0) {
+        --h.exclusive;
+        return;
+    }
+    if (--h.shared == 0) slots_[h.slot].readers.fetch_sub(1, std::memory_order_release);
+}
+
+void WorldLock::lock_shared() { enterReading(); }
+
+void WorldLock::unlock_shared() { leaveReading(holding); }
+
+WorldLock& lock() {
+    static auto* m = new WorldLock();
+    return *m;
+}
+
+namespace {
+// Client functions that change nothing in the world, the log aside: they read the world, or
+// write only the caller's buffers. Everything else runs exclusively.
+constexpr std::string_view kReadOnly[] = {
+    "ZPCGetConnInfo", "ZPCGetConnRefInfo", "ZPCGetConnAddressLength", "ZPCGetConnRefAddressLength",
+    "ZPCGetConnAddress", "ZPCGetConnRefAddress",
+    "ZPReadPropertyValue",
+    "ZPGetVolumeName", "ZPGetVolumeNumber",
+    "ZPExamineSemaphore",
+    "ZPUSStandardUnicodeInit", "ZPUSStandardUnicodeRelease", "ZPUSUnicodeToByte", "ZPUSUnicodeToBytePath",
+    "ZPUSByteToUnicode",
+    "ZPTextUnicodeToLocalHandle", "ZPTextLocalToUnicodeHandle", "ZPTextUnicodeToLocal", "ZPTextLocalToUnicode",
+    "ZPTextFitString", "ZPTextLength", "ZPTextByteLength", "ZPTextBoundedLength", "ZPTextCharValue",
+    "ZPTextNextChar", "ZPTextPrevChar", "ZPTextBoundedCopy", "ZPTextCopyCount", "ZPTextCompare",
+    "ZPTextUniLength", "ZPTextUniSize", "ZPTextUniCopy",
+};
+
+bool readOnly(const std::string& name) {
+    for (std::string_view r : kReadOnly)
+        if (r == name) return true;
+    return false;
+}
+}  // namespace
+
+// Guards the table of entries (not what they hold): a stub finds its entry on its first call,
+// which may come while other threads hold the world's lock.
+static std::mutex& entriesLock() {
+    static auto* m = new std::mutex();
     return *m;
 }
 
 Entry& entry(const std::string& name) {
-    std::lock_guard guard(lock());
+    std::lock_guard guard(entriesLock());
     auto [it, inserted] = registry().entries.try_emplace(name);
     if (inserted) {
         it->second.name = name;
         it->second.startsClient = name == "ZPInitialize";
+        it->second.readOnly = readOnly(name);
     }
     return it->second;
 }
@@ -84,6 +183,8 @@ bool refusedAsTerminated(const Entry& e) {
     r.lastAfterTerminate = e.name;
     return true;
 }
+
+bool terminatedUnderLock() { return registry().terminated; }
 
 void setClientTerminated(bool terminated) { registry().terminated = terminated; }
 
@@ -187,12 +288,14 @@ void clearCalls() {
 
 bool isClientFunction(const std::string& name) {
     std::lock_guard guard(lock());
+    std::lock_guard entries(entriesLock());
     auto it = registry().entries.find(name);
     return it != registry().entries.end() && it->second.returnsCode;
 }
 
 bool failNext(const std::string& name, int32_t code, int times) {
     std::lock_guard guard(lock());
+    std::lock_guard entries(entriesLock());
     auto it = registry().entries.find(name);
     if (it == registry().entries.end() || !it->second.returnsCode) return false;
     if (times > 0) it->second.failures.push_back({code, times});
@@ -204,11 +307,13 @@ size_t callCount(const std::string& name) { return detail::callsOf(name).size();
 void reset() {
     std::lock_guard guard(lock());
     auto& r = registry();
+    std::unique_lock entries(entriesLock());
     for (auto& [name, e] : r.entries) {
         e.scripts.clear();
         e.failures.clear();
         e.always.reset();
     }
+    entries.unlock();
     for (auto& rebuild : r.rebuilders) rebuild();
     if (r.seed) r.seed();
     clearLog();

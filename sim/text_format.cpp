@@ -7,7 +7,7 @@
 
 extern "C" ZPSIM_EXPORT int32_t ZPTextFormat(char* dest, const char* format, ...) {
     std::lock_guard guard(zpsim::lock());
-    zpsim::record(zpsim::Call{"ZPTextFormat", {zpsim::capture(dest), zpsim::capture(format)}});
+    if (zpsim::recording()) zpsim::record(zpsim::Call{"ZPTextFormat", {zpsim::capture(dest), zpsim::capture(format)}});
     va_list args;
     va_start(args, format);
 #pragma GCC diagnostic push

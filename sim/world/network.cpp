@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "dispatch.h"
+#include "filesystem.h"
 
 namespace zpsim::world {
 
@@ -72,6 +73,11 @@ BinderyProperty* BinderyObject::property(const std::string& propertyName) {
 }
 
 FileServer* Network::server(const std::string& serverName) {
+    // Names are kept in capitals: one already in capitals (a connection's own) needs no copy.
+    bool capitals = std::none_of(serverName.begin(), serverName.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (capitals && std::all_of(serverName.begin(), serverName.end(), [](char c) { return (c & 0x80) == 0; }))
+        for (auto& s : servers)
+            if (s.name == serverName) return &s;
     std::string wanted = upper(serverName);
     for (auto& s : servers)
         if (s.name == wanted) return &s;
@@ -99,7 +105,11 @@ ZPCONN Network::open(FileServer& target) {
     c.server = target.name;
     c.number = target.nextConnectionNumber++;
     connections.push_back(c);
-    return addHandle(connections.back());
+    ZPCONN handle = addHandle(connections.back());
+    // The server's file system made now, by a call that changes the world: read-only calls
+    // (volume names and numbers) then find it made and change nothing.
+    fileSystem().of(handle);
+    return handle;
 }
 
 ZPCONN Network::addHandle(Connection& connection) {

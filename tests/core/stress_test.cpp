@@ -9,8 +9,15 @@ namespace {
 
 class Concurrency : public ::testing::Test {
 protected:
-    void SetUp() override { zpsim::reset(); }
-    void TearDown() override { zpsim::reset(); }
+    // Unrecorded, as a program runs: read-only calls then share the world instead of queueing.
+    void SetUp() override {
+        zpsim::reset();
+        zpsim::setRecording(false);
+    }
+    void TearDown() override {
+        zpsim::setRecording(true);
+        zpsim::reset();
+    }
 };
 
 TEST_F(Concurrency, SixteenThreadsGetWhatEachCallGivesAlone) {
