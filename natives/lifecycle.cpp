@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <thread>
 
 #include "dir_iterators.h"
@@ -60,16 +61,18 @@ std::atomic<ZPRESULT> failedInitialisation{0};  // read by refused natives on an
 // be stopped inside one while the process exits, or be the one that is exiting).
 bool gateEmptied() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (gate::word.load(std::memory_order_acquire) >= gate::kOneInside) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
+    for (const gate::Slot* slot = gate::everySlot(); slot != nullptr; slot = slot->next) {
+        while (slot->inside.load(std::memory_order_seq_cst) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
     }
     return true;
 }
 
 void attach() {
     if (clientStarted) {  // a detach that found natives still inside left everything in place
-        gate::word.fetch_or(gate::kOpen, std::memory_order_release);
+        gate::flag.open.store(true, std::memory_order_seq_cst);
         return;
     }
     // A client that did not start is never called: the gate stays closed.
@@ -81,11 +84,11 @@ void attach() {
     failedInitialisation.store(0, std::memory_order_relaxed);
     initTextConversion();
     bindOptionalDirectoryFunctions();
-    gate::word.fetch_or(gate::kOpen, std::memory_order_release);
+    gate::flag.open.store(true, std::memory_order_seq_cst);
 }
 
 void detach() {
-    gate::word.fetch_and(~gate::kOpen, std::memory_order_acq_rel);
+    gate::flag.open.store(false, std::memory_order_seq_cst);
     // Natives still inside after the wait keep what they use: the ending process takes it all.
     if (!clientStarted || !gateEmptied()) return;
     unbindOptionalDirectoryFunctions();
@@ -98,7 +101,67 @@ void detach() {
 
 namespace gate {
 
-std::atomic<uint32_t> word{0};
+OpenFlag flag;
+thread_local Slot* threadSlot = nullptr;
+
+namespace {
+
+std::atomic<Slot*> slots{nullptr};
+Slot overflow;  // joins the list on first use, like any other slot
+
+thread_local bool threadEnding = false;
+
+// Frees the thread's slot for a later thread when the thread ends; a native the thread enters
+// after that counts in the overflow slot.
+struct SlotRelease {
+    Slot* slot = nullptr;
+    ~SlotRelease() {
+        threadSlot = nullptr;
+        threadEnding = true;
+        if (slot != nullptr) slot->owned.store(false, std::memory_order_release);
+    }
+};
+thread_local SlotRelease slotRelease;
+
+void join(Slot* slot) {
+    Slot* head = slots.load(std::memory_order_seq_cst);
+    do slot->next = head;
+    while (!slots.compare_exchange_weak(head, slot, std::memory_order_seq_cst));
+}
+
+Slot* overflowSlot() {
+    static const bool joined = [] {
+        overflow.shared = true;
+        join(&overflow);
+        return true;
+    }();
+    (void)joined;
+    return &overflow;
+}
+
+}  // namespace
+
+const Slot* everySlot() { return slots.load(std::memory_order_seq_cst); }
+
+Slot* claimSlot() {
+    if (threadEnding) return overflowSlot();
+    Slot* claimed = nullptr;
+    for (Slot* slot = slots.load(std::memory_order_seq_cst); slot != nullptr && claimed == nullptr;
+         slot = slot->next) {
+        bool free = false;
+        if (!slot->shared && slot->owned.compare_exchange_strong(free, true, std::memory_order_acquire))
+            claimed = slot;
+    }
+    if (claimed == nullptr) {
+        claimed = new (std::nothrow) Slot;
+        if (claimed == nullptr) return overflowSlot();
+        claimed->owned.store(true, std::memory_order_relaxed);
+        join(claimed);
+    }
+    slotRelease.slot = claimed;
+    threadSlot = claimed;
+    return claimed;
+}
 
 void refuse(JNIEnv* env) {
     char message[128];

@@ -55,11 +55,55 @@ Fn* optionalDirectoryFunction(OptionalDirectoryFunction which) {
 }
 
 // The gate between the natives and the client: open from a successful attach to the start of
-// detach. One word holds the open bit and twice the number of natives inside, so entering and
-// leaving are one atomic step each.
+// detach. Each thread that enters counts itself in a slot of its own, on a cache line of its
+// own, so that no shared line is written per call; detach closes the gate, then waits until
+// every slot reads zero.
+//
+// Ordering (a Dekker handshake): a native raises its slot's count, then reads the open flag;
+// detach clears the flag, then reads every slot. All four are seq_cst operations on the one
+// total order, so at least one side sees the other's write: either the native finds the gate
+// closed and leaves, or detach finds the native counted and waits for it. Slots join the list
+// with a seq_cst exchange before their first count, so a slot detach does not see belongs to a
+// thread that will find the gate closed.
 namespace gate {
-inline constexpr uint32_t kOpen = 1, kOneInside = 2;
-extern std::atomic<uint32_t> word;
+
+struct alignas(64) Slot {
+    std::atomic<uint32_t> inside{0};  // natives of the owning thread inside (they nest)
+    std::atomic<bool> owned{false};   // held by a live thread
+    bool shared = false;              // the overflow slot: several threads count in it
+    Slot* next = nullptr;             // the list of every slot made; slots are never freed
+
+    // The exchange is the seq_cst write of the handshake; leaving needs only release.
+    void enter() {
+        if (shared) inside.fetch_add(1, std::memory_order_seq_cst);
+        else inside.exchange(inside.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+    }
+    void leave() {
+        if (shared) inside.fetch_sub(1, std::memory_order_release);
+        else inside.store(inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+    }
+};
+
+struct alignas(64) OpenFlag {
+    std::atomic<bool> open{false};
+};
+extern OpenFlag flag;
+
+// This thread's slot, claimed on its first native: a slot freed by a thread that ended, else a
+// new one; the shared overflow slot when no memory was left or the thread is ending.
+Slot* claimSlot();
+// The first of every slot made, linked by next.
+const Slot* everySlot();
+#if defined(__GNUC__) && defined(__ELF__)
+extern thread_local Slot* threadSlot __attribute__((tls_model("initial-exec")));
+#else
+extern thread_local Slot* threadSlot;
+#endif
+inline Slot* currentSlot() {
+    Slot* slot = threadSlot;
+    return slot != nullptr ? slot : claimSlot();
+}
+
 // Throws IllegalStateException saying why the gate is closed.
 void refuse(JNIEnv* env);
 }  // namespace gate
@@ -70,21 +114,22 @@ void refuse(JNIEnv* env);
 // the gate is closed, the native returns at once with the exception pending.
 class ClientGate {
 public:
-    explicit ClientGate(JNIEnv* env) {
-        if (gate::word.fetch_add(gate::kOneInside, std::memory_order_acquire) & gate::kOpen) return;
-        gate::word.fetch_sub(gate::kOneInside, std::memory_order_release);
-        entered_ = false;
+    explicit ClientGate(JNIEnv* env) : slot_(gate::currentSlot()) {
+        slot_->enter();
+        if (gate::flag.open.load(std::memory_order_seq_cst)) return;
+        slot_->leave();
+        slot_ = nullptr;
         gate::refuse(env);
     }
     ~ClientGate() {
-        if (entered_) gate::word.fetch_sub(gate::kOneInside, std::memory_order_release);
+        if (slot_ != nullptr) slot_->leave();
     }
     ClientGate(const ClientGate&) = delete;
     ClientGate& operator=(const ClientGate&) = delete;
-    explicit operator bool() const { return entered_; }
+    explicit operator bool() const { return slot_ != nullptr; }
 
 private:
-    bool entered_ = true;
+    gate::Slot* slot_;
 };
 
 // What a refused native returns, whatever its type: -1 as a code, false, or null.
