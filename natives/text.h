@@ -20,7 +20,8 @@ TextBackEnd textBackEnd();
 // Converts count UTF-16 units into a zero-terminated local string of at most destSize bytes.
 // 0, -1 when conversion is not initialised (also while or after the library detaches) or no
 // scratch memory was left, or the client's code. At most destSize units of the source can reach
-// the destination, so no more are shown to the client, cut at a whole character.
+// the destination, so no more are shown to the client, cut at a whole character; only the first
+// min(count, destSize + 1) units of chars are read.
 jint toLocalText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
 // The same for paths and passwords.
 jint toLocalPathText(char* dest, uint32_t destSize, const jchar* chars, jsize count);

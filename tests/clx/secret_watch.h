@@ -1,10 +1,10 @@
-// Checks that the password buffers a native hands the client are wiped before the native gives
-// its string characters back, that is while its frame is still live.
+// Checks that the password buffers a native hands the client do not outlive the native, and
+// that any string characters it gives back after the client call come after the wipe.
 //
 //   SecretWatch watch;
 //   zpsim::on(ZPVerifyObjectPassword, [&](auto, auto, auto, const char* p) { watch.seen(p, 129); return 0; });
 //   jt::call<jint>(...);
-//   EXPECT_EQ(watch.checked(), 2);   // releases of characters after the client call
+//   EXPECT_EQ(watch.checked(), 0);   // releases of characters after the client call
 //   EXPECT_EQ(watch.unwiped(), 0);   // of which found a password buffer not yet wiped
 //   EXPECT_EQ(watch.lingering(), 0); // buffers still holding their password after the native
 #pragma once
