@@ -123,6 +123,8 @@ public:
     bool isNull() const { return string_ == nullptr; }
     bool taken() const { return chars_ != nullptr; }
     const jchar* chars() const { return chars_; }
+    // The copy, for a conversion that terminates it in place (room for Inline units).
+    jchar* data() { return chars_; }
     jsize length() const { return length_; }
     size_t held() const { return held_; }
     void release() {
@@ -170,9 +172,9 @@ public:
         if (chars_.isNull()) return throwNullArgument(env_, "String argument");
         if (!chars_.taken()) return kJavaFailure;
         if constexpr (Kind == TextKind::General)
-            return toLocalText(env_, buffer_, Size, chars_.chars(), chars_.length());
+            return toLocalTextInPlace(buffer_, Size, chars_.data(), chars_.length());
         else
-            return toLocalPathText(env_, buffer_, Size, chars_.chars(), chars_.length());
+            return toLocalPathTextInPlace(buffer_, Size, chars_.data(), chars_.length());
     }
     bool isNull() const { return chars_.isNull(); }
     void releaseChars() {

@@ -7,6 +7,12 @@
 #include <new>
 #include <thread>
 
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "dir_iterators.h"
 #include "loader.h"
 #include "svc_connection.h"
@@ -57,6 +63,31 @@ void unbindOptionalDirectoryFunctions() {
 bool clientStarted = false;
 std::atomic<ZPRESULT> failedInitialisation{0};  // read by refused natives on any thread
 
+// The process-wide barrier of the asymmetric gate: registered once, then a full fence on every
+// running thread of the process per call.
+bool registerProcessBarrier() {
+#if defined(__linux__) && defined(__NR_membarrier)
+    long commands = syscall(__NR_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (commands < 0 || (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return false;
+    return syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+bool processBarrier() {
+#if defined(__linux__) && defined(__NR_membarrier)
+    return syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+// Whether the barrier is registered (detach then always uses it, whatever mode a native read),
+// and whether tests asked for the symmetric mode. Written by the entry point only.
+bool barrierRegistered = false;
+bool symmetricForced = false;
+
 // Waits for the natives inside the gate to leave; false when they outlast the wait (a thread may
 // be stopped inside one while the process exits, or be the one that is exiting).
 bool gateEmptied() {
@@ -82,6 +113,9 @@ void attach() {
     }
     clientStarted = true;
     failedInitialisation.store(0, std::memory_order_relaxed);
+    static const bool registered = registerProcessBarrier();
+    barrierRegistered = registered;
+    gate::flag.asymmetric.store(registered && !symmetricForced, std::memory_order_relaxed);
     initTextConversion();
     bindOptionalDirectoryFunctions();
     gate::flag.open.store(true, std::memory_order_seq_cst);
@@ -90,7 +124,10 @@ void attach() {
 void detach() {
     gate::flag.open.store(false, std::memory_order_seq_cst);
     // Natives still inside after the wait keep what they use: the ending process takes it all.
-    if (!clientStarted || !gateEmptied()) return;
+    // So do those of an asymmetric gate whose barrier failed: their counts may not be seen.
+    if (!clientStarted) return;
+    if (barrierRegistered && !processBarrier()) return;
+    if (!gateEmptied()) return;
     unbindOptionalDirectoryFunctions();
     releaseTextConversion();
     ZPTerminate(nullptr);
@@ -102,7 +139,7 @@ void detach() {
 namespace gate {
 
 OpenFlag flag;
-thread_local Slot* threadSlot = nullptr;
+constinit thread_local Slot* threadSlot = nullptr;
 
 namespace {
 
@@ -140,6 +177,13 @@ Slot* overflowSlot() {
 }
 
 }  // namespace
+
+void forceSymmetric(bool on) {
+    symmetricForced = on;
+    flag.asymmetric.store(barrierRegistered && !on, std::memory_order_relaxed);
+}
+
+bool asymmetric() { return flag.asymmetric.load(std::memory_order_relaxed); }
 
 const Slot* everySlot() { return slots.load(std::memory_order_seq_cst); }
 

@@ -60,11 +60,21 @@ Fn* optionalDirectoryFunction(OptionalDirectoryFunction which) {
 // every slot reads zero.
 //
 // Ordering (a Dekker handshake): a native raises its slot's count, then reads the open flag;
-// detach clears the flag, then reads every slot. All four are seq_cst operations on the one
-// total order, so at least one side sees the other's write: either the native finds the gate
-// closed and leaves, or detach finds the native counted and waits for it. Slots join the list
-// with a seq_cst exchange before their first count, so a slot detach does not see belongs to a
-// thread that will find the gate closed.
+// detach clears the flag, then reads every slot; at least one side must see the other's write:
+// either the native finds the gate closed and leaves, or detach finds the native counted and
+// waits for it. Two ways to order them:
+//  - symmetric: the count is raised with a seq_cst exchange and the flag read seq_cst; detach
+//    stores and reads seq_cst. All four are on the one total order.
+//  - asymmetric (where the system has a process-wide barrier, registered at attach): the native
+//    raises the count with a plain store and a compiler barrier; detach, after clearing the
+//    flag, makes every running thread of the process execute a full fence before it reads the
+//    slots. Each native thread's store and load are then split by a fence: a store before it is
+//    seen by detach, a load after it sees the flag cleared. A thread not running holds no
+//    reordered store.
+// The mode is chosen once, before the gate first opens; a native that read the older mode uses
+// the symmetric steps, which are the stronger. Slots join the list with a seq_cst exchange before
+// their first count, so a slot detach does not see belongs to a thread that will find the gate
+// closed.
 namespace gate {
 
 struct alignas(64) Slot {
@@ -73,10 +83,16 @@ struct alignas(64) Slot {
     bool shared = false;              // the overflow slot: several threads count in it
     Slot* next = nullptr;             // the list of every slot made; slots are never freed
 
-    // The exchange is the seq_cst write of the handshake; leaving needs only release.
-    void enter() {
-        if (shared) inside.fetch_add(1, std::memory_order_seq_cst);
-        else inside.exchange(inside.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+    // Leaving needs only release.
+    void enter(bool asymmetric) {
+        if (shared) {
+            inside.fetch_add(1, std::memory_order_seq_cst);
+        } else if (asymmetric) {
+            inside.store(inside.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+            inside.exchange(inside.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        }
     }
     void leave() {
         if (shared) inside.fetch_sub(1, std::memory_order_release);
@@ -84,8 +100,10 @@ struct alignas(64) Slot {
     }
 };
 
+// Read by every native, written only at attach and detach.
 struct alignas(64) OpenFlag {
     std::atomic<bool> open{false};
+    std::atomic<bool> asymmetric{false};
 };
 extern OpenFlag flag;
 
@@ -94,10 +112,15 @@ extern OpenFlag flag;
 Slot* claimSlot();
 // The first of every slot made, linked by next.
 const Slot* everySlot();
+// For tests: the symmetric mode even where the process barrier is there (from the next attach
+// on, and at once), and which mode natives take now.
+void forceSymmetric(bool on);
+bool asymmetric();
+// constinit: no initialisation wrapper on the per-call path.
 #if defined(__GNUC__) && defined(__ELF__)
-extern thread_local Slot* threadSlot __attribute__((tls_model("initial-exec")));
+extern constinit thread_local Slot* threadSlot __attribute__((tls_model("initial-exec")));
 #else
-extern thread_local Slot* threadSlot;
+extern constinit thread_local Slot* threadSlot;
 #endif
 inline Slot* currentSlot() {
     Slot* slot = threadSlot;
@@ -115,7 +138,7 @@ void refuse(JNIEnv* env);
 class ClientGate {
 public:
     explicit ClientGate(JNIEnv* env) : slot_(gate::currentSlot()) {
-        slot_->enter();
+        slot_->enter(gate::flag.asymmetric.load(std::memory_order_relaxed));
         if (gate::flag.open.load(std::memory_order_seq_cst)) return;
         slot_->leave();
         slot_ = nullptr;

@@ -29,6 +29,12 @@ jint toLocalPathText(char* dest, uint32_t destSize, const jchar* chars, jsize co
 jint toLocalText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count);
 jint toLocalPathText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count);
 
+// The same from units the caller owns, without a copy: `units` holds the first
+// min(count, destSize + 1) units of the source and room for one more, and the conversion writes
+// the terminator into it at the cut.
+jint toLocalTextInPlace(char* dest, uint32_t destSize, jchar* units, jsize count);
+jint toLocalPathTextInPlace(char* dest, uint32_t destSize, jchar* units, jsize count);
+
 // How many of the first `count` UTF-16 units to keep when they are cut to at most `limit`:
 // limit, or one less where the cut would split a surrogate pair.
 size_t cutAtWholeCharacter(const jchar* units, size_t count, size_t limit);

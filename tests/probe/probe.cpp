@@ -46,6 +46,13 @@ PROBE(jint, toLocal)(JNIEnv* env, jclass, jstring s, jint destSize, jboolean pat
     return rc;
 }
 
+// toLocalText for a native (OutOfMemoryError when no scratch was left), into a scratch vector.
+PROBE(jint, toLocalEnv)(JNIEnv* env, jclass, jstring s, jint destSize) {
+    StringUnits<4096> chars(env, s);
+    std::vector<char> out(static_cast<size_t>(destSize > 0 ? destSize : 1));
+    return toLocalText(env, out.data(), static_cast<uint32_t>(out.size()), chars.chars(), chars.length());
+}
+
 // A String through LocalText<49>: the code, and the 49 bytes of the local buffer into out.
 PROBE(jint, convertName)(JNIEnv* env, jclass, jstring s, jbyteArray out) {
     LocalText<49> text(env, s);

@@ -18,6 +18,9 @@ public final class Probe {
     /** The string converted into a 2048-byte local text; the code, or the local length on 0. */
     public static native int convertLong(String s);
 
+    /** toLocalText for a native into a scratch buffer of destSize bytes. */
+    public static native int toLocalEnv(String s, int destSize);
+
     /** The String through a 49-byte local text: the code, and its bytes into out (49 or more). */
     public static native int convertName(String s, byte[] out);
 
