@@ -37,6 +37,7 @@ namespace {
 bool setValue(JNIEnv* env, jobject holder, jint value) {
     jclass cls = env->GetObjectClass(holder);
     jmethodID id = env->GetMethodID(cls, "setValue", "(I)V");
+    env->DeleteLocalRef(cls);
     if (id == nullptr) return false;
     env->CallVoidMethod(holder, id, value);
     return !env->ExceptionCheck();
@@ -45,8 +46,9 @@ bool setValue(JNIEnv* env, jobject holder, jint value) {
 }  // namespace
 
 // The cheapest-calls floors of the typical natives: the same class and method look-ups per
-// call, strings and arrays through region copies into stack buffers, the client's conversion
-// called directly. Each gives the bridge's observable result for the bench inputs.
+// call and the same local references given back as the bridge, strings and arrays through
+// region copies into stack buffers, the client's conversion called directly. Each gives the
+// bridge's observable result for the bench inputs.
 namespace {
 
 // A String's first units, terminated, in a stack buffer of Size + 1 units: what a Size-byte
@@ -117,9 +119,13 @@ BENCH(jint, getConnInfoStringFloor)(JNIEnv* env, jclass, jint conn, jint, jint i
     if (s == nullptr) return -1;
     jclass cls = env->GetObjectClass(value);
     jmethodID append = env->GetMethodID(cls, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+    env->DeleteLocalRef(cls);
     if (append == nullptr) return -1;
-    env->CallObjectMethod(value, append, s);
-    return env->ExceptionCheck() ? -1 : 0;
+    jobject self = env->CallObjectMethod(value, append, s);
+    bool failed = env->ExceptionCheck();
+    env->DeleteLocalRef(self);
+    env->DeleteLocalRef(s);
+    return failed ? -1 : 0;
 }
 
 BENCH(jint, setPrefServerNameFloor)(JNIEnv* env, jclass, jstring name) {
@@ -135,7 +141,9 @@ BENCH(jint, getVolumeNameFloor)(JNIEnv* env, jclass, jint conn, jint volume, job
     jstring s = fromLocal(env, name);
     if (s == nullptr) return -1;
     env->SetObjectArrayElement(out, 0, s);
-    return env->ExceptionCheck() ? -1 : 0;
+    bool failed = env->ExceptionCheck();
+    env->DeleteLocalRef(s);
+    return failed ? -1 : 0;
 }
 
 // The bridge's conversion path alone: the client gate and one 49-byte local text.

@@ -254,9 +254,11 @@ class ArrayElements {
     static constexpr size_t kInline = kInlineBytes / sizeof(Element);
 
 public:
-    ArrayElements(JNIEnv* env, Array array, Release mode)
+    // With room, the copy has at least that many elements, zero beyond the array's; only the
+    // array's own go back.
+    ArrayElements(JNIEnv* env, Array array, Release mode, size_t room = 0)
         : env_(env), array_(array), mode_(mode), length_(array ? env->GetArrayLength(array) : 0),
-          copy_(static_cast<size_t>(length_)) {
+          copy_(std::max(static_cast<size_t>(length_), room)) {
         if (array == nullptr) return;
         if (!copy_) {
             length_ = 0;
@@ -265,6 +267,8 @@ public:
         }
         elements_ = copy_.get();
         Traits::read(env, array, length_, elements_);
+        auto length = static_cast<size_t>(length_);
+        if (room > length) std::memset(elements_ + length, 0, (room - length) * sizeof(Element));
     }
     ~ArrayElements() { release(); }
     ArrayElements(const ArrayElements&) = delete;
