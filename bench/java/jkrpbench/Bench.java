@@ -165,9 +165,8 @@ public final class Bench {
     }
 
     private static final List<Ratio> RATIOS = List.of(
-            new Ratio("typical / floor", "<= 1.15", m -> m.get("typical") / m.get("floor")),
-            new Ratio("(typical - client) / (floor - client)", "the JNI part alone",
-                    m -> (m.get("typical") - m.get("client")) / (m.get("floor") - m.get("client"))),
+            new Ratio("simulated client: typical / floor", "reference: both convert in the simulator",
+                    m -> m.get("typical") / m.get("floor")),
             new Ratio("typical / F", "about 100 by design", m -> m.get("typical") / m.get("F")),
             new Ratio("floor / F", "", m -> m.get("floor") / m.get("F")),
             new Ratio("client / F", "the stub client's own cost", m -> m.get("client") / m.get("F")),

@@ -203,7 +203,13 @@ final class BridgeCalls {
                     ">= 8 where there are 16 cores",
                     m -> m.get("idle.threads" + THREADS + "." + k) / m.get("idle.threads1." + k)));
         }
-        all.add(new Bench.Ratio("idle client: cores available", "16 or more for the row above", m -> m.get("idle.cores")));
+        for (String k : new String[] {"convert", "setPref", "read"}) {
+            all.add(new Bench.Ratio("idle client: " + label(k) + " scaling / F's scaling", "about 1: nothing shared",
+                    m -> (m.get("idle.threads" + THREADS + "." + k) / m.get("idle.threads1." + k))
+                            / (m.get("idle.threads" + THREADS + ".F") / m.get("idle.threads1.F"))));
+        }
+        all.add(new Bench.Ratio("idle client: cores available", "16 or more for the 16-thread rows",
+                m -> m.get("idle.cores")));
         return all;
     }
 
