@@ -145,11 +145,13 @@ private:
 };
 using StringChars = StringUnits<>;
 
-enum class TextKind { General, Path, Secret };
+// Secret converts like a path; GeneralSecret, a password the client takes as general text.
+enum class TextKind { General, Path, Secret, GeneralSecret };
 
 // A local-text String argument and its Size-byte stack buffer. The characters are taken at
 // construction and released after conversion or at scope end. Secret texts (passwords) convert
-// like paths and are wiped by wipe() and at scope end.
+// like paths, GeneralSecret ones as general text; both, the buffer and the String's copy, are
+// wiped by wipe() and at scope end.
 template <size_t Size, TextKind Kind = TextKind::General>
 class LocalText {
     static_assert(Size > 0);
@@ -171,18 +173,19 @@ public:
     jint convert() {
         if (chars_.isNull()) return throwNullArgument(env_, "String argument");
         if (!chars_.taken()) return kJavaFailure;
-        if constexpr (Kind == TextKind::General)
+        if constexpr (Kind == TextKind::General || Kind == TextKind::GeneralSecret)
             return toLocalTextInPlace(buffer_, Size, chars_.data(), chars_.length());
         else
             return toLocalPathTextInPlace(buffer_, Size, chars_.data(), chars_.length());
     }
     bool isNull() const { return chars_.isNull(); }
+    static constexpr bool kSecret = Kind == TextKind::Secret || Kind == TextKind::GeneralSecret;
     void releaseChars() {
-        if constexpr (Kind == TextKind::Secret) chars_.wipe();
+        if constexpr (kSecret) chars_.wipe();
         chars_.release();
     }
     void wipe() {
-        if constexpr (Kind == TextKind::Secret) {
+        if constexpr (kSecret) {
             secureWipe(buffer_, sizeof buffer_);
             chars_.wipe();
         }

@@ -124,11 +124,7 @@ CAL_NATIVE(ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname
 CAL_NATIVE(ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
-    LocalText<kPasswordSize> password(env, jpassword);
-    struct Wipe {
-        char* text;
-        ~Wipe() { secureWipe(text, kPasswordSize); }
-    } wipe{password.get()};
+    LocalText<kPasswordSize, TextKind::GeneralSecret> password(env, jpassword);
     if (jint rc = convertAll(name, password)) return rc;
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
 }
