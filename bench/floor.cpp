@@ -45,9 +45,10 @@ bool setValue(JNIEnv* env, jobject holder, jint value) {
 
 }  // namespace
 
-// The cheapest-calls floors of the typical natives: the same class and method look-ups per
-// call and the same local references given back as the bridge, strings and arrays through
-// region copies into stack buffers, the client's conversion called directly. Each gives the
+// The cheapest-calls floors of the typical natives: the same client calls (the conversion's
+// included, called directly), the same class and method look-ups per call and the same local
+// references given back as the bridge, strings and arrays through region copies into stack
+// buffers. Each gives the
 // bridge's observable result for the bench inputs.
 namespace {
 
@@ -88,7 +89,8 @@ jstring fromLocal(JNIEnv* env, const char (&local)[Size]) {
     terminated[n] = 0;
     zpunicode work[Size + 1];
     uint32_t length = 0;
-    if (ZPUSByteToUnicode(work, static_cast<uint32_t>(n + 1), terminated, &length) != 0) return nullptr;
+    auto capacity = static_cast<uint32_t>(std::min<size_t>(ZPTextLength(terminated) + 1, Size + 1));
+    if (ZPUSByteToUnicode(work, capacity, terminated, &length) != 0) return nullptr;
     return env->NewString(reinterpret_cast<const jchar*>(work), static_cast<jsize>(length));
 }
 
