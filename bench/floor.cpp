@@ -1,13 +1,20 @@
-// Natives of the benchmark only: the JNI floor, the least a property read must do, a client
-// that returns at once, and handle lookups against plain loads.
+// Natives of the benchmark only: the JNI floor, the cheapest-calls floors of the typical
+// natives, the conversion path alone, a client that returns at once, and handle lookups against
+// plain loads.
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "conn_connections.h"
+#include "frame.h"
 #include "handles.h"
 #include "svc_bindery.h"
+#include "svc_volumes.h"
 #include "text.h"
 #include "zpsim.h"
+#include "zptext.h"
 
 #define BENCH(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jkrpbench_Floor_##name
 
@@ -30,6 +37,7 @@ namespace {
 bool setValue(JNIEnv* env, jobject holder, jint value) {
     jclass cls = env->GetObjectClass(holder);
     jmethodID id = env->GetMethodID(cls, "setValue", "(I)V");
+    env->DeleteLocalRef(cls);
     if (id == nullptr) return false;
     env->CallVoidMethod(holder, id, value);
     return !env->ExceptionCheck();
@@ -37,29 +45,149 @@ bool setValue(JNIEnv* env, jobject holder, jint value) {
 
 }  // namespace
 
-// The mandated floor of CalJNI.ZPReadPropertyValue: the same conversions and client call, and
-// only the JNI calls the frame requires, written out by hand.
-BENCH(jint, readPropertyValue)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring property,
-                               jint segmentNumber, jbyteArray segmentData, jobject more, jobject flags) {
-    const jchar* nameChars = env->GetStringChars(name, nullptr);
-    jsize nameLength = env->GetStringLength(name);
-    const jchar* propertyChars = env->GetStringChars(property, nullptr);
-    jsize propertyLength = env->GetStringLength(property);
-    char localName[49], localProperty[49];
-    jint rc = jkrp::toLocalText(localName, sizeof localName, nameChars, nameLength);
-    if (rc == 0) rc = jkrp::toLocalText(localProperty, sizeof localProperty, propertyChars, propertyLength);
-    if (rc == 0) {
-        jbyte* segment = env->GetByteArrayElements(segmentData, nullptr);
-        uint8_t moreValue = 0, flagsValue = 0;
-        rc = ZPReadPropertyValue(static_cast<ZPCONN>(conn), localName, static_cast<uint32_t>(type), localProperty,
-                                 static_cast<uint32_t>(segmentNumber), reinterpret_cast<uint8_t*>(segment),
-                                 &moreValue, &flagsValue);
-        env->ReleaseByteArrayElements(segmentData, segment, 0);
-        if (rc == 0 && !(setValue(env, more, moreValue) && setValue(env, flags, flagsValue))) rc = -1;
+// The cheapest-calls floors of the typical natives: the same client calls (the conversion's
+// included, called directly), the same class and method look-ups per call and the same local
+// references given back as the bridge, strings and arrays through region copies into stack
+// buffers. Each gives the
+// bridge's observable result for the bench inputs.
+namespace {
+
+// A String's first units, terminated, in a stack buffer of Size + 1 units: what a Size-byte
+// local buffer can take, cut at a whole character. nullptr for a null String (NPE pending).
+template <size_t Size>
+struct Units {
+    zpunicode data[Size + 1];
+    bool ok = true;
+    Units(JNIEnv* env, jstring s) {
+        if (s == nullptr) {
+            ok = false;
+            env->ThrowNew(env->FindClass("java/lang/NullPointerException"), "String argument is null - NATIVE");
+            return;
+        }
+        jsize length = env->GetStringLength(s);
+        size_t n = std::min<size_t>(static_cast<size_t>(length), Size + 1);
+        env->GetStringRegion(s, 0, static_cast<jsize>(n), reinterpret_cast<jchar*>(data));
+        n = jkrp::cutAtWholeCharacter(reinterpret_cast<const jchar*>(data), n, Size);
+        data[n] = 0;
     }
-    env->ReleaseStringChars(property, propertyChars);
-    env->ReleaseStringChars(name, nameChars);
-    return rc;
+};
+
+template <size_t Size>
+jint toLocal(JNIEnv* env, jstring s, char (&local)[Size]) {
+    Units<Size> units(env, s);
+    if (!units.ok) return -1;
+    uint32_t length = 0;
+    return ZPUSUnicodeToByte(local, Size, units.data, &length);
+}
+
+// A String of the client's local text (at most Size bytes, maybe unterminated).
+template <size_t Size>
+jstring fromLocal(JNIEnv* env, const char (&local)[Size]) {
+    char terminated[Size + 1];
+    size_t n = strnlen(local, Size);
+    std::memcpy(terminated, local, n);
+    terminated[n] = 0;
+    zpunicode work[Size + 1];
+    uint32_t length = 0;
+    auto capacity = static_cast<uint32_t>(std::min<size_t>(ZPTextLength(terminated) + 1, Size + 1));
+    if (ZPUSByteToUnicode(work, capacity, terminated, &length) != 0) return nullptr;
+    return env->NewString(reinterpret_cast<const jchar*>(work), static_cast<jsize>(length));
+}
+
+}  // namespace
+
+BENCH(jint, readPropertyValue)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring property,
+                                    jint segmentNumber, jbyteArray segmentData, jobject more, jobject flags) {
+    char localName[49], localProperty[49];
+    jint rc = toLocal(env, name, localName);
+    if (rc == 0) rc = toLocal(env, property, localProperty);
+    if (rc != 0) return rc;
+    uint8_t segment[ZP_PROPERTY_SEGMENT_SIZE] = {};
+    jsize n = std::min<jsize>(env->GetArrayLength(segmentData), ZP_PROPERTY_SEGMENT_SIZE);
+    env->GetByteArrayRegion(segmentData, 0, n, reinterpret_cast<jbyte*>(segment));
+    uint8_t moreValue = 0, flagsValue = 0;
+    rc = ZPReadPropertyValue(static_cast<ZPCONN>(conn), localName, static_cast<uint32_t>(type), localProperty,
+                             static_cast<uint32_t>(segmentNumber), segment, &moreValue, &flagsValue);
+    env->SetByteArrayRegion(segmentData, 0, n, reinterpret_cast<const jbyte*>(segment));
+    if (rc != 0) return rc;
+    return setValue(env, more, moreValue) && setValue(env, flags, flagsValue) ? 0 : -1;
+}
+
+BENCH(jint, getConnInfoStringFloor)(JNIEnv* env, jclass, jint conn, jint, jint infoType, jobject value) {
+    char text[49] = {};
+    jint rc = ZPCGetConnInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(infoType), sizeof text, text);
+    if (rc != 0) return rc;
+    jstring s = fromLocal(env, text);
+    if (s == nullptr) return -1;
+    jclass cls = env->GetObjectClass(value);
+    jmethodID append = env->GetMethodID(cls, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
+    env->DeleteLocalRef(cls);
+    if (append == nullptr) return -1;
+    jobject self = env->CallObjectMethod(value, append, s);
+    bool failed = env->ExceptionCheck();
+    env->DeleteLocalRef(self);
+    env->DeleteLocalRef(s);
+    return failed ? -1 : 0;
+}
+
+BENCH(jint, setPrefServerNameFloor)(JNIEnv* env, jclass, jstring name) {
+    char server[49];
+    if (jint rc = toLocal(env, name, server)) return rc;
+    return ZPCSetPrefServerName(server);
+}
+
+BENCH(jint, getVolumeNameFloor)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
+    char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
+    jint rc = ZPGetVolumeName(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name);
+    if (rc != 0) return rc;
+    jstring s = fromLocal(env, name);
+    if (s == nullptr) return -1;
+    env->SetObjectArrayElement(out, 0, s);
+    bool failed = env->ExceptionCheck();
+    env->DeleteLocalRef(s);
+    return failed ? -1 : 0;
+}
+
+// The bridge's conversion path alone: the client gate and one 49-byte local text.
+BENCH(jint, convertName)(JNIEnv* env, jclass, jstring name) {
+    CLIENT_GATE_OR_RETURN(env);
+    jkrp::LocalText<49> text(env, name);
+    return text.convert();
+}
+
+namespace {
+uint32_t fnv(uint32_t h, const void* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(data)[i]) * 16777619u;
+    return h;
+}
+}  // namespace
+
+// A digest of what the bridge's text conversion makes of the strings, both ways: the local
+// bytes of each (codes included), and the String made back from them. Equal under every client
+// that converts them alike.
+BENCH(jlong, textDigest)(JNIEnv* env, jclass, jobjectArray strings) {
+    jkrp::ClientGate gate(env);
+    if (!gate) return -1;
+    uint32_t h = 2166136261u;
+    for (jsize i = 0, n = env->GetArrayLength(strings); i < n; ++i) {
+        auto s = static_cast<jstring>(env->GetObjectArrayElement(strings, i));
+        jkrp::LocalText<49> text(env, s);
+        jint rc = text.convert();
+        env->DeleteLocalRef(s);
+        if (env->ExceptionCheck()) return -1;
+        h = fnv(fnv(h, &rc, sizeof rc), text.get(), sizeof(char) * 49);
+        jstring back = nullptr;
+        zpunicode work[50];
+        rc = jkrp::newJavaStringFromLocal(env, &back, work, 50, text.get());
+        h = fnv(h, &rc, sizeof rc);
+        if (back == nullptr) return -1;
+        jchar units[50] = {};
+        jsize length = std::min<jsize>(env->GetStringLength(back), 50);
+        env->GetStringRegion(back, 0, length, units);
+        h = fnv(fnv(h, &length, sizeof length), units, sizeof units);
+        env->DeleteLocalRef(back);
+    }
+    return h;
 }
 
 namespace {

@@ -35,6 +35,17 @@ namespace jkrp {
 
 // Throws NullPointerException with "<what> - NATIVE" and returns kJavaFailure.
 jint throwNullArgument(JNIEnv* env, const char* what);
+// Throws OutOfMemoryError "<operation> - NATIVE" and returns kJavaFailure.
+jint throwOutOfMemory(JNIEnv* env, const char* operation);
+
+// Overwrites a buffer in a way the compiler cannot drop.
+void secureWipe(void* p, size_t n);
+
+// Zero-filled heap memory of `size` bytes (at least one) for a HeapBuffer, or null when the heap
+// has no room; never throws.
+uint8_t* allocateHeapBytes(size_t size);
+// For tests: the next `count` heap buffers come out empty, as when the heap has no room.
+void failHeapBuffers(int count);
 
 // ---------------------------------------------------------------------------------------------
 // Owners
@@ -89,50 +100,102 @@ private:
     bool open_;
 };
 
-// A Java String's characters (GetStringChars); a null String has none.
-class StringChars {
+
+// Room for `count` T: on the stack up to Inline of them, on the heap beyond; get() is null when
+// the heap had no room.
+template <class T, size_t Inline>
+class Scratch {
+    static_assert(std::is_trivial_v<T> && Inline > 0);
+
 public:
-    StringChars(JNIEnv* env, jstring string)
-        : env_(env), string_(string),
-          chars_(string ? env->GetStringChars(string, nullptr) : nullptr),
-          length_(chars_ ? env->GetStringLength(string) : 0) {}
-    ~StringChars() { release(); }
-    StringChars(const StringChars&) = delete;
-    StringChars& operator=(const StringChars&) = delete;
+    explicit Scratch(size_t count) {
+        if (count <= Inline) {
+            data_ = inline_;
+        } else if (count <= SIZE_MAX / sizeof(T)) {
+            heap_.reset(allocateHeapBytes(count * sizeof(T)));
+            data_ = reinterpret_cast<T*>(heap_.get());
+        }
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T* get() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    std::unique_ptr<uint8_t[]> heap_;
+    T* data_ = nullptr;
+    T inline_[Inline];  // last, so that an overrun leaves the object
+};
+
+// A Java String's UTF-16 units, copied out with GetStringRegion (nothing is held in the VM):
+// the first `limit` of them at most, into a stack buffer of Inline units or, for more, the heap.
+// length() is the String's whole length; held() how many units were copied. A null String has
+// none. When the heap has no room, taken() is false with OutOfMemoryError pending.
+template <size_t Inline = 128>
+class StringUnits {
+    static_assert(Inline > 0);
+
+public:
+    StringUnits(JNIEnv* env, jstring string, size_t limit = SIZE_MAX)
+        : string_(string), length_(string ? env->GetStringLength(string) : 0),
+          held_(std::min(static_cast<size_t>(length_), limit)), copy_(held_) {
+        if (string == nullptr) return;
+        if (!copy_) {
+            held_ = 0;
+            throwOutOfMemory(env, "string characters");
+            return;
+        }
+        chars_ = copy_.get();
+        env->GetStringRegion(string, 0, static_cast<jsize>(held_), chars_);
+    }
+    StringUnits(const StringUnits&) = delete;
+    StringUnits& operator=(const StringUnits&) = delete;
 
     bool isNull() const { return string_ == nullptr; }
-    // False when the VM could not give the characters (an OutOfMemoryError is pending).
     bool taken() const { return chars_ != nullptr; }
     const jchar* chars() const { return chars_; }
+    // The copy, for a conversion that terminates it in place (room for Inline units).
+    jchar* data() { return chars_; }
     jsize length() const { return length_; }
+    size_t held() const { return held_; }
     void release() {
-        if (chars_ != nullptr) env_->ReleaseStringChars(string_, chars_);
         chars_ = nullptr;
+        held_ = 0;
+    }
+    // For a password: overwrites the copy (before release).
+    void wipe() {
+        if (chars_ != nullptr) secureWipe(chars_, held_ * sizeof(jchar));
     }
 
 private:
-    JNIEnv* env_;
     jstring string_;
-    const jchar* chars_;
     jsize length_;
+    size_t held_;
+    jchar* chars_ = nullptr;
+    Scratch<jchar, Inline> copy_;
 };
+using StringChars = StringUnits<>;
 
-enum class TextKind { General, Path, Secret };
-
-// Overwrites a buffer in a way the compiler cannot drop.
-void secureWipe(void* p, size_t n);
+// Secret converts like a path; GeneralSecret, a password the client takes as general text.
+enum class TextKind { General, Path, Secret, GeneralSecret };
 
 // A local-text String argument and its Size-byte stack buffer. The characters are taken at
 // construction and released after conversion or at scope end. Secret texts (passwords) convert
-// like paths and are wiped by wipe() and at scope end.
+// like paths, GeneralSecret ones as general text; both, the buffer and the String's copy, are
+// wiped by wipe() and at scope end.
 template <size_t Size, TextKind Kind = TextKind::General>
 class LocalText {
     static_assert(Size > 0);
 
 public:
     static constexpr size_t kSize = Size;
-    LocalText(JNIEnv* env, jstring string) : env_(env), chars_(env, string) { buffer_[0] = 0; }
-    ~LocalText() { wipe(); }
+    // The conversion reads one unit beyond the Size that can reach the buffer, to keep a
+    // surrogate pair whole.
+    LocalText(JNIEnv* env, jstring string) : env_(env), chars_(env, string, Size + 1) { buffer_[0] = 0; }
+    ~LocalText() {
+        wipe();
+        releaseChars();
+    }
     LocalText(const LocalText&) = delete;
     LocalText& operator=(const LocalText&) = delete;
 
@@ -141,22 +204,29 @@ public:
     jint convert() {
         if (chars_.isNull()) return throwNullArgument(env_, "String argument");
         if (!chars_.taken()) return kJavaFailure;
-        if constexpr (Kind == TextKind::General)
-            return toLocalText(env_, buffer_, Size, chars_.chars(), chars_.length());
+        if constexpr (Kind == TextKind::General || Kind == TextKind::GeneralSecret)
+            return toLocalTextInPlace(buffer_, Size, chars_.data(), chars_.length());
         else
-            return toLocalPathText(env_, buffer_, Size, chars_.chars(), chars_.length());
+            return toLocalPathTextInPlace(buffer_, Size, chars_.data(), chars_.length());
     }
     bool isNull() const { return chars_.isNull(); }
-    void releaseChars() { chars_.release(); }
+    static constexpr bool kSecret = Kind == TextKind::Secret || Kind == TextKind::GeneralSecret;
+    void releaseChars() {
+        if constexpr (kSecret) chars_.wipe();
+        chars_.release();
+    }
     void wipe() {
-        if constexpr (Kind == TextKind::Secret) secureWipe(buffer_, sizeof buffer_);
+        if constexpr (kSecret) {
+            secureWipe(buffer_, sizeof buffer_);
+            chars_.wipe();
+        }
     }
     char* get() { return buffer_; }
     operator char*() { return buffer_; }
 
 private:
     JNIEnv* env_;
-    StringChars chars_;
+    StringUnits<Size + 1> chars_;
     char buffer_[Size];
 };
 template <size_t Size>
@@ -195,9 +265,9 @@ struct ArrayTraits;
     template <>                                                                                       \
     struct ArrayTraits<ArrayType> {                                                                   \
         using Element = Elem;                                                                         \
-        static Elem* get(JNIEnv* env, ArrayType a) { return env->Get##Name##ArrayElements(a, nullptr); } \
-        static void release(JNIEnv* env, ArrayType a, Elem* e, jint mode) {                           \
-            env->Release##Name##ArrayElements(a, e, mode);                                            \
+        static void read(JNIEnv* env, ArrayType a, jsize n, Elem* to) { env->Get##Name##ArrayRegion(a, 0, n, to); } \
+        static void write(JNIEnv* env, ArrayType a, jsize n, const Elem* from) {                      \
+            env->Set##Name##ArrayRegion(a, 0, n, from);                                               \
         }                                                                                             \
     };
 JKRP_ARRAY_TRAITS(jbyteArray, jbyte, Byte)
@@ -207,17 +277,33 @@ JKRP_ARRAY_TRAITS(jcharArray, jchar, Char)
 JKRP_ARRAY_TRAITS(jlongArray, jlong, Long)
 #undef JKRP_ARRAY_TRAITS
 
-// The elements of a primitive array, released with the mode given (copy back or discard).
+// A primitive array's elements, copied out with a region copy into a stack buffer of
+// kInlineBytes or, for more, the heap; at release copied back (CopyBack) or dropped (Discard).
+// When the heap has no room, taken() is false with OutOfMemoryError pending.
 template <class Array>
 class ArrayElements {
     using Traits = ArrayTraits<Array>;
     using Element = typename Traits::Element;
+    static constexpr size_t kInlineBytes = 512;
+    static constexpr size_t kInline = kInlineBytes / sizeof(Element);
 
 public:
-    ArrayElements(JNIEnv* env, Array array, Release mode)
-        : env_(env), array_(array), mode_(mode),
-          elements_(array ? Traits::get(env, array) : nullptr),
-          length_(elements_ ? env->GetArrayLength(array) : 0) {}
+    // With room, the copy has at least that many elements, zero beyond the array's; only the
+    // array's own go back.
+    ArrayElements(JNIEnv* env, Array array, Release mode, size_t room = 0)
+        : env_(env), array_(array), mode_(mode), length_(array ? env->GetArrayLength(array) : 0),
+          copy_(std::max(static_cast<size_t>(length_), room)) {
+        if (array == nullptr) return;
+        if (!copy_) {
+            length_ = 0;
+            throwOutOfMemory(env, "array elements");
+            return;
+        }
+        elements_ = copy_.get();
+        Traits::read(env, array, length_, elements_);
+        auto length = static_cast<size_t>(length_);
+        if (room > length) std::memset(elements_ + length, 0, (room - length) * sizeof(Element));
+    }
     ~ArrayElements() { release(); }
     ArrayElements(const ArrayElements&) = delete;
     ArrayElements& operator=(const ArrayElements&) = delete;
@@ -227,8 +313,17 @@ public:
     Element* get() const { return elements_; }
     uint8_t* bytes() const { return reinterpret_cast<uint8_t*>(elements_); }
     jsize length() const { return length_; }
+    // Copies back also with an exception pending: it is set aside for the copy and raised again.
     void release() {
-        if (elements_ != nullptr) Traits::release(env_, array_, elements_, static_cast<jint>(mode_));
+        if (elements_ != nullptr && mode_ == Release::CopyBack && length_ > 0) {
+            jthrowable pending = env_->ExceptionOccurred();
+            if (pending != nullptr) env_->ExceptionClear();
+            Traits::write(env_, array_, length_, elements_);
+            if (pending != nullptr) {
+                env_->Throw(pending);
+                env_->DeleteLocalRef(pending);
+            }
+        }
         elements_ = nullptr;
     }
 
@@ -236,20 +331,12 @@ private:
     JNIEnv* env_;
     Array array_;
     Release mode_;
-    Element* elements_;
     jsize length_;
+    Scratch<Element, kInline> copy_;
+    Element* elements_ = nullptr;
 };
 using ByteElements = ArrayElements<jbyteArray>;
 using IntElements = ArrayElements<jintArray>;
-
-// Zero-filled heap memory of `size` bytes (at least one) for a HeapBuffer, or null when the heap
-// has no room; never throws.
-uint8_t* allocateHeapBytes(size_t size);
-// For tests: the next `count` heap buffers come out empty, as when the heap has no room.
-void failHeapBuffers(int count);
-
-// Throws OutOfMemoryError "<operation> - NATIVE" and returns kJavaFailure.
-jint throwOutOfMemory(JNIEnv* env, const char* operation);
 
 // A heap buffer for a size known only at run time; empty when the allocation failed.
 class HeapBuffer {
@@ -262,32 +349,6 @@ public:
 private:
     std::unique_ptr<uint8_t[]> data_;
     size_t size_;
-};
-
-// Room for `count` T: on the stack up to Inline of them, on the heap beyond; get() is null when
-// the heap had no room.
-template <class T, size_t Inline>
-class Scratch {
-    static_assert(std::is_trivial_v<T> && Inline > 0);
-
-public:
-    explicit Scratch(size_t count) {
-        if (count <= Inline) {
-            data_ = inline_;
-        } else if (count <= SIZE_MAX / sizeof(T)) {
-            heap_.reset(allocateHeapBytes(count * sizeof(T)));
-            data_ = reinterpret_cast<T*>(heap_.get());
-        }
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    T* get() const { return data_; }
-    explicit operator bool() const { return data_ != nullptr; }
-
-private:
-    std::unique_ptr<uint8_t[]> heap_;
-    T* data_ = nullptr;
-    T inline_[Inline];  // last, so that an overrun leaves the object
 };
 
 // Copies min(sourceSize, destSize) bytes; returns how many.

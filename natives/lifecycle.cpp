@@ -4,7 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <thread>
+
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "dir_iterators.h"
 #include "loader.h"
@@ -56,20 +63,47 @@ void unbindOptionalDirectoryFunctions() {
 bool clientStarted = false;
 std::atomic<ZPRESULT> failedInitialisation{0};  // read by refused natives on any thread
 
+// The process-wide barrier of the asymmetric gate: registered once, then a full fence on every
+// running thread of the process per call.
+bool registerProcessBarrier() {
+#if defined(__linux__) && defined(__NR_membarrier)
+    long commands = syscall(__NR_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    if (commands < 0 || (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) == 0) return false;
+    return syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+bool processBarrier() {
+#if defined(__linux__) && defined(__NR_membarrier)
+    return syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
+
+// Whether the barrier is registered (detach then always uses it, whatever mode a native read),
+// and whether tests asked for the symmetric mode. Written by the entry point only.
+bool barrierRegistered = false;
+bool symmetricForced = false;
+
 // Waits for the natives inside the gate to leave; false when they outlast the wait (a thread may
 // be stopped inside one while the process exits, or be the one that is exiting).
 bool gateEmptied() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (gate::word.load(std::memory_order_acquire) >= gate::kOneInside) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
+    for (const gate::Slot* slot = gate::everySlot(); slot != nullptr; slot = slot->next) {
+        while (slot->inside.load(std::memory_order_seq_cst) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
     }
     return true;
 }
 
 void attach() {
     if (clientStarted) {  // a detach that found natives still inside left everything in place
-        gate::word.fetch_or(gate::kOpen, std::memory_order_release);
+        gate::flag.open.store(true, std::memory_order_seq_cst);
         return;
     }
     // A client that did not start is never called: the gate stays closed.
@@ -79,15 +113,21 @@ void attach() {
     }
     clientStarted = true;
     failedInitialisation.store(0, std::memory_order_relaxed);
+    static const bool registered = registerProcessBarrier();
+    barrierRegistered = registered;
+    gate::flag.asymmetric.store(registered && !symmetricForced, std::memory_order_relaxed);
     initTextConversion();
     bindOptionalDirectoryFunctions();
-    gate::word.fetch_or(gate::kOpen, std::memory_order_release);
+    gate::flag.open.store(true, std::memory_order_seq_cst);
 }
 
 void detach() {
-    gate::word.fetch_and(~gate::kOpen, std::memory_order_acq_rel);
+    gate::flag.open.store(false, std::memory_order_seq_cst);
     // Natives still inside after the wait keep what they use: the ending process takes it all.
-    if (!clientStarted || !gateEmptied()) return;
+    // So do those of an asymmetric gate whose barrier failed: their counts may not be seen.
+    if (!clientStarted) return;
+    if (barrierRegistered && !processBarrier()) return;
+    if (!gateEmptied()) return;
     unbindOptionalDirectoryFunctions();
     releaseTextConversion();
     ZPTerminate(nullptr);
@@ -98,7 +138,74 @@ void detach() {
 
 namespace gate {
 
-std::atomic<uint32_t> word{0};
+OpenFlag flag;
+constinit thread_local Slot* threadSlot = nullptr;
+
+namespace {
+
+std::atomic<Slot*> slots{nullptr};
+Slot overflow;  // joins the list on first use, like any other slot
+
+thread_local bool threadEnding = false;
+
+// Frees the thread's slot for a later thread when the thread ends; a native the thread enters
+// after that counts in the overflow slot.
+struct SlotRelease {
+    Slot* slot = nullptr;
+    ~SlotRelease() {
+        threadSlot = nullptr;
+        threadEnding = true;
+        if (slot != nullptr) slot->owned.store(false, std::memory_order_release);
+    }
+};
+thread_local SlotRelease slotRelease;
+
+void join(Slot* slot) {
+    Slot* head = slots.load(std::memory_order_seq_cst);
+    do slot->next = head;
+    while (!slots.compare_exchange_weak(head, slot, std::memory_order_seq_cst));
+}
+
+Slot* overflowSlot() {
+    static const bool joined = [] {
+        overflow.shared = true;
+        join(&overflow);
+        return true;
+    }();
+    (void)joined;
+    return &overflow;
+}
+
+}  // namespace
+
+void forceSymmetric(bool on) {
+    symmetricForced = on;
+    flag.asymmetric.store(barrierRegistered && !on, std::memory_order_relaxed);
+}
+
+bool asymmetric() { return flag.asymmetric.load(std::memory_order_relaxed); }
+
+const Slot* everySlot() { return slots.load(std::memory_order_seq_cst); }
+
+Slot* claimSlot() {
+    if (threadEnding) return overflowSlot();
+    Slot* claimed = nullptr;
+    for (Slot* slot = slots.load(std::memory_order_seq_cst); slot != nullptr && claimed == nullptr;
+         slot = slot->next) {
+        bool free = false;
+        if (!slot->shared && slot->owned.compare_exchange_strong(free, true, std::memory_order_acquire))
+            claimed = slot;
+    }
+    if (claimed == nullptr) {
+        claimed = new (std::nothrow) Slot;
+        if (claimed == nullptr) return overflowSlot();
+        claimed->owned.store(true, std::memory_order_relaxed);
+        join(claimed);
+    }
+    slotRelease.slot = claimed;
+    threadSlot = claimed;
+    return claimed;
+}
 
 void refuse(JNIEnv* env) {
     char message[128];

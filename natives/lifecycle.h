@@ -55,11 +55,78 @@ Fn* optionalDirectoryFunction(OptionalDirectoryFunction which) {
 }
 
 // The gate between the natives and the client: open from a successful attach to the start of
-// detach. One word holds the open bit and twice the number of natives inside, so entering and
-// leaving are one atomic step each.
+// detach. Each thread that enters counts itself in a slot of its own, on a cache line of its
+// own, so that no shared line is written per call; detach closes the gate, then waits until
+// every slot reads zero.
+//
+// Ordering (a Dekker handshake): a native raises its slot's count, then reads the open flag;
+// detach clears the flag, then reads every slot; at least one side must see the other's write:
+// either the native finds the gate closed and leaves, or detach finds the native counted and
+// waits for it. Two ways to order them:
+//  - symmetric: the count is raised with a seq_cst exchange and the flag read seq_cst; detach
+//    stores and reads seq_cst. All four are on the one total order.
+//  - asymmetric (where the system has a process-wide barrier, registered at attach): the native
+//    raises the count with a plain store and a compiler barrier; detach, after clearing the
+//    flag, makes every running thread of the process execute a full fence before it reads the
+//    slots. Each native thread's store and load are then split by a fence: a store before it is
+//    seen by detach, a load after it sees the flag cleared. A thread not running holds no
+//    reordered store.
+// The mode is chosen once, before the gate first opens; a native that read the older mode uses
+// the symmetric steps, which are the stronger. Slots join the list with a seq_cst exchange before
+// their first count, so a slot detach does not see belongs to a thread that will find the gate
+// closed.
 namespace gate {
-inline constexpr uint32_t kOpen = 1, kOneInside = 2;
-extern std::atomic<uint32_t> word;
+
+struct alignas(64) Slot {
+    std::atomic<uint32_t> inside{0};  // natives of the owning thread inside (they nest)
+    std::atomic<bool> owned{false};   // held by a live thread
+    bool shared = false;              // the overflow slot: several threads count in it
+    Slot* next = nullptr;             // the list of every slot made; slots are never freed
+
+    // Leaving needs only release.
+    void enter(bool asymmetric) {
+        if (shared) {
+            inside.fetch_add(1, std::memory_order_seq_cst);
+        } else if (asymmetric) {
+            inside.store(inside.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        } else {
+            inside.exchange(inside.load(std::memory_order_relaxed) + 1, std::memory_order_seq_cst);
+        }
+    }
+    void leave() {
+        if (shared) inside.fetch_sub(1, std::memory_order_release);
+        else inside.store(inside.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+    }
+};
+
+// Read by every native, written only at attach and detach.
+struct alignas(64) OpenFlag {
+    std::atomic<bool> open{false};
+    std::atomic<bool> asymmetric{false};
+};
+extern OpenFlag flag;
+
+// This thread's slot, claimed on its first native: a slot freed by a thread that ended, else a
+// new one; the shared overflow slot when no memory was left or the thread is ending.
+Slot* claimSlot();
+// The first of every slot made, linked by next.
+const Slot* everySlot();
+// For tests: the symmetric mode even where the process barrier is there (from the next attach
+// on, and at once), and which mode natives take now.
+void forceSymmetric(bool on);
+bool asymmetric();
+// constinit: no initialisation wrapper on the per-call path.
+#if defined(__GNUC__) && defined(__ELF__)
+extern constinit thread_local Slot* threadSlot __attribute__((tls_model("initial-exec")));
+#else
+extern constinit thread_local Slot* threadSlot;
+#endif
+inline Slot* currentSlot() {
+    Slot* slot = threadSlot;
+    return slot != nullptr ? slot : claimSlot();
+}
+
 // Throws IllegalStateException saying why the gate is closed.
 void refuse(JNIEnv* env);
 }  // namespace gate
@@ -70,21 +137,22 @@ void refuse(JNIEnv* env);
 // the gate is closed, the native returns at once with the exception pending.
 class ClientGate {
 public:
-    explicit ClientGate(JNIEnv* env) {
-        if (gate::word.fetch_add(gate::kOneInside, std::memory_order_acquire) & gate::kOpen) return;
-        gate::word.fetch_sub(gate::kOneInside, std::memory_order_release);
-        entered_ = false;
+    explicit ClientGate(JNIEnv* env) : slot_(gate::currentSlot()) {
+        slot_->enter(gate::flag.asymmetric.load(std::memory_order_relaxed));
+        if (gate::flag.open.load(std::memory_order_seq_cst)) return;
+        slot_->leave();
+        slot_ = nullptr;
         gate::refuse(env);
     }
     ~ClientGate() {
-        if (entered_) gate::word.fetch_sub(gate::kOneInside, std::memory_order_release);
+        if (slot_ != nullptr) slot_->leave();
     }
     ClientGate(const ClientGate&) = delete;
     ClientGate& operator=(const ClientGate&) = delete;
-    explicit operator bool() const { return entered_; }
+    explicit operator bool() const { return slot_ != nullptr; }
 
 private:
-    bool entered_ = true;
+    gate::Slot* slot_;
 };
 
 // What a refused native returns, whatever its type: -1 as a code, false, or null.

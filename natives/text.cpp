@@ -63,7 +63,8 @@ TextState tablesState{TextBackEnd::Tables, &tableOps, nullptr, nullptr};  // han
 // The state conversions use: null until attach succeeds, and again from detach. Conversions run
 // inside a native's client gate, and detach releases the client's text service only after every
 // native has left the gate, so a conversion that took the state finishes with it intact.
-std::atomic<const TextState*> published{nullptr};
+// On a line of its own: read by every conversion, written only at attach and detach.
+alignas(64) std::atomic<const TextState*> published{nullptr};
 
 bool isHighSurrogate(jchar u) { return u >= 0xD800 && u < 0xDC00; }
 bool isLowSurrogate(jchar u) { return u >= 0xDC00 && u < 0xE000; }
@@ -99,7 +100,23 @@ jint convert(JNIEnv* env, ToLocalFn TextOps::*slot, char* dest, uint32_t destSiz
     return (state->ops->*slot)(*state, dest, destSize, source.get(), count);
 }
 
+jint convertInPlace(ToLocalFn TextOps::*slot, char* dest, uint32_t destSize, jchar* units, jsize count) {
+    const TextState* state = published.load(std::memory_order_acquire);
+    if (state == nullptr) return -1;
+    size_t available = count > 0 ? static_cast<size_t>(count) : 0;
+    units[cutAtWholeCharacter(units, available, destSize)] = 0;
+    return (state->ops->*slot)(*state, dest, destSize, reinterpret_cast<const zpunicode*>(units), count);
+}
+
 }  // namespace
+
+jint toLocalTextInPlace(char* dest, uint32_t destSize, jchar* units, jsize count) {
+    return convertInPlace(&TextOps::toLocal, dest, destSize, units, count);
+}
+
+jint toLocalPathTextInPlace(char* dest, uint32_t destSize, jchar* units, jsize count) {
+    return convertInPlace(&TextOps::toLocalPath, dest, destSize, units, count);
+}
 
 size_t cutAtWholeCharacter(const jchar* units, size_t count, size_t limit) {
     if (count <= limit) return count;

@@ -20,13 +20,20 @@ TextBackEnd textBackEnd();
 // Converts count UTF-16 units into a zero-terminated local string of at most destSize bytes.
 // 0, -1 when conversion is not initialised (also while or after the library detaches) or no
 // scratch memory was left, or the client's code. At most destSize units of the source can reach
-// the destination, so no more are shown to the client, cut at a whole character.
+// the destination, so no more are shown to the client, cut at a whole character; only the first
+// min(count, destSize + 1) units of chars are read.
 jint toLocalText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
 // The same for paths and passwords.
 jint toLocalPathText(char* dest, uint32_t destSize, const jchar* chars, jsize count);
 // The same for a native: when no scratch memory was left, -1 with OutOfMemoryError pending.
 jint toLocalText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count);
 jint toLocalPathText(JNIEnv* env, char* dest, uint32_t destSize, const jchar* chars, jsize count);
+
+// The same from units the caller owns, without a copy: `units` holds the first
+// min(count, destSize + 1) units of the source and room for one more, and the conversion writes
+// the terminator into it at the cut.
+jint toLocalTextInPlace(char* dest, uint32_t destSize, jchar* units, jsize count);
+jint toLocalPathTextInPlace(char* dest, uint32_t destSize, jchar* units, jsize count);
 
 // How many of the first `count` UTF-16 units to keep when they are cut to at most `limit`:
 // limit, or one less where the cut would split a surrogate pair.

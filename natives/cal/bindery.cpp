@@ -47,16 +47,6 @@ jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, j
     return client(static_cast<ZPCONN>(conn), name, u32(type), property, member, u32(memberType));
 }
 
-// One whole segment on the stack, holding the first bytes of the Java array: the client reads
-// or writes exactly ZP_PROPERTY_SEGMENT_SIZE bytes, whatever the array's length.
-struct Segment {
-    uint8_t bytes[ZP_PROPERTY_SEGMENT_SIZE] = {};
-    explicit Segment(const ByteElements& from) {
-        boundedCopy(bytes, sizeof bytes, from.bytes(), static_cast<size_t>(from.length()));
-    }
-    void copyTo(ByteElements& to) const { boundedCopy(to.bytes(), static_cast<size_t>(to.length()), bytes, sizeof bytes); }
-};
-
 // setLength(0) on the string buffer, then append(text).
 jint replaceText(JNIEnv* env, jobject buffer, jstring text) {
     LocalRef<jclass> cls(env, env->GetObjectClass(buffer));
@@ -128,11 +118,7 @@ JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn
 JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
-    LocalText<kBinderyPasswordSize> password(env, jpassword);
-    struct Wipe {
-        char* text;
-        ~Wipe() { secureWipe(text, kBinderyPasswordSize); }
-    } wipe{password.get()};
+    LocalText<kBinderyPasswordSize, TextKind::GeneralSecret> password(env, jpassword);
     if (jint rc = convertAll(name, password)) return rc;
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
 }
@@ -303,8 +289,10 @@ JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstrin
 
 // Property values: one segment per call ------------------------------------------------------
 
-// The names converted and the array's first bytes in a stack segment; `call` gets (name,
-// property, segment). With copyBack the segment returns to the array whatever the code.
+// The names converted and a copy of the array with room for one whole segment (the client reads
+// or writes exactly ZP_PROPERTY_SEGMENT_SIZE bytes, whatever the array's length; zero beyond a
+// shorter array); `call` gets (name, property, segment). With copyBack the array's bytes of the
+// copy return to it whatever the code.
 namespace {
 
 template <class Call>
@@ -313,12 +301,9 @@ jint callWithSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray d
     Name name(env, jname);
     Name property(env, jproperty);
     if (jint rc = convertAll(name, property)) return rc;
-    ByteElements elements(env, data, Release::CopyBack);
-    if (!elements.taken()) return kJavaFailure;
-    Segment segment(elements);
-    jint rc = call(name.get(), property.get(), segment.bytes);
-    if (copyBack) segment.copyTo(elements);
-    return rc;
+    ByteElements segment(env, data, copyBack ? Release::CopyBack : Release::Discard, ZP_PROPERTY_SEGMENT_SIZE);
+    if (!segment.taken()) return kJavaFailure;
+    return call(name.get(), property.get(), segment.bytes());
 }
 
 }  // namespace

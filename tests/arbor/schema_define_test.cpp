@@ -48,11 +48,12 @@ TEST_F(Schema, AttributeRecordFromTheGettersWithTheFirst32IdBytes) {
     for (size_t idBytes : {size_t{32}, size_t{40}}) {
         zpsim::returns(ZPDSDefineAttr, ZPRESULT{-5});
         std::u16string name(40, u'a');
+        jstring jname = jt::str(name);
+        jobject definition = attrDef(0x41, 9, 2, 99, rawId(counting(idBytes)));
         jt::JniHooks hooks;
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, kContext, jt::str(name),
-                                 attrDef(0x41, 9, 2, 99, rawId(counting(idBytes)))), -5);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, kContext, jname, definition), -5);
         EXPECT_EQ(hooks.counts().arrayElementsTaken, hooks.counts().arrayElementsReleased);
-        EXPECT_EQ(hooks.counts().releaseModes, std::vector<jint>{JNI_ABORT});
+        EXPECT_EQ(hooks.counts().byteRegionsWritten, 0);
         auto call = zpsim::lastCall(ZPDSDefineAttr);
         EXPECT_EQ(call.i(0), kContext);
         EXPECT_EQ(call.u(1), name.substr(0, 32));

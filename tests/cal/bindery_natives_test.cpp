@@ -88,8 +88,8 @@ TEST_F(BinderyNatives, AFailedConversionStopsBeforeTheClientAndReleasesEveryStri
     EXPECT_EQ(cal("ZPAddObjectToSet", 1, jt::str("A"), 1, jt::str("B"), jt::str("C"), 1), ZP_ERR_UNMAPPABLE_CHAR);
     EXPECT_EQ(zpsim::callCount(ZPAddObjectToSet), 0u);
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToByte), 2u);
-    EXPECT_EQ(hooks.counts().stringCharsTaken, 3);
-    EXPECT_EQ(hooks.counts().stringCharsReleased, 3);
+    EXPECT_EQ(hooks.counts().stringRegionsRead, 3);
+    EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
 }
 
 TEST_F(BinderyNatives, ALongNameIsCutToTheBufferNotRejected) {
@@ -108,8 +108,8 @@ TEST_F(BinderyNatives, ThePasswordToDisallowConvertsAsTextAndIsWipedBeforeItsStr
     EXPECT_EQ(zpsim::lastCall(ZPDisallowObjectPassword).s(3), "letmein");
     EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2), u"letmein") << "general text, not a path";
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 0u);
-    EXPECT_EQ(watch.checked(), 2);
-    EXPECT_EQ(watch.unwiped(), 0);
+    EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
+    EXPECT_EQ(watch.lingering(), 0);
 }
 
 // Narrow client outputs reach Java zero-extended; optional holders may be null.
@@ -324,7 +324,7 @@ TEST_F(BinderyNatives, ReadPropertyValueCopiesTheSegmentBackWhateverTheCode) {
         jt::JniHooks hooks;
         EXPECT_EQ(cal("ZPReadPropertyValue", 1, jt::str("GUEST"), 1, jt::str("P"), 2, array, more, flags),
                   ZP_ERR_BINDERY_ACCESS_DENIED);
-        EXPECT_EQ(hooks.counts().releaseModes, std::vector<jint>({0})) << "copied back";
+        EXPECT_EQ(hooks.counts().byteRegionsWritten, 1) << "copied back";
         std::vector<uint8_t> got = jt::bytesOf(array);
         for (size_t i = 0; i < length; ++i) EXPECT_EQ(got[i], i < 128 ? i + 1 : 0xEE) << i;
         EXPECT_EQ(jt::intValue(more), -1);

@@ -350,8 +350,8 @@ TEST_F(NativeDeviceAccessorBounds, ElementsAreReleasedWithCopyBack) {
                                  {jt::jv(0), jt::jv(3), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))}),
               0);
     EXPECT_EQ(AccessorDevice::on(self, "_writeBytes", "(II[B)I", {jt::jv(0), jt::jv(3), jt::jv(static_cast<jobject>(buffer))}), 0);
-    EXPECT_EQ(hooks.counts().arrayElementsTaken, 2);
-    EXPECT_EQ(hooks.counts().releaseModes, (std::vector<jint>{0, 0}));
+    EXPECT_EQ(hooks.counts().byteRegionsRead, 2);
+    EXPECT_EQ(hooks.counts().byteRegionsWritten, 2);
     EXPECT_EQ(file.content(), "xyzxyz");
 }
 

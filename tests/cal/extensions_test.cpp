@@ -126,12 +126,13 @@ TEST_F(Extensions, ARequestEchoesItsPayload) {
     EXPECT_EQ(jt::bytesOf(static_cast<jbyteArray>(element(reply, 0))), std::vector<uint8_t>(16, 0x5A));
 
     // The request array is released with copy-back on failure too.
+    jbyteArray request = jt::byteArray(payload);
     jt::JniHooks hooks;
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPKRPExtensionRequest", conn, 0x207, jt::byteArray(payload), 16, reply),
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPKRPExtensionRequest", conn, 0x207, request, 16, reply),
               ZP_ERR_INVALID_PARAMETER);
-    EXPECT_EQ(hooks.counts().arrayElementsTaken, 1);
-    EXPECT_EQ(hooks.counts().arrayElementsReleased, 1);
-    EXPECT_EQ(hooks.counts().releaseModes, (std::vector<jint>{0}));
+    EXPECT_EQ(hooks.counts().byteRegionsRead, 1);
+    EXPECT_EQ(hooks.counts().arrayElementsTaken, 0);
+    EXPECT_EQ(hooks.counts().byteRegionsWritten, 1);
 }
 
 }  // namespace

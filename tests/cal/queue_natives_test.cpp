@@ -383,8 +383,8 @@ TEST_F(QueueNatives, CreateQueueCutsItsNameAndPassesBothTexts) {
     zpsim::returns(ZPUSUnicodeToByte, ZP_ERR_UNMAPPABLE_CHAR);
     jt::JniHooks hooks;
     EXPECT_EQ(cal("ZPCreateQueue", 4, jt::str("Q"), 3, 1, jt::str("SYS:"), id), ZP_ERR_UNMAPPABLE_CHAR);
-    EXPECT_EQ(hooks.counts().stringCharsTaken, 2);
-    EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+    EXPECT_EQ(hooks.counts().stringRegionsRead, 2);
+    EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
     EXPECT_EQ(zpsim::callCount(ZPCreateQueue), 1u);
 }
 

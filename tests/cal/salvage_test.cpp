@@ -127,7 +127,7 @@ TEST_F(Salvage, AFailedNameConversionCallsNothing) {
               ZP_ERR_UNMAPPABLE_CHAR);
     EXPECT_EQ(zpsim::callCount(ZPRecoverDeletedFile), 0u);
     EXPECT_EQ(hooks.counts().stringCharsReleased, hooks.counts().stringCharsTaken);
-    EXPECT_EQ(hooks.counts().stringCharsTaken, 2);
+    EXPECT_EQ(hooks.counts().stringRegionsRead, 2);
 }
 
 // A volume keeps its newest 1,024 deleted files: one more purges the oldest, and the scan

@@ -247,7 +247,7 @@ TEST_F(ConnectionInfo, AddressCopyIsBoundedByTheFirstLength) {
     {
         jt::JniHooks hooks;
         rc = jt::call<jint>(jt::kClx, "ZPCGetConnInfoAddress", 6, 0, address);
-        EXPECT_EQ(hooks.counts().releaseModes, std::vector<jint>({0})) << "copied back";
+        EXPECT_EQ(hooks.counts().byteRegionsWritten, 1) << "copied back";
     }
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(jt::callInt(address, "getType"), 9);

@@ -87,8 +87,8 @@ TEST_F(Connections, OpenByNameWithAnUnmappableNameGives34887WithoutACall) {
     {
         jt::JniHooks hooks;
         rc = jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, name, 0, 0, handle);
-        EXPECT_EQ(hooks.counts().stringCharsTaken, 1);
-        EXPECT_EQ(hooks.counts().stringCharsReleased, 1);
+        EXPECT_EQ(hooks.counts().stringRegionsRead, 1);
+        EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
     }
     EXPECT_EQ(rc, kConnectionNameUnconvertible);
     EXPECT_EQ(zpsim::callCount(ZPCOpenConnByName), 0u);
@@ -147,8 +147,8 @@ TEST_F(Connections, OpenByAddressBuildsTheAddressRecordFromTheObject) {
     {
         jt::JniHooks hooks;
         rc = jt::call<jint>(jt::kClx, "ZPCOpenConnByAddress", 4, target, handle);
-        EXPECT_EQ(hooks.counts().arrayElementsTaken, 1);
-        EXPECT_EQ(hooks.counts().releaseModes, std::vector<jint>({JNI_ABORT}));
+        EXPECT_EQ(hooks.counts().byteRegionsRead, 1);
+        EXPECT_EQ(hooks.counts().byteRegionsWritten, 0);
     }
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(record.type, 7u);

@@ -245,13 +245,13 @@ TEST_F(DirectoryContext, LoginPassesItsArgumentsWithThePasswordReleasedBeforeThe
     jt::JniHooks hooks;
     int releasedAtCall = -1;
     zpsim::on(ZPDSLogin, [&](ZPCONTEXT, uint32_t, const zpunicode*, const char*, uint32_t) {
-        releasedAtCall = hooks.counts().stringCharsReleased;
+        releasedAtCall = hooks.counts().stringCharsTaken;
         return ZP_ERR_DS_FAILED_AUTHENTICATION;
     });
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPDSLogin", kUnread, kContext, 3, jt::str("CN=Admin"), jt::str("zephra"), 60),
               ZP_ERR_DS_FAILED_AUTHENTICATION);
-    EXPECT_EQ(hooks.counts().stringCharsTaken, 1) << "the name is copied, not taken";
-    EXPECT_EQ(releasedAtCall, 1);
+    EXPECT_EQ(hooks.counts().stringRegionsRead, 2) << "both copied out";
+    EXPECT_EQ(releasedAtCall, 0) << "nothing held in the VM across the call";
     auto call = zpsim::lastCall(ZPDSLogin);
     EXPECT_EQ(call.i(0), kContext);
     EXPECT_EQ(call.i(1), 3);
@@ -365,8 +365,7 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
                        jt::str("hunter2"), jt::str("correct horse"));
-        EXPECT_EQ(watch.checked(), 2);
-        EXPECT_EQ(watch.unwiped(), 0);
+        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     {
@@ -376,8 +375,8 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             return ZP_ERR_DS_NOT_AUTHENTICATED;
         });
         jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"), jt::str("hunter2"), 0);
-        EXPECT_EQ(watch.checked(), 1);
-        EXPECT_EQ(watch.unwiped(), 0);
+        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
+        EXPECT_EQ(watch.lingering(), 0);
     }
     {
         SecretWatch watch;
@@ -386,8 +385,8 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             return ZP_ERR_DS_FAILED_AUTHENTICATION;
         });
         jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("hunter2"));
-        EXPECT_EQ(watch.checked(), 1);
-        EXPECT_EQ(watch.unwiped(), 0);
+        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
+        EXPECT_EQ(watch.lingering(), 0);
     }
 }
 

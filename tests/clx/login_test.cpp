@@ -102,8 +102,8 @@ TEST_F(FileServerLogin, FailedNameConversionStopsBeforeThePasswordAndTheClient) 
             rc = c.strings == 2
                      ? jt::call<jint>(jt::kClx, c.native, 1, jt::str(u"\u4E00"), 1, jt::str("secret"))
                      : jt::call<jint>(jt::kClx, c.native, 1, jt::str(u"\u4E00"), 1, jt::str("a"), jt::str("b"));
-            EXPECT_EQ(hooks.counts().stringCharsTaken, c.strings);
-            EXPECT_EQ(hooks.counts().stringCharsReleased, c.strings);
+            EXPECT_EQ(hooks.counts().stringRegionsRead, c.strings);
+            EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
         }
         EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR);
         EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 0u) << "the password is never converted";
@@ -152,8 +152,8 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             return ZP_ERR_BAD_PASSWORD;  // the failure path wipes too
         });
         jt::call<jint>(jt::kClx, n.name, 1, jt::str("SUPERVISOR"), 1, jt::str("hunter2"));
-        EXPECT_EQ(watch.checked(), 2) << "both strings' characters are given back after the call";
-        EXPECT_EQ(watch.unwiped(), 0);
+        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
+        EXPECT_EQ(watch.lingering(), 0);
     }
     SecretWatch watch;
     zpsim::on(ZPChangeObjectPassword, [&](ZPCONN, const char*, uint16_t, const char* oldPassword, const char* newPassword) {
@@ -162,8 +162,8 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         return 0;
     });
     changePassword(1, "SUPERVISOR", 1, "hunter2", "correct horse");
-    EXPECT_EQ(watch.checked(), 3);
-    EXPECT_EQ(watch.unwiped(), 0);
+    EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
+    EXPECT_EQ(watch.lingering(), 0);
 }
 
 // The world: a server's SUPERVISOR has no password until one is set.

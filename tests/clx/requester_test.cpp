@@ -113,7 +113,7 @@ TEST_F(Requester, SettingANameThatCannotBeConvertedCallsNothing) {
         {
             jt::JniHooks hooks;
             rc = jt::call<jint>(jt::kClx, native, name);
-            EXPECT_EQ(hooks.counts().stringCharsReleased, 1) << native;
+            EXPECT_EQ(hooks.counts().stringCharsTaken, 0) << native;
         }
         EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR) << native << ": the conversion's own code";
         EXPECT_EQ(zpsim::callNames(), std::vector<std::string>({"ZPUSUnicodeToByte"})) << native;

@@ -1,12 +1,13 @@
-// Checks that the password buffers a native hands the client are wiped before the native gives
-// its string characters back, that is while its frame is still live.
+// Checks that the password buffers a native hands the client do not outlive the native, and
+// that any string characters it gives back after the client call come after the wipe.
 //
 //   SecretWatch watch;
 //   zpsim::on(ZPVerifyObjectPassword, [&](auto, auto, auto, const char* p) { watch.seen(p, 129); return 0; });
 //   jt::call<jint>(...);
-//   EXPECT_EQ(watch.checked(), 2);   // releases of characters after the client call
+//   EXPECT_EQ(watch.checked(), 0);   // releases of characters after the client call
 //   EXPECT_EQ(watch.unwiped(), 0);   // of which found a password buffer not yet wiped
 //   EXPECT_EQ(watch.lingering(), 0); // buffers still holding their password after the native
+//                                    // (or whose UTF-16 copy, just before them, still holds it)
 #pragma once
 
 #include <jni.h>
@@ -45,7 +46,7 @@ public:
     int lingering() const {
         int n = 0;
         for (const Buffer& b : buffers_)
-            if (!b.given.empty() && stillHolds(b)) ++n;
+            if (!b.given.empty() && (stillHolds(b) || copyStillHolds(b))) ++n;
         return n;
     }
 
@@ -61,6 +62,15 @@ private:
         const volatile char* p = b.data;
         for (size_t i = 0; i < b.given.size(); ++i)
             if (p[i] != b.given[i]) return false;
+        return true;
+    }
+
+    // A local text keeps the String's UTF-16 units (size + 1 of them) right before its buffer:
+    // for an ASCII password, the bytes c, 0 for each character.
+    __attribute__((no_sanitize_address)) static bool copyStillHolds(const Buffer& b) {
+        const volatile char* units = b.data - 2 * (b.size + 1);
+        for (size_t i = 0; i < b.given.size(); ++i)
+            if (units[2 * i] != b.given[i] || units[2 * i + 1] != 0) return false;
         return true;
     }
 

@@ -2,6 +2,7 @@
 // releasing what it took.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -37,8 +38,8 @@ TEST_F(Frame, TypicalFrameConvertsCallsAndWritesInOrder) {
     {
         jt::JniHooks hooks;
         rc = jt::call<jint>(jt::kProbe, "lookupObject", 3, jt::str("SUPERVISOR"), jt::str("secret"), id, type);
-        EXPECT_EQ(hooks.counts().stringCharsTaken, 2);
-        EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+        EXPECT_EQ(hooks.counts().stringRegionsRead, 2);
+        EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
     }
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(jt::intValue(id), 0x1234FFFF);
@@ -58,8 +59,8 @@ TEST_F(Frame, FirstFailedConversionStopsBeforeTheClientAndReleasesAll) {
     {
         jt::JniHooks hooks;
         rc = jt::call<jint>(jt::kProbe, "lookupObject", 3, jt::str("X"), jt::str("secret"), id, type);
-        EXPECT_EQ(hooks.counts().stringCharsTaken, 2) << "all characters are taken before converting";
-        EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+        EXPECT_EQ(hooks.counts().stringRegionsRead, 2) << "all characters are taken before converting";
+        EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
     }
     EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR);
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 0u) << "later conversions are skipped";
@@ -85,7 +86,7 @@ TEST_F(Frame, HolderWithoutSetValueStopsTheLaterOutputs) {
     {
         jt::JniHooks hooks;
         rc = jt::call<jint>(jt::kProbe, "lookupObject", 3, a, b, id, noSetter);
-        EXPECT_EQ(hooks.counts().stringCharsReleased, 2);
+        EXPECT_EQ(hooks.counts().stringCharsTaken, 0);
     }
     (void)rc;  // Java sees the exception, not the -1 behind it
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
@@ -215,15 +216,122 @@ TEST_F(Frame, IntGetters) {
     EXPECT_EQ(jt::intsOf(out)[0], 42) << "not written after a failed read";
 }
 
+// Elements are region copies: up to 512 bytes on the stack, more on the heap. Copy-back writes
+// the array once at release, also with an exception pending (which stays pending); discard
+// writes nothing.
 TEST_F(Frame, ArrayElementsReleaseModes) {
-    for (bool copyBack : {true, false}) {
-        jbyteArray array = jt::byteArray({1, 2, 3});
+    struct Case {
+        size_t length;
+        bool copyBack, raise;
+    };
+    for (Case c : {Case{0, true, false}, Case{3, true, false}, Case{3, false, false}, Case{511, true, false},
+                   Case{512, true, true}, Case{513, true, false}, Case{513, false, true}, Case{2000, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.length << (c.copyBack ? " copy back" : " discard") << (c.raise ? " raising" : ""));
+        jt::LocalFrame frame;
+        std::vector<uint8_t> before(c.length), bumped(c.length);
+        for (size_t i = 0; i < c.length; ++i) {
+            before[i] = static_cast<uint8_t>(i * 7 + 1);
+            bumped[i] = static_cast<uint8_t>(before[i] + 1);
+        }
+        jbyteArray array = jt::byteArray(before);
         jt::JniHooks hooks;
-        EXPECT_EQ(jt::call<jint>(jt::kProbe, "bumpBytes", array, copyBack), 0);
-        ASSERT_EQ(hooks.counts().releaseModes.size(), 1u);
-        EXPECT_EQ(hooks.counts().releaseModes[0], copyBack ? 0 : JNI_ABORT);
-        EXPECT_EQ(jt::bytesOf(array), copyBack ? std::vector<uint8_t>({2, 3, 4}) : std::vector<uint8_t>({1, 2, 3}));
+        EXPECT_EQ(jt::call<jint>(jt::kProbe, "bumpBytes", array, c.copyBack, c.raise), 0);
+        jt::Thrown t = jt::takeException();
+        EXPECT_EQ(t.className, c.raise ? "java.lang.IllegalStateException" : "");
+        EXPECT_EQ(hooks.counts().arrayElementsTaken, 0);
+        EXPECT_EQ(hooks.counts().byteRegionsWritten, c.copyBack && c.length > 0 ? 1 : 0);
+        EXPECT_EQ(jt::bytesOf(array), c.copyBack ? bumped : before);
     }
+}
+
+// The heap copy beyond 512 bytes may fail: OutOfMemoryError, nothing taken, the array unchanged.
+TEST_F(Frame, NoMemoryForLongArrayElements) {
+    for (size_t length : {512u, 513u}) {
+        SCOPED_TRACE(length);
+        jbyteArray array = jt::byteArray(std::vector<uint8_t>(length, 9));
+        jkrp::failHeapBuffers(1);
+        jint rc = jt::call<jint>(jt::kProbe, "bumpBytes", array, true, false);
+        jt::Thrown t = jt::takeException();
+        jkrp::failHeapBuffers(0);
+        if (length <= 512) {
+            EXPECT_EQ(rc, 0) << "on the stack";
+            EXPECT_FALSE(t);
+            EXPECT_EQ(jt::bytesOf(array), std::vector<uint8_t>(length, 10));
+        } else {
+            EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
+            EXPECT_EQ(t.message, "array elements - NATIVE");
+            EXPECT_EQ(jt::bytesOf(array), std::vector<uint8_t>(length, 9));
+        }
+    }
+}
+
+// The string owner copies at most `limit` units: up to 128 on the stack, more on the heap.
+TEST_F(Frame, StringOwnerAroundItsStackBuffer) {
+    struct Case {
+        size_t length;
+        jint limit;
+        jint held;
+        bool heap;
+    };
+    for (Case c : {Case{0, -1, 0, false}, Case{127, -1, 127, false}, Case{128, -1, 128, false},
+                   Case{129, -1, 129, true}, Case{3000, -1, 3000, true}, Case{129, 128, 128, false},
+                   Case{300, 5, 5, false}, Case{4, 9, 4, false}}) {
+        SCOPED_TRACE(testing::Message() << c.length << " units, limit " << c.limit);
+        jt::LocalFrame frame;
+        std::u16string text;
+        for (size_t i = 0; i < c.length; ++i) text += static_cast<char16_t>(0x100 + i % 700);
+        if (c.length > 2) text[c.length / 2] = 0;  // an embedded NUL is a unit like any other
+        jstring s = jt::str(text);
+        jcharArray out = jt::env()->NewCharArray(static_cast<jsize>(c.length + 1));
+        EXPECT_EQ(jt::call<jint>(jt::kProbe, "stringUnits", s, c.limit, out), c.held);
+        std::u16string got(c.length + 1, u'?');
+        jt::env()->GetCharArrayRegion(out, 0, static_cast<jsize>(got.size()), reinterpret_cast<jchar*>(got.data()));
+        EXPECT_EQ(got.substr(0, static_cast<size_t>(c.held)), text.substr(0, static_cast<size_t>(c.held)));
+        EXPECT_EQ(got[static_cast<size_t>(c.held)], u'\0') << "nothing beyond what it held";
+
+        jkrp::failHeapBuffers(1);
+        jint rc = jt::call<jint>(jt::kProbe, "stringUnits", s, c.limit, out);
+        jt::Thrown t = jt::takeException();
+        jkrp::failHeapBuffers(0);
+        EXPECT_EQ(rc, c.heap ? 0 : c.held) << "with an exception pending Java sees no result";
+        EXPECT_EQ(t.className, c.heap ? "java.lang.OutOfMemoryError" : "");
+        EXPECT_EQ(t.message, c.heap ? "string characters - NATIVE" : "");
+    }
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "stringUnits", nullptr, -1, jt::env()->NewCharArray(1)), -1);
+}
+
+// A 49-byte local text reads 50 units at most and gives what the whole String would give:
+// around the cut (48, 49, 50, 51 units), a surrogate pair across it, an unpaired surrogate at
+// it, an embedded NUL.
+TEST_F(Frame, LocalTextGivesWhatTheWholeStringGives) {
+    auto run = [](const std::u16string& units) {
+        std::u16string s = units;
+        std::vector<uint8_t> viaName(49, 0xCC), viaWhole(49, 0xCC);
+        jbyteArray name = jt::byteArray(viaName), whole = jt::byteArray(viaWhole);
+        jint nameRc = jt::call<jint>(jt::kProbe, "convertName", jt::str(s), name);
+        jint wholeRc = jt::call<jint>(jt::kProbe, "toLocal", jt::str(s), 49, false, whole);
+        EXPECT_EQ(nameRc, wholeRc);
+        std::vector<uint8_t> a = jt::bytesOf(name), b = jt::bytesOf(whole);
+        auto ea = std::find(a.begin(), a.end(), 0), eb = std::find(b.begin(), b.end(), 0);
+        EXPECT_EQ(std::string(a.begin(), ea), std::string(b.begin(), eb));
+        return std::string(a.begin(), ea);
+    };
+    auto letters = [](size_t n) {
+        std::u16string s;
+        for (size_t i = 0; i < n; ++i) s += static_cast<char16_t>(u'a' + i % 26);
+        return s;
+    };
+    for (size_t n : {48u, 49u, 50u, 51u}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(run(letters(n)).size(), 48u);
+    }
+    EXPECT_EQ(run(letters(48) + u"\U0001F600").size(), 48u) << "a pair across the cut is not shown to the client";
+    run(letters(48) + u"\xD83D");
+    run(letters(47) + u"\xD83D");
+    EXPECT_EQ(run(letters(10) + u'\0' + letters(60)).size(), 10u);
+    jbyteArray out = jt::byteArray(std::vector<uint8_t>(49));
+    jt::call<jint>(jt::kProbe, "convertName", nullptr, out);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
 }
 
 TEST_F(Frame, RecordFieldsOfEveryWidth) {

@@ -10,6 +10,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#if defined(__linux__)
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <vector>
 
 #include "conn_connections.h"
@@ -73,6 +79,16 @@ JkrpAttachState attachState() {
     JkrpAttachState s{-1, -1};
     jkrpGetAttachState(&s);
     return s;
+}
+
+// Whether the system has the process-wide barrier the asymmetric gate uses.
+bool processBarrierAvailable() {
+#if defined(__linux__) && defined(__NR_membarrier)
+    long commands = syscall(__NR_membarrier, MEMBARRIER_CMD_QUERY, 0, 0);
+    return commands >= 0 && (commands & MEMBARRIER_CMD_PRIVATE_EXPEDITED) != 0;
+#else
+    return false;
+#endif
 }
 
 class Lifecycle : public ::testing::Test {
@@ -261,6 +277,34 @@ TEST_F(Lifecycle, NativesWithoutAClientWorkWhileDetached) {
     EXPECT_EQ(jt::utf8(text), "ok");
 }
 
+// Each thread counts itself in a slot of its own; a thread that ends frees its slot for the next,
+// so threads that come and go one after another take no more slots.
+TEST_F(Lifecycle, SlotsOfEndedThreadsAreTakenAgain) {
+    attach();
+    auto slots = [] {
+        int n = 0;
+        for (const jkrp::gate::Slot* s = jkrp::gate::everySlot(); s != nullptr; s = s->next) ++n;
+        return n;
+    };
+    jt::NativeMethod setPrimary = jt::staticMethod(jt::kClx, "ZPCSetPrimConn");
+    auto callOnANewThread = [&] {
+        std::thread caller([&] {
+            JNIEnv* te = nullptr;
+            jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&te), nullptr);
+            te->CallStaticIntMethod(setPrimary.cls, setPrimary.id, 1);
+            te->ExceptionClear();
+            jt::vm()->DetachCurrentThread();
+        });
+        caller.join();
+    };
+    callOnANewThread();
+    int before = slots();
+    for (int i = 0; i < 20; ++i) callOnANewThread();
+    EXPECT_EQ(slots(), before);
+    for (const jkrp::gate::Slot* s = jkrp::gate::everySlot(); s != nullptr; s = s->next)
+        EXPECT_EQ(s->inside.load(), 0u);
+}
+
 // A native still inside the gate holds detach back: the client is terminated only after the
 // native has left, and not at all when it stays past detach's wait (the ending process takes it);
 // the next attach then only opens the gate again.
@@ -331,13 +375,17 @@ TEST_F(Lifecycle, NoClientCallBetweenTerminateAndTheNextInitialiseUnderLoad) {
     auto illegalState = static_cast<jclass>(e->NewGlobalRef(localState));
     e->DeleteLocalRef(localState);
 
+    // The gate's two orderings: the process barrier where the system has it, and seq_cst alone.
     for (bool tables : {false, true}) {
-        SCOPED_TRACE(tables ? "tables" : "standard");
+        bool symmetric = tables;
+        SCOPED_TRACE(tables ? "tables, symmetric gate" : "standard, the gate's mode where the system has the barrier");
         detach();
         zpsim::reset();
         if (tables) zpsim::always(ZPUSStandardUnicodeInit, [] { return ZP_ERR_STANDARD_UNICODE_ABSENT; });
+        jkrp::gate::forceSymmetric(symmetric);
         attach();
         ASSERT_EQ(attachState().textBackEnd, tables ? JKRP_TEXT_TABLES : JKRP_TEXT_STANDARD);
+        EXPECT_EQ(jkrp::gate::asymmetric(), !symmetric && processBarrierAvailable());
         jobject holder = jt::intHolder(0);
         ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, holder), 0);
         jint conn = jt::intValue(holder);
@@ -416,6 +464,7 @@ TEST_F(Lifecycle, NoClientCallBetweenTerminateAndTheNextInitialiseUnderLoad) {
         EXPECT_GT(ran.load(), 0);
         EXPECT_GT(refused.load(), 0);
     }
+    jkrp::gate::forceSymmetric(false);
     e->DeleteGlobalRef(illegalState);
     e->DeleteGlobalRef(cal);
     e->DeleteGlobalRef(clx);

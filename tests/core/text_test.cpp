@@ -130,7 +130,10 @@ TEST_F(Text, LongSourcesAroundTheStackScratch) {
 TEST_F(Text, NoMemoryForALongSourceIsMinusOneWithOutOfMemoryError) {
     jstring source = jt::str(std::u16string(1500, u'x'));
     jkrp::failHeapBuffers(1);
-    jt::call<jint>(jt::kProbe, "convertLong", source);  // Java sees the exception, not the -1 behind it
+    EXPECT_EQ(jt::call<jint>(jt::kProbe, "convertLong", source), 1500) << "a local text converts in its own copy";
+    EXPECT_FALSE(jt::takeException());
+    zpsim::clearCalls();
+    jt::call<jint>(jt::kProbe, "toLocalEnv", source, 2000);  // Java sees the exception, not the -1 behind it
     jt::Thrown t = jt::takeException();
     EXPECT_EQ(t.className, "java.lang.OutOfMemoryError");
     EXPECT_EQ(t.message, "text conversion - NATIVE");

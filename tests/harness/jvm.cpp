@@ -415,6 +415,19 @@ void JNICALL countingReleaseByteArrayElements(JNIEnv* e, jbyteArray a, jbyte* el
     gReal->ReleaseByteArrayElements(e, a, elements, mode);
 }
 
+void JNICALL countingGetStringRegion(JNIEnv* e, jstring s, jsize start, jsize n, jchar* to) {
+    ++gCounts.stringRegionsRead;
+    gReal->GetStringRegion(e, s, start, n, to);
+}
+void JNICALL countingGetByteArrayRegion(JNIEnv* e, jbyteArray a, jsize start, jsize n, jbyte* to) {
+    ++gCounts.byteRegionsRead;
+    gReal->GetByteArrayRegion(e, a, start, n, to);
+}
+void JNICALL countingSetByteArrayRegion(JNIEnv* e, jbyteArray a, jsize start, jsize n, const jbyte* from) {
+    ++gCounts.byteRegionsWritten;
+    gReal->SetByteArrayRegion(e, a, start, n, from);
+}
+
 std::string gHiddenClass;
 jclass JNICALL hidingFindClass(JNIEnv* e, const char* name) {
     if (gHiddenClass == name) {
@@ -442,6 +455,9 @@ JniHooks::JniHooks() {
     gPatched.ReleaseStringChars = countingReleaseStringChars;
     gPatched.GetByteArrayElements = countingGetByteArrayElements;
     gPatched.ReleaseByteArrayElements = countingReleaseByteArrayElements;
+    gPatched.GetStringRegion = countingGetStringRegion;
+    gPatched.GetByteArrayRegion = countingGetByteArrayRegion;
+    gPatched.SetByteArrayRegion = countingSetByteArrayRegion;
     env()->functions = &gPatched;
 }
 

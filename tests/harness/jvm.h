@@ -230,11 +230,14 @@ public:
     JniHooks& failNewByteArray();
     JniHooks& failNewObject();
     JniHooks& failNewObjectArray();
-    // Counts of taken and released string characters and array elements, while hooked.
+    // Counts of taken and released string characters and array elements, and of string and
+    // byte array region copies, while hooked.
     struct Counts {
         int stringCharsTaken = 0, stringCharsReleased = 0;
         int arrayElementsTaken = 0, arrayElementsReleased = 0;
         std::vector<jint> releaseModes;
+        int stringRegionsRead = 0;
+        int byteRegionsRead = 0, byteRegionsWritten = 0;
     };
     const Counts& counts() const;
 };

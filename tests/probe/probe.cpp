@@ -17,15 +17,59 @@
 
 using namespace jkrp;
 
+namespace {
+
+// The array's bytes, copied here so that no heap buffer of the bridge is spent on them.
+std::vector<char> bytesOf(JNIEnv* env, jbyteArray array) {
+    std::vector<char> bytes(static_cast<size_t>(env->GetArrayLength(array)));
+    env->GetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()), reinterpret_cast<jbyte*>(bytes.data()));
+    return bytes;
+}
+
+}  // namespace
+
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_jkrptest_Probe_##name
 
+// The whole String's units and the destination are copied on the stack and in a vector, so
+// that the conversion's own scratch is the first heap buffer taken.
 PROBE(jint, toLocal)(JNIEnv* env, jclass, jstring s, jint destSize, jboolean path, jbyteArray dest) {
-    StringChars chars(env, s);
-    ByteElements out(env, dest, Release::CopyBack);
-    if (destSize < 0 || destSize > out.length()) return -2;
-    auto* d = reinterpret_cast<char*>(out.get());
-    return path ? toLocalPathText(d, static_cast<uint32_t>(destSize), chars.chars(), chars.length())
-                : toLocalText(d, static_cast<uint32_t>(destSize), chars.chars(), chars.length());
+    StringUnits<4096> chars(env, s);
+    if (!chars.taken() || static_cast<size_t>(chars.length()) != chars.held()) return -2;
+    std::vector<char> out = bytesOf(env, dest);
+    if (destSize < 0 || static_cast<size_t>(destSize) > out.size()) return -2;
+    jint rc = path ? toLocalPathText(out.data(), static_cast<uint32_t>(destSize), chars.chars(), chars.length())
+                   : toLocalText(out.data(), static_cast<uint32_t>(destSize), chars.chars(), chars.length());
+    jthrowable pending = env->ExceptionOccurred();
+    if (pending) env->ExceptionClear();
+    env->SetByteArrayRegion(dest, 0, static_cast<jsize>(out.size()), reinterpret_cast<const jbyte*>(out.data()));
+    if (pending) env->Throw(pending);
+    return rc;
+}
+
+// toLocalText for a native (OutOfMemoryError when no scratch was left), into a scratch vector.
+PROBE(jint, toLocalEnv)(JNIEnv* env, jclass, jstring s, jint destSize) {
+    StringUnits<4096> chars(env, s);
+    std::vector<char> out(static_cast<size_t>(destSize > 0 ? destSize : 1));
+    return toLocalText(env, out.data(), static_cast<uint32_t>(out.size()), chars.chars(), chars.length());
+}
+
+// A String through LocalText<49>: the code, and the 49 bytes of the local buffer into out.
+PROBE(jint, convertName)(JNIEnv* env, jclass, jstring s, jbyteArray out) {
+    LocalText<49> text(env, s);
+    jint rc = text.convert();
+    if (env->ExceptionCheck()) return rc;
+    env->SetByteArrayRegion(out, 0, 49, reinterpret_cast<const jbyte*>(text.get()));
+    return rc;
+}
+
+// The string owner: held units into out (from 0), the held count returned; -1 for a null String,
+// -2 with an exception pending when the units could not be taken.
+PROBE(jint, stringUnits)(JNIEnv* env, jclass, jstring s, jint limit, jcharArray out) {
+    StringChars chars(env, s, limit < 0 ? SIZE_MAX : static_cast<size_t>(limit));
+    if (chars.isNull()) return -1;
+    if (!chars.taken()) return -2;
+    if (chars.held() > 0) env->SetCharArrayRegion(out, 0, static_cast<jsize>(chars.held()), chars.chars());
+    return env->ExceptionCheck() ? -2 : static_cast<jint>(chars.held());
 }
 
 PROBE(jint, convertLong)(JNIEnv* env, jclass, jstring s) {
@@ -35,11 +79,7 @@ PROBE(jint, convertLong)(JNIEnv* env, jclass, jstring s) {
 }
 
 PROBE(jint, fromLocal)(JNIEnv* env, jclass, jbyteArray local, jint workUnits, jobjectArray result) {
-    std::vector<char> text;
-    {
-        ByteElements in(env, local, Release::Discard);
-        text.assign(reinterpret_cast<char*>(in.get()), reinterpret_cast<char*>(in.get()) + in.length());
-    }
+    std::vector<char> text = bytesOf(env, local);
     text.push_back(0);
     std::vector<zpunicode> work(static_cast<size_t>(workUnits));
     jstring made = reinterpret_cast<jstring>(env->NewStringUTF("untouched"));
@@ -73,11 +113,7 @@ PROBE(jint, lookupObject)(JNIEnv* env, jclass, jint conn, jstring name, jstring 
 }
 
 PROBE(jint, writeOutputs)(JNIEnv* env, jclass, jobject first, jobject second, jobject buffer, jbyteArray local) {
-    std::vector<char> text;
-    {
-        ByteElements in(env, local, Release::Discard);
-        text.assign(reinterpret_cast<char*>(in.get()), reinterpret_cast<char*>(in.get()) + in.length());
-    }
+    std::vector<char> text = bytesOf(env, local);
     return Outputs(env).setInt(first, 1).setInt(second, 2).appendLocal(buffer, text.data(), text.size()).result();
 }
 
@@ -109,9 +145,13 @@ PROBE(jint, readInt)(JNIEnv* env, jclass, jobject getter, jstring method, jintAr
     return Outputs(env).setFirstInt(out, *value).result();
 }
 
-PROBE(jint, bumpBytes)(JNIEnv* env, jclass, jbyteArray array, jboolean copyBack) {
+// Adds one to every element; with raise, an IllegalStateException is pending at the release.
+// -2 when the elements could not be taken.
+PROBE(jint, bumpBytes)(JNIEnv* env, jclass, jbyteArray array, jboolean copyBack, jboolean raise) {
     ByteElements bytes(env, array, copyBack ? Release::CopyBack : Release::Discard);
+    if (!bytes.taken()) return -2;
     for (jsize i = 0; i < bytes.length(); ++i) bytes.get()[i] = static_cast<jbyte>(bytes.get()[i] + 1);
+    if (raise) throwJavaException(env, "java/lang/IllegalStateException", "raised inside");
     return 0;
 }
 

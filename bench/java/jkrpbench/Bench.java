@@ -31,7 +31,7 @@ public final class Bench {
     private static volatile int sink;
 
     /** Nanoseconds per call of op over a sample of about SAMPLE_NANOS. */
-    private static double sample(IntUnaryOperator op) {
+    static double sample(IntUnaryOperator op) {
         int calls = 1;
         while (true) {
             long start = System.nanoTime();
@@ -164,13 +164,12 @@ public final class Bench {
         return result;
     }
 
-    private record Ratio(String name, String target, java.util.function.ToDoubleFunction<Map<String, Double>> of) {
+    record Ratio(String name, String target, java.util.function.ToDoubleFunction<Map<String, Double>> of) {
     }
 
     private static final List<Ratio> RATIOS = List.of(
-            new Ratio("typical / floor", "<= 1.15", m -> m.get("typical") / m.get("floor")),
-            new Ratio("(typical - client) / (floor - client)", "the JNI part alone",
-                    m -> (m.get("typical") - m.get("client")) / (m.get("floor") - m.get("client"))),
+            new Ratio("simulated client: typical / floor", "reference: both convert in the simulator",
+                    m -> m.get("typical") / m.get("floor")),
             new Ratio("typical / F", "about 100 by design", m -> m.get("typical") / m.get("F")),
             new Ratio("floor / F", "", m -> m.get("floor") / m.get("F")),
             new Ratio("client / F", "the stub client's own cost", m -> m.get("client") / m.get("F")),
@@ -199,6 +198,7 @@ public final class Bench {
                         m -> m.get("bulk." + k) / m.get("java." + k)));
             }
         }
+        all.addAll(BridgeCalls.ratios());
         for (int records : RECORDS) {
             String k = shape(AttributeRoads.INTEGER, records), label = k.replace('.', ' ');
             all.add(new Ratio("JDS read, heap left after it (bytes), " + label, "0", m -> m.get("heapLeft." + k)));
@@ -216,6 +216,14 @@ public final class Bench {
             measure().forEach((k, v) -> System.out.println(k + " " + v));
             return;
         }
+        if (args.length > 0 && args[0].equals("--idle")) {
+            BridgeCalls.measure().forEach((k, v) -> System.out.println(k + " " + v));
+            return;
+        }
+        if (args.length > 0 && args[0].equals("--digest")) {
+            System.out.println("textDigest " + (double) Floor.textDigest(BridgeCalls.BENCH_STRINGS));
+            return;
+        }
         if (args.length > 0 && args[0].equals("--memory")) {
             measureMemory().forEach((k, v) -> System.out.println(k + " " + v));
             return;
@@ -225,6 +233,13 @@ public final class Bench {
         for (int r = 0; r < runs; r++) {
             Map<String, Double> run = child("--child", Map.of());
             run.putAll(child("--memory", Map.of("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0")));
+            // The idle client in place of the simulated one: it must convert the bench strings alike.
+            String idle = System.getProperty("java.library.path") + "/libjkrp_idle_client.so";
+            run.putAll(child("--idle", Map.of("LD_PRELOAD", idle)));
+            double simulated = child("--digest", Map.of()).get("textDigest");
+            if (simulated != run.get("idle.textDigest")) {
+                throw new IllegalStateException("the idle and the simulated client convert the bench strings differently");
+            }
             perRun.add(run);
         }
         System.out.printf("%d JVM runs; each ratio is computed within one run: median [min, max] over the runs%n", runs);

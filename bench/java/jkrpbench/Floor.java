@@ -22,9 +22,24 @@ final class Floor {
     /** The client call alone, without Java. */
     static native int clientAlone(int conn);
 
-    /** The least CalJNI.ZPReadPropertyValue must do, by hand. */
+    /**
+     * The cheapest-calls floors of the typical natives: the same look-ups per call, region copies
+     * into stack buffers, the client's conversion called directly.
+     */
     static native int readPropertyValue(int conn, String name, int type, String property, int segmentNumber,
             byte[] segmentData, Object more, Object flags);
+
+    static native int getConnInfoStringFloor(int conn, int reference, int infoType, StringBuffer value);
+
+    static native int setPrefServerNameFloor(String name);
+
+    static native int getVolumeNameFloor(int conn, int volume, String[] name);
+
+    /** The bridge's conversion path alone: the client gate and one local text. */
+    static native int convertName(String name);
+
+    /** A digest of the bridge's conversions of the strings, to local text and back. */
+    static native long textDigest(String[] strings);
 
     static native long registerBlocks();
 

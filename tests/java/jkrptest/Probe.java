@@ -18,6 +18,15 @@ public final class Probe {
     /** The string converted into a 2048-byte local text; the code, or the local length on 0. */
     public static native int convertLong(String s);
 
+    /** toLocalText for a native into a scratch buffer of destSize bytes. */
+    public static native int toLocalEnv(String s, int destSize);
+
+    /** The String through a 49-byte local text: the code, and its bytes into out (49 or more). */
+    public static native int convertName(String s, byte[] out);
+
+    /** The string owner's units (at most limit; -1 for none) into out; how many it held. */
+    public static native int stringUnits(String s, int limit, char[] out);
+
     /** newJavaStringFromLocal of the terminated bytes, with a work area of workUnits. */
     public static native int fromLocal(byte[] local, int workUnits, Object[] result);
 
@@ -43,7 +52,7 @@ public final class Probe {
     public static native int readInt(Object getter, String method, int[] out);
 
     /** Adds 1 to every byte through the elements, released with copy back or discard. */
-    public static native int bumpBytes(byte[] array, boolean copyBack);
+    public static native int bumpBytes(byte[] array, boolean copyBack, boolean raise);
 
     /** Reads fields count (I), small (S), tiny (B), big (J) and writes their sum + 1 to total (J). */
     public static native int sumRecord(Object record);
