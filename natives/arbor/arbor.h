@@ -226,6 +226,8 @@ struct AttrRecordCache {
     jclass value = nullptr;   // NetAttributeValue
     SyntaxClassTable* syntaxes = nullptr;
     jfieldID name = nullptr, syntaxId = nullptr, values = nullptr;
+    jclass reader = nullptr;  // AttrReplyReader: the records of a reply made in Java
+    jmethodID newReader = nullptr, read = nullptr;
 };
 
 inline constexpr int kEntryInfoFields = 21;

@@ -45,10 +45,14 @@ AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
               (cache->name = env->GetFieldID(cache->record, "name", "Ljava/lang/String;")) != nullptr &&
               (cache->syntaxId = env->GetFieldID(cache->record, "syntaxId", "I")) != nullptr &&
               (cache->values = env->GetFieldID(cache->record, "values",
-                                               "[Lcom/tarvex/service/arbor/net/NetAttributeValue;")) != nullptr;
+                                               "[Lcom/tarvex/service/arbor/net/NetAttributeValue;")) != nullptr &&
+              (cache->reader = globalClass(env, "com/tarvex/service/arbor/net/AttrReplyReader")) != nullptr &&
+              (cache->newReader = env->GetMethodID(cache->reader, "<init>", "(I[Ljava/lang/Object;)V")) != nullptr &&
+              (cache->read = env->GetMethodID(cache->reader, "read", "(Ljava/nio/ByteBuffer;IIII)I")) != nullptr;
     if (ok) return cache;
     if (cache->record != nullptr) env->DeleteGlobalRef(cache->record);
     if (cache->value != nullptr) env->DeleteGlobalRef(cache->value);
+    if (cache->reader != nullptr) env->DeleteGlobalRef(cache->reader);
     freeSyntaxClassTable(env, cache->syntaxes);
     delete cache;
     return nullptr;
@@ -57,6 +61,7 @@ AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
 void freeCache(JNIEnv* env, AttrRecordCache* cache) {
     env->DeleteGlobalRef(cache->record);
     env->DeleteGlobalRef(cache->value);
+    env->DeleteGlobalRef(cache->reader);
     freeSyntaxClassTable(env, cache->syntaxes);
     delete cache;
 }
@@ -405,6 +410,36 @@ AttrReader readerOf(const AttrRecordState& state) { return AttrReader(state); }
 constexpr bool reversed(const EntryListState*) { return false; }
 constexpr bool reversed(const AttrRecordState*) { return true; }
 
+// Entry lists are read by the native reader alone.
+constexpr jint kNativeRoad = 1;
+jint readInJava(const EntryListState&, jobjectArray) { return kNativeRoad; }
+
+// The attribute records of every reply made in Java, each reply handed over once as a direct
+// buffer: 0 when every record is stored, kNativeRoad when a reply is left to the native readers
+// (nothing is moved, they read it all again), kJavaFailure with an exception pending.
+jint readInJava(const AttrRecordState& state, jobjectArray array) {
+    JNIEnv* env = state.env;
+    const AttrRecordCache& cache = *state.cache;
+    LocalRef<jobject> reader(env, env->NewObject(cache.reader, cache.newReader, static_cast<jint>(state.infoType), array));
+    if (!reader) return kJavaFailure;
+    jsize stored = 0;
+    for (ReplyNode* node = state.head; node != nullptr; node = node->next) {
+        if (node->count == 0) continue;
+        ZPDSBuffer* reply = node->reply;
+        if (reply->dataLength > static_cast<uint32_t>(INT32_MAX) - 8) return kNativeRoad;
+        LocalRef<jobject> bytes(env, env->NewDirectByteBuffer(reply->data, static_cast<jlong>(reply->dataLength)));
+        if (!bytes) return env->ExceptionCheck() ? kJavaFailure : kNativeRoad;
+        auto skew = static_cast<jint>(reinterpret_cast<uintptr_t>(reply->data) & 3);
+        auto position = static_cast<jint>(reply->readPosition - reply->data);
+        jint end = env->CallIntMethod(reader.get(), cache.read, bytes.get(), skew, position,
+                                      static_cast<jint>(node->count), stored);
+        if (env->ExceptionCheck()) return kJavaFailure;
+        if (end < 0) return kNativeRoad;
+        stored += static_cast<jsize>(node->count);
+    }
+    return 0;
+}
+
 template <class State>
 jint buildArray(ReplyCollector* collector, jobjectArray* out) {
     auto& state = *static_cast<State*>(collector->state);
@@ -412,6 +447,11 @@ jint buildArray(ReplyCollector* collector, jobjectArray* out) {
     if (state.shortRead) return kShortRead;
     LocalRef<jobjectArray> array(env, env->NewObjectArray(static_cast<jsize>(state.total), recordClass(state), nullptr));
     if (!array) return kJavaFailure;
+    if (jint rc = readInJava(state, array.get()); rc != kNativeRoad) {
+        if (rc != 0) return rc;
+        *out = array.release();
+        return 0;
+    }
     auto reader = readerOf(state);
     LocalFrame frame(env, kFrameRefs);
     if (!frame) return kJavaFailure;

@@ -67,9 +67,9 @@ public:
         zpsim::always(ZPDSAllocBuf, [this](uint32_t size, ZPDSBUF* out) {
             if (allocated == failAllocationAfter) return ZPRESULT{-150};
             auto b = std::make_unique<Buffer>();
-            b->storage.reset(new (std::align_val_t{16}) uint8_t[size > 0 ? size : 1]());
+            b->storage.reset(new (std::align_val_t{16}) uint8_t[size + skew + 1]());
             b->capacity = size;
-            b->head.data = b->storage.get();
+            b->head.data = b->storage.get() + skew;
             b->head.readPosition = b->head.data;
             *out = &b->head;
             live.insert(*out);
@@ -102,6 +102,7 @@ public:
 
     int allocated = 0, freed = 0;
     int failAllocationAfter = -1;  // the allocation that fails with -150, counting from 0
+    size_t skew = 0;               // the data of every buffer starts this many bytes past a 16-byte boundary
     std::deque<Reply> queue;
 
 private:
@@ -121,7 +122,7 @@ private:
         auto* b = reinterpret_cast<Buffer*>(reply);
         EXPECT_LE(r.data.size(), b->capacity) << "a reply larger than its buffer";
         size_t n = std::min(r.data.size(), b->capacity);
-        if (n > 0) std::memcpy(b->storage.get(), r.data.data(), n);
+        if (n > 0) std::memcpy(reply->data, r.data.data(), n);
         reply->dataLength = static_cast<uint32_t>(n);
         reply->readPosition = reply->data;
         *it = queue.empty() ? -1 : 1;

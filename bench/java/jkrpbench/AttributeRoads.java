@@ -218,7 +218,9 @@ final class AttributeRoads {
     void measureMemory(Map<String, Double> out, String key) {
         Floor.replyOnHeap(true);
         try {
-            for (int w = 0; w < 5; w++) {
+            // Enough reads that the JIT has compiled the Java reader: the compiler's own native
+            // memory is not the read's.
+            for (int w = 0; w < 60; w++) {
                 bulk();
             }
             int runs = 9;
