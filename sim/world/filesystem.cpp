@@ -181,7 +181,10 @@ FileSystem& state() {
 }
 
 // A server's file system is made the first time a connection to it needs it.
-[[maybe_unused]] const bool fileSystemReset = (onReset([] { state() = FileSystem{}; }), true);
+[[maybe_unused]] const bool fileSystemReset = (onReset([] {
+    state() = FileSystem{};
+    network().repoint();  // connections that outlive it (none after a whole reset) see the new one
+}), true);
 
 }  // namespace
 
