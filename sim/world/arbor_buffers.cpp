@@ -289,6 +289,7 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
     // The reply as the library leaves it: the server's iteration handle, which the library has
     // read (the read position is past it), then the count and the items.
     WireWriter out;
+    out.bytes.reserve(std::min<size_t>(buffer.capacity, 1u << 16));
     out.u32(0);
     out.u32(0);
     uint32_t count = 0;
@@ -318,12 +319,13 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
 
 std::vector<std::vector<uint8_t>> attributeRecords(ArborObject& object, uint32_t infoType,
                                                    const std::vector<std::u16string>* names) {
-    std::vector<Attribute> all;
-    all.push_back({u"Object Class", ZP_SYNTAX_CLASS_NAME,
-                   {stringValue(ZP_SYNTAX_CLASS_NAME, object.baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")}});
-    all.insert(all.end(), object.attributes.begin(), object.attributes.end());
+    // The object's class first, then its attributes where they are: nothing copied but the reply.
+    Attribute objectClass{u"Object Class", ZP_SYNTAX_CLASS_NAME,
+                          {stringValue(ZP_SYNTAX_CLASS_NAME, object.baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")}};
     std::vector<std::vector<uint8_t>> records;
-    for (const Attribute& a : all) {
+    records.reserve(object.attributes.size() + 1);
+    for (size_t i = 0; i <= object.attributes.size(); ++i) {
+        const Attribute& a = i == 0 ? objectClass : object.attributes[i - 1];
         if (names && std::none_of(names->begin(), names->end(), [&](const auto& n) { return sameText(n, a.name); }))
             continue;
         WireWriter out;
