@@ -91,7 +91,7 @@ public:
     // The local form of the UTF-16 string: its first cap bytes into out, its whole length into
     // total; false at a character with none.
     bool encode(const zpunicode* source, char* out, size_t cap, size_t& total) {
-        std::call_once(filled_, [this] { fill(); });
+        ensureFilled();
         size_t n = 0;
         auto put = [&](const char* bytes, size_t count) {
             for (size_t k = 0; k < count; ++k, ++n)
@@ -127,7 +127,7 @@ public:
     // The UTF-16 form of the local string into dest, stopping before capacity units (terminator
     // included); units, how many were written. False at a character with none.
     bool decode(zpunicode* dest, uint32_t capacity, const char* source, uint32_t& units) {
-        std::call_once(filled_, [this] { fill(); });
+        ensureFilled();
         const auto* p = reinterpret_cast<const uint8_t*>(source);
         while (*p != 0) {
             // A lead byte before the terminator is read alone.
@@ -153,6 +153,15 @@ private:
         uint8_t count = 0;  // 0: no UTF-16 form
     };
     static constexpr uint8_t kLong = 0xFF;
+
+    // The tables filled on first use; after that one load, no call.
+    void ensureFilled() {
+        if (filled_.load(std::memory_order_acquire)) return;
+        std::lock_guard guard(filling_);
+        if (filled_.load(std::memory_order_relaxed)) return;
+        fill();
+        filled_.store(true, std::memory_order_release);
+    }
 
     // Each character converted alone, once.
     void fill() {
@@ -194,7 +203,8 @@ private:
     CharConverter toLocal_;
     CharConverter fromLocal_;
     std::mutex slow_;  // the converters keep state between calls
-    std::once_flag filled_;
+    std::mutex filling_;
+    std::atomic<bool> filled_{false};
     std::vector<Local> localOf_;
     std::vector<Unicode> unicodeOf_;
 };
