@@ -278,13 +278,17 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
     Buffers& s = state();
     ZPITERATION handle = *iteration;
     bool fresh = handle == -1;
+    // A fresh reply's items are kept as an iteration only when they take more than this reply.
+    Continuation made;
+    auto it = s.iterations.end();
     if (fresh) {
         handle = s.nextIteration++;
-        s.iterations[handle] = Continuation{kind, produce(), 0};
+        made = Continuation{kind, produce(), 0};
+    } else {
+        it = s.iterations.find(handle);
+        if (it == s.iterations.end() || it->second.kind != kind) return ZP_ERR_DS_INVALID_ITERATION;
     }
-    auto it = s.iterations.find(handle);
-    if (it == s.iterations.end() || it->second.kind != kind) return ZP_ERR_DS_INVALID_ITERATION;
-    Continuation& c = it->second;
+    Continuation& c = fresh ? made : it->second;
 
     // The reply as the library leaves it: the server's iteration handle, which the library has
     // read (the read position is past it), then the count and the items.
@@ -297,10 +301,7 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
         out.raw(c.items[c.next++]);
         ++count;
     }
-    if (out.size() > buffer.capacity || (count == 0 && c.next < c.items.size())) {
-        if (fresh) s.iterations.erase(it);
-        return ZP_ERR_DS_REPLY_TOO_LARGE;
-    }
+    if (out.size() > buffer.capacity || (count == 0 && c.next < c.items.size())) return ZP_ERR_DS_REPLY_TOO_LARGE;
     // A server stops at a full reply without looking further: a listing whose last items fill
     // the buffer exactly goes on, and its last page is empty.
     bool more = c.next < c.items.size() || (count > 0 && out.size() == buffer.capacity);
@@ -312,7 +313,8 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
     buffer.record.readPosition = buffer.record.data + kReplyHeaderSize;
     buffer.reply = kind;
     buffer.replyInfoType = infoType;
-    if (!more) s.iterations.erase(it);
+    if (fresh && more) s.iterations.emplace(handle, std::move(made));
+    if (!fresh && !more) s.iterations.erase(it);
     *iteration = after;
     return 0;
 }
