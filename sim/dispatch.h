@@ -32,6 +32,7 @@ struct Entry {
     bool returnsCode = false;        // the function returns a completion code
     bool startsClient = false;       // ZPInitialize: the one call a terminated client takes
     bool readOnly = false;           // changes nothing in the world: may run beside others
+    bool lockFree = false;           // reads nothing the world's lock guards: needs no hold of it
     // Whether a script or a code waits for the next call. Under lock().
     bool scripted() const { return always.has_value() || !scripts.empty() || !failures.empty(); }
 };
@@ -72,6 +73,9 @@ void record(Call call);
 bool refusedAsTerminated(const Entry& e);
 // Whether the client is terminated. Under lock(), shared or not.
 bool terminatedUnderLock();
+// Whether a call may go straight to the world: nothing scripted since the last reset(), nothing
+// recorded, the client not terminated. Without the lock.
+bool unscriptedAndRunning();
 // The world's ZPInitialize and ZPTerminate: the client's state made anew, or gone. Under lock().
 void setClientTerminated(bool terminated);
 // Whether calls are being recorded (setRecording); the stubs capture nothing otherwise.
@@ -127,6 +131,8 @@ struct Invoker<R(A...)> {
     using World = R (*)(A...);
 
     static R run(Entry& e, A... args) {
+        if (e.lockFree && e.worldFunction != nullptr && unscriptedAndRunning())
+            return reinterpret_cast<World>(e.worldFunction)(args...);
         if (e.readOnly) {
             struct Reading {
                 WorldLock& lock;

@@ -19,7 +19,7 @@ struct Registry {
     std::vector<Call> log;
     std::vector<std::function<void()>> rebuilders;
     std::function<void()> seed;
-    bool terminated = false;
+    std::atomic<bool> terminated{false};  // read without the lock by the lock-free calls
     std::string lastAfterTerminate;
 };
 
@@ -127,11 +127,25 @@ constexpr std::string_view kReadOnly[] = {
     "ZPTextUniLength", "ZPTextUniSize", "ZPTextUniCopy",
 };
 
-bool readOnly(const std::string& name) {
-    for (std::string_view r : kReadOnly)
+// Of those, the ones that read only their arguments and the code page (an atomic in the text
+// world): they take no hold of the world's lock at all while no call is scripted or recorded.
+constexpr std::string_view kLockFree[] = {
+    "ZPUSUnicodeToByte", "ZPUSUnicodeToBytePath", "ZPUSByteToUnicode",
+    "ZPTextFitString", "ZPTextLength", "ZPTextByteLength", "ZPTextBoundedLength", "ZPTextCharValue",
+    "ZPTextNextChar", "ZPTextPrevChar", "ZPTextBoundedCopy", "ZPTextCopyCount", "ZPTextCompare",
+    "ZPTextUniLength", "ZPTextUniSize", "ZPTextUniCopy",
+};
+
+template <size_t N>
+bool listed(const std::string_view (&names)[N], const std::string& name) {
+    for (std::string_view r : names)
         if (r == name) return true;
     return false;
 }
+
+// Set by every script or code given for an upcoming call, until the next reset(): while it is
+// clear no entry is scripted, and a lock-free call need not look at its entry.
+std::atomic<bool> scriptsGiven{false};
 }  // namespace
 
 // Guards the table of entries (not what they hold): a stub finds its entry on its first call,
@@ -147,7 +161,8 @@ Entry& entry(const std::string& name) {
     if (inserted) {
         it->second.name = name;
         it->second.startsClient = name == "ZPInitialize";
-        it->second.readOnly = readOnly(name);
+        it->second.readOnly = listed(kReadOnly, name);
+        it->second.lockFree = it->second.readOnly && listed(kLockFree, name);
     }
     return it->second;
 }
@@ -185,6 +200,11 @@ bool refusedAsTerminated(const Entry& e) {
 }
 
 bool terminatedUnderLock() { return registry().terminated; }
+
+bool unscriptedAndRunning() {
+    return !scriptsGiven.load(std::memory_order_relaxed) && !recording() &&
+           !registry().terminated.load(std::memory_order_relaxed);
+}
 
 void setClientTerminated(bool terminated) { registry().terminated = terminated; }
 
@@ -251,11 +271,13 @@ const std::string& nameOf(const void* function) {
 void addScript(const std::string& name, std::any script, int times) {
     std::lock_guard guard(lock());
     auto& e = entry(name);
+    scriptsGiven.store(true, std::memory_order_relaxed);
     for (int n = 0; n < times; ++n) e.scripts.push_back(script);
 }
 
 void setAlways(const std::string& name, std::any script) {
     std::lock_guard guard(lock());
+    scriptsGiven.store(true, std::memory_order_relaxed);
     entry(name).always = std::move(script);
 }
 
@@ -298,7 +320,10 @@ bool failNext(const std::string& name, int32_t code, int times) {
     std::lock_guard entries(entriesLock());
     auto it = registry().entries.find(name);
     if (it == registry().entries.end() || !it->second.returnsCode) return false;
-    if (times > 0) it->second.failures.push_back({code, times});
+    if (times > 0) {
+        scriptsGiven.store(true, std::memory_order_relaxed);
+        it->second.failures.push_back({code, times});
+    }
     return true;
 }
 
@@ -313,6 +338,7 @@ void reset() {
         e.failures.clear();
         e.always.reset();
     }
+    scriptsGiven.store(false, std::memory_order_relaxed);
     entries.unlock();
     for (auto& rebuild : r.rebuilders) rebuild();
     if (r.seed) r.seed();

@@ -20,18 +20,16 @@ struct Component {
     std::u16string_view value;
 };
 
-std::vector<Component> components(std::u16string_view name) {
-    std::vector<Component> out;
-    while (!name.empty()) {
-        size_t dot = name.find(u'.');
-        std::u16string_view part = name.substr(0, dot);
-        size_t equals = part.find(u'=');
-        if (equals == std::u16string_view::npos) out.push_back({{}, part});
-        else out.push_back({part.substr(0, equals), part.substr(equals + 1)});
-        if (dot == std::u16string_view::npos) break;
-        name.remove_prefix(dot + 1);
-    }
-    return out;
+// The first component of rest, taken off it (with its dot); false when none is left.
+bool nextComponent(std::u16string_view& rest, Component& out) {
+    if (rest.empty()) return false;
+    size_t dot = rest.find(u'.');
+    std::u16string_view part = rest.substr(0, dot);
+    size_t equals = part.find(u'=');
+    if (equals == std::u16string_view::npos) out = {{}, part};
+    else out = {part.substr(0, equals), part.substr(equals + 1)};
+    rest = dot == std::u16string_view::npos ? std::u16string_view() : rest.substr(dot + 1);
+    return true;
 }
 
 // The index key of a name: its component values, folded, without their types.
@@ -39,7 +37,8 @@ std::u16string nameKey(std::u16string_view name) {
     std::u16string key;
     key.reserve(name.size());
     bool first = true;
-    for (const Component& c : components(name)) {
+    Component c;
+    while (nextComponent(name, c)) {
         if (!first) key += u'.';
         first = false;
         for (char16_t ch : c.value) key += fold(ch);
@@ -64,13 +63,17 @@ void eraseId(std::unordered_map<std::u16string, std::vector<uint32_t>>& index, c
 }
 
 bool sameName(std::u16string_view a, std::u16string_view b) {
-    auto ca = components(a), cb = components(b);
-    if (ca.empty() || ca.size() != cb.size()) return false;
-    for (size_t i = 0; i < ca.size(); ++i) {
-        if (!sameText(ca[i].value, cb[i].value)) return false;
-        if (!ca[i].type.empty() && !cb[i].type.empty() && !sameText(ca[i].type, cb[i].type)) return false;
+    // Component by component, in step: as many in each, at least one.
+    Component ca, cb;
+    bool any = false;
+    while (true) {
+        bool moreA = nextComponent(a, ca), moreB = nextComponent(b, cb);
+        if (moreA != moreB) return false;
+        if (!moreA) return any;
+        any = true;
+        if (!sameText(ca.value, cb.value)) return false;
+        if (!ca.type.empty() && !cb.type.empty() && !sameText(ca.type, cb.type)) return false;
     }
-    return true;
 }
 
 ArborObject object(std::u16string name, std::u16string baseClass, bool hasKeyPair, std::string hostServer = {},

@@ -278,17 +278,22 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
     Buffers& s = state();
     ZPITERATION handle = *iteration;
     bool fresh = handle == -1;
+    // A fresh reply's items are kept as an iteration only when they take more than this reply.
+    Continuation made;
+    auto it = s.iterations.end();
     if (fresh) {
         handle = s.nextIteration++;
-        s.iterations[handle] = Continuation{kind, produce(), 0};
+        made = Continuation{kind, produce(), 0};
+    } else {
+        it = s.iterations.find(handle);
+        if (it == s.iterations.end() || it->second.kind != kind) return ZP_ERR_DS_INVALID_ITERATION;
     }
-    auto it = s.iterations.find(handle);
-    if (it == s.iterations.end() || it->second.kind != kind) return ZP_ERR_DS_INVALID_ITERATION;
-    Continuation& c = it->second;
+    Continuation& c = fresh ? made : it->second;
 
     // The reply as the library leaves it: the server's iteration handle, which the library has
     // read (the read position is past it), then the count and the items.
     WireWriter out;
+    out.bytes.reserve(std::min<size_t>(buffer.capacity, 1u << 16));
     out.u32(0);
     out.u32(0);
     uint32_t count = 0;
@@ -296,10 +301,7 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
         out.raw(c.items[c.next++]);
         ++count;
     }
-    if (out.size() > buffer.capacity || (count == 0 && c.next < c.items.size())) {
-        if (fresh) s.iterations.erase(it);
-        return ZP_ERR_DS_REPLY_TOO_LARGE;
-    }
+    if (out.size() > buffer.capacity || (count == 0 && c.next < c.items.size())) return ZP_ERR_DS_REPLY_TOO_LARGE;
     // A server stops at a full reply without looking further: a listing whose last items fill
     // the buffer exactly goes on, and its last page is empty.
     bool more = c.next < c.items.size() || (count > 0 && out.size() == buffer.capacity);
@@ -311,19 +313,21 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
     buffer.record.readPosition = buffer.record.data + kReplyHeaderSize;
     buffer.reply = kind;
     buffer.replyInfoType = infoType;
-    if (!more) s.iterations.erase(it);
+    if (fresh && more) s.iterations.emplace(handle, std::move(made));
+    if (!fresh && !more) s.iterations.erase(it);
     *iteration = after;
     return 0;
 }
 
 std::vector<std::vector<uint8_t>> attributeRecords(ArborObject& object, uint32_t infoType,
                                                    const std::vector<std::u16string>* names) {
-    std::vector<Attribute> all;
-    all.push_back({u"Object Class", ZP_SYNTAX_CLASS_NAME,
-                   {stringValue(ZP_SYNTAX_CLASS_NAME, object.baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")}});
-    all.insert(all.end(), object.attributes.begin(), object.attributes.end());
+    // The object's class first, then its attributes where they are: nothing copied but the reply.
+    Attribute objectClass{u"Object Class", ZP_SYNTAX_CLASS_NAME,
+                          {stringValue(ZP_SYNTAX_CLASS_NAME, object.baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")}};
     std::vector<std::vector<uint8_t>> records;
-    for (const Attribute& a : all) {
+    records.reserve(object.attributes.size() + 1);
+    for (size_t i = 0; i <= object.attributes.size(); ++i) {
+        const Attribute& a = i == 0 ? objectClass : object.attributes[i - 1];
         if (names && std::none_of(names->begin(), names->end(), [&](const auto& n) { return sameText(n, a.name); }))
             continue;
         WireWriter out;

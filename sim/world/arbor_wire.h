@@ -47,8 +47,15 @@ public:
     }
     void string(const std::u16string& s) {
         u32(static_cast<uint32_t>(2 * s.size() + 2));
-        for (char16_t c : s) u16(c);
-        u16(0);
+        // Grown once for the whole string, then filled.
+        size_t at = bytes.size();
+        bytes.resize(at + 2 * s.size() + 2);
+        uint8_t* out = bytes.data() + at;
+        for (char16_t c : s) {
+            *out++ = static_cast<uint8_t>(c);
+            *out++ = static_cast<uint8_t>(c >> 8);
+        }
+        out[0] = out[1] = 0;
     }
     void block(const std::vector<uint8_t>& b) {
         u32(static_cast<uint32_t>(b.size()));

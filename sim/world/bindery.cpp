@@ -412,7 +412,10 @@ ZPSIM_WORLD(ZPRESULT, ZPReadPropertyValue,
     PropertyTarget t = propertyTarget(conn, objectName, objectType, propertyName);
     if (t.code != 0) return t.code;
     if (!t.mayRead(t.property->security, t.object)) return ZP_ERR_BINDERY_ACCESS_DENIED;
-    auto segments = t.property->isSet() ? memberSegments(*t.property) : t.property->segments;
+    // An item's segments are read where they are; a set's are made from its members.
+    std::vector<std::array<uint8_t, kSegment>> made;
+    if (t.property->isSet()) made = memberSegments(*t.property);
+    const auto& segments = t.property->isSet() ? made : t.property->segments;
     if (segmentNumber == 0 || segmentNumber > segments.size()) return ZP_ERR_NO_SUCH_SEGMENT;
     std::memcpy(segmentData, segments[segmentNumber - 1].data(), kSegment);
     *moreSegments = segmentNumber < segments.size() ? 255 : 0;

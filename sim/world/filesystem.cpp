@@ -181,7 +181,10 @@ FileSystem& state() {
 }
 
 // A server's file system is made the first time a connection to it needs it.
-[[maybe_unused]] const bool fileSystemReset = (onReset([] { state() = FileSystem{}; }), true);
+[[maybe_unused]] const bool fileSystemReset = (onReset([] {
+    state() = FileSystem{};
+    network().repoint();  // connections that outlive it (none after a whole reset) see the new one
+}), true);
 
 }  // namespace
 
@@ -453,11 +456,14 @@ Volume* ServerFileSystem::volume(uint32_t wanted) {
 
 ServerFileSystem* FileSystem::of(ZPCONN conn) {
     Connection* c = network().byHandle(conn);
-    if (c == nullptr || network().serverOf(*c) == nullptr) return nullptr;
-    auto it = servers.find(c->server);
+    return c == nullptr || c->host == nullptr ? nullptr : c->files;
+}
+
+ServerFileSystem* FileSystem::made(const std::string& server) {
+    auto it = servers.find(server);
     if (it == servers.end()) {
-        it = servers.emplace(c->server, defaultServer()).first;
-        addServerVolumes(c->server, it->second);
+        it = servers.emplace(server, defaultServer()).first;
+        addServerVolumes(server, it->second);
     }
     return &it->second;
 }

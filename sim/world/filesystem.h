@@ -171,6 +171,8 @@ struct FileSystem {
     // The file system of the connection's server (made on first use); null for an unknown
     // connection.
     ServerFileSystem* of(ZPCONN conn);
+    // The file system of the server of that name (upper case), made when it has none yet.
+    ServerFileSystem* made(const std::string& server);
     DirectoryHandle* handle(ZPCONN conn, uint8_t number);
     // A free handle number (1 to 254) of the connection; 0 when none is left.
     uint8_t allocate(ZPCONN conn, uint32_t volume, uint32_t directory, uint8_t nameSpace, bool temporary);

@@ -96,7 +96,14 @@ Connection* Network::byReference(ZPCONNREF reference) {
     return nullptr;
 }
 
-FileServer* Network::serverOf(const Connection& connection) { return server(connection.server); }
+FileServer* Network::serverOf(const Connection& connection) { return connection.host; }
+
+void Network::repoint() {
+    for (Connection& c : connections) {
+        c.host = server(c.server);
+        c.files = c.host != nullptr ? fileSystem().made(c.server) : nullptr;
+    }
+}
 
 ZPCONN Network::open(FileServer& target) {
     Connection c;
@@ -104,12 +111,12 @@ ZPCONN Network::open(FileServer& target) {
     c.scanPosition = nextScanPosition++;
     c.server = target.name;
     c.number = target.nextConnectionNumber++;
-    connections.push_back(c);
-    ZPCONN handle = addHandle(connections.back());
     // The server's file system made now, by a call that changes the world: read-only calls
     // (volume names and numbers) then find it made and change nothing.
-    fileSystem().of(handle);
-    return handle;
+    c.host = &target;
+    c.files = fileSystem().made(target.name);
+    connections.push_back(c);
+    return addHandle(connections.back());
 }
 
 ZPCONN Network::addHandle(Connection& connection) {

@@ -16,6 +16,8 @@
 
 namespace zpsim::world {
 
+struct ServerFileSystem;
+
 // A property of a bindery object: an item, whose value is a run of 128-byte segments, or a
 // set of member object IDs.
 struct BinderyProperty {
@@ -75,6 +77,10 @@ struct Connection {
     ZPCONNREF reference = 0;
     uint32_t scanPosition = 0;  // its place in the step-through, unlike its reference
     std::string server;
+    // The server and its file system, found when the connection opens (and again when a world
+    // is planted over the servers), so that a call finds them without a look-up by name.
+    FileServer* host = nullptr;
+    ServerFileSystem* files = nullptr;
     uint32_t number = 0;     // the server's connection number
     bool licensed = false;
     bool permanent = false;
@@ -120,6 +126,9 @@ struct Network {
     Connection* byReference(ZPCONNREF reference);
     FileServer* serverOf(const Connection& connection);
 
+    // Points every connection at its server and that server's file system anew (made when
+    // missing), after the servers or the file systems were replaced.
+    void repoint();
     // A new connection to the server, at the end of the scan order, with its first handle.
     ZPCONN open(FileServer& server);
     // Another handle on the connection, counted as one more open of it.

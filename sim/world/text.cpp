@@ -5,6 +5,7 @@
 // Table service (ZPText...): copies the local form byte by byte and may split a double-byte
 // character at the end of the destination; callers finish with ZPTextFitString.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -22,11 +23,12 @@ namespace {
 class CodePage;
 CodePage& codePageNamed(const std::string& name);
 
+// The conversions read only `page`, without the world's lock: it is atomic, and a code page
+// once made lasts for the process.
 struct TextWorld {
     std::string codePage = "CP850";
     bool tablesLoaded = false;
-    bool doubleByte = false;
-    CodePage* page = &codePageNamed("CP850");
+    std::atomic<CodePage*> page{&codePageNamed("CP850")};
 };
 TextWorld& world() {
     static TextWorld w;
@@ -42,7 +44,9 @@ int codePageNumber(const std::string& name) {
 
 bool leadByteOf932(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-bool isLeadByte(uint8_t b) { return world().doubleByte && leadByteOf932(b); }
+bool doubleByteNow();
+
+bool isLeadByte(uint8_t b) { return doubleByteNow() && leadByteOf932(b); }
 
 // Bytes of the local character at p (1 or 2; a lead byte before the terminator counts as 1).
 size_t charLength(const char* p) {
@@ -87,7 +91,7 @@ public:
     // The local form of the UTF-16 string: its first cap bytes into out, its whole length into
     // total; false at a character with none.
     bool encode(const zpunicode* source, char* out, size_t cap, size_t& total) {
-        std::call_once(filled_, [this] { fill(); });
+        ensureFilled();
         size_t n = 0;
         auto put = [&](const char* bytes, size_t count) {
             for (size_t k = 0; k < count; ++k, ++n)
@@ -123,7 +127,7 @@ public:
     // The UTF-16 form of the local string into dest, stopping before capacity units (terminator
     // included); units, how many were written. False at a character with none.
     bool decode(zpunicode* dest, uint32_t capacity, const char* source, uint32_t& units) {
-        std::call_once(filled_, [this] { fill(); });
+        ensureFilled();
         const auto* p = reinterpret_cast<const uint8_t*>(source);
         while (*p != 0) {
             // A lead byte before the terminator is read alone.
@@ -149,6 +153,15 @@ private:
         uint8_t count = 0;  // 0: no UTF-16 form
     };
     static constexpr uint8_t kLong = 0xFF;
+
+    // The tables filled on first use; after that one load, no call.
+    void ensureFilled() {
+        if (filled_.load(std::memory_order_acquire)) return;
+        std::lock_guard guard(filling_);
+        if (filled_.load(std::memory_order_relaxed)) return;
+        fill();
+        filled_.store(true, std::memory_order_release);
+    }
 
     // Each character converted alone, once.
     void fill() {
@@ -190,7 +203,8 @@ private:
     CharConverter toLocal_;
     CharConverter fromLocal_;
     std::mutex slow_;  // the converters keep state between calls
-    std::once_flag filled_;
+    std::mutex filling_;
+    std::atomic<bool> filled_{false};
     std::vector<Local> localOf_;
     std::vector<Unicode> unicodeOf_;
 };
@@ -205,7 +219,9 @@ CodePage& codePageNamed(const std::string& name) {
     return *page;
 }
 
-CodePage& page() { return *world().page; }
+CodePage& page() { return *world().page.load(std::memory_order_acquire); }
+
+bool doubleByteNow() { return page().doubleByte(); }
 
 // The local form of the UTF-16 string, its first cap bytes kept in a buffer of the caller's
 // stack when they fit, which leaves the destination untouched if a character has none.
@@ -248,7 +264,7 @@ size_t wholeCharPrefix(const char* s, size_t size) {
 
 // The same cut of an encoded string, of which at least size bytes (or all) are kept.
 size_t wholeCharPrefix(const Encoded& e, size_t size) {
-    if (!world().doubleByte) return std::min(e.total(), size - 1);
+    if (!doubleByteNow()) return std::min(e.total(), size - 1);
     const char* s = e.data();
     size_t n = 0;
     while (n < e.stored()) {
@@ -297,14 +313,18 @@ void setCodePage(const std::string& iconvName) {
     std::lock_guard guard(lock());
     if (codePageNumber(iconvName) == 0) throw std::invalid_argument("unsupported code page " + iconvName);
     world().codePage = iconvName;
-    world().doubleByte = codePageNamed(iconvName).doubleByte();
-    world().page = &codePageNamed(iconvName);
+    world().page.store(&codePageNamed(iconvName), std::memory_order_release);
 }
 const std::string& codePage() { return world().codePage; }
 }  // namespace text
 
 namespace {
-[[maybe_unused]] const bool textReset = (onReset([] { world() = TextWorld{}; }), true);
+[[maybe_unused]] const bool textReset = (onReset([] {
+    TextWorld& w = world();
+    w.codePage = "CP850";
+    w.tablesLoaded = false;
+    w.page.store(&codePageNamed("CP850"), std::memory_order_release);
+}), true);
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPUSStandardUnicodeInit, (void)) { return 0; }
@@ -386,7 +406,7 @@ ZPSIM_WORLD(char*, ZPTextFitString, (char* string, uint32_t size)) {
     return string;
 }
 ZPSIM_WORLD(uint32_t, ZPTextLength, (const char* string)) {
-    if (string != nullptr && !world().doubleByte) return static_cast<uint32_t>(std::strlen(string));
+    if (string != nullptr && !doubleByteNow()) return static_cast<uint32_t>(std::strlen(string));
     uint32_t chars = 0;
     for (const char* p = string; p && *p; p += charLength(p)) ++chars;
     return chars;

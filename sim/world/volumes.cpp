@@ -85,9 +85,12 @@ struct Found {
 };
 
 Found anyVolume(ZPCONN conn, uint32_t number) {
-    FileServer* server = serverOfHandle(conn);
-    ServerFileSystem* fs = fileSystem().of(conn);
+    // The connection keeps its server and file system; volumes are mostly numbered in order.
+    Connection* c = network().byHandle(conn);
+    FileServer* server = c ? c->host : nullptr;
+    ServerFileSystem* fs = c ? c->files : nullptr;
     if (server == nullptr || fs == nullptr) return {ZP_ERR_INVALID_CONNECTION, nullptr, nullptr};
+    if (number < fs->volumes.size() && fs->volumes[number].number == number) return {0, server, &fs->volumes[number]};
     for (Volume& v : fs->volumes)
         if (v.number == number) return {0, server, &v};
     return {ZP_ERR_NO_SUCH_VOLUME, server, nullptr};

@@ -775,6 +775,7 @@ void plant() {
     network().servers = seed->servers;
     network().requester = seed->requester;
     fileSystem().servers = seed->fileSystems;
+    network().repoint();
     queues() = seed->queues;
     // The directory's objects; the schema stays the built-in one.
     Arbor& a = arbor();

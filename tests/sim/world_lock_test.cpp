@@ -81,6 +81,44 @@ TEST_F(WorldLock, ReadOnlyCallsRunBesideAReader) {
     }
 }
 
+// Text conversions read nothing the lock guards: with nothing scripted they do not wait even for
+// a writer in the middle of its call.
+TEST_F(WorldLock, TextConversionsRunBesideAWriter) {
+    std::unique_lock writer(zpsim::lock());
+    auto beside = std::async(std::launch::async, [&] {
+        std::string local;
+        ZPRESULT rc = localForm(conn, local);
+        zpunicode wide[8] = {};
+        uint32_t units = 0;
+        if (rc == 0) rc = ZPUSByteToUnicode(wide, 8, "DATA", &units);
+        return std::to_string(rc) + " " + local + " " + std::to_string(units) + " " +
+               std::to_string(ZPTextLength("PUBLIC")) + " " + std::to_string(wide[3]);
+    });
+    std::future_status status = beside.wait_for(10s);
+    writer.unlock();  // a call that waited ends now
+    ASSERT_EQ(status, std::future_status::ready) << "a text conversion waited for the writer";
+    EXPECT_EQ(beside.get(), "0 SYS 4 6 " + std::to_string(u'A'));
+}
+
+// Once anything is scripted they take the long way, which waits for the writer and answers
+// the script; a reset clears the way again.
+TEST_F(WorldLock, TextConversionsWaitForAWriterOnceAnythingIsScripted) {
+    ASSERT_TRUE(zpsim::failNext("ZPGetVolumeName", 0x8977, 1));
+    std::future<ZPRESULT> converting;
+    {
+        std::unique_lock writer(zpsim::lock());
+        converting = std::async(std::launch::async, [&] {
+            std::string local;
+            return localForm(conn, local);
+        });
+        EXPECT_EQ(converting.wait_for(100ms), std::future_status::timeout) << "ran beside the writer";
+    }
+    ASSERT_EQ(converting.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(converting.get(), 0);
+    std::string name;
+    EXPECT_EQ(volumeName(conn, name), 0x8977);
+}
+
 TEST_F(WorldLock, CallsThatChangeTheWorldWaitForReaders) {
     std::future<ZPRESULT> opening;
     ZPCONN second = 0;
