@@ -26,7 +26,9 @@ import java.util.stream.Stream;
  *
  * <pre>java -cp jkrp.jar:jkrp-world.jar:jkrp-scale-bench.jar -Djava.library.path=LIB jkrpscale.WorldScale [--strict]</pre>
  *
- * <p>With --strict a road over its target fails the run too.
+ * <p>A world-file load is timed LOAD_REPEATS times at every size, each after the default world
+ * is back and a collection, and its least time counts. With --strict a road over its target
+ * fails the run too.
  */
 public final class WorldScale {
     private WorldScale() {
@@ -36,6 +38,9 @@ public final class WorldScale {
     private static final double TARGET = 1.5;
     private static final long MEASURE_NANOS = 400_000_000L;
     private static final int MAX_REPEATS = 25;
+    // A load runs this many times at every size, each after a collection, and its least time
+    // counts: the same number of draws at each size, so a size is not favoured by more chances.
+    private static final int LOAD_REPEATS = 7;
     private static final int USER = 1;
     private static final int REPLY_SIZE = 65536;
     private static final int SEARCH_ALL = 0xFB;
@@ -122,6 +127,29 @@ public final class WorldScale {
         return 1;
     }
 
+    /**
+     * The lowest nanoseconds per item of LOAD_REPEATS loads of `file`. Before each, the default
+     * world is put back and the heap collected, so no load pays for freeing the world before it
+     * or for a collection the generating of the file left due.
+     */
+    private static double perItemLoad(String road, int items, Path file) {
+        double best = Double.MAX_VALUE;
+        for (int i = 0; i < LOAD_REPEATS; i++) {
+            World.loadDefault();
+            System.gc();
+            long start = System.nanoTime();
+            load(file);
+            long took = System.nanoTime() - start;
+            if (!file.toString().equals(World.loadedFrom())) {
+                System.out.printf("WRONG WORLD: %s at %,d items loaded %s%n", road, items, World.loadedFrom());
+                failures++;
+                return Double.NaN;
+            }
+            best = Math.min(best, (double) took / items);
+        }
+        return best;
+    }
+
     private static int context() {
         int[] context = {0};
         check(ClxJNI.ZPDSCreateContextHandle(new int[] {0}, context), "ZPDSCreateContextHandle");
@@ -184,7 +212,7 @@ public final class WorldScale {
     private static double[] measure(Path dir, int n) throws IOException {
         double[] out = new double[ROADS.length];
         Path directory = write(dir, "directory-" + n + ".toml", directoryWorld(n));
-        out[0] = perItem(ROADS[0], n, 1, () -> load(directory));
+        out[0] = perItemLoad(ROADS[0], n, directory);
         int context = context();
         out[1] = perItem(ROADS[1], n, n, () -> list(context));
         IntegerBuffer buffer = new IntegerBuffer();
@@ -194,13 +222,13 @@ public final class WorldScale {
         check(ClxJNI.ZPDSFreeContext(0, context), "ZPDSFreeContext");
 
         Path bindery = write(dir, "bindery-" + n + ".toml", binderyWorld(n));
-        out[3] = perItem(ROADS[3], n, 1, () -> load(bindery));
+        out[3] = perItemLoad(ROADS[3], n, bindery);
         int conn = supervisor();
         out[4] = perItem(ROADS[4], n, n + 1, () -> scanObjects(conn));
         check(ClxJNI.ZPCCloseConn(conn), "ZPCCloseConn");
 
         Path files = write(dir, "files-" + n + ".toml", fileSystemWorld(n));
-        out[5] = perItem(ROADS[5], n, 1, () -> load(files));
+        out[5] = perItemLoad(ROADS[5], n, files);
         int fsConn = supervisor();
         out[6] = perItem(ROADS[6], n, n, () -> scanEntries(fsConn));
         check(ClxJNI.ZPCCloseConn(fsConn), "ZPCCloseConn");
