@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -91,18 +92,34 @@ size_t characters(std::string_view text) {
     }));
 }
 
-// One table of the file: typed reads of its keys, and a check that no key went unread.
+// One table of the file: typed reads of its keys, and a check that no key went unread. Its
+// path ("server[0].object[7]") is spelt only for a message, from the table it is a key of:
+// that one must stay where it is while this one is read.
 class Table {
 public:
-    Table(const std::string& file, const toml::table& table, std::string path)
-        : file_(file), table_(table), path_(std::move(path)) {}
+    static constexpr size_t kNoIndex = std::numeric_limits<size_t>::max();
 
-    std::string keyPath(std::string_view key) const { return path_.empty() ? std::string(key) : path_ + "." + std::string(key); }
+    Table(const std::string& file, const toml::table& table) : file_(file), table_(table) {}
+    Table(const Table& parent, const toml::table& table, std::string_view key, size_t index)
+        : file_(parent.file_), table_(table), parent_(&parent), key_(key), index_(index) {}
+
+    std::string path() const {
+        if (parent_ == nullptr) return std::string();
+        std::string out = parent_->keyPath(key_);
+        if (index_ != kNoIndex) out += "[" + std::to_string(index_) + "]";
+        return out;
+    }
+    std::string keyPath(std::string_view key) const {
+        std::string out = path();
+        if (!out.empty()) out += '.';
+        out += key;
+        return out;
+    }
     [[noreturn]] void fail(std::string_view key, const std::string& message) const {
         const toml::node* n = table_.get(key);
         world::fail(file_, n ? n->source() : table_.source(), keyPath(key), message);
     }
-    [[noreturn]] void failHere(const std::string& message) const { world::fail(file_, table_.source(), path_, message); }
+    [[noreturn]] void failHere(const std::string& message) const { world::fail(file_, table_.source(), path(), message); }
 
     bool has(std::string_view key) const { return table_.contains(key); }
     bool isText(std::string_view key) const { return table_.get(key) != nullptr && table_.get(key)->is_string(); }
@@ -191,8 +208,9 @@ public:
         if (a->size() > max)
             world::fail(file_, a->get(max)->source(), keyPath(key) + "[" + std::to_string(max) + "]",
                         "more than " + std::to_string(max) + " " + what);
-        for (size_t i = 0; i < a->size(); ++i)
-            out.emplace_back(file_, *a->get(i)->as_table(), keyPath(key) + "[" + std::to_string(i) + "]");
+        // Reserved: a table's children point at it, so none may move once read.
+        out.reserve(a->size());
+        for (size_t i = 0; i < a->size(); ++i) out.emplace_back(*this, *a->get(i)->as_table(), key, i);
         return out;
     }
     // A single table ([key]).
@@ -200,7 +218,7 @@ public:
         const toml::node* n = take(key);
         if (n == nullptr) return std::nullopt;
         if (!n->is_table()) fail(key, "expected a table, got " + typeName(*n));
-        return Table(file_, *n->as_table(), keyPath(key));
+        return Table(*this, *n->as_table(), key, kNoIndex);
     }
 
     // Every key, at most `max` of them, each then counted as read.
@@ -227,7 +245,7 @@ public:
     void finish() const {
         if (allUsed_) return;
         for (const auto& [key, node] : table_)
-            if (std::find(used_.begin(), used_.end(), key.str()) == used_.end())
+            if (!wasUsed(key.str()))
                 world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
     }
 
@@ -236,9 +254,10 @@ private:
         fail(key, "more than " + std::to_string(max) + " " + what);
     }
     const toml::node* take(std::string_view key) {
-        const toml::node* n = table_.get(key);
-        if (n != nullptr) markUsed(key);
-        return n;
+        auto it = table_.find(key);
+        if (it == table_.end()) return nullptr;
+        markUsed(it->first.str());
+        return &it->second;
     }
     static std::string typeName(const toml::node& n) {
         switch (n.type()) {
@@ -254,12 +273,27 @@ private:
 
     const std::string& file_;
     const toml::table& table_;
-    std::string path_;
-    // The keys read that the table holds: a handful, so a list.
-    void markUsed(std::string_view key) {
-        if (std::find(used_.begin(), used_.end(), key) == used_.end()) used_.emplace_back(key);
+    const Table* parent_ = nullptr;  // null: the file's top
+    std::string_view key_;           // of this table in the parent; the parser holds the text
+    size_t index_ = kNoIndex;        // in the parent's array of tables
+    // The keys read that the table holds, as the parser spells them: a handful, so a list, in
+    // place up to kUsedInPlace and beyond that in `moreUsed_`.
+    static constexpr size_t kUsedInPlace = 8;
+    bool wasUsed(std::string_view key) const {
+        for (size_t i = 0; i < usedCount_; ++i)
+            if (used_[i] == key) return true;
+        return std::find(moreUsed_.begin(), moreUsed_.end(), key) != moreUsed_.end();
     }
-    std::vector<std::string> used_;
+    void markUsed(std::string_view key) {
+        if (wasUsed(key)) return;
+        if (usedCount_ < kUsedInPlace)
+            used_[usedCount_++] = key;
+        else
+            moreUsed_.push_back(key);
+    }
+    std::array<std::string_view, kUsedInPlace> used_{};
+    size_t usedCount_ = 0;
+    std::vector<std::string_view> moreUsed_;
     bool allUsed_ = false;  // keys() read them all
 };
 
@@ -747,7 +781,7 @@ std::shared_ptr<const Seed> parse(const std::string& text, const std::string& fi
     }
     auto seed = std::make_shared<Seed>();
     seed->file = file;
-    Table top(file, root, "");
+    Table top(file, root);
     std::vector<Table> servers = top.tables("server", kMaxServers, "servers");
     for (size_t i = 0; i < servers.size(); ++i) readServer(servers[i], i, *seed);
     if (servers.empty()) {

@@ -337,6 +337,17 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"Server\"\n"
          "server = \"B\"\n",
          "bad.toml:7: directory.object[0].server: no server B in this world"},
+        // Paths at later places and three tables deep.
+        {"[[server]]\nname = \"A\"\n[[server]]\nname = \"B\"\n[[server.object]]\nname = \"U\"\ntype = 1\n"
+         "[[server.volume]]\nname = \"V\"\n[[server.volume]]\nname = \"W\"\n[[server.volume.entry]]\npath = \"E0\"\n"
+         "[[server.volume.entry]]\npath = \"E1\"\n[[server.volume.entry]]\npath = \"E2\"\n"
+         "trustee = [{ object = \"U\", rights = 1 }, { object = \"U\", rights = 2, colour = 3 }]\n",
+         "bad.toml:18: server[1].volume[1].entry[2].trustee[1].colour: unknown key"},
+        // A table with every key a server reads, and one more.
+        {"[[server]]\nname = \"A\"\n[[server]]\nname = \"B\"\naddress = \"10.0.0.9:524\"\nversion = \"4.11\"\n"
+         "tree = \"T\"\ndistance = 2\nmax_packet_size = 1024\nbindery_open = false\nlike = \"A\"\nzone = \"red\"\n"
+         "[[server.object]]\nname = \"U\"\ntype = 1\n",
+         "bad.toml:12: server[1].zone: unknown key"},
     };
     for (const auto& c : cases) {
         try {

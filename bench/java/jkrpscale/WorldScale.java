@@ -26,7 +26,9 @@ import java.util.stream.Stream;
  *
  * <pre>java -cp jkrp.jar:jkrp-world.jar:jkrp-scale-bench.jar -Djava.library.path=LIB jkrpscale.WorldScale [--strict]</pre>
  *
- * <p>With --strict a road over its target fails the run too.
+ * <p>A world-file load is timed in LOAD_REPEATS rounds that each load every size once, each load
+ * after the default world is back and a collection, and its least time counts. With --strict a road over its target
+ * fails the run too.
  */
 public final class WorldScale {
     private WorldScale() {
@@ -36,6 +38,9 @@ public final class WorldScale {
     private static final double TARGET = 1.5;
     private static final long MEASURE_NANOS = 400_000_000L;
     private static final int MAX_REPEATS = 25;
+    // Rounds of loads: every size gets the same number of draws, so none is favoured by more
+    // chances at a quiet machine.
+    private static final int LOAD_REPEATS = 7;
     private static final int USER = 1;
     private static final int REPLY_SIZE = 65536;
     private static final int SEARCH_ALL = 0xFB;
@@ -122,6 +127,52 @@ public final class WorldScale {
         return 1;
     }
 
+    /**
+     * Nanoseconds per item of one load of `file`, from the default world after a collection, so
+     * no load pays for freeing the world before it or for a collection due from earlier work.
+     */
+    private static double loadOnce(String road, int items, Path file) {
+        World.loadDefault();
+        System.gc();
+        long start = System.nanoTime();
+        load(file);
+        long took = System.nanoTime() - start;
+        if (!file.toString().equals(World.loadedFrom())) {
+            System.out.printf("WRONG WORLD: %s at %,d items loaded %s%n", road, items, World.loadedFrom());
+            failures++;
+            return Double.NaN;
+        }
+        return (double) took / items;
+    }
+
+    private static final int[] LOAD_ROADS = {0, 3, 5};
+
+    private static Path worldFile(Path dir, int road, int n) {
+        return dir.resolve((road == 0 ? "directory-" : road == 3 ? "bindery-" : "files-") + n + ".toml");
+    }
+
+    /**
+     * The world-file loads, in LOAD_REPEATS rounds that each load every world once, smallest
+     * first: a spell of a busy machine then falls on every size alike, not on one. Each load's
+     * least time per item over the rounds goes into `perSize`.
+     */
+    private static void measureLoads(Path dir, double[][] perSize) {
+        for (int s = 0; s < SIZES.length; s++) {
+            for (int road : LOAD_ROADS) {
+                perSize[s][road] = Double.MAX_VALUE;
+            }
+        }
+        for (int round = 0; round < LOAD_REPEATS; round++) {
+            for (int s = 0; s < SIZES.length; s++) {
+                for (int road : LOAD_ROADS) {
+                    double took = loadOnce(ROADS[road], SIZES[s], worldFile(dir, road, SIZES[s]));
+                    perSize[s][road] = Double.isNaN(took) ? took : Math.min(perSize[s][road], took);
+                }
+            }
+        }
+        World.loadDefault();
+    }
+
     private static int context() {
         int[] context = {0};
         check(ClxJNI.ZPDSCreateContextHandle(new int[] {0}, context), "ZPDSCreateContextHandle");
@@ -180,11 +231,11 @@ public final class WorldScale {
         return found;
     }
 
-    /** Each road's nanoseconds per item at `n` items, in the order of ROADS. */
+    /** Each walk's nanoseconds per item at `n` items, in the order of ROADS; the loads are left. */
     private static double[] measure(Path dir, int n) throws IOException {
         double[] out = new double[ROADS.length];
         Path directory = write(dir, "directory-" + n + ".toml", directoryWorld(n));
-        out[0] = perItem(ROADS[0], n, 1, () -> load(directory));
+        load(directory);
         int context = context();
         out[1] = perItem(ROADS[1], n, n, () -> list(context));
         IntegerBuffer buffer = new IntegerBuffer();
@@ -194,13 +245,13 @@ public final class WorldScale {
         check(ClxJNI.ZPDSFreeContext(0, context), "ZPDSFreeContext");
 
         Path bindery = write(dir, "bindery-" + n + ".toml", binderyWorld(n));
-        out[3] = perItem(ROADS[3], n, 1, () -> load(bindery));
+        load(bindery);
         int conn = supervisor();
         out[4] = perItem(ROADS[4], n, n + 1, () -> scanObjects(conn));
         check(ClxJNI.ZPCCloseConn(conn), "ZPCCloseConn");
 
         Path files = write(dir, "files-" + n + ".toml", fileSystemWorld(n));
-        out[5] = perItem(ROADS[5], n, 1, () -> load(files));
+        load(files);
         int fsConn = supervisor();
         out[6] = perItem(ROADS[6], n, n, () -> scanEntries(fsConn));
         check(ClxJNI.ZPCCloseConn(fsConn), "ZPCCloseConn");
@@ -217,8 +268,12 @@ public final class WorldScale {
             for (int s = 0; s < SIZES.length; s++) {
                 perSize[s] = measure(dir, SIZES[s]);
             }
+            measureLoads(dir, perSize);
             System.out.println("World scale: nanoseconds per item, and the ratio of 100k to 1k per item (target "
                     + TARGET + ")");
+            System.out.println("(a world-file load: the least of " + LOAD_REPEATS
+                    + " rounds that load each size once, each load from the default world after a collection;"
+                    + " a walk: the least of its runs)");
             System.out.printf("%-42s %10s %10s %10s %8s%n", "road", "1k", "10k", "100k", "ratio");
             int over = 0;
             for (int r = 0; r < ROADS.length; r++) {
