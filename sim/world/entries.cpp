@@ -107,9 +107,9 @@ ZPSIM_WORLD(ZPRESULT, ZPScanNSEntryInfo,
     FsEntry* dir = v->entry(directory);
     if (dir == nullptr || !dir->directory) return ZP_ERR_NO_SUCH_PATH;
     // The scan goes on after the entry the sequence names, in number order.
-    const std::set<uint32_t>* numbers = v->childNumbers(directory);
+    const std::vector<uint32_t>* numbers = v->childNumbers(directory);
     if (numbers == nullptr) return ZP_ERR_NO_MORE_ENTRIES;
-    for (auto at = first ? numbers->begin() : numbers->upper_bound(s.searchDirectoryNumber); at != numbers->end(); ++at) {
+    for (auto at = first ? numbers->begin() : std::upper_bound(numbers->begin(), numbers->end(), s.searchDirectoryNumber); at != numbers->end(); ++at) {
         FsEntry* e = v->entry(*at);
         if (e == nullptr) continue;
         if (!searchable(*e, searchAttributes) || !matchesPattern(e->name(nameSpace), pattern)) continue;

@@ -329,13 +329,13 @@ void list(std::unordered_map<std::string, std::vector<uint32_t>>& index, const s
 
 std::vector<FsEntry*> Volume::children(uint32_t directory) {
     std::vector<FsEntry*> out;
-    if (const std::set<uint32_t>* numbers = childNumbers(directory))
+    if (const std::vector<uint32_t>* numbers = childNumbers(directory))
         for (uint32_t n : *numbers)
             if (FsEntry* e = entry(n)) out.push_back(e);
     return out;
 }
 
-const std::set<uint32_t>* Volume::childNumbers(uint32_t directory) const {
+const std::vector<uint32_t>* Volume::childNumbers(uint32_t directory) const {
     auto it = childrenOf.find(directory);
     return it == childrenOf.end() ? nullptr : &it->second;
 }
@@ -349,7 +349,10 @@ FsEntry* Volume::child(uint32_t directory, const std::string& name, uint8_t name
 FsEntry& Volume::insert(FsEntry e) {
     byNumber[e.number] = entries.size();
     if (e.number != 0) {
-        childrenOf[e.parent].insert(e.number);
+        std::vector<uint32_t>& numbers = childrenOf[e.parent];
+        if (numbers.empty() || numbers.back() < e.number) numbers.push_back(e.number);
+        else if (auto at = std::lower_bound(numbers.begin(), numbers.end(), e.number); at == numbers.end() || *at != e.number)
+            numbers.insert(at, e.number);
         list(byName, nameKey(e.parent, true, e.dosName), e.number);
         list(byName, nameKey(e.parent, false, e.longName), e.number);
     }
@@ -364,7 +367,8 @@ void Volume::erase(uint32_t number) {
     const FsEntry& e = entries[at];
     if (number != 0) {
         if (auto c = childrenOf.find(e.parent); c != childrenOf.end()) {
-            c->second.erase(number);
+            if (auto at = std::lower_bound(c->second.begin(), c->second.end(), number); at != c->second.end() && *at == number)
+                c->second.erase(at);
             if (c->second.empty()) childrenOf.erase(c);
         }
         unlist(byName, nameKey(e.parent, true, e.dosName), number);

@@ -95,7 +95,8 @@ struct Volume {
     // through rename, which keep the indexes below.
     std::vector<FsEntry> entries;
     std::unordered_map<uint32_t, size_t> byNumber;                // number to place in entries
-    std::unordered_map<uint32_t, std::set<uint32_t>> childrenOf;  // directory to its entries' numbers
+    // Directory to its entries' numbers, ascending (numbers only grow, so adding appends).
+    std::unordered_map<uint32_t, std::vector<uint32_t>> childrenOf;
     // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
     std::vector<DeletedFile> deleted;  // oldest first, at most kMaxDeletedFiles
@@ -108,7 +109,7 @@ struct Volume {
     // The children of a directory, in number order.
     std::vector<FsEntry*> children(uint32_t directory);
     // Their numbers, in order; null for a directory without entries.
-    const std::set<uint32_t>* childNumbers(uint32_t directory) const;
+    const std::vector<uint32_t>* childNumbers(uint32_t directory) const;
     FsEntry* child(uint32_t directory, const std::string& name, uint8_t nameSpace);
     // Adds an entry under `parent`; a DOS name is made from the long name when none is given.
     FsEntry& add(uint32_t parent, const std::string& longName, bool directory, const std::string& dosName = "");
