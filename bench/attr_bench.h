@@ -106,8 +106,8 @@ inline std::vector<uint8_t> objectReply(uint32_t records) {
             break;
         case 8: {
             attribute(u"Network Address", ZP_SYNTAX_NET_ADDRESS, 1);
-            uint8_t address[12] = {0, 0, 0, 0, 0, 1, 0x0A, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i),
-                                   0x04, 0x51};
+            uint8_t address[12] = {
+                0, 0, 0, 0, 0, 1, 0x0A, 0, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i), 0x04, 0x51};
             counted(w, Wire().u32(9).u32(12).raw(address, 12));
             break;
         }

@@ -77,40 +77,41 @@ void stubClient() {
         b->data = b->readPosition = nullptr;
         return 0;
     });
-    zpsim::always(ZPDSRead, [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it,
-                               ZPDSBUF reply) -> ZPRESULT {
-        uint8_t* data = prepared.bytes.data();
-        if (prepared.heapMode) {
-            long before = heapInUse();
-            data = static_cast<uint8_t*>(std::malloc(prepared.bytes.size()));
-            if (data == nullptr) return ZP_ERR_DS_BUFFER_EMPTY;
-            prepared.replyBlock = heapInUse() - before;
-            std::memcpy(data, prepared.bytes.data(), prepared.bytes.size());
-        }
-        reply->data = reply->readPosition = data;
-        reply->dataLength = static_cast<uint32_t>(prepared.bytes.size());
-        *it = -1;
-        return 0;
-    });
+    zpsim::always(
+        ZPDSRead,
+        [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it, ZPDSBUF reply) -> ZPRESULT {
+            uint8_t* data = prepared.bytes.data();
+            if (prepared.heapMode) {
+                long before = heapInUse();
+                data = static_cast<uint8_t*>(std::malloc(prepared.bytes.size()));
+                if (data == nullptr) return ZP_ERR_DS_BUFFER_EMPTY;
+                prepared.replyBlock = heapInUse() - before;
+                std::memcpy(data, prepared.bytes.data(), prepared.bytes.size());
+            }
+            reply->data = reply->readPosition = data;
+            reply->dataLength = static_cast<uint32_t>(prepared.bytes.size());
+            *it = -1;
+            return 0;
+        });
     zpsim::always(ZPDSGetAttrCount, [](ZPCONTEXT, ZPDSBUF b, uint32_t* count) -> ZPRESULT {
         return take(b, *count) ? 0 : ZP_ERR_DS_BUFFER_EMPTY;
     });
-    zpsim::always(ZPDSGetAttrName, [](ZPCONTEXT, ZPDSBUF b, zpunicode* name, uint32_t* valueCount,
-                                      uint32_t* syntaxId) -> ZPRESULT {
-        align(b);
-        uint32_t syntax = 0, length = 0, count = 0;
-        if (!take(b, syntax) || !take(b, length) || room(b) < length) return ZP_ERR_DS_BUFFER_EMPTY;
-        size_t units = length / 2 > 0 ? length / 2 - 1 : 0;
-        if (units > 256) units = 256;
-        std::memcpy(name, b->readPosition, 2 * units);
-        name[units] = 0;
-        b->readPosition += length;
-        align(b);
-        if (!take(b, count)) return ZP_ERR_DS_BUFFER_EMPTY;
-        if (valueCount != nullptr) *valueCount = count;
-        if (syntaxId != nullptr) *syntaxId = syntax;
-        return 0;
-    });
+    zpsim::always(ZPDSGetAttrName,
+                  [](ZPCONTEXT, ZPDSBUF b, zpunicode* name, uint32_t* valueCount, uint32_t* syntaxId) -> ZPRESULT {
+                      align(b);
+                      uint32_t syntax = 0, length = 0, count = 0;
+                      if (!take(b, syntax) || !take(b, length) || room(b) < length) return ZP_ERR_DS_BUFFER_EMPTY;
+                      size_t units = length / 2 > 0 ? length / 2 - 1 : 0;
+                      if (units > 256) units = 256;
+                      std::memcpy(name, b->readPosition, 2 * units);
+                      name[units] = 0;
+                      b->readPosition += length;
+                      align(b);
+                      if (!take(b, count)) return ZP_ERR_DS_BUFFER_EMPTY;
+                      if (valueCount != nullptr) *valueCount = count;
+                      if (syntaxId != nullptr) *syntaxId = syntax;
+                      return 0;
+                  });
     zpsim::always(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF b, uint32_t syntax, uint32_t* size) -> ZPRESULT {
         uint32_t length = 0;
         return nextValue(b, syntax, length, *size) ? 0 : ZP_ERR_DS_BUFFER_EMPTY;

@@ -96,8 +96,9 @@ jstring fromLocal(JNIEnv* env, const char (&local)[Size]) {
 
 }  // namespace
 
-BENCH(jint, readPropertyValue)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring property,
-                                    jint segmentNumber, jbyteArray segmentData, jobject more, jobject flags) {
+BENCH(jint, readPropertyValue)
+(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring property, jint segmentNumber, jbyteArray segmentData,
+ jobject more, jobject flags) {
     char localName[49], localProperty[49];
     jint rc = toLocal(env, name, localName);
     if (rc == 0) rc = toLocal(env, property, localProperty);

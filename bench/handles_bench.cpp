@@ -86,7 +86,8 @@ struct Filled {
     int block = 0;
     std::unique_ptr<jkrp::ProcessHandleTable> table = std::make_unique<jkrp::ProcessHandleTable>();
     explicit Filled(uint32_t live) {
-        for (uint32_t i = 0; i < live; ++i) check(table->add(&block, 1) > 0, "a registration while filling was refused");
+        for (uint32_t i = 0; i < live; ++i)
+            check(table->add(&block, 1) > 0, "a registration while filling was refused");
         check(table->live() == live, "the table holds another number of entries");
     }
 };
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
     std::printf("\nratios of this run\n");
     for (const Ratio& r : ratios) {
         auto over = reporter.nanos.find(r.over), under = reporter.nanos.find(r.under);
-        if (over == reporter.nanos.end() || under == reporter.nanos.end() || under->second <= 0) continue;  // filtered out
+        if (over == reporter.nanos.end() || under == reporter.nanos.end() || under->second <= 0)
+            continue;  // filtered out
         std::printf("  %-56s %7.2f  (%.2f ns / %.2f ns)  %s\n", r.name, over->second / under->second, over->second,
                     under->second, r.target);
     }

@@ -83,14 +83,14 @@ struct OneReply {
             return 0;
         });
         zpsim::always(ZPDSFreeBuf, [](ZPDSBUF) { return 0; });
-        zpsim::always(ZPDSRead, [this](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it,
-                                       ZPDSBUF reply) {
-            reply->data = data.data();
-            reply->readPosition = data.data();
-            reply->dataLength = static_cast<uint32_t>(data.size());
-            *it = -1;
-            return 0;
-        });
+        zpsim::always(ZPDSRead,
+                      [this](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it, ZPDSBUF reply) {
+                          reply->data = data.data();
+                          reply->readPosition = data.data();
+                          reply->dataLength = static_cast<uint32_t>(data.size());
+                          *it = -1;
+                          return 0;
+                      });
     }
     ~OneReply() { zpsim::reset(); }
 };
@@ -98,7 +98,8 @@ struct OneReply {
 // JDSReadObjectAttributes through its Java declaration.
 struct BulkRead {
     jclass net = env->FindClass("com/tarvex/service/session/net/NetJNI");
-    jmethodID read = env->GetStaticMethodID(net, "JDSReadObjectAttributes", "(IIILjava/lang/String;III[Ljava/lang/Object;)I");
+    jmethodID read =
+        env->GetStaticMethodID(net, "JDSReadObjectAttributes", "(IIILjava/lang/String;III[Ljava/lang/Object;)I");
     jint cache = jkrp::arbor::attrRecordCacheHandle(env);
     jstring name = env->NewStringUTF("CN=Admin.O=Zephra");
     jobjectArray result = env->NewObjectArray(1, env->FindClass("java/lang/Object"), nullptr);
@@ -311,7 +312,8 @@ int main(int argc, char** argv) {
         const char* target;
     } rows[] = {
         {"JDS read / cheapest builder, Integer 10k", "BM_ReadObjectAttributesOverCheapest/10000/manual_time", "<= 1.2"},
-        {"JDS read / cheapest builder, Integer 100k", "BM_ReadObjectAttributesOverCheapest/100000/manual_time", "<= 1.2"},
+        {"JDS read / cheapest builder, Integer 100k", "BM_ReadObjectAttributesOverCheapest/100000/manual_time",
+         "<= 1.2"},
         {"Integer value read / its JNI calls", "BM_IntegerValueOverFloor/manual_time", "<= 1.2"},
         {"String value read / its JNI calls", "BM_StringValueOverFloor/manual_time", "<= 1.2"},
     };

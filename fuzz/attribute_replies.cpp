@@ -63,7 +63,8 @@ void script() {
     });
     zpsim::always(ZPDSRead, [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it,
                                ZPDSBUF reply) { return answer(it, reply); });
-    zpsim::always(ZPDSList, [](ZPCONTEXT, const zpunicode*, ZPITERATION* it, ZPDSBUF reply) { return answer(it, reply); });
+    zpsim::always(ZPDSList,
+                  [](ZPCONTEXT, const zpunicode*, ZPITERATION* it, ZPDSBUF reply) { return answer(it, reply); });
 }
 
 // The cache an enumerator class keeps in its static int field.
@@ -95,17 +96,19 @@ std::string text(JNIEnv* e, jstring s) {
 // One attribute read, its records made in Java or by the native readers alone: its code, its
 // diagnostics, and the class of the exception it left pending (left pending) or its result.
 std::string readAttributes(JNIEnv* e, fuzzhost::Static read, jint cache, jint infoType, bool javaRoad) {
-    static jclass reader = static_cast<jclass>(e->NewGlobalRef(e->FindClass("com/tarvex/service/arbor/net/AttrReplyReader")));
+    static jclass reader =
+        static_cast<jclass>(e->NewGlobalRef(e->FindClass("com/tarvex/service/arbor/net/AttrReplyReader")));
     static jfieldID enabled = e->GetStaticFieldID(reader, "enabled", "Z");
-    static fuzzhost::Static deepToString = fuzzhost::method("java/util/Arrays", "deepToString", "([Ljava/lang/Object;)Ljava/lang/String;");
+    static fuzzhost::Static deepToString =
+        fuzzhost::method("java/util/Arrays", "deepToString", "([Ljava/lang/Object;)Ljava/lang/String;");
     static jmethodID getName = e->GetMethodID(e->FindClass("java/lang/Class"), "getName", "()Ljava/lang/String;");
     if (enabled == nullptr || getName == nullptr) std::abort();
     e->SetStaticBooleanField(reader, enabled, javaRoad ? JNI_TRUE : JNI_FALSE);
     gAnswered = false;
     gDiagnostics = 0;
     jobjectArray result = e->NewObjectArray(1, e->FindClass("java/lang/Object"), nullptr);
-    jint rc = e->CallStaticIntMethod(read.cls, read.id, 0, 0x5001, cache, e->NewStringUTF("CN=Admin.O=Zephra"), infoType,
-                                     0, kReplySize, result);
+    jint rc = e->CallStaticIntMethod(read.cls, read.id, 0, 0x5001, cache, e->NewStringUTF("CN=Admin.O=Zephra"),
+                                     infoType, 0, kReplySize, result);
     std::string out = std::to_string(rc) + " " + std::to_string(gDiagnostics) + " ";
     if (jthrowable thrown = e->ExceptionOccurred()) {
         e->ExceptionClear();
@@ -120,8 +123,10 @@ std::string readAttributes(JNIEnv* e, fuzzhost::Static read, jint cache, jint in
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr const char* kNet = "com/tarvex/service/session/net/NetJNI";
-    static fuzzhost::Static read = fuzzhost::method(kNet, "JDSReadObjectAttributes", "(IIILjava/lang/String;III[Ljava/lang/Object;)I");
-    static fuzzhost::Static list = fuzzhost::method(kNet, "JDSListObjectEntries", "(IIILjava/lang/String;I[Ljava/lang/Object;)I");
+    static fuzzhost::Static read =
+        fuzzhost::method(kNet, "JDSReadObjectAttributes", "(IIILjava/lang/String;III[Ljava/lang/Object;)I");
+    static fuzzhost::Static list =
+        fuzzhost::method(kNet, "JDSListObjectEntries", "(IIILjava/lang/String;I[Ljava/lang/Object;)I");
     static jint attrCache = cache("com/tarvex/service/session/net/NetAttrRecordEnumerator", "sNetAttrRecord");
     static jint entryCache = cache("com/tarvex/service/session/net/NetEntryInfoEnumerator", "sNetEntryInfo");
     static bool scripted = (script(), jkrp::setWireDiagnosticHandler(quietDiagnostic), true);
@@ -134,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     e->PushLocalFrame(32);
     if (data[0] & 4) {
         jobjectArray result = e->NewObjectArray(1, e->FindClass("java/lang/Object"), nullptr);
-        e->CallStaticIntMethod(list.cls, list.id, 0, 0x5001, entryCache, e->NewStringUTF("O=Zephra"), kReplySize, result);
+        e->CallStaticIntMethod(list.cls, list.id, 0, 0x5001, entryCache, e->NewStringUTF("O=Zephra"), kReplySize,
+                               result);
         fuzzhost::expectDocumented(e);
     } else {
         auto infoType = static_cast<jint>(data[0] & 3);
@@ -143,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string java = readAttributes(e, read, attrCache, infoType, true);
         fuzzhost::expectDocumented(e);
         if (java != native) {
-            std::fprintf(stderr, "fuzz: the Java reader gave\n%s\nthe native readers\n%s\n", java.c_str(), native.c_str());
+            std::fprintf(stderr, "fuzz: the Java reader gave\n%s\nthe native readers\n%s\n", java.c_str(),
+                         native.c_str());
             std::abort();
         }
     }

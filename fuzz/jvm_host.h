@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
 
 namespace fuzzhost {
 

@@ -9,7 +9,8 @@
 #include "jvm_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzzhost::Static add = fuzzhost::method("com/tarvex/service/session/net/NetJNI", "JDSAddFilterToken", "(II[BI)I");
+    static fuzzhost::Static add =
+        fuzzhost::method("com/tarvex/service/session/net/NetJNI", "JDSAddFilterToken", "(II[BI)I");
     if (size < 1) return 0;
     JNIEnv* e = fuzzhost::env();
     e->PushLocalFrame(8);

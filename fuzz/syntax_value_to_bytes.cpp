@@ -40,7 +40,8 @@ jbyteArray packed(JNIEnv* e, const void* value, uint32_t syntax, uint32_t size) 
         fail("a packed form disagrees with valueRecordWithin");
     if (out == nullptr) return nullptr;
     jsize n = e->GetArrayLength(out);
-    if (syntax == ZP_SYNTAX_BOOLEAN ? n != 4 : static_cast<uint32_t>(n) < size) fail("packed form shorter than the client's size");
+    if (syntax == ZP_SYNTAX_BOOLEAN ? n != 4 : static_cast<uint32_t>(n) < size)
+        fail("packed form shorter than the client's size");
     return out;
 }
 
@@ -107,10 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JNIEnv* e = fuzzhost::env();
     uint32_t syntax = data[0] & 0x1F;
     e->PushLocalFrame(8);
-    if (data[0] & 0x20)
-        arbitraryArea(e, syntax, data + 1, size - 1);
-    else
-        builtRecord(e, syntax, data + 1, size - 1);
+    if (data[0] & 0x20) arbitraryArea(e, syntax, data + 1, size - 1);
+    else builtRecord(e, syntax, data + 1, size - 1);
     e->PopLocalFrame(nullptr);
     return 0;
 }

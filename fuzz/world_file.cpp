@@ -32,7 +32,8 @@ void walk() {
     }
     if (servers.empty()) std::abort();  // a world has a server
     char preferred[49];
-    if (ZPCGetPrefServerName(sizeof preferred, preferred) == 0 && std::memchr(preferred, 0, sizeof preferred) == nullptr)
+    if (ZPCGetPrefServerName(sizeof preferred, preferred) == 0 &&
+        std::memchr(preferred, 0, sizeof preferred) == nullptr)
         std::abort();
     for (const auto& name : servers) {
         ZPCONN conn = 0;
@@ -41,11 +42,13 @@ void walk() {
         char object[49];
         uint16_t type = 0;
         uint8_t flags = 0, security = 0, properties = 0;
-        for (int n = 0; n < 10000 && ZPScanObject(conn, "*", 0xFFFF, &id, object, &type, &flags, &security, &properties) == 0; ++n)
+        for (int n = 0;
+             n < 10000 && ZPScanObject(conn, "*", 0xFFFF, &id, object, &type, &flags, &security, &properties) == 0; ++n)
             if (std::memchr(object, 0, sizeof object) == nullptr) std::abort();
         for (uint32_t volume = 0; volume < 256; ++volume) {
             char volumeName[ZP_VOLUME_NAME_BUFFER_SIZE];
-            if (ZPGetVolumeName(conn, volume, volumeName) == 0 && std::memchr(volumeName, 0, sizeof volumeName) == nullptr)
+            if (ZPGetVolumeName(conn, volume, volumeName) == 0 &&
+                std::memchr(volumeName, 0, sizeof volumeName) == nullptr)
                 std::abort();
         }
         ZPCCloseConn(conn);

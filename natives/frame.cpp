@@ -87,12 +87,12 @@ jfieldID Record::field(const char* name, const char* signature) {
     return id;
 }
 
-#define JKRP_RECORD_ACCESS(Type, Name, Sig)                              \
-    Type Record::get##Name(const char* name) {                           \
-        jfieldID id = field(name, Sig);                                  \
-        return id ? env_->Get##Name##Field(object_, id) : Type{};        \
-    }                                                                    \
-    void Record::set##Name(const char* name, Type value) {               \
+#define JKRP_RECORD_ACCESS(Type, Name, Sig)                                             \
+    Type Record::get##Name(const char* name) {                                          \
+        jfieldID id = field(name, Sig);                                                 \
+        return id ? env_->Get##Name##Field(object_, id) : Type{};                       \
+    }                                                                                   \
+    void Record::set##Name(const char* name, Type value) {                              \
         if (jfieldID id = field(name, Sig)) env_->Set##Name##Field(object_, id, value); \
     }
 JKRP_RECORD_ACCESS(jint, Int, "I")
@@ -236,9 +236,7 @@ OutputsReady& OutputsReady::setOptionalInt(jobject holder, const char* setter) {
     return holder == nullptr ? *this : setInt(holder, setter);
 }
 
-OutputsReady& OutputsReady::setObject(jobject holder) {
-    return method(holder, "setValue", "(Ljava/lang/Object;)V");
-}
+OutputsReady& OutputsReady::setObject(jobject holder) { return method(holder, "setValue", "(Ljava/lang/Object;)V"); }
 
 OutputsReady& OutputsReady::callObjectSetter(jobject record, const char* setter, const char* signature) {
     return method(record, setter, signature);
@@ -248,7 +246,9 @@ OutputsReady& OutputsReady::appendLocal(jobject buffer) {
     return method(buffer, "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
 }
 
-OutputsReady& OutputsReady::replaceLocal(jobject buffer) { return method(buffer, "setLength", "(I)V").appendLocal(buffer); }
+OutputsReady& OutputsReady::replaceLocal(jobject buffer) {
+    return method(buffer, "setLength", "(I)V").appendLocal(buffer);
+}
 
 OutputsReady& OutputsReady::field(jobject record, const char* name, const char* signature) {
     if (!ok()) return *this;

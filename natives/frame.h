@@ -100,7 +100,6 @@ private:
     bool open_;
 };
 
-
 // Room for `count` T: on the stack up to Inline of them, on the heap beyond; get() is null when
 // the heap had no room.
 template <class T, size_t Inline>
@@ -206,8 +205,7 @@ public:
         if (!chars_.taken()) return kJavaFailure;
         if constexpr (Kind == TextKind::General || Kind == TextKind::GeneralSecret)
             return toLocalTextInPlace(buffer_, Size, chars_.data(), chars_.length());
-        else
-            return toLocalPathTextInPlace(buffer_, Size, chars_.data(), chars_.length());
+        else return toLocalPathTextInPlace(buffer_, Size, chars_.data(), chars_.length());
     }
     bool isNull() const { return chars_.isNull(); }
     static constexpr bool kSecret = Kind == TextKind::Secret || Kind == TextKind::GeneralSecret;
@@ -261,14 +259,14 @@ enum class Release : jint { CopyBack = 0, Discard = JNI_ABORT };
 
 template <class Array>
 struct ArrayTraits;
-#define JKRP_ARRAY_TRAITS(ArrayType, Elem, Name)                                                      \
-    template <>                                                                                       \
-    struct ArrayTraits<ArrayType> {                                                                   \
-        using Element = Elem;                                                                         \
+#define JKRP_ARRAY_TRAITS(ArrayType, Elem, Name)                                                                    \
+    template <>                                                                                                     \
+    struct ArrayTraits<ArrayType> {                                                                                 \
+        using Element = Elem;                                                                                       \
         static void read(JNIEnv* env, ArrayType a, jsize n, Elem* to) { env->Get##Name##ArrayRegion(a, 0, n, to); } \
-        static void write(JNIEnv* env, ArrayType a, jsize n, const Elem* from) {                      \
-            env->Set##Name##ArrayRegion(a, 0, n, from);                                               \
-        }                                                                                             \
+        static void write(JNIEnv* env, ArrayType a, jsize n, const Elem* from) {                                    \
+            env->Set##Name##ArrayRegion(a, 0, n, from);                                                             \
+        }                                                                                                           \
     };
 JKRP_ARRAY_TRAITS(jbyteArray, jbyte, Byte)
 JKRP_ARRAY_TRAITS(jintArray, jint, Int)

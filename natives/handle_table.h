@@ -123,7 +123,8 @@ private:
     static constexpr uint32_t kChunks = kMaxCapacity / kChunkSize;
     static constexpr unsigned kGenerationShift = 9;
     static constexpr unsigned kNextShift = 32;
-    static constexpr uint64_t kGenerationMask = ((uint64_t{1} << kNextShift) - 1) & ~((uint64_t{1} << kGenerationShift) - 1);
+    static constexpr uint64_t kGenerationMask =
+        ((uint64_t{1} << kNextShift) - 1) & ~((uint64_t{1} << kGenerationShift) - 1);
     static constexpr uint64_t kLive = 1u << 8;
 
     struct Slot {
@@ -132,9 +133,7 @@ private:
         std::atomic<const void*> address{nullptr};
     };
 
-    static uint64_t liveTag(uint64_t generation, uint8_t kind) {
-        return generation << kGenerationShift | kLive | kind;
-    }
+    static uint64_t liveTag(uint64_t generation, uint8_t kind) { return generation << kGenerationShift | kLive | kind; }
 
     Slot* slotAt(uint32_t index, bool create = false) const noexcept {
         auto& chunk = chunks_[index >> kChunkBits];

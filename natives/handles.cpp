@@ -77,7 +77,8 @@ void* addressOf(JNIEnv* env, jint handle, HandleKind kind) {
     void* address = lookupHandle(handle, kind);
     if (address == nullptr) {
         char message[96];
-        std::snprintf(message, sizeof message, "no live native object for handle %d - NATIVE", static_cast<int>(handle));
+        std::snprintf(message, sizeof message, "no live native object for handle %d - NATIVE",
+                      static_cast<int>(handle));
         throwJavaException(env, "java/lang/IllegalArgumentException", message);
     }
     return address;

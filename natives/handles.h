@@ -26,12 +26,12 @@
 namespace jkrp {
 
 enum class HandleKind : uint8_t {
-    NativeBlock = 1,      // blocks of native memory made for Java
-    EaBlock,              // extended-attribute heap blocks
-    DirectoryBuffer,      // client directory buffers
-    FilterCursor,         // search filter cursors
-    Cache,                // attribute record and entry information caches
-    ReplyAddress,         // addresses inside client replies
+    NativeBlock = 1,  // blocks of native memory made for Java
+    EaBlock,          // extended-attribute heap blocks
+    DirectoryBuffer,  // client directory buffers
+    FilterCursor,     // search filter cursors
+    Cache,            // attribute record and entry information caches
+    ReplyAddress,     // addresses inside client replies
 };
 
 // The int for the address: 0 for null; -1 when the table is full or no memory is left for it.

@@ -52,7 +52,8 @@ const uint8_t* wireReadStringUnits(const uint8_t*& cur, const uint8_t* limit, js
 
 jstring wireNewString(JNIEnv* env, const uint8_t* start, jsize units) {
     if (units == 0) return env->NewString(nullptr, 0);
-    if ((reinterpret_cast<uintptr_t>(start) & 1) == 0) return env->NewString(reinterpret_cast<const jchar*>(start), units);
+    if ((reinterpret_cast<uintptr_t>(start) & 1) == 0)
+        return env->NewString(reinterpret_cast<const jchar*>(start), units);
     // Units at an odd address are copied to an aligned place first.
     jchar local[256];
     std::unique_ptr<jchar[]> heap;

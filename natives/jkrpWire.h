@@ -50,16 +50,14 @@ inline T load(const uint8_t* p) {
 }
 }  // namespace wire_detail
 
-inline void wireAlign4(const uint8_t*& cur) {
-    cur += (4 - (reinterpret_cast<uintptr_t>(cur) & 3)) & 3;
-}
+inline void wireAlign4(const uint8_t*& cur) { cur += (4 - (reinterpret_cast<uintptr_t>(cur) & 3)) & 3; }
 
-#define JKRP_WIRE_FIXED(Name, Type, Expression)                                                 \
-    inline Type Name(const uint8_t*& cur, const uint8_t* limit) {                              \
-        if (!wire_detail::room(cur, limit, sizeof(Type), Expression, __LINE__)) return 0;       \
-        Type value = wire_detail::load<Type>(cur);                                              \
-        cur += sizeof(Type);                                                                    \
-        return value;                                                                           \
+#define JKRP_WIRE_FIXED(Name, Type, Expression)                                           \
+    inline Type Name(const uint8_t*& cur, const uint8_t* limit) {                         \
+        if (!wire_detail::room(cur, limit, sizeof(Type), Expression, __LINE__)) return 0; \
+        Type value = wire_detail::load<Type>(cur);                                        \
+        cur += sizeof(Type);                                                              \
+        return value;                                                                     \
     }
 JKRP_WIRE_FIXED(wireReadUint8, uint8_t, "!((nuint) (limit - *cur) < sizeof(nuint8))")
 JKRP_WIRE_FIXED(wireReadUint16, uint16_t, "!((limit - *cur) < sizeof(nuint16))")

@@ -190,11 +190,9 @@ const Slot* everySlot() { return slots.load(std::memory_order_seq_cst); }
 Slot* claimSlot() {
     if (threadEnding) return overflowSlot();
     Slot* claimed = nullptr;
-    for (Slot* slot = slots.load(std::memory_order_seq_cst); slot != nullptr && claimed == nullptr;
-         slot = slot->next) {
+    for (Slot* slot = slots.load(std::memory_order_seq_cst); slot != nullptr && claimed == nullptr; slot = slot->next) {
         bool free = false;
-        if (!slot->shared && slot->owned.compare_exchange_strong(free, true, std::memory_order_acquire))
-            claimed = slot;
+        if (!slot->shared && slot->owned.compare_exchange_strong(free, true, std::memory_order_acquire)) claimed = slot;
     }
     if (claimed == nullptr) {
         claimed = new (std::nothrow) Slot;
@@ -213,8 +211,7 @@ void refuse(JNIEnv* env) {
         std::snprintf(message, sizeof message,
                       "the jkrp library is not attached: the client's initialisation gave %d - NATIVE",
                       static_cast<int>(rc));
-    else
-        std::snprintf(message, sizeof message, "the jkrp library is detached - NATIVE");
+    else std::snprintf(message, sizeof message, "the jkrp library is detached - NATIVE");
     throwJavaException(env, "java/lang/IllegalStateException", message);
 }
 
@@ -235,8 +232,7 @@ extern "C" int jkrpEntryPoint(void*, uint32_t reason, void*) {
     switch (reason) {
     case JKRP_PROCESS_ATTACH: attach(); break;
     case JKRP_PROCESS_DETACH: detach(); break;
-    default:
-        break;
+    default: break;
     }
     return 1;
 }

@@ -36,9 +36,22 @@ namespace jkrp {
 // The directory iterator functions bound by name at attach, all or none, in the order of
 // ZP_DS_ITERATOR_FUNCTION_NAMES.
 enum OptionalDirectoryFunction {
-    kItrCreateSearch, kItrCreateList, kItrDestroy, kItrClone, kItrAtFirst, kItrAtEOF,
-    kItrGetInfo, kItrGetPosition, kItrSetPosition, kItrSetPositionFromIterator, kItrTypeDown,
-    kItrSkip, kItrGetNext, kItrGetPrev, kItrGetCurrent, kItrCount,
+    kItrCreateSearch,
+    kItrCreateList,
+    kItrDestroy,
+    kItrClone,
+    kItrAtFirst,
+    kItrAtEOF,
+    kItrGetInfo,
+    kItrGetPosition,
+    kItrSetPosition,
+    kItrSetPositionFromIterator,
+    kItrTypeDown,
+    kItrSkip,
+    kItrGetNext,
+    kItrGetPrev,
+    kItrGetCurrent,
+    kItrCount,
     kOptionalDirectoryFunctionCount
 };
 
@@ -160,16 +173,15 @@ struct GateRefusal {
     constexpr operator jint() const { return -1; }
     constexpr operator jboolean() const { return JNI_FALSE; }
     template <class T>
-        requires std::is_pointer_v<T>
-    constexpr operator T() const {
-        return nullptr;
-    }
+    requires std::is_pointer_v<T>
+    constexpr operator T() const { return nullptr; }
 };
 
 }  // namespace jkrp
 
 // The first line of every native that calls a client: enters the gate for the rest of the native,
 // or returns -1 (false, null) with IllegalStateException pending.
-#define CLIENT_GATE_OR_RETURN(env)          \
-    ::jkrp::ClientGate jkrpClientGate_(env); \
-    if (!jkrpClientGate_) return ::jkrp::GateRefusal{}
+#define CLIENT_GATE_OR_RETURN(env)                     \
+    ::jkrp::ClientGate jkrpClientGate_(env);           \
+    if (!jkrpClientGate_) return ::jkrp::GateRefusal { \
+        }

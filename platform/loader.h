@@ -7,7 +7,7 @@ extern "C" {
 // The operations behind the seam; tests replace them to make a library unloadable or to hide
 // one of its names.
 struct JkrpLoaderOps {
-    void* (*load)(const char* fileName);           // null when the library cannot be loaded
+    void* (*load)(const char* fileName);             // null when the library cannot be loaded
     void* (*find)(void* library, const char* name);  // null when the name is not exported
     void (*release)(void* library);
 };

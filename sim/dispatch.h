@@ -24,15 +24,15 @@ struct Failures {
 
 struct Entry {
     std::string name;
-    std::any world;                  // std::function<F>: the world's behaviour
+    std::any world;                     // std::function<F>: the world's behaviour
     void (*worldFunction)() = nullptr;  // the same behaviour's F*, called without a copy
-    std::any always;                 // std::function<F>: a script for every call
-    std::deque<std::any> scripts;    // std::function<F>: one per upcoming call
-    std::deque<Failures> failures;   // codes for the upcoming calls, set by name (failNext)
-    bool returnsCode = false;        // the function returns a completion code
-    bool startsClient = false;       // ZPInitialize: the one call a terminated client takes
-    bool readOnly = false;           // changes nothing in the world: may run beside others
-    bool lockFree = false;           // reads nothing the world's lock guards: needs no hold of it
+    std::any always;                    // std::function<F>: a script for every call
+    std::deque<std::any> scripts;       // std::function<F>: one per upcoming call
+    std::deque<Failures> failures;      // codes for the upcoming calls, set by name (failNext)
+    bool returnsCode = false;           // the function returns a completion code
+    bool startsClient = false;          // ZPInitialize: the one call a terminated client takes
+    bool readOnly = false;              // changes nothing in the world: may run beside others
+    bool lockFree = false;              // reads nothing the world's lock guards: needs no hold of it
     // Whether a script or a code waits for the next call. Under lock().
     bool scripted() const { return always.has_value() || !scripts.empty() || !failures.empty(); }
 };
@@ -203,26 +203,26 @@ struct WorldFunction {
 #endif
 
 // One exported stand-in per client function of a declaration table.
-#define ZPSIM_STUB(ret, name, params, args)                                               \
-    extern "C" ZPSIM_EXPORT ret ZPAPI name params {                                       \
-        static ::zpsim::Entry& e = ::zpsim::entry(#name);                                 \
-        using Plain = ::zpsim::detail::Plain<decltype(name)>;                             \
-        return ::zpsim::Invoker<Plain>::run(ZPSIM_WITH_ENTRY args);                       \
+#define ZPSIM_STUB(ret, name, params, args)                         \
+    extern "C" ZPSIM_EXPORT ret ZPAPI name params {                 \
+        static ::zpsim::Entry& e = ::zpsim::entry(#name);           \
+        using Plain = ::zpsim::detail::Plain<decltype(name)>;       \
+        return ::zpsim::Invoker<Plain>::run(ZPSIM_WITH_ENTRY args); \
     }
 #define ZPSIM_REGISTER(ret, name, params, args) \
     ::zpsim::registerAddress(#name, reinterpret_cast<const void*>(&name), std::is_same_v<ret, ZPRESULT>);
-#define ZPSIM_STUBS(TABLE)                                       \
-    TABLE(ZPSIM_STUB)                                            \
-    namespace {                                                  \
-    [[maybe_unused]] const bool registered_##TABLE = [] {        \
-        TABLE(ZPSIM_REGISTER)                                    \
-        return true;                                             \
-    }();                                                         \
+#define ZPSIM_STUBS(TABLE)                                \
+    TABLE(ZPSIM_STUB)                                     \
+    namespace {                                           \
+    [[maybe_unused]] const bool registered_##TABLE = [] { \
+        TABLE(ZPSIM_REGISTER)                             \
+        return true;                                      \
+    }();                                                  \
     }
 
 // The world's behaviour for one client function:
 //   ZPSIM_WORLD(ZPRESULT, ZPCCloseConn, (ZPCONN conn)) { ... }
-#define ZPSIM_WORLD(ret, name, params)                                               \
-    static ret world_##name params;                                                  \
+#define ZPSIM_WORLD(ret, name, params)                                                                          \
+    static ret world_##name params;                                                                             \
     [[maybe_unused]] static const ::zpsim::WorldFunction<decltype(name)> worldReg_##name{#name, &world_##name}; \
     static ret world_##name params

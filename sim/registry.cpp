@@ -1,10 +1,10 @@
 // Entries, scripts and the call log of the simulated client.
 #include <atomic>
 #include <cstdint>
-#include <thread>
 #include <map>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "dispatch.h"
@@ -114,26 +114,47 @@ namespace {
 // Client functions that change nothing in the world, the log aside: they read the world, or
 // write only the caller's buffers. Everything else runs exclusively.
 constexpr std::string_view kReadOnly[] = {
-    "ZPCGetConnInfo", "ZPCGetConnRefInfo", "ZPCGetConnAddressLength", "ZPCGetConnRefAddressLength",
-    "ZPCGetConnAddress", "ZPCGetConnRefAddress",
+    "ZPCGetConnInfo",
+    "ZPCGetConnRefInfo",
+    "ZPCGetConnAddressLength",
+    "ZPCGetConnRefAddressLength",
+    "ZPCGetConnAddress",
+    "ZPCGetConnRefAddress",
     "ZPReadPropertyValue",
-    "ZPGetVolumeName", "ZPGetVolumeNumber",
+    "ZPGetVolumeName",
+    "ZPGetVolumeNumber",
     "ZPExamineSemaphore",
-    "ZPUSStandardUnicodeInit", "ZPUSStandardUnicodeRelease", "ZPUSUnicodeToByte", "ZPUSUnicodeToBytePath",
+    "ZPUSStandardUnicodeInit",
+    "ZPUSStandardUnicodeRelease",
+    "ZPUSUnicodeToByte",
+    "ZPUSUnicodeToBytePath",
     "ZPUSByteToUnicode",
-    "ZPTextUnicodeToLocalHandle", "ZPTextLocalToUnicodeHandle", "ZPTextUnicodeToLocal", "ZPTextLocalToUnicode",
-    "ZPTextFitString", "ZPTextLength", "ZPTextByteLength", "ZPTextBoundedLength", "ZPTextCharValue",
-    "ZPTextNextChar", "ZPTextPrevChar", "ZPTextBoundedCopy", "ZPTextCopyCount", "ZPTextCompare",
-    "ZPTextUniLength", "ZPTextUniSize", "ZPTextUniCopy",
+    "ZPTextUnicodeToLocalHandle",
+    "ZPTextLocalToUnicodeHandle",
+    "ZPTextUnicodeToLocal",
+    "ZPTextLocalToUnicode",
+    "ZPTextFitString",
+    "ZPTextLength",
+    "ZPTextByteLength",
+    "ZPTextBoundedLength",
+    "ZPTextCharValue",
+    "ZPTextNextChar",
+    "ZPTextPrevChar",
+    "ZPTextBoundedCopy",
+    "ZPTextCopyCount",
+    "ZPTextCompare",
+    "ZPTextUniLength",
+    "ZPTextUniSize",
+    "ZPTextUniCopy",
 };
 
 // Of those, the ones that read only their arguments and the code page (an atomic in the text
 // world): they take no hold of the world's lock at all while no call is scripted or recorded.
 constexpr std::string_view kLockFree[] = {
-    "ZPUSUnicodeToByte", "ZPUSUnicodeToBytePath", "ZPUSByteToUnicode",
-    "ZPTextFitString", "ZPTextLength", "ZPTextByteLength", "ZPTextBoundedLength", "ZPTextCharValue",
-    "ZPTextNextChar", "ZPTextPrevChar", "ZPTextBoundedCopy", "ZPTextCopyCount", "ZPTextCompare",
-    "ZPTextUniLength", "ZPTextUniSize", "ZPTextUniCopy",
+    "ZPUSUnicodeToByte", "ZPUSUnicodeToBytePath", "ZPUSByteToUnicode",   "ZPTextFitString",
+    "ZPTextLength",      "ZPTextByteLength",      "ZPTextBoundedLength", "ZPTextCharValue",
+    "ZPTextNextChar",    "ZPTextPrevChar",        "ZPTextBoundedCopy",   "ZPTextCopyCount",
+    "ZPTextCompare",     "ZPTextUniLength",       "ZPTextUniSize",       "ZPTextUniCopy",
 };
 
 template <size_t N>
@@ -234,15 +255,13 @@ void setSeed(std::function<void()> seed) {
 }
 
 const Arg& Call::at(size_t index) const {
-    if (index >= args.size())
-        throw std::out_of_range(name + " has no argument " + std::to_string(index));
+    if (index >= args.size()) throw std::out_of_range(name + " has no argument " + std::to_string(index));
     return args[index];
 }
 
 static const Arg& expect(const Call& c, size_t index, Arg::Kind kind, const char* what) {
     const Arg& a = c.at(index);
-    if (a.kind != kind)
-        throw std::logic_error(c.name + " argument " + std::to_string(index) + " is not " + what);
+    if (a.kind != kind) throw std::logic_error(c.name + " argument " + std::to_string(index) + " is not " + what);
     return a;
 }
 

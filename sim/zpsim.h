@@ -6,15 +6,15 @@
 //   EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByPref).i(0), 2);  // arguments as captured at call time
 //
 // Calls are recorded only while recording is on (the test harness turns it on; a program that
-// merely runs against the world keeps no log). A script replaces the world's behaviour for the given number of calls (or for every call,
-// with always()); the call is recorded either way.
+// merely runs against the world keeps no log). A script replaces the world's behaviour for the given number of calls
+// (or for every call, with always()); the call is recorded either way.
 #pragma once
 
 #include <any>
-#include <cstring>
-#include <stdexcept>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -27,11 +27,11 @@ namespace zpsim {
 struct Arg {
     enum class Kind { Int, Text, Unicode, Bytes, Pointer, Null };
     Kind kind = Kind::Null;
-    int64_t value = 0;            // Int
-    std::string text;             // Text: a local string up to its terminator
-    std::u16string unicode;       // Unicode: a UTF-16 string up to its terminator
-    std::vector<uint8_t> bytes;   // Bytes, Pointer: the pointee's bytes at call time
-    uintptr_t address = 0;        // Pointer, Bytes
+    int64_t value = 0;           // Int
+    std::string text;            // Text: a local string up to its terminator
+    std::u16string unicode;      // Unicode: a UTF-16 string up to its terminator
+    std::vector<uint8_t> bytes;  // Bytes, Pointer: the pointee's bytes at call time
+    uintptr_t address = 0;       // Pointer, Bytes
 };
 
 struct Call {
@@ -39,9 +39,9 @@ struct Call {
     std::vector<Arg> args;
 
     const Arg& at(size_t index) const;
-    int64_t i(size_t index) const;                     // an integer argument
-    const std::string& s(size_t index) const;          // a local string argument
-    const std::u16string& u(size_t index) const;       // a Unicode string argument
+    int64_t i(size_t index) const;                          // an integer argument
+    const std::string& s(size_t index) const;               // a local string argument
+    const std::u16string& u(size_t index) const;            // a Unicode string argument
     const std::vector<uint8_t>& bytes(size_t index) const;  // a record or in/out value
     bool isNull(size_t index) const;
     template <class T>
@@ -60,7 +60,9 @@ void addScript(const std::string& name, std::any script, int times);
 void setAlways(const std::string& name, std::any script);
 std::vector<Call> callsOf(const std::string& name);
 template <class F>
-const void* address(F* function) { return reinterpret_cast<const void*>(function); }
+const void* address(F* function) {
+    return reinterpret_cast<const void*>(function);
+}
 // A client function's type without its calling convention (stdcall on 32-bit Windows), as
 // scripts and the world's behaviours are written.
 template <class F>
@@ -110,7 +112,9 @@ std::vector<Call> calls(F* function) {
     return detail::callsOf(detail::nameOf(detail::address(function)));
 }
 template <class F>
-size_t callCount(F* function) { return calls(function).size(); }
+size_t callCount(F* function) {
+    return calls(function).size();
+}
 // The latest call of `function`; fails the process if there was none.
 template <class F>
 Call lastCall(F* function) {
@@ -194,6 +198,5 @@ namespace text {
 void setCodePage(const std::string& iconvName);
 const std::string& codePage();
 }  // namespace text
-
 
 }  // namespace zpsim

@@ -150,7 +150,6 @@ public:
         return 0;
     }
 
-
 private:
     ZPCONTEXT context_;
     uint32_t old_ = 0;

@@ -217,7 +217,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSPutAttrName)(JNIEnv* env, jclass, jint, jint conte
     return putName<ZPDSPutAttrName>(env, context, buffer, attrName);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jint value) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax,
+                                          jint value) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -226,7 +227,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSPutAttrVal)(JNIEnv* env, jclass, jint, jint contex
     return ZPDSPutAttrVal(contextOf(context), *b, static_cast<uint32_t>(syntax), *v);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType, jstring attrName) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutChange)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint changeType,
+                                         jstring attrName) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -260,7 +262,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSPutSyntaxName)(JNIEnv* env, jclass, jint, jint con
 
 // Sizes, counts and values of a reply ---------------------------------------------------------------
 
-JKRP_NATIVE(jint, NetJNI, ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSComputeAttrValSize)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax,
+                                                  jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -276,7 +279,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrCount)(JNIEnv* env, jclass, jint, jint cont
 }
 
 // The value goes into the memory block the object names (getHandle), or to address 0.
-JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax, jobject memory) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntax,
+                                          jobject memory) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -295,7 +299,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint contex
 
 // Iterations -------------------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, NetJNI, ZPDSCloseIteration)(JNIEnv* env, jclass, jint, jint context, jint iterationHandle, jint operation) {
+JKRP_NATIVE(jint, NetJNI, ZPDSCloseIteration)(JNIEnv* env, jclass, jint, jint context, jint iterationHandle,
+                                              jint operation) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPDSCloseIteration(contextOf(context), static_cast<ZPITERATION>(iterationHandle),
                               static_cast<uint32_t>(operation));

@@ -71,13 +71,27 @@ constexpr struct {
     const char* name;
     const char* signature;
 } kEntryFields[kEntryInfoFields] = {
-    {"dereference", "Z"}, {"outputFlags", "I"}, {"entryId", "I"}, {"entryFlags", "I"},
-    {"subordinateCount", "I"}, {"modificationTime", "I"}, {"modificationTimestamp", "I"},
-    {"creationTimestamp", "I"}, {"partitionRootId", "I"}, {"parentId", "I"}, {"revisionCount", "I"},
-    {"replicaType", "I"}, {"baseClass", "Ljava/lang/String;"}, {"entryRDN", "Ljava/lang/String;"},
-    {"entryDN", "Ljava/lang/String;"}, {"partitionRootDN", "Ljava/lang/String;"},
-    {"parentDN", "Ljava/lang/String;"}, {"purgeTime", "I"}, {"dereferenceBaseClass", "Ljava/lang/String;"},
-    {"replicaNumber", "I"}, {"replicaState", "I"},
+    {"dereference", "Z"},
+    {"outputFlags", "I"},
+    {"entryId", "I"},
+    {"entryFlags", "I"},
+    {"subordinateCount", "I"},
+    {"modificationTime", "I"},
+    {"modificationTimestamp", "I"},
+    {"creationTimestamp", "I"},
+    {"partitionRootId", "I"},
+    {"parentId", "I"},
+    {"revisionCount", "I"},
+    {"replicaType", "I"},
+    {"baseClass", "Ljava/lang/String;"},
+    {"entryRDN", "Ljava/lang/String;"},
+    {"entryDN", "Ljava/lang/String;"},
+    {"partitionRootDN", "Ljava/lang/String;"},
+    {"parentDN", "Ljava/lang/String;"},
+    {"purgeTime", "I"},
+    {"dereferenceBaseClass", "Ljava/lang/String;"},
+    {"replicaNumber", "I"},
+    {"replicaState", "I"},
 };
 enum EntryField { OutputFlags = 1 };
 
@@ -420,7 +434,8 @@ jint readInJava(const EntryListState&, jobjectArray) { return kNativeRoad; }
 jint readInJava(const AttrRecordState& state, jobjectArray array) {
     JNIEnv* env = state.env;
     const AttrRecordCache& cache = *state.cache;
-    LocalRef<jobject> reader(env, env->NewObject(cache.reader, cache.newReader, static_cast<jint>(state.infoType), array));
+    LocalRef<jobject> reader(env,
+                             env->NewObject(cache.reader, cache.newReader, static_cast<jint>(state.infoType), array));
     if (!reader) return kJavaFailure;
     jsize stored = 0;
     for (ReplyNode* node = state.head; node != nullptr; node = node->next) {
@@ -445,7 +460,8 @@ jint buildArray(ReplyCollector* collector, jobjectArray* out) {
     auto& state = *static_cast<State*>(collector->state);
     JNIEnv* env = state.env;
     if (state.shortRead) return kShortRead;
-    LocalRef<jobjectArray> array(env, env->NewObjectArray(static_cast<jsize>(state.total), recordClass(state), nullptr));
+    LocalRef<jobjectArray> array(env,
+                                 env->NewObjectArray(static_cast<jsize>(state.total), recordClass(state), nullptr));
     if (!array) return kJavaFailure;
     if (jint rc = readInJava(state, array.get()); rc != kNativeRoad) {
         if (rc != 0) return rc;
@@ -468,7 +484,8 @@ jint buildArray(ReplyCollector* collector, jobjectArray* out) {
                 node->reply->readPosition = const_cast<uint8_t*>(cur);
                 return env->ExceptionCheck() ? kJavaFailure : kShortRead;
             }
-            jsize index = reversed(&state) ? stored + static_cast<jsize>(node->count - 1 - i) : stored + static_cast<jsize>(i);
+            jsize index =
+                reversed(&state) ? stored + static_cast<jsize>(node->count - 1 - i) : stored + static_cast<jsize>(i);
             env->SetObjectArrayElement(array.get(), index, record);
         }
         node->reply->readPosition = const_cast<uint8_t*>(cur);
@@ -524,12 +541,25 @@ jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& 
         Item item;
         uint8_t field;
     } kItems[19] = {
-        {Int, 2},            {Int, 3},            {Int, 4},           {Int, 5},    // 0x2 .. 0x10
-        {Skip, 0},           {Skip, 0},                                            // 0x20, 0x40
-        {Int, 8},            {Int, 9},            {Int, 10},          {Int, 11},   // 0x80 .. 0x400
-        {String, 12},                                                              // 0x800
-        {AlignedString, 13}, {AlignedString, 14}, {AlignedString, 15}, {AlignedString, 16},  // 0x1000 .. 0x8000
-        {AlignedInt, 17},    {AlignedString, 18}, {AlignedInt, 19},   {AlignedInt, 20},     // 0x10000 .. 0x80000
+        {Int, 2},
+        {Int, 3},
+        {Int, 4},
+        {Int, 5},  // 0x2 .. 0x10
+        {Skip, 0},
+        {Skip, 0},  // 0x20, 0x40
+        {Int, 8},
+        {Int, 9},
+        {Int, 10},
+        {Int, 11},     // 0x80 .. 0x400
+        {String, 12},  // 0x800
+        {AlignedString, 13},
+        {AlignedString, 14},
+        {AlignedString, 15},
+        {AlignedString, 16},  // 0x1000 .. 0x8000
+        {AlignedInt, 17},
+        {AlignedString, 18},
+        {AlignedInt, 19},
+        {AlignedInt, 20},  // 0x10000 .. 0x80000
     };
     jobject record = env->AllocObject(cache.record);
     if (record == nullptr) return nullptr;
@@ -545,15 +575,9 @@ jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& 
             wireSkipUint16(cur, limit);
             wireSkipUint16(cur, limit);
             break;
-        case AlignedInt:
-            wireAlign4(cur);
-            [[fallthrough]];
-        case Int:
-            env->SetIntField(record, field, static_cast<jint>(wireReadUint32(cur, limit)));
-            break;
-        case AlignedString:
-            wireAlign4(cur);
-            [[fallthrough]];
+        case AlignedInt: wireAlign4(cur); [[fallthrough]];
+        case Int: env->SetIntField(record, field, static_cast<jint>(wireReadUint32(cur, limit))); break;
+        case AlignedString: wireAlign4(cur); [[fallthrough]];
         case String: {
             jstring text = wireReadString(env, cur, limit);
             if (text == nullptr) {
@@ -564,8 +588,7 @@ jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& 
             env->DeleteLocalRef(text);
             break;
         }
-        case None:
-            break;
+        case None: break;
         }
     }
     return record;
@@ -575,12 +598,10 @@ jobject readEntryInfo(JNIEnv* env, const EntryInfoCache& cache, const uint8_t*& 
 
 using namespace jkrp::arbor;
 
-JKRP_NATIVE(void, NetAttrRecordEnumerator, initialize)(JNIEnv* env,
-                                                                                                     jclass cls) {
+JKRP_NATIVE(void, NetAttrRecordEnumerator, initialize)(JNIEnv* env, jclass cls) {
     initializeEnumerator(env, cls, "sNetAttrRecord", attrRecordCacheHandle);
 }
 
-JKRP_NATIVE(void, NetEntryInfoEnumerator, initialize)(JNIEnv* env,
-                                                                                                    jclass cls) {
+JKRP_NATIVE(void, NetEntryInfoEnumerator, initialize)(JNIEnv* env, jclass cls) {
     initializeEnumerator(env, cls, "sNetEntryInfo", entryInfoCacheHandle);
 }

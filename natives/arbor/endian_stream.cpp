@@ -33,8 +33,7 @@ void throwOutOfBounds(JNIEnv* env, const char* what, jlong from, jlong length, j
 
 extern "C" {
 
-JKRP_NATIVE(jstring, EndianInputStream, getString)(JNIEnv* env, jclass, jbyteArray buffer,
-                                                                             jint offset) {
+JKRP_NATIVE(jstring, EndianInputStream, getString)(JNIEnv* env, jclass, jbyteArray buffer, jint offset) {
     if (buffer == nullptr) return throwNullArgument(env, "byte[] buffer"), nullptr;
     ByteElements bytes(env, buffer, Release::Discard);
     if (!bytes.taken()) return nullptr;

@@ -39,16 +39,18 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, 
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!c) return kJavaFailure;
     auto kind = static_cast<uint32_t>(token);
-    std::optional<void*> v = kind == ZP_DS_FILTER_TOKEN_VALUE       ? valueBlockArg(env, value, static_cast<uint32_t>(syntax))
-                             : kind == ZP_DS_FILTER_TOKEN_ATTR_NAME ? valueBlockArg(env, value, ZP_SYNTAX_CASE_IGNORE_STRING)
-                                                                    : blockWithRoom(env, value, 0);
+    std::optional<void*> v = kind == ZP_DS_FILTER_TOKEN_VALUE ? valueBlockArg(env, value, static_cast<uint32_t>(syntax))
+                             : kind == ZP_DS_FILTER_TOKEN_ATTR_NAME
+                                 ? valueBlockArg(env, value, ZP_SYNTAX_CASE_IGNORE_STRING)
+                                 : blockWithRoom(env, value, 0);
     if (!v) return kJavaFailure;
     return ZPDSAddFilterToken(*c, static_cast<uint32_t>(token), *v, static_cast<uint32_t>(syntax));
 }
 
 // Java cannot name a routine for the client to call: 0 passes none, and any other value is
 // refused. The token values stay the caller's native memory.
-JKRP_NATIVE(jint, NetJNI, ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor, jint freeValue) {
+JKRP_NATIVE(jint, NetJNI, ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint cursor,
+                                         jint freeValue) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;

@@ -33,8 +33,8 @@ jint creatorChecks(JNIEnv* env, jstring name, jintArray result) {
 }
 
 // Stores the new iterator (or the preset -1) and then raises what the call left to raise.
-jint createdIterator(JNIEnv* env, jintArray result, ZPDSITERATOR iterator, bool present, OptionalDirectoryFunction which,
-                     jint rc) {
+jint createdIterator(JNIEnv* env, jintArray result, ZPDSITERATOR iterator, bool present,
+                     OptionalDirectoryFunction which, jint rc) {
     if (jint written = Outputs(env).setFirstInt(result, iterator).result()) return written;
     if (!present) {
         throwApiNotPresent(env, ZP_DS_ITERATOR_FUNCTION_NAMES[which]);
@@ -58,9 +58,10 @@ jint fetch(JNIEnv* env, jobject iterationHandle, jint reply, Call call) {
 
 }  // namespace
 
-JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint value1,
-                                jint value2, jint value3, jint value4, jint value5, jint value6, jint value7,
-                                jstring firstName, jstring secondName, jint value8, jint value9, jintArray iterator) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName,
+                                               jint value1, jint value2, jint value3, jint value4, jint value5,
+                                               jint value6, jint value7, jstring firstName, jstring secondName,
+                                               jint value8, jint value9, jintArray iterator) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
     ObjectName base(env, baseObjectName);
@@ -78,8 +79,9 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint c
     return createdIterator(env, iterator, created, present, kItrCreateSearch, rc);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
-                              jstring subordinateName, jint value1, jint value2, jintArray iterator) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                             jstring className, jstring subordinateName, jint value1, jint value2,
+                                             jintArray iterator) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = creatorChecks(env, objectName, iterator)) return rc;
     ObjectName object(env, objectName);
@@ -112,22 +114,21 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrClone)(JNIEnv* env, jclass, jint iterator, jint
 }
 
 // The low byte of the entry's result is the answer; any non-zero byte is true.
-JKRP_NATIVE(jboolean, NetJNI, ZPDSItrAtFirst)(JNIEnv* env, jclass,
-                                                                                                jint iterator) {
+JKRP_NATIVE(jboolean, NetJNI, ZPDSItrAtFirst)(JNIEnv* env, jclass, jint iterator) {
     CLIENT_GATE_OR_RETURN(env);
     auto* atFirst = ITERATOR_ENTRY(env, ItrAtFirst);
     return atFirst != nullptr && (atFirst(iterator) & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
-JKRP_NATIVE(jboolean, NetJNI, ZPDSItrAtEOF)(JNIEnv* env, jclass,
-                                                                                              jint iterator) {
+JKRP_NATIVE(jboolean, NetJNI, ZPDSItrAtEOF)(JNIEnv* env, jclass, jint iterator) {
     CLIENT_GATE_OR_RETURN(env);
     auto* atEof = ITERATOR_ENTRY(env, ItrAtEOF);
     return atEof != nullptr && (atEof(iterator) & 0xFF) != 0 ? JNI_TRUE : JNI_FALSE;
 }
 
 // Each flag reaches Java as a proper boolean: any non-zero byte is true.
-JKRP_NATIVE(jint, NetJNI, ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray firstFlag, jbooleanArray secondFlag) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetInfo)(JNIEnv* env, jclass, jint iterator, jbooleanArray firstFlag,
+                                          jbooleanArray secondFlag) {
     CLIENT_GATE_OR_RETURN(env);
     auto* getInfo = ITERATOR_ENTRY(env, ItrGetInfo);
     if (getInfo == nullptr) return kJavaFailure;
@@ -166,7 +167,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrSetPositionFromIterator)(JNIEnv* env, jclass, j
     return setFrom ? setFrom(iterator, source, static_cast<uint32_t>(value)) : kJavaFailure;
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value, jint option) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrTypeDown)(JNIEnv* env, jclass, jint iterator, jstring attrName, jstring value,
+                                           jint option) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName, value})) return rc;
     SchemaName attr(env, attrName);
@@ -185,8 +187,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrSkip)(JNIEnv* env, jclass, jint iterator, jint 
     return Outputs(env).setFirstInt(skipped, done).result(rc);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
-                           jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, jint count, jint value,
+                                          jobject iterationHandle, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
         auto* next = ITERATOR_ENTRY(env, ItrGetNext);
@@ -195,8 +197,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrGetNext)(JNIEnv* env, jclass, jint iterator, ji
     });
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint value, jobject iterationHandle,
-                           jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrGetPrev)(JNIEnv* env, jclass, jint iterator, jint count, jint value,
+                                          jobject iterationHandle, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     return fetch(env, iterationHandle, reply, [&](ZPITERATION* handle, ZPDSBUF buffer) {
         auto* prev = ITERATOR_ENTRY(env, ItrGetPrev);
@@ -214,15 +216,16 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrGetCurrent)(JNIEnv* env, jclass, jint iterator,
 }
 
 // The count starts at 0 and is written whatever the result, also when the table is absent.
-JKRP_NATIVE(jint, NetJNI, ZPDSItrCount)(JNIEnv* env, jclass, jint iterator, jint value1, jint value2, jint value3, jintArray count) {
+JKRP_NATIVE(jint, NetJNI, ZPDSItrCount)(JNIEnv* env, jclass, jint iterator, jint value1, jint value2, jint value3,
+                                        jintArray count) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t counted = 0;
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();
     if (present)
-        rc = optionalDirectoryFunction<decltype(ZPDSItrCount)>(kItrCount)(
-            iterator, static_cast<uint32_t>(value1), static_cast<uint32_t>(value2), static_cast<uint32_t>(value3),
-            &counted);
+        rc = optionalDirectoryFunction<decltype(ZPDSItrCount)>(kItrCount)(iterator, static_cast<uint32_t>(value1),
+                                                                          static_cast<uint32_t>(value2),
+                                                                          static_cast<uint32_t>(value3), &counted);
     if (jint written = Outputs(env).setFirstInt(count, static_cast<jint>(counted)).result()) return written;
     if (!present) {
         throwApiNotPresent(env, ZP_DS_ITERATOR_FUNCTION_NAMES[kItrCount]);

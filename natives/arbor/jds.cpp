@@ -74,8 +74,9 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
 
 }  // namespace
 
-JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
-                                    jint infoType, jint attrNames, jint replySize, jobjectArray result) {
+JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, jint context, jint cache,
+                                                   jstring objectName, jint infoType, jint attrNames, jint replySize,
+                                                   jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
@@ -86,31 +87,31 @@ JKRP_NATIVE(jint, NetJNI, JDSReadObjectAttributes)(JNIEnv* env, jclass, jint, ji
     ObjectName name(env, objectName);
     uint32_t allAttrs = attrNames == 0 ? 1 : 0;
     auto type = static_cast<uint32_t>(infoType);
-    return collect(env, newAttrRecordCollector(env, records, type), replySize, result, ZP_ERR_DS_NO_SUCH_ATTRIBUTE,
-                   [&](ZPITERATION* iteration, ZPDSBUF reply) {
-                       return ZPDSRead(contextOf(context), name, type, allAttrs, *names, iteration, reply);
-                   },
-                   [&](ZPITERATION open) { ZPDSCloseIteration(contextOf(context), open, ZP_DS_OP_READ); });
+    return collect(
+        env, newAttrRecordCollector(env, records, type), replySize, result, ZP_ERR_DS_NO_SUCH_ATTRIBUTE,
+        [&](ZPITERATION* iteration, ZPDSBUF reply) {
+            return ZPDSRead(contextOf(context), name, type, allAttrs, *names, iteration, reply);
+        },
+        [&](ZPITERATION open) { ZPDSCloseIteration(contextOf(context), open, ZP_DS_OP_READ); });
 }
 
 JKRP_NATIVE(jint, NetJNI, JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
-                                 jint replySize, jobjectArray result) {
+                                                jint replySize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
     if (entries == nullptr) return kJavaFailure;
     ObjectName name(env, objectName);
-    return collect(env, newEntryListCollector(env, entries), replySize, result, 0,
-                   [&](ZPITERATION* iteration, ZPDSBUF reply) {
-                       return ZPDSList(contextOf(context), name, iteration, reply);
-                   },
-                   // The client declarations name no iteration operation for a listing.
-                   [](ZPITERATION) {});
+    return collect(
+        env, newEntryListCollector(env, entries), replySize, result, 0,
+        [&](ZPITERATION* iteration, ZPDSBUF reply) { return ZPDSList(contextOf(context), name, iteration, reply); },
+        // The client declarations name no iteration operation for a listing.
+        [](ZPITERATION) {});
 }
 
 JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,
-                               jint areaSize, jobjectArray result) {
+                                              jint areaSize, jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstObject(result).result()) return rc;
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
@@ -145,7 +146,7 @@ JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint co
 }
 
 JKRP_NATIVE(jint, NetJNI, JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
-                                 jobjectArray result) {
+                                                jobjectArray result) {
     CLIENT_GATE_OR_RETURN(env);
     if (result != nullptr && env->GetArrayLength(result) < 1) return OutputsReady(env).setFirstObject(result).result();
     std::optional<ZPDSBUF> reply = bufferArg(env, buffer);
@@ -168,7 +169,7 @@ JKRP_NATIVE(jint, NetJNI, JDSGetAttributeValue)(JNIEnv* env, jclass, jint, jint 
 }
 
 JKRP_NATIVE(jint, NetJNI, JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint context, jint buffer, jint syntaxId,
-                                 jbyteArray value) {
+                                                jbyteArray value) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> request = bufferArg(env, buffer);
     if (!request) return kJavaFailure;
@@ -179,7 +180,8 @@ JKRP_NATIVE(jint, NetJNI, JDSPutAttributeValue)(JNIEnv* env, jclass, jint, jint 
     return rc;
 }
 
-JKRP_NATIVE(jint, NetJNI, JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value, jint syntaxId) {
+JKRP_NATIVE(jint, NetJNI, JDSAddFilterToken)(JNIEnv* env, jclass, jint cursor, jint token, jbyteArray value,
+                                             jint syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<void*> filter = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!filter) return kJavaFailure;

@@ -36,7 +36,8 @@ jint listNative(JNIEnv* env, jint context, jobject iteration, jbyteArray reply, 
 
 }  // namespace
 
-JKRP_NATIVE(jint, NetJNI, ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration, jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
+                                    jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -45,8 +46,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSList)(JNIEnv* env, jclass, jint, jint context, jst
     });
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
-                               jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSListContainers)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                              jobject iteration, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -56,8 +57,9 @@ JKRP_NATIVE(jint, NetJNI, ZPDSListContainers)(JNIEnv* env, jclass, jint, jint co
 }
 
 // Null class and subordinate names reach the client as null addresses.
-JKRP_NATIVE(jint, NetJNI, ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
-                                   jstring subordinateName, jobject iteration, jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                                  jstring className, jstring subordinateName, jobject iteration,
+                                                  jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -69,9 +71,9 @@ JKRP_NATIVE(jint, NetJNI, ZPDSListByClassAndName)(JNIEnv* env, jclass, jint, jin
 }
 
 // The time stamp is a native memory block holding the client's time-stamp record, or 0 for none.
-JKRP_NATIVE(jint, NetJNI, ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring className,
-                            jstring subordinateName, jobject iteration, jint timeStamp, jboolean onlyContainers,
-                            jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                           jstring className, jstring subordinateName, jobject iteration,
+                                           jint timeStamp, jboolean onlyContainers, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<void*> stamp = optionalBlockWithRoom(env, timeStamp, sizeof(ZPDSTimestamp));
@@ -87,9 +89,10 @@ JKRP_NATIVE(jint, NetJNI, ZPDSExtSyncList)(JNIEnv* env, jclass, jint, jint conte
 
 // On success the iteration handle, then the number of objects searched; on failure -1 into the
 // iteration holder only.
-JKRP_NATIVE(jint, NetJNI, ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope, jint searchAliases,
-                       jint filter, jint infoType, jint allAttrs, jint attrNames, jobject iteration,
-                       jint countObjectsToSearch, jobject countObjectsSearched, jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSSearch)(JNIEnv* env, jclass, jint, jint context, jstring baseObjectName, jint scope,
+                                      jint searchAliases, jint filter, jint infoType, jint allAttrs, jint attrNames,
+                                      jobject iteration, jint countObjectsToSearch, jobject countObjectsSearched,
+                                      jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {baseObjectName})) return rc;
     IterationHolder holder(env, iteration);

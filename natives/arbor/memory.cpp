@@ -89,8 +89,9 @@ std::optional<NativeBlock> memoryObjectArg(JNIEnv* env, jobject memory) {
 bool blockHolds(JNIEnv* env, const NativeBlock& block, uint64_t needed) {
     if (needed <= block.size) return true;
     char message[128];
-    std::snprintf(message, sizeof message, "native block of %zu bytes is smaller than the %" PRIu64 " bytes needed - NATIVE",
-                  block.size, needed);
+    std::snprintf(message, sizeof message,
+                  "native block of %zu bytes is smaller than the %" PRIu64 " bytes needed - NATIVE", block.size,
+                  needed);
     throwIllegalArgument(env, message);
     return false;
 }
@@ -111,8 +112,9 @@ std::optional<void*> valueBlockArg(JNIEnv* env, jint handle, uint32_t syntaxId) 
     if (block->data == nullptr || valueRecordWithin(block->data, syntaxId, static_cast<uint32_t>(block->size)))
         return block->data;
     char message[128];
-    std::snprintf(message, sizeof message, "value record of syntax %u reaches outside its native block of %zu bytes - NATIVE",
-                  syntaxId, block->size);
+    std::snprintf(message, sizeof message,
+                  "value record of syntax %u reaches outside its native block of %zu bytes - NATIVE", syntaxId,
+                  block->size);
     throwIllegalArgument(env, message);
     return std::nullopt;
 }
@@ -126,17 +128,14 @@ JKRP_NATIVE(jint, NetMemory, allocMemory)(JNIEnv*, jclass, jint size) {
     return newBlock(static_cast<size_t>(size), nullptr);
 }
 
-JKRP_NATIVE(jint, NetMemory, allocByteArray)(JNIEnv* env, jclass,
-                                                                                  jbyteArray bytes) {
+JKRP_NATIVE(jint, NetMemory, allocByteArray)(JNIEnv* env, jclass, jbyteArray bytes) {
     if (bytes == nullptr) return throwNullArgument(env, "byte[] bytes"), 0;
     ByteElements elements(env, bytes, Release::Discard);
     if (!elements.taken()) return 0;
     return newBlock(static_cast<size_t>(elements.length()), elements.get());
 }
 
-JKRP_NATIVE(void, NetMemory, freeMemory)(JNIEnv*, jclass, jint address) {
-    freeBlock(address);
-}
+JKRP_NATIVE(void, NetMemory, freeMemory)(JNIEnv*, jclass, jint address) { freeBlock(address); }
 
 JKRP_NATIVE(jbyteArray, NetMemory, getByteArray)(JNIEnv* env, jobject self) {
     std::optional<jint> handle = getInt(env, self, "getHandle");

@@ -1,9 +1,9 @@
 // Directory names: the four transformations, resolving a name, attribute syntaxes, the
 // directory client's version and a file server's time.
 #include "arbor.h"
+#include "dir_context.h"
 #include "dir_names.h"
 #include "frame.h"
-#include "dir_context.h"
 #include "native.h"
 
 using namespace jkrp;
@@ -24,12 +24,14 @@ jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject 
 
 }  // namespace
 
-JKRP_NATIVE(jint, NetJNI, ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject abbreviated) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name,
+                                              jobject abbreviated) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kRelativeNameUnits>(env, ZPDSAbbreviateName, context, name, abbreviated);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject canonical) {
+JKRP_NATIVE(jint, NetJNI, ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name,
+                                                jobject canonical) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kNameUnits>(env, ZPDSCanonicalizeName, context, name, canonical);
 }
@@ -39,7 +41,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint co
     return transformName<kNameUnits>(env, ZPDSRemoveAllTypes, context, name, typeless);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text, jobject replaced) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text,
+                                                     jobject replaced) {
     CLIENT_GATE_OR_RETURN(env);
     return transformName<kRelativeNameUnits>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
 }
@@ -47,8 +50,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, 
 // Both outputs are always the client's to write; each reaches Java only through a holder given.
 // The client may open a connection to the server that holds the object: the holders are checked
 // before it can.
-JKRP_NATIVE(jint, NetJNI, ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject connection,
-                            jobject objectId) {
+JKRP_NATIVE(jint, NetJNI, ZPDSResolveName)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                           jobject connection, jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (jint rc = OutputsReady(env).setOptionalInt(connection).setOptionalInt(objectId).result()) return rc;
@@ -63,7 +66,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSResolveName)(JNIEnv* env, jclass, jint, jint conte
         .result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject syntaxId) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint context, jstring attrName,
+                                           jobject syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     SchemaName name(env, attrName);
@@ -74,7 +78,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxID)(JNIEnv* env, jclass, jint, jint conte
 }
 
 // The client's result is not examined: the bytes start at 0, so a failed call reports 0.0.0.0.
-JKRP_NATIVE(jint, NetJNI, ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject major, jobject minor, jobject revision, jobject fourth) {
+JKRP_NATIVE(jint, NetJNI, ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject major, jobject minor, jobject revision,
+                                             jobject fourth) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t v[4] = {};
     ZPGetZPNetVersion(&v[0], &v[1], &v[2], &v[3]);
@@ -89,8 +94,8 @@ JKRP_NATIVE(jint, NetJNI, ZPGetFileServerUTCTime)(JNIEnv* env, jclass, jint conn
     return Outputs(env).setInt(time, static_cast<jint>(seconds)).result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes, jint syntaxNames,
-                             jobject iterationHandle, jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allSyntaxes,
+                                            jint syntaxNames, jobject iterationHandle, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     IterationHolder iteration(env, iterationHandle);
     if (!iteration.ok()) return kJavaFailure;
@@ -98,7 +103,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSReadSyntaxes)(JNIEnv* env, jclass, jint, jint cont
     if (!names) return kJavaFailure;
     std::optional<ZPDSBUF> out = bufferArg(env, reply);
     if (!out) return kJavaFailure;
-    jint rc = ZPDSReadSyntaxes(contextOf(context), static_cast<uint32_t>(infoType),
-                               static_cast<uint32_t>(allSyntaxes), *names, iteration.get(), *out);
+    jint rc = ZPDSReadSyntaxes(contextOf(context), static_cast<uint32_t>(infoType), static_cast<uint32_t>(allSyntaxes),
+                               *names, iteration.get(), *out);
     return iteration.finish(rc) ? rc : kJavaFailure;
 }

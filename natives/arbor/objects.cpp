@@ -45,7 +45,8 @@ jint renameNative(JNIEnv* env, jint context, jstring objectName, jstring newName
 
 // Servers, identity and ids --------------------------------------------------------------------
 
-JKRP_NATIVE(jint, NetJNI, ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSOpenConnToArborServer)(JNIEnv* env, jclass, jint, jint context, jstring serverName,
+                                                     jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {serverName})) return rc;
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;
@@ -63,12 +64,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, j
 
 JKRP_NATIVE(jint, NetJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    return nameResult(env, name, [&](zpunicode* out) {
-        return ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), out);
-    });
+    return nameResult(
+        env, name, [&](zpunicode* out) { return ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), out); });
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count, jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject count,
+                                                  jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
@@ -78,14 +79,16 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetServerAddresses)(JNIEnv* env, jclass, jint, jin
     return Outputs(env).setInt(count, static_cast<jint>(addresses)).result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId, jobject name) {
+JKRP_NATIVE(jint, NetJNI, ZPDSMapIDToName)(JNIEnv* env, jclass, jint, jint context, jint conn, jint objectId,
+                                           jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     return nameResult(env, name, [&](zpunicode* out) {
         return ZPDSMapIDToName(contextOf(context), static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId), out);
     });
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint context, jint conn, jstring objectName,
+                                           jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     LongName name(env, objectName);
@@ -95,8 +98,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSMapNameToID)(JNIEnv* env, jclass, jint, jint conte
     return Outputs(env).setInt(holder, static_cast<jint>(id)).result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject first,
-                                 jobject auditId) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                                jobject first, jobject auditId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -106,7 +109,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAuditGetObjectID)(JNIEnv* env, jclass, jint, jint 
     return Outputs(env).setInt(first, static_cast<jint>(value)).setInt(auditId, static_cast<jint>(audit)).result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject root) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                                jobject root) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -117,8 +121,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionRoot)(JNIEnv* env, jclass, jint, jint 
 
 // A name longer than 256 units is refused before anything else; the client gets no iteration
 // handle.
-JKRP_NATIVE(jint, NetJNI, ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint, jint moreIterations,
-                          jint request) {
+JKRP_NATIVE(jint, NetJNI, ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint,
+                                         jint moreIterations, jint request) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     if (static_cast<size_t>(env->GetStringLength(objectName)) > kMaxTestedNameUnits) return kNameTooLong;
@@ -128,8 +132,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSAddObject)(JNIEnv* env, jclass, jint, jint context
     return ZPDSAddObject(contextOf(context), name, nullptr, static_cast<uint32_t>(moreIterations), *b);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
-                             jint moreIterations, jint changes) {
+JKRP_NATIVE(jint, NetJNI, ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                            jobject iteration, jint moreIterations, jint changes) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, changes);
@@ -141,19 +145,19 @@ JKRP_NATIVE(jint, NetJNI, ZPDSModifyObject)(JNIEnv* env, jclass, jint, jint cont
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSModifyDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newDN,
-                         jint deleteOldName) {
+                                        jint deleteOldName) {
     CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyDN>(env, context, objectName, newDN, deleteOldName);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSModifyRDN)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring newRDN,
-                          jint deleteOldName) {
+                                         jint deleteOldName) {
     CLIENT_GATE_OR_RETURN(env);
     return renameNative<ZPDSModifyRDN>(env, context, objectName, newRDN, deleteOldName);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring destParentName,
-                           jstring destRDN) {
+JKRP_NATIVE(jint, NetJNI, ZPDSMoveObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                          jstring destParentName, jstring destRDN) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, destParentName, destRDN})) return rc;
     ObjectName name(env, objectName);
@@ -169,21 +173,20 @@ JKRP_NATIVE(jint, NetJNI, ZPDSRemoveObject)(JNIEnv* env, jclass, jint, jint cont
     return ZPDSRemoveObject(contextOf(context), name);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
-                             jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSBackupObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                            jobject iteration, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, reply);
     if (!b) return kJavaFailure;
     ObjectName name(env, objectName);
-    return withIterationHolder(env, iteration, [&](ZPITERATION* handle) {
-        return ZPDSBackupObject(contextOf(context), name, handle, *b);
-    });
+    return withIterationHolder(
+        env, iteration, [&](ZPITERATION* handle) { return ZPDSBackupObject(contextOf(context), name, handle, *b); });
 }
 
 // The data is a native memory block holding at least size bytes.
-JKRP_NATIVE(jint, NetJNI, ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject iteration,
-                              jint moreIterations, jint size, jint data) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                             jobject iteration, jint moreIterations, jint size, jint data) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<void*> block = blockWithRoom(env, data, static_cast<uint32_t>(size));
@@ -197,8 +200,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSRestoreObject)(JNIEnv* env, jclass, jint, jint con
 
 // Reading and comparing -------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, NetJNI, ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType, jint allAttrs,
-                     jint attrNames, jobject iteration, jint reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint infoType,
+                                    jint allAttrs, jint attrNames, jobject iteration, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
@@ -213,14 +216,15 @@ JKRP_NATIVE(jint, NetJNI, ZPDSRead)(JNIEnv* env, jclass, jint, jint context, jst
 }
 
 // A null receiver gets nothing, and the client a null address for it.
-JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn, jobject info) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject dn,
+                                              jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
     zpunicode distinguishedName[kNameUnits] = {};
     ZPDSObjectInfo objectInfo{};
-    jint rc = ZPDSReadObjectInfo(contextOf(context), name, dn ? distinguishedName : nullptr,
-                                 info ? &objectInfo : nullptr);
+    jint rc =
+        ZPDSReadObjectInfo(contextOf(context), name, dn ? distinguishedName : nullptr, info ? &objectInfo : nullptr);
     if (rc != 0) return rc;
     Outputs out(env);
     if (dn != nullptr) out.appendUnicode(dn, distinguishedName, kNameUnits);
@@ -229,7 +233,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint co
 }
 
 // Every entry-information item is asked for while the block is filled.
-JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jobject memory) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
+                                                 jobject memory) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
@@ -240,7 +245,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectDSIInfo)(JNIEnv* env, jclass, jint, jint
     return ZPDSReadObjectDSIInfo(contextOf(context), name, static_cast<uint32_t>(block->size), block->data);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jint buffer,
+                                       jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
@@ -254,8 +260,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSCompare)(JNIEnv* env, jclass, jint, jint context, 
 
 // Rights and streams -------------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName, jstring objectName,
-                                   jstring attrName, jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring subjectName,
+                                                  jstring objectName, jstring attrName, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {subjectName, objectName, attrName})) return rc;
     ObjectName subject(env, subjectName);
@@ -268,8 +274,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetEffectiveRights)(JNIEnv* env, jclass, jint, jin
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
-                                         jstring subjectName, jint allAttrs, jint attrNames, jobject iteration,
-                                         jint reply) {
+                                                        jstring subjectName, jint allAttrs, jint attrNames,
+                                                        jobject iteration, jint reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, subjectName})) return rc;
     std::optional<ZPDSBUF> names = bufferArg(env, attrNames);
@@ -284,8 +290,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSListAttrsEffectiveRights)(JNIEnv* env, jclass, jin
     });
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName, jint flags,
-                           jobject holder) {
+JKRP_NATIVE(jint, NetJNI, ZPDSOpenStream)(JNIEnv* env, jclass, jint, jint context, jstring objectName, jstring attrName,
+                                          jint flags, jobject holder) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName, attrName})) return rc;
     if (jint rc = OutputsReady(env).setInt(holder).result()) return rc;

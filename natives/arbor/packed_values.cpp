@@ -21,7 +21,13 @@ size_t parameterBytes(uint32_t bitCount) { return static_cast<size_t>((uint64_t{
 
 bool isStringSyntax(int64_t id) {
     switch (id) {
-    case 1: case 2: case 3: case 4: case 5: case 10: case 20: return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 10:
+    case 20: return true;
     default: return id < 0 || id >= ZP_SYNTAX_COUNT;
     }
 }
@@ -122,12 +128,16 @@ void pack(Packer& p, const void* value, uint32_t syntaxId, uint32_t size) {
         if (p.load(value, v, sizeof v.value)) p.u32(v.value);
         return;
     }
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL: {
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: {
         ZPDSInteger v{};
         if (p.load(value, v)) p.u32(v.value);
         return;
     }
-    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
+    case ZP_SYNTAX_OCTET_STRING:
+    case ZP_SYNTAX_STREAM: {
         ZPDSOctetString v{};
         if (!p.load(value, v)) return;
         p.u32(v.length);
@@ -354,12 +364,16 @@ void unpack(Unpacker& u, int32_t syntaxId) {
         put(r, &ZPDSBoolean::value, static_cast<uint8_t>(u.u32()));
         return;
     }
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL: {
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: {
         auto* r = u.reserve<ZPDSInteger>();
         put(r, &ZPDSInteger::value, u.u32());
         return;
     }
-    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
+    case ZP_SYNTAX_OCTET_STRING:
+    case ZP_SYNTAX_STREAM: {
         auto* r = u.reserve<ZPDSOctetString>();
         uint32_t length = u.u32();
         put(r, &ZPDSOctetString::length, length);
@@ -494,8 +508,7 @@ void unpack(Unpacker& u, int32_t syntaxId) {
         put(r, &ZPDSUnknown::value, u.bytes(length));
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

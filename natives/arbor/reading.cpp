@@ -25,7 +25,12 @@ enum class PieceKind { Integer, Timestamp, Name, Unhandled };
 
 PieceKind partitionPiece(jint type) {
     switch (type) {
-    case 2: case 4: case 16: case 32: case 128: case 256: return PieceKind::Integer;
+    case 2:
+    case 4:
+    case 16:
+    case 32:
+    case 128:
+    case 256: return PieceKind::Integer;
     case 8: return PieceKind::Timestamp;
     case 64: return PieceKind::Name;
     default: return PieceKind::Unhandled;
@@ -62,8 +67,14 @@ constexpr uint32_t kDsiNameBytes = 2 * kNameUnits;
 
 uint32_t dsiPieceSize(jint flag) {
     switch (static_cast<uint32_t>(flag)) {
-    case 0x20: case 0x40: return sizeof(ZPDSTimestamp);
-    case 0x800: case 0x1000: case 0x2000: case 0x4000: case 0x8000: case 0x20000: return kDsiNameBytes;
+    case 0x20:
+    case 0x40: return sizeof(ZPDSTimestamp);
+    case 0x800:
+    case 0x1000:
+    case 0x2000:
+    case 0x4000:
+    case 0x8000:
+    case 0x20000: return kDsiNameBytes;
     default: return sizeof(uint32_t);
     }
 }
@@ -90,8 +101,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectCount)(JNIEnv* env, jclass, jint, jint co
     return countNative<ZPDSGetObjectCount>(env, context, buffer, holder);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject attrCount,
-                              jobject info) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name,
+                                             jobject attrCount, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -107,8 +118,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint con
     return writeObjectInfo(env, out, info, objectInfo).result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject valueCount,
-                            jobject syntaxId) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name,
+                                           jobject valueCount, jobject syntaxId) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -127,7 +138,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint conte
 
 // Definitions ---------------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name,
+                                          jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -160,7 +172,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDefCount)(JNIEnv* env, jclass, jint, jint 
     return countNative<ZPDSGetClassDefCount>(env, context, buffer, holder);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name,
+                                           jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -177,7 +190,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint conte
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, className, kSchemaNameUnits).callSetter(def, "setFlags", static_cast<jint>(record.classFlags));
+    out.appendUnicode(name, className, kSchemaNameUnits)
+        .callSetter(def, "setFlags", static_cast<jint>(record.classFlags));
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
 
@@ -202,7 +216,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint co
     return countNative<ZPDSGetSyntaxCount>(env, context, buffer, holder);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name, jobject def) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject name,
+                                            jobject def) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -227,20 +242,20 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint cont
 // Partitions and servers --------------------------------------------------------------------------
 
 JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionInfo)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject root,
-                                 jobject replicaType) {
+                                                jobject replicaType) {
     CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetPartitionInfo>(env, context, buffer, root, replicaType);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSGetServerName)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject server,
-                              jobject partitionCount) {
+                                             jobject partitionCount) {
     CLIENT_GATE_OR_RETURN(env);
     return nameAndNumber<ZPDSGetServerName>(env, context, buffer, server, partitionCount);
 }
 
 // The two addresses are inside the buffer's reply: their ints live no longer than it.
-JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject start,
-                                       jobject end) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint, jint context, jint buffer,
+                                                      jobject start, jobject end) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
@@ -258,8 +273,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfoPtr)(JNIEnv* env, jclass, jint,
     return Outputs(env).setInt(start, startHandle).setInt(end, endHandle).result();
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end, jint infoType,
-                                    jint, jobject result) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, jint context, jint start, jint end,
+                                                   jint infoType, jint, jobject result) {
     CLIENT_GATE_OR_RETURN(env);
     PieceKind kind = partitionPiece(infoType);
     if (kind == PieceKind::Unhandled) return kUnhandledInfoType;
@@ -271,7 +286,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
     uint32_t number = 0;
     ZPDSTimestamp stamp{};
     zpunicode name[kNameUnits] = {};
-    void* data = kind == PieceKind::Integer ? static_cast<void*>(&number)
+    void* data = kind == PieceKind::Integer     ? static_cast<void*>(&number)
                  : kind == PieceKind::Timestamp ? static_cast<void*>(&stamp)
                                                 : static_cast<void*>(name);
     jint rc = ZPDSGetPartitionExtInfo(contextOf(context), *startAddress, *endAddress, static_cast<uint32_t>(infoType),
@@ -284,13 +299,11 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
         break;
     case PieceKind::Timestamp:
         // The event id (offset 6) before the replica number (offset 4).
-        piece = construct(env, "com/tarvex/service/arbor/ArborTimestamp", "(JII)V",
-                          static_cast<jlong>(stamp.wholeSeconds), static_cast<jint>(stamp.eventId),
-                          static_cast<jint>(stamp.replicaNumber));
+        piece =
+            construct(env, "com/tarvex/service/arbor/ArborTimestamp", "(JII)V", static_cast<jlong>(stamp.wholeSeconds),
+                      static_cast<jint>(stamp.eventId), static_cast<jint>(stamp.replicaNumber));
         break;
-    default:
-        piece = newUnicodeString(env, name, kNameUnits);
-        break;
+    default: piece = newUnicodeString(env, name, kNameUnits); break;
     }
     LocalRef<jobject> owned(env, piece);
     if (!owned) return kJavaFailure;
@@ -300,7 +313,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
 // DSI information -------------------------------------------------------------------------------------
 
 // The result block must hold the piece the flag asks for.
-JKRP_NATIVE(jint, NetJNI, ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag, jobject result) {
+JKRP_NATIVE(jint, NetJNI, ZPDSGetDSIInfo)(JNIEnv* env, jclass, jint, jint context, jobject dsiInfo, jint infoFlag,
+                                          jobject result) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<NativeBlock> dsi = memoryObjectArg(env, dsiInfo);
     if (!dsi) return kJavaFailure;

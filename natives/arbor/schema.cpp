@@ -43,7 +43,8 @@ jmethodID getDataOf(JNIEnv* env, jclass cls) { return cls ? env->GetMethodID(cls
 
 }  // namespace
 
-JKRP_NATIVE(jint, NetJNI, ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attrName, jobject definition) {
+JKRP_NATIVE(jint, NetJNI, ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint context, jstring attrName,
+                                          jobject definition) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {attrName})) return rc;
     SchemaName name(env, attrName);
@@ -66,8 +67,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSDefineAttr)(JNIEnv* env, jclass, jint, jint contex
     return ZPDSDefineAttr(contextOf(context), name, &record);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring className, jobject definition,
-                            jint classItems) {
+JKRP_NATIVE(jint, NetJNI, ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint context, jstring className,
+                                           jobject definition, jint classItems) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
@@ -86,7 +87,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSDefineClass)(JNIEnv* env, jclass, jint, jint conte
     return ZPDSDefineClass(contextOf(context), name, &record, *items);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className, jint optionalAttrs) {
+JKRP_NATIVE(jint, NetJNI, ZPDSModifyClassDef)(JNIEnv* env, jclass, jint, jint context, jstring className,
+                                              jint optionalAttrs) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {className})) return rc;
     SchemaName name(env, className);
@@ -130,14 +132,14 @@ jint readDefinitions(JNIEnv* env, Read* read, jint context, jint infoType, jint 
 
 }  // namespace
 
-JKRP_NATIVE(jint, NetJNI, ZPDSReadAttrDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allAttrs, jint attrNames,
-                            jobject iterationHandle, jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadAttrDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allAttrs,
+                                           jint attrNames, jobject iterationHandle, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     return readDefinitions(env, ZPDSReadAttrDef, context, infoType, allAttrs, attrNames, iterationHandle, reply);
 }
 
-JKRP_NATIVE(jint, NetJNI, ZPDSReadClassDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allClasses, jint classNames,
-                             jobject iterationHandle, jbyteArray reply) {
+JKRP_NATIVE(jint, NetJNI, ZPDSReadClassDef)(JNIEnv* env, jclass, jint, jint context, jint infoType, jint allClasses,
+                                            jint classNames, jobject iterationHandle, jbyteArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     return readDefinitions(env, ZPDSReadClassDef, context, infoType, allClasses, classNames, iterationHandle, reply);
 }

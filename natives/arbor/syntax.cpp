@@ -55,8 +55,12 @@ constexpr ValueClass kClasses[] = {
     {15, "NetPath", nullptr, {{"nameSpaceType", "I"}, {"volumeName", S}, {"path", S}}},
     {18, "NetPostalAddress", "java/lang/String", {{"value", "[Ljava/lang/String;"}}},
     {26, "NetHold", nullptr, {{"objectName", S}, {"amount", "I"}}},
-    {16, "NetReplicaPointer", nullptr,
-     {{"serverName", S}, {"replicaType", "I"}, {"replicaNumber", "I"},
+    {16,
+     "NetReplicaPointer",
+     nullptr,
+     {{"serverName", S},
+      {"replicaType", "I"},
+      {"replicaNumber", "I"},
       {"replicaAddressHint", "[Lcom/tarvex/service/arbor/ArborNetAddress;"}}},
     {19, "NetTimestamp", nullptr, {{"wholeSeconds", "J"}, {"replicaNumber", "I"}, {"eventId", "I"}}},
     {6, "NetCaseIgnoreList", "java/lang/String", {{"values", "[Ljava/lang/String;"}}},
@@ -95,18 +99,18 @@ void dropGlobal(JNIEnv* env, jclass cls) {
 
 enum Op : uint8_t {
     End,
-    Length,      // the value's 32-bit length, read and ignored
+    Length,  // the value's 32-bit length, read and ignored
     Align,
-    String,      // string -> String field
-    Int32,       // 32-bit -> int field
-    Int16,       // 16-bit -> int field, zero fill
-    Long32,      // 32-bit -> long field, zero fill
-    Bool8,       // 8-bit -> boolean field, any non-zero byte true
-    Block,       // block -> byte[] field
-    StringList,  // count, then count times (align; string) -> String[] field
-    BlockList,   // count, then count times (align; block) -> byte[][] field
-    AddressList, // count, then count times (align; 32-bit type; block) -> NetNetAddress[] field
-    Stream,      // the length, which must be 0
+    String,       // string -> String field
+    Int32,        // 32-bit -> int field
+    Int16,        // 16-bit -> int field, zero fill
+    Long32,       // 32-bit -> long field, zero fill
+    Bool8,        // 8-bit -> boolean field, any non-zero byte true
+    Block,        // block -> byte[] field
+    StringList,   // count, then count times (align; string) -> String[] field
+    BlockList,    // count, then count times (align; block) -> byte[][] field
+    AddressList,  // count, then count times (align; 32-bit type; block) -> NetNetAddress[] field
+    Stream,       // the length, which must be 0
 };
 
 struct Step {
@@ -239,44 +243,32 @@ private:
     bool run(Step step, const SyntaxClassEntry& entry, jobject object) {
         jfieldID field = entry.fields[step.field];
         switch (step.op) {
-        case Length:
-            wireReadUint32(cur_, limit_);
-            return true;
-        case Align:
-            wireAlign4(cur_);
-            return true;
-        case String:
-            return store(object, field, wireReadString(env_, cur_, limit_));
-        case Int32:
-            env_->SetIntField(object, field, static_cast<jint>(wireReadUint32(cur_, limit_)));
-            return true;
-        case Int16:
-            env_->SetIntField(object, field, static_cast<jint>(wireReadUint16(cur_, limit_)));
-            return true;
-        case Long32:
-            env_->SetLongField(object, field, static_cast<jlong>(wireReadUint32(cur_, limit_)));
-            return true;
+        case Length: wireReadUint32(cur_, limit_); return true;
+        case Align: wireAlign4(cur_); return true;
+        case String: return store(object, field, wireReadString(env_, cur_, limit_));
+        case Int32: env_->SetIntField(object, field, static_cast<jint>(wireReadUint32(cur_, limit_))); return true;
+        case Int16: env_->SetIntField(object, field, static_cast<jint>(wireReadUint16(cur_, limit_))); return true;
+        case Long32: env_->SetLongField(object, field, static_cast<jlong>(wireReadUint32(cur_, limit_))); return true;
         case Bool8:
             env_->SetBooleanField(object, field, wireReadUint8(cur_, limit_) != 0 ? JNI_TRUE : JNI_FALSE);
             return true;
-        case Block:
-            return store(object, field, block());
+        case Block: return store(object, field, block());
         case StringList:
         case BlockList:
-        case AddressList:
-            return store(object, field, list(entry, step.op));
+        case AddressList: return store(object, field, list(entry, step.op));
         case Stream: {
             uint32_t length = wireReadUint32(cur_, limit_);
             // Bytes a stream value should not carry are passed over, so that the next value is
             // read from its own start.
             if (!checkStreamLength(length)) {
                 if (wireRoom(cur_, limit_) >= length) cur_ += length;
-                else wireDiagnostic("!((nuint) (limit - *cur) < (nuint) length)", "natives/arbor/NetStreamJNI", __LINE__);
+                else
+                    wireDiagnostic("!((nuint) (limit - *cur) < (nuint) length)", "natives/arbor/NetStreamJNI",
+                                   __LINE__);
             }
             return true;
         }
-        case End:
-            break;
+        case End: break;
         }
         return true;
     }

@@ -29,7 +29,8 @@ std::optional<uint32_t> scanPosition(JNIEnv* env, jobject holder) {
 
 // Calls with (conn, name, type, property, ...rest) after both names converted.
 template <class Client, class... Rest>
-jint callWithPropertyNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, Rest... rest) {
+jint callWithPropertyNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty,
+                           Rest... rest) {
     Name name(env, jname);
     Name property(env, jproperty);
     if (jint rc = convertAll(name, property)) return rc;
@@ -38,8 +39,8 @@ jint callWithPropertyNames(JNIEnv* env, Client client, jint conn, jstring jname,
 
 // The set natives: (conn, name, type, property, member name, member type).
 template <class Client>
-jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty, jstring jmember,
-              jint memberType) {
+jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, jint type, jstring jproperty,
+                         jstring jmember, jint memberType) {
     Name name(env, jname);
     Name property(env, jproperty);
     Name member(env, jmember);
@@ -74,7 +75,8 @@ JKRP_NATIVE(jint, CalJNI, ZPCloseBindery)(JNIEnv* env, jclass, jint conn) {
     return ZPCloseBindery(static_cast<ZPCONN>(conn));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel, jobject objectId) {
+JKRP_NATIVE(jint, CalJNI, ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint conn, jobject accessLevel,
+                                                   jobject objectId) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t level = 0;
     uint32_t id = 0;
@@ -85,7 +87,8 @@ JKRP_NATIVE(jint, CalJNI, ZPGetBinderyAccessLevel)(JNIEnv* env, jclass, jint con
 
 // Objects -----------------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, CalJNI, ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags, jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateObject)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint flags,
+                                          jint security) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
@@ -99,7 +102,8 @@ JKRP_NATIVE(jint, CalJNI, ZPDeleteObject)(JNIEnv* env, jclass, jint conn, jstrin
     return ZPDeleteObject(static_cast<ZPCONN>(conn), name, u32(type));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName, jint type) {
+JKRP_NATIVE(jint, CalJNI, ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstring joldName, jstring jnewName,
+                                          jint type) {
     CLIENT_GATE_OR_RETURN(env);
     Name oldName(env, joldName);
     Name newName(env, jnewName);
@@ -107,7 +111,8 @@ JKRP_NATIVE(jint, CalJNI, ZPRenameObject)(JNIEnv* env, jclass, jint conn, jstrin
     return ZPRenameObject(static_cast<ZPCONN>(conn), oldName, newName, u32(type));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                                  jint security) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     if (jint rc = name.convert()) return rc;
@@ -115,7 +120,8 @@ JKRP_NATIVE(jint, CalJNI, ZPChangeObjectSecurity)(JNIEnv* env, jclass, jint conn
 }
 
 // The password converts as general text into a 129-byte buffer, wiped when the call returns.
-JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpassword) {
+JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                                    jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     LocalText<kBinderyPasswordSize, TextKind::GeneralSecret> password(env, jpassword);
@@ -135,7 +141,8 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring
     return Outputs(env).setInt(objectId, static_cast<jint>(id)).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName, jobject objectType) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName,
+                                           jobject objectType) {
     CLIENT_GATE_OR_RETURN(env);
     char name[kBinderyNameSize] = {};
     uint16_t type = 0;
@@ -147,7 +154,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint 
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint conn, jint objectId, jobject blocksLeft,
-                                     jobject blocksInUse, jobject restricted) {
+                                                    jobject blocksInUse, jobject restricted) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t left = 0, inUse = 0;
     uint8_t limited = 0;
@@ -161,9 +168,9 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectDiskSpaceLeft)(JNIEnv* env, jclass, jint co
 }
 
 // The object ID is read before the name converts.
-JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType, jobject objectId,
-                         jobject objectName, jobject objectType, jobject objectFlags, jobject objectSecurity,
-                         jobject hasProperties) {
+JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring jsearchName, jint searchType,
+                                        jobject objectId, jobject objectName, jobject objectType, jobject objectFlags,
+                                        jobject objectSecurity, jobject hasProperties) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<uint32_t> id = scanPosition(env, objectId);
     if (!id) return kJavaFailure;
@@ -172,8 +179,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring 
     char name[kBinderyNameSize] = {};
     uint16_t type = 0;
     uint8_t flags = 0, security = 0, properties = 0;
-    jint rc = ZPScanObject(static_cast<ZPCONN>(conn), searchName, u32(searchType), &*id, name, &type, &flags,
-                           &security, &properties);
+    jint rc = ZPScanObject(static_cast<ZPCONN>(conn), searchName, u32(searchType), &*id, name, &type, &flags, &security,
+                           &properties);
     searchName.releaseChars();
     if (rc != 0) return rc;
     Outputs out(env);
@@ -241,19 +248,20 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject han
 
 // Properties --------------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, CalJNI, ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty, jint flags,
-                             jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
+                                            jint flags, jint security) {
     CLIENT_GATE_OR_RETURN(env);
     return callWithPropertyNames(env, ZPCreateProperty, conn, jname, type, jproperty, u32(flags), u32(security));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty) {
+JKRP_NATIVE(jint, CalJNI, ZPDeleteProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                            jstring jproperty) {
     CLIENT_GATE_OR_RETURN(env);
     return callWithPropertyNames(env, ZPDeleteProperty, conn, jname, type, jproperty);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
-                                     jint security) {
+JKRP_NATIVE(jint, CalJNI, ZPChangePropertySecurity)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                                    jstring jproperty, jint security) {
     CLIENT_GATE_OR_RETURN(env);
     return callWithPropertyNames(env, ZPChangePropertySecurity, conn, jname, type, jproperty, u32(security));
 }
@@ -261,8 +269,8 @@ JKRP_NATIVE(jint, CalJNI, ZPChangePropertySecurity)(JNIEnv* env, jclass, jint co
 // The names convert before the iteration handle is read; the more-properties flag reaches its
 // holder whatever the code.
 JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jpattern,
-                           jobject iterHandle, jobject propertyName, jobject propertyFlags, jobject propertySecurity,
-                           jobject valueAvailable, jobject moreProperties) {
+                                          jobject iterHandle, jobject propertyName, jobject propertyFlags,
+                                          jobject propertySecurity, jobject valueAvailable, jobject moreProperties) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, moreProperties, "more-properties holder")) return rc;
     Name name(env, jname);
@@ -272,8 +280,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstrin
     if (!position) return kJavaFailure;
     char found[kBinderyNameSize] = {};
     uint8_t flags = 0, security = 0, available = 0, more = 0;
-    jint rc = ZPScanProperty(static_cast<ZPCONN>(conn), name, u32(type), pattern, &*position, found, &flags,
-                             &security, &available, &more);
+    jint rc = ZPScanProperty(static_cast<ZPCONN>(conn), name, u32(type), pattern, &*position, found, &flags, &security,
+                             &available, &more);
     name.releaseChars();
     pattern.releaseChars();
     Outputs out(env);
@@ -308,47 +316,50 @@ jint callWithSegment(JNIEnv* env, jstring jname, jstring jproperty, jbyteArray d
 
 }  // namespace
 
-JKRP_NATIVE(jint, CalJNI, ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
-                                jint segmentNumber, jbyteArray segmentData, jobject moreSegments,
-                                jobject propertyFlags) {
+JKRP_NATIVE(jint, CalJNI, ZPReadPropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                               jstring jproperty, jint segmentNumber, jbyteArray segmentData,
+                                               jobject moreSegments, jobject propertyFlags) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, moreSegments, "more-segments holder")) return rc;
     uint8_t more = 0, flags = 0;
-    jint rc = callWithSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
-        return ZPReadPropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
-                                   &more, &flags);
-    });
+    jint rc =
+        callWithSegment(env, jname, jproperty, segmentData, true, [&](char* name, char* property, uint8_t* segment) {
+            return ZPReadPropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber),
+                                       segment, &more, &flags);
+        });
     if (rc != 0) return rc;
     return Outputs(env).setInt(moreSegments, more).setOptionalInt(propertyFlags, flags).result();
 }
 
 // The more flag goes to the client as 255 or 0.
-JKRP_NATIVE(jint, CalJNI, ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
-                                 jint segmentNumber, jbyteArray segmentData, jboolean moreSegments) {
+JKRP_NATIVE(jint, CalJNI, ZPWritePropertyValue)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                                jstring jproperty, jint segmentNumber, jbyteArray segmentData,
+                                                jboolean moreSegments) {
     CLIENT_GATE_OR_RETURN(env);
     uint8_t more = moreSegments != 0 ? 255 : 0;
-    return callWithSegment(env, jname, jproperty, segmentData, false, [&](char* name, char* property, uint8_t* segment) {
-        return ZPWritePropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property, u32(segmentNumber), segment,
-                                    more);
-    });
+    return callWithSegment(env, jname, jproperty, segmentData, false,
+                           [&](char* name, char* property, uint8_t* segment) {
+                               return ZPWritePropertyValue(static_cast<ZPCONN>(conn), name, u32(type), property,
+                                                           u32(segmentNumber), segment, more);
+                           });
 }
 
 // Sets --------------------------------------------------------------------------------------------
 
 JKRP_NATIVE(jint, CalJNI, ZPAddObjectToSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
-                             jstring jmember, jint memberType) {
+                                            jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
     return callWithMemberNames(env, ZPAddObjectToSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
-                                  jstring jmember, jint memberType) {
+JKRP_NATIVE(jint, CalJNI, ZPDeleteObjectFromSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                                 jstring jproperty, jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
     return callWithMemberNames(env, ZPDeleteObjectFromSet, conn, jname, type, jproperty, jmember, memberType);
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPIsObjectInSet)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jproperty,
-                            jstring jmember, jint memberType) {
+                                           jstring jmember, jint memberType) {
     CLIENT_GATE_OR_RETURN(env);
     return callWithMemberNames(env, ZPIsObjectInSet, conn, jname, type, jproperty, jmember, memberType);
 }

@@ -68,8 +68,9 @@ jint transfer(JNIEnv* env, Direction direction, os::OsFile file, jint offset, ji
     if (!elements.taken()) return kFailed;
     uint32_t done = 0;
     void* at = elements.bytes() + offset;
-    bool ok = reading ? os::fileRead(file, at, static_cast<uint32_t>(count), &done)
-                      : os::fileWrite(file, at, static_cast<uint32_t>(count), &done) && done == static_cast<uint32_t>(count);
+    bool ok =
+        reading ? os::fileRead(file, at, static_cast<uint32_t>(count), &done)
+                : os::fileWrite(file, at, static_cast<uint32_t>(count), &done) && done == static_cast<uint32_t>(count);
     elements.release();
     if (!ok) return kFailed;
     return reading ? Outputs(env).setFirstInt(bytesRead, static_cast<jint>(done)).result() : 0;
@@ -96,11 +97,17 @@ JKRP_NATIVE(jint, DeviceAccessJNI, JDAClose)(JNIEnv*, jclass, jint handle) { ret
 
 JKRP_NATIVE(jint, DeviceAccessJNI, JDAFlush)(JNIEnv*, jclass, jint handle) { return result(os::fileFlush(handle)); }
 
-JKRP_NATIVE(jint, DeviceAccessJNI, JDAGetLength)(JNIEnv* env, jclass, jint handle, jintArray out) { return lengthOf(env, handle, out); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAGetLength)(JNIEnv* env, jclass, jint handle, jintArray out) {
+    return lengthOf(env, handle, out);
+}
 
-JKRP_NATIVE(jint, DeviceAccessJNI, JDASetLength)(JNIEnv*, jclass, jint handle, jint length) { return setLength(handle, length); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDASetLength)(JNIEnv*, jclass, jint handle, jint length) {
+    return setLength(handle, length);
+}
 
-JKRP_NATIVE(jint, DeviceAccessJNI, JDAGetPosition)(JNIEnv* env, jclass, jint handle, jintArray out) { return positionOf(env, handle, out); }
+JKRP_NATIVE(jint, DeviceAccessJNI, JDAGetPosition)(JNIEnv* env, jclass, jint handle, jintArray out) {
+    return positionOf(env, handle, out);
+}
 
 JKRP_NATIVE(jint, DeviceAccessJNI, JDASetPosition)(JNIEnv*, jclass, jint handle, jint method, jint distance) {
     return setPosition(handle, method, distance);
@@ -162,14 +169,16 @@ JKRP_NATIVE(jint, NativeDeviceAccessor, _1setFilePos)(JNIEnv* env, jobject self,
     return file ? setPosition(*file, method, distance) : kFailed;
 }
 
-JKRP_NATIVE(jint, NativeDeviceAccessor, _1readBytes)(JNIEnv* env, jobject self, jint offset, jint count, jbyteArray buffer, jintArray bytesRead) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1readBytes)(JNIEnv* env, jobject self, jint offset, jint count,
+                                                     jbyteArray buffer, jintArray bytesRead) {
     auto file = handleOf(env, self);
     if (!file) return kFailed;
     if (bytesRead == nullptr) return throwNullArgument(env, "int[] bytes read");
     return transfer(env, Direction::Read, *file, offset, count, buffer, bytesRead);
 }
 
-JKRP_NATIVE(jint, NativeDeviceAccessor, _1writeBytes)(JNIEnv* env, jobject self, jint offset, jint count, jbyteArray buffer) {
+JKRP_NATIVE(jint, NativeDeviceAccessor, _1writeBytes)(JNIEnv* env, jobject self, jint offset, jint count,
+                                                      jbyteArray buffer) {
     auto file = handleOf(env, self);
     return file ? transfer(env, Direction::Write, *file, offset, count, buffer) : kFailed;
 }

@@ -41,13 +41,14 @@ LimitSummary summarize(const ZPDirSpaceLimitList& list) {
 
 }  // namespace
 
-JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                                   jintArray lowestLimit, jintArray firstLevelValue) {
+JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                                  jint nameSpace, jintArray lowestLimit, jintArray firstLevelValue) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
-    if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace))) return rc;
+    if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace)))
+        return rc;
     ZPDirSpaceLimitList list{};
     jint rc = ZPGetDirSpaceLimitList(static_cast<ZPCONN>(conn), handle.get(), &list);
     if (rc != 0) return rc;
@@ -59,19 +60,20 @@ JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn
 }
 
 // Returns the set call's code; the temporary handle's release never replaces it.
-JKRP_NATIVE(jint, CalJNI, ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                               jint limit) {
+JKRP_NATIVE(jint, CalJNI, ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                              jint nameSpace, jint limit) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
-    if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace))) return rc;
+    if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace)))
+        return rc;
     return ZPSetDirSpaceLimit(static_cast<ZPCONN>(conn), handle.get(), static_cast<uint32_t>(limit));
 }
 
 // A null path asks for the volume itself, with directory handle 0.
 JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jint volume, jstring path, jint nameSpace,
-                              jobject info) {
+                                             jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (path != nullptr) {
@@ -109,7 +111,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jin
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint conn, jint fileHandle, jint requestedSize,
-                                    jintArray resultingSize) {
+                                                   jintArray resultingSize) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t size = 0;
     jint rc = ZPSetCompressedFileSize(static_cast<ZPCONN>(conn), static_cast<ZPFILEHANDLE>(fileHandle),
@@ -118,7 +120,8 @@ JKRP_NATIVE(jint, CalJNI, ZPSetCompressedFileSize)(JNIEnv* env, jclass, jint con
     return Outputs(env).setFirstInt(resultingSize, static_cast<jint>(size)).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jobject utilization) {
+JKRP_NATIVE(jint, CalJNI, ZPGetDiskUtilization)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume,
+                                                jobject utilization) {
     CLIENT_GATE_OR_RETURN(env);
     uint16_t directories = 0, files = 0, blocks = 0;
     jint rc = ZPGetDiskUtilization(static_cast<ZPCONN>(conn), static_cast<uint32_t>(objectId),

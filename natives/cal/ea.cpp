@@ -16,7 +16,7 @@ namespace {
 // Both kinds of block are made the size of the larger, so a handle block passed where a find
 // block belongs cannot be written past its end.
 constexpr size_t kBlockSize = sizeof(ZPEAFindBlock) > sizeof(ZPEAHandleBlock) ? sizeof(ZPEAFindBlock)
-                                                                             : sizeof(ZPEAHandleBlock);
+                                                                              : sizeof(ZPEAHandleBlock);
 constexpr size_t kNameSize = 260;
 
 jint allocBlock() {
@@ -47,13 +47,9 @@ jint appendName(JNIEnv* env, jobject buffer, const char (&name)[kNameSize]) {
 
 }  // namespace
 
-JKRP_NATIVE(jint, CalJNI, allocEAHandle)(JNIEnv*, jclass) {
-    return allocBlock();
-}
+JKRP_NATIVE(jint, CalJNI, allocEAHandle)(JNIEnv*, jclass) { return allocBlock(); }
 
-JKRP_NATIVE(jint, CalJNI, allocEAFFStruct)(JNIEnv*, jclass) {
-    return allocBlock();
-}
+JKRP_NATIVE(jint, CalJNI, allocEAFFStruct)(JNIEnv*, jclass) { return allocBlock(); }
 
 JKRP_NATIVE(void, CalJNI, freePtr)(JNIEnv* env, jclass, jint block) {
     if (block == 0) return;
@@ -62,8 +58,8 @@ JKRP_NATIVE(void, CalJNI, freePtr)(JNIEnv* env, jclass, jint block) {
     if (address != nullptr && releaseHandle(block, HandleKind::EaBlock)) platform::heapFree(address);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jstring name, jint nameSpace,
-                     jint eaHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jstring name,
+                                    jint nameSpace, jint eaHandle) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
@@ -81,8 +77,8 @@ JKRP_NATIVE(jint, CalJNI, ZPCloseEA)(JNIEnv* env, jclass, jint eaHandle) {
     return ZPCloseEA(handle);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint offset, jint size, jintArray totalSize,
-                     jintArray amountRead) {
+JKRP_NATIVE(jint, CalJNI, ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArray buffer, jint offset, jint size,
+                                    jintArray totalSize, jintArray amountRead) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
@@ -101,8 +97,8 @@ JKRP_NATIVE(jint, CalJNI, ZPReadEA)(JNIEnv* env, jclass, jint eaHandle, jbyteArr
         .result(rc);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteArray buffer, jint offset, jint size,
-                      jintArray amountWritten) {
+JKRP_NATIVE(jint, CalJNI, ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint totalSize, jbyteArray buffer, jint offset,
+                                     jint size, jintArray amountWritten) {
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
@@ -119,8 +115,8 @@ JKRP_NATIVE(jint, CalJNI, ZPWriteEA)(JNIEnv* env, jclass, jint eaHandle, jint to
     return Outputs(env).setFirstInt(amountWritten, static_cast<jint>(written)).result(rc);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint findBlock,
-                          jint eaHandle, jobject name) {
+JKRP_NATIVE(jint, CalJNI, ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+                                         jint findBlock, jint eaHandle, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
     auto* find = blockOf<ZPEAFindBlock>(env, findBlock, "find block");
     if (find == nullptr) return kJavaFailure;

@@ -67,8 +67,7 @@ jint writeFileHandle(JNIEnv* env, jint rc, jintArray out, ZPFILEHANDLE handle) {
 }
 
 // The entry index of a path for the name-space information functions.
-jint indexOf(jint conn, jint dirHandle, jint source, jint destination, ZPEntryIndex& index,
-             PathText<kPathSize>& text) {
+jint indexOf(jint conn, jint dirHandle, jint source, jint destination, ZPEntryIndex& index, PathText<kPathSize>& text) {
     if (jint rc = text.convert()) return rc;
     return getEntryIndex(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
                          static_cast<uint8_t>(source), static_cast<uint8_t>(destination), &index);
@@ -92,8 +91,9 @@ jint plainNSInfo(JNIEnv* env, jint conn, jint dirHandle, jstring path, jint sour
 
 }  // namespace
 
-JKRP_NATIVE(jint, CalJNI, ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
-                             jint dstNameSpace, jint searchAttributes, jint infoMask, jobject entryInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                            jint srcNameSpace, jint dstNameSpace, jint searchAttributes, jint infoMask,
+                                            jobject entryInfo) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
@@ -105,9 +105,10 @@ JKRP_NATIVE(jint, CalJNI, ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint
     return writeEntryInfo(env, entryInfo, info);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint searchAttributes,
-                              jintArray volNumber, jintArray dirNumber, jintArray searchDirNumber, jstring path,
-                              jint infoMask, jobject entryInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace,
+                                             jint searchAttributes, jintArray volNumber, jintArray dirNumber,
+                                             jintArray searchDirNumber, jstring path, jint infoMask,
+                                             jobject entryInfo) {
     CLIENT_GATE_OR_RETURN(env);
     if (searchDirNumber == nullptr) return throwNullArgument(env, "int[] searchDirNumber");
     jint start = 0;
@@ -153,7 +154,8 @@ JKRP_NATIVE(jint, CalJNI, ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jin
     CLIENT_GATE_OR_RETURN(env);
     uint8_t list[ZP_NS_LIST_SIZE] = {};
     uint8_t count = 0;
-    jint rc = ZPGetNSLoadedList(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), ZP_NS_LIST_SIZE, list, &count);
+    jint rc =
+        ZPGetNSLoadedList(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), ZP_NS_LIST_SIZE, list, &count);
     if (rc != 0) return rc;
     if (nameSpaces == nullptr) return throwNullArgument(env, "int[][] nameSpaces");
     jint values[ZP_NS_LIST_SIZE];
@@ -168,9 +170,9 @@ JKRP_NATIVE(jint, CalJNI, ZPGetNSLoadedList)(JNIEnv* env, jclass, jint conn, jin
     return Outputs(env).setFirstObject(nameSpaces, array.get()).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                                jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
-                                jintArray fileHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                               jint nameSpace, jint openCreateMode, jint searchAttributes,
+                                               jint createAttributes, jint accessRights, jintArray fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
     PathText<kPathSize> text(env, path);
@@ -182,9 +184,9 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, j
     return writeFileHandle(env, rc, fileHandle, handle);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jint dataStream, jstring path,
-                          jint openCreateMode, jint searchAttributes, jint createAttributes, jint accessRights,
-                          jintArray fileHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace,
+                                         jint dataStream, jstring path, jint openCreateMode, jint searchAttributes,
+                                         jint createAttributes, jint accessRights, jintArray fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
     PathText<kPathSize> text(env, path);
@@ -197,7 +199,7 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint di
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                            jint searchAttributes) {
+                                           jint searchAttributes) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
@@ -206,7 +208,7 @@ JKRP_NATIVE(jint, CalJNI, ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint 
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jstring oldName,
-                       jboolean oldIsFile, jstring newName, jboolean convertName) {
+                                      jboolean oldIsFile, jstring newName, jboolean convertName) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> oldText(env, oldName);
     PathText<kPathSize> newText(env, newName);
@@ -228,20 +230,20 @@ JKRP_NATIVE(jint, CalJNI, ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHa
 JKRP_NATIVE(jint, CalJNI, ZPGetNSInfo)(JNIEnv*, jclass, jint, jint, jint) { return -1; }
 
 JKRP_NATIVE(jint, CalJNI, ZPReadNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
-                         jint dstNameSpace, jint infoMask, jbyteArray data) {
+                                        jint dstNameSpace, jint infoMask, jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
     return plainNSInfo<ZPReadNSInfo, true>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPWriteNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
-                          jint dstNameSpace, jint infoMask, jbyteArray data) {
+JKRP_NATIVE(jint, CalJNI, ZPWriteNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                         jint srcNameSpace, jint dstNameSpace, jint infoMask, jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
     return plainNSInfo<ZPWriteNSInfo, false>(env, conn, dirHandle, path, srcNameSpace, dstNameSpace, infoMask, data);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
-                                 jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
-                                 jbyteArray data) {
+JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                                jint srcNameSpace, jint dstNameSpace, jint extendedMask,
+                                                jbyteArray state, jintArray dataLength, jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     ZPEntryIndex index{};
@@ -258,9 +260,9 @@ JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, 
     return Outputs(env).setFirstInt(dataLength, static_cast<jint>(info.extendedDataLength)).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint srcNameSpace,
-                                  jint dstNameSpace, jint extendedMask, jbyteArray state, jintArray dataLength,
-                                  jbyteArray data, jint offset) {
+JKRP_NATIVE(jint, CalJNI, ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                                 jint srcNameSpace, jint dstNameSpace, jint extendedMask,
+                                                 jbyteArray state, jintArray dataLength, jbyteArray data, jint offset) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     ZPEntryIndex index{};
@@ -282,8 +284,9 @@ JKRP_NATIVE(jint, CalJNI, ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn,
     return 0;
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                                jint searchAttributes, jint modifyMask, jobject dosInfo) {
+JKRP_NATIVE(jint, CalJNI, ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                               jint nameSpace, jint searchAttributes, jint modifyMask,
+                                               jobject dosInfo) {
     CLIENT_GATE_OR_RETURN(env);
     PathText<kPathSize> text(env, path);
     if (jint rc = text.convert()) return rc;
@@ -310,8 +313,8 @@ JKRP_NATIVE(jint, CalJNI, ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, j
                                static_cast<uint32_t>(modifyMask), &info);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                                   jint newHandleNameSpace, jintArray handle) {
+JKRP_NATIVE(jint, CalJNI, ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                                  jint nameSpace, jint newHandleNameSpace, jintArray handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(handle).result()) return rc;
     PathText<kPathSize> text(env, path);

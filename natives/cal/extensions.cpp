@@ -69,8 +69,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, j
     ExtensionInfo info;
     info.id = static_cast<uint32_t>(*from);
     char name[ZP_KRP_EXTENSION_NAME_BUFFER_SIZE] = {};
-    jint rc = ZPScanKRPExtensions(static_cast<ZPCONN>(conn), &info.id, name, &info.major, &info.minor,
-                                  &info.revision, info.query);
+    jint rc = ZPScanKRPExtensions(static_cast<ZPCONN>(conn), &info.id, name, &info.major, &info.minor, &info.revision,
+                                  info.query);
     if (rc != 0) return rc;
     Outputs out(env);
     if (!out.callSetter(extension, "setExtensionID", static_cast<jint>(info.id)).ok()) return out.result();
@@ -84,7 +84,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanKRPExtensions)(JNIEnv* env, jclass, jint conn, j
 // The reply buffer is the Java reply size cut to 16 bits; the reply reaching Java is bounded
 // by that buffer whatever length the client reports.
 JKRP_NATIVE(jint, CalJNI, ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn, jint extensionId, jbyteArray request,
-                                  jint replySize, jobjectArray reply) {
+                                                 jint replySize, jobjectArray reply) {
     CLIENT_GATE_OR_RETURN(env);
     if (request == nullptr) return throwNullArgument(env, "byte[] request");
     if (reply == nullptr) return throwNullArgument(env, "byte[][] reply");
@@ -94,9 +94,8 @@ JKRP_NATIVE(jint, CalJNI, ZPKRPExtensionRequest)(JNIEnv* env, jclass, jint conn,
     HeapBuffer buffer(size);
     if (!buffer) return kNoExtensionReplyBuffer;
     uint16_t length = size;
-    jint rc = ZPKRPExtensionRequest(static_cast<ZPCONN>(conn), static_cast<uint32_t>(extensionId),
-                                    requestBytes.bytes(), static_cast<uint16_t>(requestBytes.length()), buffer.get(),
-                                    &length);
+    jint rc = ZPKRPExtensionRequest(static_cast<ZPCONN>(conn), static_cast<uint32_t>(extensionId), requestBytes.bytes(),
+                                    static_cast<uint16_t>(requestBytes.length()), buffer.get(), &length);
     requestBytes.release();
     if (rc != 0) return rc;
     LocalRef<jbyteArray> bytes(env, newByteArray(env, buffer.get(), std::min(length, size)));

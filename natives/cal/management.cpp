@@ -6,8 +6,8 @@
 using namespace jkrp;
 using namespace jkrp::cal;
 
-JKRP_NATIVE(jint, CalJNI, ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jint year, jint month, jint day, jint hour,
-                                       jint minute, jint second) {
+JKRP_NATIVE(jint, CalJNI, ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint conn, jint year, jint month, jint day,
+                                                      jint hour, jint minute, jint second) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPSetFileServerDateAndTime(static_cast<ZPCONN>(conn), static_cast<uint32_t>(year),
                                       static_cast<uint32_t>(month), static_cast<uint32_t>(day),

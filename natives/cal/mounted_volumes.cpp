@@ -113,7 +113,7 @@ jint pageVolumes(ZPCONN conn, uint32_t flags, uint32_t nameSpace, uint32_t& star
 }  // namespace
 
 JKRP_NATIVE(jint, CalJNI, ZPScanMountedVolumes)(JNIEnv* env, jclass, jint conn, jint start, jobjectArray numbers,
-                                 jobjectArray names, jintArray next) {
+                                                jobjectArray names, jintArray next) {
     CLIENT_GATE_OR_RETURN(env);
     MountedVolume list[kPerCall];
     uint32_t from = static_cast<uint32_t>(start);

@@ -18,8 +18,8 @@ bool isSeparator(uint32_t value) { return value == '\\' || value == '/' || value
 
 }  // namespace
 
-jint splitParentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace,
-                     TempDirHandle* handleOut, uint8_t handleNameSpace, char* nameOut) {
+jint splitParentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, TempDirHandle* handleOut,
+                     uint8_t handleNameSpace, char* nameOut) {
     uint32_t n = ZPTextByteLength(path);
     if (n == 0) return kPathNotSplittable;
     const char* p = path + n;

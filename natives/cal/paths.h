@@ -13,10 +13,10 @@
 
 namespace jkrp::cal {
 
-inline constexpr uint32_t kPathSize = 257;          // path buffers and helper outputs
-inline constexpr uint32_t kScanPathSize = 260;      // scan patterns and paths from the client
-inline constexpr uint8_t kSameNameSpace = 255;      // a new handle in the path's own name space
-inline constexpr uint16_t kSearchAll = 0xFB;        // search attributes of every path lookup
+inline constexpr uint32_t kPathSize = 257;      // path buffers and helper outputs
+inline constexpr uint32_t kScanPathSize = 260;  // scan patterns and paths from the client
+inline constexpr uint8_t kSameNameSpace = 255;  // a new handle in the path's own name space
+inline constexpr uint16_t kSearchAll = 0xFB;    // search attributes of every path lookup
 
 // A temporary directory handle owned by the native that asked for it: released at scope end
 // (code ignored) unless release() gave its code first. Handle 0 is none.
@@ -53,16 +53,15 @@ private:
 // handle out, a temporary handle on the parent is allocated in handleNameSpace (kSameNameSpace:
 // the path's). The last component goes into nameOut (kPathSize bytes; it may be path's own
 // buffer). A path with no separator after its first character gives kPathNotSplittable.
-jint splitParentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace,
-                     TempDirHandle* handleOut, uint8_t handleNameSpace, char* nameOut);
+jint splitParentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, TempDirHandle* handleOut,
+                     uint8_t handleNameSpace, char* nameOut);
 
 // Writes into out (kPathSize bytes) the path spelled in the destination name space.
 jint translateNSPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace, char* out,
                      uint8_t destinationNameSpace);
 
 // As translateNSPath, into the connection's current name space for the location.
-jint translateToCurrentNSPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace,
-                              char* out);
+jint translateToCurrentNSPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace, char* out);
 
 // Names the entry by volume and directory numbers: the DOS number first, the entry's number in
 // the destination name space second.

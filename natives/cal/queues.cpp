@@ -26,15 +26,16 @@ struct Field {
     jsize size;  // bytes of a byte or text field
 };
 
-#define JKRP_JOB_INT(Name, member, kind) {"get" #Name, "set" #Name, offsetof(ZPQueueJob, member), kind, 0}
+#define JKRP_JOB_INT(Name, member, kind) \
+    { "get" #Name, "set" #Name, offsetof(ZPQueueJob, member), kind, 0 }
 const Field kClientStation = JKRP_JOB_INT(ClientStation, clientStation, Kind::Int32);
 const Field kClientTask = JKRP_JOB_INT(ClientTask, clientTask, Kind::Int32);
 const Field kClientId = JKRP_JOB_INT(ClientID, clientId, Kind::Int32);
 const Field kTargetServerId = JKRP_JOB_INT(TargetServerID, targetServerId, Kind::Int32);
 const Field kTargetExecutionTime = {"getTargetExecutionTimeBytes", "setTargetExecutionTime",
                                     offsetof(ZPQueueJob, targetExecutionTime), Kind::Bytes, 6};
-const Field kJobEntryTime = {"getJobEntryTimeBytes", "setJobEntryTime", offsetof(ZPQueueJob, jobEntryTime),
-                             Kind::Bytes, 6};
+const Field kJobEntryTime = {"getJobEntryTimeBytes", "setJobEntryTime", offsetof(ZPQueueJob, jobEntryTime), Kind::Bytes,
+                             6};
 const Field kJobNumber = JKRP_JOB_INT(JobNumber, jobNumber, Kind::Int32);
 const Field kJobType = JKRP_JOB_INT(JobType, jobType, Kind::Int16);
 const Field kJobPosition = JKRP_JOB_INT(JobPosition, jobPosition, Kind::Int16);
@@ -46,19 +47,19 @@ const Field kServicingTask = JKRP_JOB_INT(ServicingServerTask, servicingServerTa
 const Field kServicingId = JKRP_JOB_INT(ServicingServerID, servicingServerId, Kind::Int32);
 const Field kJobDescription = {"getJobDescription", "setJobDescription", offsetof(ZPQueueJob, jobDescription),
                                Kind::Text, 50};
-const Field kClientRecordArea = {"getClientRecordArea", "setClientRecordArea",
-                                 offsetof(ZPQueueJob, clientRecordArea), Kind::Bytes, 152};
+const Field kClientRecordArea = {"getClientRecordArea", "setClientRecordArea", offsetof(ZPQueueJob, clientRecordArea),
+                                 Kind::Bytes, 152};
 #undef JKRP_JOB_INT
 
 // The two directions visit the fields in their own orders.
 const Field* const kJavaToRecord[] = {
-    &kClientTask, &kClientStation, &kClientId, &kTargetServerId, &kTargetExecutionTime, &kJobEntryTime,
-    &kJobNumber, &kJobType, &kJobPosition, &kJobControlFlags, &kJobFileName, &kJobFileHandle,
-    &kServicingStation, &kServicingTask, &kServicingId, &kJobDescription, &kClientRecordArea};
+    &kClientTask,       &kClientStation, &kClientId,    &kTargetServerId,  &kTargetExecutionTime, &kJobEntryTime,
+    &kJobNumber,        &kJobType,       &kJobPosition, &kJobControlFlags, &kJobFileName,         &kJobFileHandle,
+    &kServicingStation, &kServicingTask, &kServicingId, &kJobDescription,  &kClientRecordArea};
 const Field* const kRecordToJava[] = {
-    &kClientTask, &kClientStation, &kClientId, &kTargetServerId, &kJobEntryTime, &kTargetExecutionTime,
-    &kJobNumber, &kJobType, &kJobPosition, &kJobControlFlags, &kJobFileName, &kJobFileHandle,
-    &kServicingStation, &kServicingTask, &kServicingId, &kJobDescription, &kClientRecordArea};
+    &kClientTask,       &kClientStation, &kClientId,    &kTargetServerId,  &kJobEntryTime,    &kTargetExecutionTime,
+    &kJobNumber,        &kJobType,       &kJobPosition, &kJobControlFlags, &kJobFileName,     &kJobFileHandle,
+    &kServicingStation, &kServicingTask, &kServicingId, &kJobDescription,  &kClientRecordArea};
 
 constexpr jsize kSharedArraySize = 152;  // the largest byte field
 constexpr size_t kDescriptionWorkUnits = 104;
@@ -175,8 +176,7 @@ jint checkJobAndFile(JNIEnv* env, jobject job, jobject holder) {
 
 // The record back into the job, then the file handle into its holder. When either cannot be
 // written (a conversion or an array that fails), the file is given back with `giveBack`.
-jint jobAndFile(JNIEnv* env, const ZPQueueJob& record, jobject job, ZPFILEHANDLE file, jobject holder,
-                auto giveBack) {
+jint jobAndFile(JNIEnv* env, const ZPQueueJob& record, jobject job, ZPFILEHANDLE file, jobject holder, auto giveBack) {
     jint rc = jobToJava(env, record, job);
     if (rc == 0) rc = Outputs(env).setInt(holder, static_cast<jint>(file)).result();
     if (rc != 0) giveBack(record.jobNumber, file);
@@ -188,7 +188,8 @@ jint copyList(JNIEnv* env, jintArray array, const uint32_t* values, size_t count
     if (jint rc = requireObject(env, array, "status list")) return rc;
     IntElements elements(env, array, Release::CopyBack);
     if (!elements.taken()) return kJavaFailure;
-    boundedCopy(elements.get(), static_cast<size_t>(elements.length()) * sizeof(jint), values, count * sizeof(uint32_t));
+    boundedCopy(elements.get(), static_cast<size_t>(elements.length()) * sizeof(jint), values,
+                count * sizeof(uint32_t));
     return 0;
 }
 
@@ -196,7 +197,8 @@ jint copyList(JNIEnv* env, jintArray array, const uint32_t* values, size_t count
 
 // Job records ---------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, CalJNI, ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job, jobject fileHandle) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateQueueFile2)(JNIEnv* env, jclass, jint conn, jint queueId, jobject job,
+                                              jobject fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
@@ -219,7 +221,8 @@ JKRP_NATIVE(jint, CalJNI, ZPChangeQueueJobEntry2)(JNIEnv* env, jclass, jint conn
     return jobToJava(env, record, job);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject job) {
+JKRP_NATIVE(jint, CalJNI, ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                jobject job) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, job, "queue job")) return rc;
     ZPQueueJob record{};
@@ -229,7 +232,7 @@ JKRP_NATIVE(jint, CalJNI, ZPReadQueueJobEntry2)(JNIEnv* env, jclass, jint conn, 
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobType, jobject job,
-                               jobject fileHandle) {
+                                              jobject fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = checkJobAndFile(env, job, fileHandle)) return rc;
     ZPQueueJob record{};
@@ -243,12 +246,14 @@ JKRP_NATIVE(jint, CalJNI, ZPServiceQueueJob2)(JNIEnv* env, jclass, jint conn, ji
 
 // Other job operations --------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, CalJNI, ZPCloseFileAndStartQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseFileAndStartQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                        jint file) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseFileAndStartQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPCloseFileAndAbortQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+JKRP_NATIVE(jint, CalJNI, ZPCloseFileAndAbortQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                        jint file) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPCloseFileAndAbortQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
@@ -258,12 +263,14 @@ JKRP_NATIVE(jint, CalJNI, ZPRemoveJobFromQueue2)(JNIEnv* env, jclass, jint conn,
     return ZPRemoveJobFromQueue2(connOf(conn), u32(queueId), u32(jobNumber));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPChangeQueueJobPosition2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint position) {
+JKRP_NATIVE(jint, CalJNI, ZPChangeQueueJobPosition2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                     jint position) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPChangeQueueJobPosition2(connOf(conn), u32(queueId), u32(jobNumber), u32(position));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jobject size) {
+JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                  jobject size) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, size, "size holder")) return rc;
     uint32_t bytes = 0;
@@ -274,7 +281,8 @@ JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobFileSize2)(JNIEnv* env, jclass, jint conn
 
 // The job list object's counts and first 250 numbers go in; an array shorter than that raises
 // the VM's ArrayIndexOutOfBoundsException before the client is called.
-JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jint startPosition, jobject jobList) {
+JKRP_NATIVE(jint, CalJNI, ZPGetQueueJobList2)(JNIEnv* env, jclass, jint conn, jint queueId, jint startPosition,
+                                              jobject jobList) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireObject(env, jobList, "job list")) return rc;
     std::optional<jint> total = getInt(env, jobList, "getTotalQueueJobs");
@@ -321,20 +329,22 @@ JKRP_NATIVE(jint, CalJNI, ZPChangeToClientRights2)(JNIEnv* env, jclass, jint con
     return ZPChangeToClientRights2(connOf(conn), u32(queueId), u32(jobNumber));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPFinishServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint charge) {
+JKRP_NATIVE(jint, CalJNI, ZPFinishServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                      jint charge) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPFinishServicingQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), u32(charge));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPAbortServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber, jint file) {
+JKRP_NATIVE(jint, CalJNI, ZPAbortServicingQueueJob2)(JNIEnv* env, jclass, jint conn, jint queueId, jint jobNumber,
+                                                     jint file) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPAbortServicingQueueJob2(connOf(conn), u32(queueId), u32(jobNumber), static_cast<ZPFILEHANDLE>(file));
 }
 
 // Queues ----------------------------------------------------------------------------------------
 
-JKRP_NATIVE(jint, CalJNI, ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint queueType, jint dirHandle, jstring jpath,
-                          jobject queueId) {
+JKRP_NATIVE(jint, CalJNI, ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring jname, jint queueType, jint dirHandle,
+                                         jstring jpath, jobject queueId) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(queueId).result()) return rc;
     BinderyName name(env, jname);
@@ -361,7 +371,7 @@ JKRP_NATIVE(jint, CalJNI, ZPSetQueueCurrentStatus2)(JNIEnv* env, jclass, jint co
 // The three ints between the queue and the lists are not read; the client's status and counts
 // stay here.
 JKRP_NATIVE(jint, CalJNI, ZPReadQueueCurrentStatus2)(JNIEnv* env, jclass, jint conn, jint queueId, jint, jint, jint,
-                                      jintArray serverIds, jintArray serverConnections) {
+                                                     jintArray serverIds, jintArray serverConnections) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t status = 0, entries = 0, servers = 0;
     uint32_t ids[ZP_QUEUE_SERVER_LIST_SIZE] = {}, connections[ZP_QUEUE_SERVER_LIST_SIZE] = {};

@@ -40,7 +40,8 @@ jint fillRestrictions(JNIEnv* env, jobjectArray array, const ZPVolumeRestriction
 
 }  // namespace
 
-JKRP_NATIVE(jint, CalJNI, ZPGetObjDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId, jobject out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjDiskRestrictions)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId,
+                                                    jobject out) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t restriction = 0, inUse = 0;
     jint rc = ZPGetObjDiskRestrictions(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume),
@@ -78,7 +79,8 @@ JKRP_NATIVE(jint, CalJNI, ZPRemoveObjectDiskRestrictions)(JNIEnv* env, jclass, j
 }
 
 // The client takes the volume number's low 8 bits, widened to 16.
-JKRP_NATIVE(jint, CalJNI, ZPSetObjectVolSpaceLimit)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId, jint limit) {
+JKRP_NATIVE(jint, CalJNI, ZPSetObjectVolSpaceLimit)(JNIEnv* env, jclass, jint conn, jint volume, jint objectId,
+                                                    jint limit) {
     CLIENT_GATE_OR_RETURN(env);
     return ZPSetObjectVolSpaceLimit(static_cast<ZPCONN>(conn), static_cast<uint16_t>(volume & 0xFF),
                                     static_cast<uint32_t>(objectId), static_cast<uint32_t>(limit));

@@ -13,10 +13,23 @@ using namespace jkrp::cal;
 namespace {
 
 // The 17 int fields of a deleted-file object in order, then the name (nameLength bytes).
-constexpr const char* kIntFields[] = {
-    "parent", "attributes", "uniqueID", "flags", "nameSpace", "creationDateAndTime", "ownerID",
-    "lastArchiveDateAndTime", "lastArchiverID", "updateDateAndTime", "updatorID", "fileSize",
-    "inheritedRightsMask", "lastAccessDate", "deletedTime", "deletedDateAndTime", "deletorID"};
+constexpr const char* kIntFields[] = {"parent",
+                                      "attributes",
+                                      "uniqueID",
+                                      "flags",
+                                      "nameSpace",
+                                      "creationDateAndTime",
+                                      "ownerID",
+                                      "lastArchiveDateAndTime",
+                                      "lastArchiverID",
+                                      "updateDateAndTime",
+                                      "updatorID",
+                                      "fileSize",
+                                      "inheritedRightsMask",
+                                      "lastAccessDate",
+                                      "deletedTime",
+                                      "deletedDateAndTime",
+                                      "deletorID"};
 constexpr const char* kNameField = "name";
 constexpr const char* kNameSignature = "Ljava/lang/String;";
 
@@ -28,14 +41,23 @@ jint checkDeletedFile(JNIEnv* env, jobject object) {
 }
 
 jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
-    const jint values[] = {
-        static_cast<jint>(entry.parent), static_cast<jint>(entry.attributes), entry.uniqueID, entry.flags,
-        entry.nameSpace, static_cast<jint>(entry.creationDateAndTime), static_cast<jint>(entry.ownerID),
-        static_cast<jint>(entry.lastArchiveDateAndTime), static_cast<jint>(entry.lastArchiverID),
-        static_cast<jint>(entry.updateDateAndTime), static_cast<jint>(entry.updatorID),
-        static_cast<jint>(entry.fileSize), entry.inheritedRightsMask, entry.lastAccessDate,
-        static_cast<jint>(entry.deletedTime), static_cast<jint>(entry.deletedDateAndTime),
-        static_cast<jint>(entry.deletorID)};
+    const jint values[] = {static_cast<jint>(entry.parent),
+                           static_cast<jint>(entry.attributes),
+                           entry.uniqueID,
+                           entry.flags,
+                           entry.nameSpace,
+                           static_cast<jint>(entry.creationDateAndTime),
+                           static_cast<jint>(entry.ownerID),
+                           static_cast<jint>(entry.lastArchiveDateAndTime),
+                           static_cast<jint>(entry.lastArchiverID),
+                           static_cast<jint>(entry.updateDateAndTime),
+                           static_cast<jint>(entry.updatorID),
+                           static_cast<jint>(entry.fileSize),
+                           entry.inheritedRightsMask,
+                           entry.lastAccessDate,
+                           static_cast<jint>(entry.deletedTime),
+                           static_cast<jint>(entry.deletedDateAndTime),
+                           static_cast<jint>(entry.deletorID)};
     static_assert(std::size(values) == std::size(kIntFields));
     Record r(env, object);
     for (size_t i = 0; i < std::size(values); ++i) r.setInt(kIntFields[i], values[i]);
@@ -47,10 +69,11 @@ jint writeDeletedFile(JNIEnv* env, jobject object, const ZPDeletedFile& entry) {
 }  // namespace
 
 JKRP_NATIVE(jint, CalJNI, ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn, jint dirHandle, jintArray iterHandle,
-                                  jintArray volume, jintArray dirBase, jobject deletedFile) {
+                                                 jintArray volume, jintArray dirBase, jobject deletedFile) {
     CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
-    if (jint rc = OutputsReady(env).setFirstInt(iterHandle).setFirstInt(volume).setFirstInt(dirBase).result()) return rc;
+    if (jint rc = OutputsReady(env).setFirstInt(iterHandle).setFirstInt(volume).setFirstInt(dirBase).result())
+        return rc;
     if (jint rc = checkDeletedFile(env, deletedFile)) return rc;
     jint start = 0;
     env->GetIntArrayRegion(iterHandle, 0, 1, &start);
@@ -69,8 +92,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn,
     return writeDeletedFile(env, deletedFile, entry);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
-                               jint dirBase, jstring name) {
+JKRP_NATIVE(jint, CalJNI, ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle,
+                                              jint volume, jint dirBase, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> text(env, name);
     if (jint rc = text.convert()) return rc;
@@ -79,8 +102,8 @@ JKRP_NATIVE(jint, CalJNI, ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, ji
                               static_cast<uint32_t>(dirBase), text);
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle, jint volume,
-                                 jint dirBase, jstring deletedName, jstring newName) {
+JKRP_NATIVE(jint, CalJNI, ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle,
+                                                jint volume, jint dirBase, jstring deletedName, jstring newName) {
     CLIENT_GATE_OR_RETURN(env);
     LocalText<kPathSize> deleted(env, deletedName);
     LocalText<kPathSize> recovered(env, newName);

@@ -7,8 +7,8 @@
 using namespace jkrp;
 using namespace jkrp::cal;
 
-JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue, jintArray handle,
-                            jintArray openCount) {
+JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstring name, jint initialValue,
+                                           jintArray handle, jintArray openCount) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(handle).setOptionalFirstInt(openCount).result()) return rc;
     LocalText<128> text(env, name);
@@ -22,7 +22,8 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstri
     return setOptionalFirstInt(out, openCount, count).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value, jintArray openCount) {
+JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value,
+                                              jintArray openCount) {
     CLIENT_GATE_OR_RETURN(env);
     int16_t current = 0;
     uint16_t count = 0;
@@ -35,7 +36,8 @@ JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, ji
 
 JKRP_NATIVE(jint, CalJNI, ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {
     CLIENT_GATE_OR_RETURN(env);
-    return ZPWaitOnSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), static_cast<uint32_t>(timeout));
+    return ZPWaitOnSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle),
+                             static_cast<uint32_t>(timeout));
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPSignalSemaphore)(JNIEnv* env, jclass, jint conn, jint handle) {

@@ -8,7 +8,7 @@ using namespace jkrp;
 using namespace jkrp::cal;
 
 JKRP_NATIVE(jint, CalJNI, ZPGetFileServerDescription)(JNIEnv* env, jclass, jint conn, jobject company, jobject revision,
-                                       jobject revisionDate, jobject copyright) {
+                                                      jobject revisionDate, jobject copyright) {
     CLIENT_GATE_OR_RETURN(env);
     char first[ZP_SERVER_DESCRIPTION_SIZE] = {};
     char second[ZP_SERVER_DESCRIPTION_SIZE] = {};

@@ -25,7 +25,8 @@ void entryName(const ZPEntryInfo& info, char (&name)[kPathSize]) {
 }
 
 // The path converted and spelled in the connection's current name space.
-jint currentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, PathText<kPathSize>& path, jint nameSpace, char (&out)[kPathSize]) {
+jint currentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, PathText<kPathSize>& path, jint nameSpace,
+                 char (&out)[kPathSize]) {
     if (jint rc = path.convert()) return rc;
     return translateToCurrentNSPath(conn, dirHandle, path, static_cast<uint8_t>(nameSpace), out);
 }
@@ -56,7 +57,8 @@ jint writeTrusteePage(JNIEnv* env, jobjectArray list, jintArray ids, const ZPTru
 
 }  // namespace
 
-JKRP_NATIVE(jint, CalJNI, ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path, jint nameSpace, jobject scan) {
+JKRP_NATIVE(jint, CalJNI, ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jint, jstring path, jint nameSpace,
+                                             jobject scan) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     PathText<kPathSize> text(env, path);
@@ -73,16 +75,16 @@ JKRP_NATIVE(jint, CalJNI, ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jin
     LocalRef<jobject> list(env, record.getObject("trusteeList", "[Lcom/tarvex/service/file/zp/Trustee;"));
     LocalRef<jobject> ids(env, record.getObject("objectIds", "[I"));
     if (!record.ok()) return kJavaFailure;
-    if (jint written = writeTrusteePage(env, static_cast<jobjectArray>(list.get()), static_cast<jintArray>(ids.get()),
-                                        reply, n))
+    if (jint written =
+            writeTrusteePage(env, static_cast<jobjectArray>(list.get()), static_cast<jintArray>(ids.get()), reply, n))
         return written;
     record.setInt("iterHandle", static_cast<jint>(iteration));
     record.setInt("entryCount", n);
     return record.ok() ? 0 : kJavaFailure;
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace, jint objectId,
-                         jint rights) {
+JKRP_NATIVE(jint, CalJNI, ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
+                                        jint objectId, jint rights) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
@@ -93,7 +95,7 @@ JKRP_NATIVE(jint, CalJNI, ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dir
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                            jint objectId) {
+                                           jint objectId) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
@@ -103,8 +105,8 @@ JKRP_NATIVE(jint, CalJNI, ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint 
     return ZPDeleteTrustee(c, h, translated, static_cast<uint32_t>(objectId));
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
-                                 jintArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
+                                                jint nameSpace, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
@@ -119,8 +121,8 @@ JKRP_NATIVE(jint, CalJNI, ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, 
     return Outputs(env).setFirstInt(out, rights).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint objectId, jint dirHandle, jstring path,
-                                       jint nameSpace, jintArray out) {
+JKRP_NATIVE(jint, CalJNI, ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint conn, jint objectId, jint dirHandle,
+                                                      jstring path, jint nameSpace, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
@@ -148,8 +150,9 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint 
     return Outputs(env).setFirstInt(out, rights).result();
 }
 
-JKRP_NATIVE(jint, CalJNI, ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume, jint nameSpace,
-                                     jintArray iterHandle, jintArray rightsOut, jobjectArray pathOut) {
+JKRP_NATIVE(jint, CalJNI, ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint conn, jint objectId, jint volume,
+                                                    jint nameSpace, jintArray iterHandle, jintArray rightsOut,
+                                                    jobjectArray pathOut) {
     CLIENT_GATE_OR_RETURN(env);
     if (iterHandle == nullptr) return throwNullArgument(env, "int[] iterHandle");
     if (pathOut == nullptr) return throwNullArgument(env, "String[] path");

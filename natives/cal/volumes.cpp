@@ -47,11 +47,11 @@ JKRP_NATIVE(jint, CalJNI, ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jst
 JKRP_NATIVE(jint, CalJNI, ZPGetVolumeInfoWithNumber)(JNIEnv* env, jclass, jint conn, jint volume, jobject info) {
     CLIENT_GATE_OR_RETURN(env);
     char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
-    uint16_t totalBlocks = 0, sectorsPerBlock = 0, availableBlocks = 0, totalDirEntries = 0,
-             availableDirEntries = 0, removable = 0;
-    jint rc = ZPGetVolumeInfoWithNumber(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name,
-                                        &totalBlocks, &sectorsPerBlock, &availableBlocks, &totalDirEntries,
-                                        &availableDirEntries, &removable);
+    uint16_t totalBlocks = 0, sectorsPerBlock = 0, availableBlocks = 0, totalDirEntries = 0, availableDirEntries = 0,
+             removable = 0;
+    jint rc = ZPGetVolumeInfoWithNumber(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name, &totalBlocks,
+                                        &sectorsPerBlock, &availableBlocks, &totalDirEntries, &availableDirEntries,
+                                        &removable);
     if (rc != 0) return rc;
     Record r(env, info);
     if (!r.ok()) return kJavaFailure;

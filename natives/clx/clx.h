@@ -16,7 +16,15 @@ namespace jkrp::clx {
 // Value kinds of the connection information types.
 inline bool isLongInfo(jint type) {
     switch (type) {
-    case 1: case 2: case 3: case 5: case 6: case 8: case 9: case 10: case 11: return true;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+    case 11: return true;
     default: return false;
     }
 }

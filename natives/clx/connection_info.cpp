@@ -2,8 +2,8 @@
 // scans for a connection whose information equals a value.
 #include <limits>
 
-#include "conn_connections.h"
 #include "clx.h"
+#include "conn_connections.h"
 #include "frame.h"
 #include "native.h"
 #include "zptext.h"
@@ -65,7 +65,8 @@ jint scan(JNIEnv* env, jobject scanIndex, jobject reference, const char* setter,
 
 }  // namespace
 
-JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType,
+                                              jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     if (!isLongInfo(infoType)) return kUnsupportedInfoType;
     uint32_t number = 0;
@@ -74,7 +75,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoLong)(JNIEnv* env, jclass, jint conn, ji
     return Outputs(env).setInt(value, static_cast<jint>(number)).result();
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoString)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject value) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoString)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType,
+                                                jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     return stringInfo(env, ConnName{conn, reference}, infoType, value);
 }
@@ -89,7 +91,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint
     return Outputs(env).appendLocal(value, text, sizeof text).result();
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType, jobject version) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoVersion)(JNIEnv* env, jclass, jint conn, jint reference, jint infoType,
+                                                 jobject version) {
     CLIENT_GATE_OR_RETURN(env);
     if (!isVersionInfo(infoType)) return kUnsupportedInfoType;
     ZPConnVersion v{};
@@ -138,8 +141,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoAddress)(JNIEnv* env, jclass, jint conn,
     return 0;
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject value, jint,
-                                jobject reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject value,
+                                               jint, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
     if (type != 0 && !isLongInfo(type)) return kUnsupportedInfoType;
@@ -162,8 +165,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoLong)(JNIEnv* env, jclass, jobject scan
 }
 
 // The information is fetched also for type 0, which then matches whatever it gave.
-JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jstring value, jint,
-                                  jobject reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jstring value,
+                                                 jint, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
     if (type != 0 && !isStringInfo(type)) return kUnsupportedInfoType;
@@ -184,8 +187,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject sc
 }
 
 // Type 0 fetches with size 0 and no buffer.
-JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoVersion)(JNIEnv* env, jclass, jobject scanIndex, jint infoType, jobject version, jint,
-                                   jobject reference) {
+JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoVersion)(JNIEnv* env, jclass, jobject scanIndex, jint infoType,
+                                                  jobject version, jint, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     jint type = version == nullptr ? 0 : infoType;
     if (type != 0 && !isVersionInfo(type)) return kUnsupportedInfoType;

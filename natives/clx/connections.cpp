@@ -1,7 +1,7 @@
 // Connection handles: opening, closing, the primary connection, licensing, permanence, and the
 // count of open connections.
-#include "conn_connections.h"
 #include "clx.h"
+#include "conn_connections.h"
 #include "frame.h"
 #include "native.h"
 #include "svc_connection.h"
@@ -13,7 +13,7 @@ namespace {
 
 // A client call on one 32-bit value (a handle or a reference) that writes nothing back.
 template <class Handle>
-jint callWithValue(ZPRESULT (ZPAPI* call)(Handle), jint value) {
+jint callWithValue(ZPRESULT(ZPAPI* call)(Handle), jint value) {
     return call(static_cast<Handle>(value));
 }
 
@@ -48,8 +48,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openSt
     return storeOpenedConn(env, rc, conn, handle);
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat, jint openState,
-                              jobject handle) {
+JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn, jstring name, jint nameFormat,
+                                             jint openState, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
     LocalText<49> serverName(env, name);
@@ -141,7 +141,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCSetConnInfoLong)(JNIEnv* env, jclass, jint conn, ji
 // Counts the open connections by stepping through them; the scan ends normally with
 // ZP_ERR_NO_MORE_CONNECTIONS. The connection limit's own result is not examined.
 JKRP_NATIVE(jint, ClxJNI, ZPCGetNumConns)(JNIEnv* env, jclass, jobject maxConns, jobject openConns, jobject reserved1,
-                           jobject reserved2) {
+                                          jobject reserved2) {
     CLIENT_GATE_OR_RETURN(env);
     uint16_t limit = 0;
     ZPGetMaxConns(&limit);

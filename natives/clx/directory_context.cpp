@@ -32,13 +32,10 @@ KeyKind kindOf(jint key) {
     case ZP_DCK_REFERENCE_TYPE:
     case ZP_DCK_LAST_CONNECTION:
     case ZP_DCK_INFO_FLAGS:
-    case ZP_DCK_CACHE_DEPTH:
-        return KeyKind::Integer;
+    case ZP_DCK_CACHE_DEPTH: return KeyKind::Integer;
     case ZP_DCK_NAME_CONTEXT:
-    case ZP_DCK_TREE_NAME:
-        return KeyKind::String;
-    default:
-        return KeyKind::Unhandled;
+    case ZP_DCK_TREE_NAME: return KeyKind::String;
+    default: return KeyKind::Unhandled;
     }
 }
 
@@ -107,8 +104,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSGetContext)(JNIEnv* env, jclass, jint, jint contex
         if (!string) return kJavaFailure;
         return Outputs(env).setObject(value, string.get()).result();
     }
-    case KeyKind::Unhandled:
-        break;
+    case KeyKind::Unhandled: break;
     }
     return kUnhandledContextKey;
 }
@@ -131,16 +127,15 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSSetContext)(JNIEnv* env, jclass, jint, jint contex
         ObjectName text(env, static_cast<jstring>(value));
         return ZPDSSetContext(contextOf(context), static_cast<uint32_t>(key), text.get());
     }
-    case KeyKind::Unhandled:
-        break;
+    case KeyKind::Unhandled: break;
     }
     return kUnhandledContextKey;
 }
 
 // Login, logout, passwords -------------------------------------------------------------------
 
-JKRP_NATIVE(jint, ClxJNI, ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname, jstring jpassword,
-                      jint validityPeriod) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSLogin)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
+                                     jstring jpassword, jint validityPeriod) {
     CLIENT_GATE_OR_RETURN(env);
     // The password first, its characters given back as soon as it is converted.
     Password password(env, jpassword);
@@ -175,23 +170,23 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, j
     return Outputs(env).appendUnicode(name, objectName, kNameUnits).result();
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
-                                     jstring jold, jstring jnew) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag,
+                                                    jstring jname, jstring jold, jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {jname})) return rc;
     ObjectName objectName(env, jname);
     Password oldPassword(env, jold);
     Password newPassword(env, jnew);
     if (jint rc = convertAll(oldPassword, newPassword)) return rc;
-    jint rc = ZPDSChangeObjectPassword(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName,
-                                       oldPassword, newPassword);
+    jint rc = ZPDSChangeObjectPassword(contextOf(context), static_cast<uint32_t>(optionsFlag), objectName, oldPassword,
+                                       newPassword);
     oldPassword.wipe();
     newPassword.wipe();
     return rc;
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname, jstring jpassword,
-                                      jint optionsFlag) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, jint context, jstring jname,
+                                                     jstring jpassword, jint optionsFlag) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {jname})) return rc;
     ObjectName objectName(env, jname);
@@ -202,8 +197,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSGenerateObjectKeyPair)(JNIEnv* env, jclass, jint, 
     return rc;
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag, jstring jname,
-                                     jstring jpassword) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSVerifyObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag,
+                                                    jstring jname, jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {jname})) return rc;
     ObjectName objectName(env, jname);
@@ -240,7 +235,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint conte
 }
 
 // The client's first value goes to the second holder and its second to the first.
-JKRP_NATIVE(jint, ClxJNI, ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second, jobject third) {
+JKRP_NATIVE(jint, ClxJNI, ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobject first, jobject second,
+                                            jobject third) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t value1 = 0, value2 = 0, value3 = 0;
     jint rc = ZPDSGetDSVerInfo(static_cast<ZPCONN>(conn), &value1, &value2, nullptr, &value3, nullptr);
@@ -252,6 +248,4 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSGetDSVerInfo)(JNIEnv* env, jclass, jint conn, jobj
         .result();
 }
 
-JKRP_NATIVE(jint, ClxJNI, shutDownThreadGroup)(JNIEnv*, jclass, jint) {
-    return 0;
-}
+JKRP_NATIVE(jint, ClxJNI, shutDownThreadGroup)(JNIEnv*, jclass, jint) { return 0; }

@@ -27,25 +27,27 @@ jint withPassword(JNIEnv* env, jint conn, jstring jname, jint type, jstring jpas
 
 }  // namespace
 
-JKRP_NATIVE(jint, ClxJNI, ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+JKRP_NATIVE(jint, ClxJNI, ZPLoginToFileServer)(JNIEnv* env, jclass, jint conn, jstring name, jint type,
+                                               jstring password) {
     CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPLoginToFileServer>(env, conn, name, type, password);
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type, jstring password) {
+JKRP_NATIVE(jint, ClxJNI, ZPVerifyObjectPassword)(JNIEnv* env, jclass, jint conn, jstring name, jint type,
+                                                  jstring password) {
     CLIENT_GATE_OR_RETURN(env);
     return withPassword<ZPVerifyObjectPassword>(env, conn, name, type, password);
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type, jstring jold,
-                                   jstring jnew) {
+JKRP_NATIVE(jint, ClxJNI, ZPChangeObjectPassword)(JNIEnv* env, jclass, jint conn, jstring jname, jint type,
+                                                  jstring jold, jstring jnew) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
     Password oldPassword(env, jold);
     Password newPassword(env, jnew);
     if (jint rc = convertAll(name, oldPassword, newPassword)) return rc;
-    jint rc = ZPChangeObjectPassword(static_cast<ZPCONN>(conn), name, static_cast<uint16_t>(type), oldPassword,
-                                     newPassword);
+    jint rc =
+        ZPChangeObjectPassword(static_cast<ZPCONN>(conn), name, static_cast<uint16_t>(type), oldPassword, newPassword);
     oldPassword.wipe();
     newPassword.wipe();
     return rc;

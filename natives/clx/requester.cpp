@@ -1,7 +1,7 @@
 // The workstation's requester: versions, preferred server and tree, default name context,
 // security flags and features.
-#include "conn_connections.h"
 #include "clx.h"
+#include "conn_connections.h"
 #include "dir_context.h"
 #include "frame.h"
 #include "native.h"
@@ -12,7 +12,7 @@ using namespace jkrp::clx;
 
 namespace {
 
-using VersionCall = ZPRESULT (ZPAPI*)(uint8_t*, uint8_t*, uint8_t*, uint8_t*);
+using VersionCall = ZPRESULT(ZPAPI*)(uint8_t*, uint8_t*, uint8_t*, uint8_t*);
 
 // The client's result is not examined: the outs start at 0, so a failed call reports 0.0.0.
 jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
@@ -27,7 +27,7 @@ jint versionResult(JNIEnv* env, VersionCall call, jobject version) {
 
 // A name setting read into a Size-byte buffer (the client is told its size) and appended.
 template <size_t Size>
-jint getName(JNIEnv* env, ZPRESULT (ZPAPI* call)(uint32_t, char*), jobject buffer) {
+jint getName(JNIEnv* env, ZPRESULT(ZPAPI* call)(uint32_t, char*), jobject buffer) {
     char name[Size] = {};
     jint rc = call(Size, name);
     if (rc != 0) return rc;
@@ -36,7 +36,7 @@ jint getName(JNIEnv* env, ZPRESULT (ZPAPI* call)(uint32_t, char*), jobject buffe
 
 // A name setting taken as a length and the name, the length bounded by the buffer.
 template <size_t Size>
-jint setNameWithLength(JNIEnv* env, ZPRESULT (ZPAPI* call)(uint32_t, const char*), jstring name) {
+jint setNameWithLength(JNIEnv* env, ZPRESULT(ZPAPI* call)(uint32_t, const char*), jstring name) {
     LocalText<Size> text(env, name);
     if (jint rc = text.convert()) return rc;
     return call(ZPTextBoundedLength(text, Size), text);
@@ -94,7 +94,8 @@ JKRP_NATIVE(jint, ClxJNI, ZPCSetPrefDsTreeName)(JNIEnv* env, jclass, jstring nam
     return setNameWithLength<33>(env, ZPCSetPrefDsTreeName, name);
 }
 
-JKRP_NATIVE(jint, ClxJNI, ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject preferred, jobject required) {
+JKRP_NATIVE(jint, ClxJNI, ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject preferred,
+                                               jobject required) {
     CLIENT_GATE_OR_RETURN(env);
     uint32_t enabledFlags = 0, preferredFlags = 0, requiredFlags = 0;
     jint rc = ZPCGetSecurityFlags(&enabledFlags, &preferredFlags, &requiredFlags);

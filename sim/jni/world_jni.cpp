@@ -126,7 +126,7 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_loadedF
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_failNext(JNIEnv* env, jclass, jstring function,
-                                                                              jint code, jint times) {
+                                                                            jint code, jint times) {
     guarded(env, 0, [&] {
         std::string name;
         if (!functionName(env, function, name)) return 0;

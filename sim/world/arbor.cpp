@@ -51,9 +51,7 @@ std::u16string parentOf(std::u16string_view name) {
     return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
 }
 
-void insertId(std::vector<uint32_t>& ids, uint32_t id) {
-    ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
-}
+void insertId(std::vector<uint32_t>& ids, uint32_t id) { ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id); }
 
 void eraseId(std::unordered_map<std::u16string, std::vector<uint32_t>>& index, const std::u16string& key, uint32_t id) {
     auto it = index.find(key);
@@ -133,14 +131,25 @@ Arbor defaultArbor() {
     a.classDefinitions = {
         {u"Top", 0, {}, {}, {}, {}, {u"Object Class"}, {u"Description"}},
         {u"Organization", 0x1, {}, {u"Top"}, {u"Top"}, {u"O"}, {u"O"}, {u"Description", u"Telephone Number"}},
-        {u"Organizational Unit", 0x1, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"OU"}, {u"OU"},
+        {u"Organizational Unit",
+         0x1,
+         {},
+         {u"Top"},
+         {u"Organization", u"Organizational Unit"},
+         {u"OU"},
+         {u"OU"},
          {u"Description", u"Telephone Number"}},
-        {u"User", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN", u"Surname"},
+        {u"User",
+         0,
+         {},
+         {u"Top"},
+         {u"Organization", u"Organizational Unit"},
+         {u"CN"},
+         {u"CN", u"Surname"},
          L{u"Given Name", u"Telephone Number", u"Login Disabled", u"Login Grace Limit", u"Email Address",
            u"Postal Address", u"Network Address", u"Home Directory", u"Login Time", u"Language", u"Private Data"}},
         {u"Group", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"}, {u"Member"}},
-        {u"Server", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"},
-         {u"Network Address"}},
+        {u"Server", 0, {}, {u"Top"}, {u"Organization", u"Organizational Unit"}, {u"CN"}, {u"CN"}, {u"Network Address"}},
     };
     addSampleObject(a);
     return a;
@@ -310,7 +319,8 @@ void Arbor::setName(ArborObject& object, std::u16string name) {
 }
 
 void Arbor::reindex() {
-    std::stable_sort(objects.begin(), objects.end(), [](const ArborObject& x, const ArborObject& y) { return x.id < y.id; });
+    std::stable_sort(objects.begin(), objects.end(),
+                     [](const ArborObject& x, const ArborObject& y) { return x.id < y.id; });
     byName.clear();
     byParent.clear();
     byName.reserve(objects.size());

@@ -27,8 +27,8 @@ struct Attribute {
 
 struct ArborObject {
     uint32_t id = 0;
-    std::u16string name;       // distinguished name, typeful: u"CN=Admin.OU=Staff.O=Zephra"
-    std::u16string baseClass;  // u"User", u"Organization", u"Organizational Unit", u"Server"
+    std::u16string name;             // distinguished name, typeful: u"CN=Admin.OU=Staff.O=Zephra"
+    std::u16string baseClass;        // u"User", u"Organization", u"Organizational Unit", u"Server"
     std::optional<Secret> password;  // local text; none until one is set
     bool hasKeyPair = false;
     // Server objects: the file server of network() they stand for, and what its directory
@@ -65,15 +65,15 @@ struct ClassDefinition {
 // A directory context and its settings, by context key.
 struct DirectoryContext {
     ZPCONTEXT handle = 0;
-    uint32_t flags = 0;            // key 1
-    uint32_t confidence = 0;       // key 2
-    std::u16string nameContext;    // key 3: names are resolved below it first
-    uint32_t transportType = 0;    // key 4
-    uint32_t referenceType = 0;    // key 5
-    uint32_t lastConnection = 0;   // key 8
-    std::u16string treeName;       // key 11
-    uint32_t infoFlags = 0x281C;   // key 12: entry flags, subordinates, modification time, base class, DN
-    uint32_t cacheDepth = 0;       // key 15
+    uint32_t flags = 0;           // key 1
+    uint32_t confidence = 0;      // key 2
+    std::u16string nameContext;   // key 3: names are resolved below it first
+    uint32_t transportType = 0;   // key 4
+    uint32_t referenceType = 0;   // key 5
+    uint32_t lastConnection = 0;  // key 8
+    std::u16string treeName;      // key 11
+    uint32_t infoFlags = 0x281C;  // key 12: entry flags, subordinates, modification time, base class, DN
+    uint32_t cacheDepth = 0;      // key 15
 };
 
 struct Arbor {

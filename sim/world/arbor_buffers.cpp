@@ -125,7 +125,8 @@ EntryRecord readEntryRecord(WireReader& in) {
     for (uint32_t bit = 0x2; bit <= 0x80000 && in.ok(); bit <<= 1) {
         if (!(e.flags & bit)) continue;
         switch (bit) {
-        case ZP_DSI_MODIFICATION_TIMESTAMP: case ZP_DSI_CREATION_TIMESTAMP: {
+        case ZP_DSI_MODIFICATION_TIMESTAMP:
+        case ZP_DSI_CREATION_TIMESTAMP: {
             WireWriter stamp;
             stamp.u32(in.u32());
             stamp.u16(in.u16());
@@ -134,12 +135,17 @@ EntryRecord readEntryRecord(WireReader& in) {
             break;
         }
         case ZP_DSI_BASE_CLASS: e.texts[bit] = in.string(); break;
-        case ZP_DSI_ENTRY_RDN: case ZP_DSI_ENTRY_DN: case ZP_DSI_PARTITION_ROOT_DN: case ZP_DSI_PARENT_DN:
+        case ZP_DSI_ENTRY_RDN:
+        case ZP_DSI_ENTRY_DN:
+        case ZP_DSI_PARTITION_ROOT_DN:
+        case ZP_DSI_PARENT_DN:
         case ZP_DSI_DEREFERENCE_BASE_CLASS:
             in.align();
             e.texts[bit] = in.string();
             break;
-        case ZP_DSI_PURGE_TIME: case ZP_DSI_REPLICA_NUMBER: case ZP_DSI_REPLICA_STATE:
+        case ZP_DSI_PURGE_TIME:
+        case ZP_DSI_REPLICA_NUMBER:
+        case ZP_DSI_REPLICA_STATE:
             in.align();
             e.numbers[bit] = in.u32();
             break;
@@ -220,7 +226,8 @@ private:
         for (const AttrValue& v : *have) {
             int order = compareValues(v, wanted);
             switch (op->token) {
-            case ZP_DS_FILTER_TOKEN_EQUAL: case ZP_DS_FILTER_TOKEN_APPROX:
+            case ZP_DS_FILTER_TOKEN_EQUAL:
+            case ZP_DS_FILTER_TOKEN_APPROX:
                 if (sameValue(v, wanted)) return true;
                 break;
             case ZP_DS_FILTER_TOKEN_GREATER_OR_EQUAL:
@@ -236,7 +243,8 @@ private:
     const std::vector<AttrValue>* values(const std::u16string& name) {
         if (object_ == nullptr) return &empty_;
         if (sameText(name, u"Object Class")) {
-            classes_ = {stringValue(ZP_SYNTAX_CLASS_NAME, object_->baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")};
+            classes_ = {stringValue(ZP_SYNTAX_CLASS_NAME, object_->baseClass),
+                        stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")};
             return &classes_;
         }
         Attribute* a = object_->attribute(name);
@@ -322,8 +330,10 @@ ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERAT
 std::vector<std::vector<uint8_t>> attributeRecords(ArborObject& object, uint32_t infoType,
                                                    const std::vector<std::u16string>* names) {
     // The object's class first, then its attributes where they are: nothing copied but the reply.
-    Attribute objectClass{u"Object Class", ZP_SYNTAX_CLASS_NAME,
-                          {stringValue(ZP_SYNTAX_CLASS_NAME, object.baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")}};
+    Attribute objectClass{
+        u"Object Class",
+        ZP_SYNTAX_CLASS_NAME,
+        {stringValue(ZP_SYNTAX_CLASS_NAME, object.baseClass), stringValue(ZP_SYNTAX_CLASS_NAME, u"Top")}};
     std::vector<std::vector<uint8_t>> records;
     records.reserve(object.attributes.size() + 1);
     for (size_t i = 0; i <= object.attributes.size(); ++i) {
@@ -445,8 +455,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSPutAttrName, (ZPCONTEXT context, ZPDSBUF buffer, const
 ZPSIM_WORLD(ZPRESULT, ZPDSPutAttrVal, (ZPCONTEXT context, ZPDSBUF buffer, uint32_t syntax, const void* value)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = requestBuffer(context, buffer, b)) return rc;
-    if (b->items.empty() || (b->items.back().kind != RequestItem::Kind::AttrName &&
-                             b->items.back().kind != RequestItem::Kind::Change))
+    if (b->items.empty() ||
+        (b->items.back().kind != RequestItem::Kind::AttrName && b->items.back().kind != RequestItem::Kind::Change))
         return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
     if (value == nullptr) return ZP_ERR_INVALID_PARAMETER;
     std::optional<AttrValue> v = readRecord(syntax, value);
@@ -520,7 +530,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSAddFilterToken, (ZPDSFILTER cursor, uint32_t token, vo
 
 // On success the filter goes into the buffer, its values are handed to freeValue (when there
 // is one) and the cursor is gone.
-ZPSIM_WORLD(ZPRESULT, ZPDSPutFilter, (ZPCONTEXT context, ZPDSBUF buffer, ZPDSFILTER cursor, ZPDSFreeValueFn freeValue)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSPutFilter,
+            (ZPCONTEXT context, ZPDSBUF buffer, ZPDSFILTER cursor, ZPDSFreeValueFn freeValue)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = requestBuffer(context, buffer, b)) return rc;
     Filter* f = liveFilter(cursor);
@@ -528,7 +539,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSPutFilter, (ZPCONTEXT context, ZPDSBUF buffer, ZPDSFIL
     if (b->operation == 0) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
     if (!FilterParser(f->tokens, nullptr).valid()) return ZP_ERR_DS_INVALID_FILTER;
     size_t bytes = 0;
-    for (const auto& t : f->tokens) bytes += 8 + (t.token == ZP_DS_FILTER_TOKEN_VALUE ? wireSize(t.value) : nameSize(t.name));
+    for (const auto& t : f->tokens)
+        bytes += 8 + (t.token == ZP_DS_FILTER_TOKEN_VALUE ? wireSize(t.value) : nameSize(t.name));
     if (b->requestBytes + bytes > b->capacity) return ZP_ERR_DS_BUFFER_FULL;
     b->requestBytes += bytes;
     b->filter = f->tokens;
@@ -577,7 +589,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrVal, (ZPCONTEXT context, ZPDSBUF buffer, uint32
 
 // objectName: 257 units.
 ZPSIM_WORLD(ZPRESULT, ZPDSGetObjectName,
-            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* objectName, uint32_t* attrCount, ZPDSObjectInfo* objectInfo)) {
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* objectName, uint32_t* attrCount,
+             ZPDSObjectInfo* objectInfo)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = replyBuffer(context, buffer, b)) return rc;
     if (b->reply != ReplyKind::List && b->reply != ReplyKind::Search) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
@@ -644,8 +657,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetDSIInfo,
         writeFull(static_cast<zpunicode*>(result), kNameUnits, it->second);
     else if (auto stamp = entry.stamps.find(infoFlag); stamp != entry.stamps.end())
         std::copy(stamp->second.begin(), stamp->second.end(), static_cast<uint8_t*>(result));
-    else
-        std::memcpy(result, &entry.numbers[infoFlag], sizeof(uint32_t));
+    else std::memcpy(result, &entry.numbers[infoFlag], sizeof(uint32_t));
     return 0;
 }
 

@@ -19,8 +19,8 @@ namespace zpsim::world {
 struct FilterToken {
     uint32_t token = 0;
     uint32_t syntax = 0;
-    AttrValue value;       // VALUE tokens
-    std::u16string name;   // ATTR_NAME tokens
+    AttrValue value;           // VALUE tokens
+    std::u16string name;       // ATTR_NAME tokens
     void* original = nullptr;  // the caller's value record, handed to the release routine
 };
 

@@ -161,7 +161,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDefCount, (ZPCONTEXT context, ZPDSBUF buffer, 
 }
 
 // className: 33 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDef, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* className, ZPDSClassDef* classDef)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDef,
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* className, ZPDSClassDef* classDef)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = reply(context, buffer, b)) return rc;
     WireReader in = readerOf(*b);
@@ -199,7 +200,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxCount, (ZPCONTEXT context, ZPDSBUF buffer, ui
 }
 
 // syntaxName: 33 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxDef, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* syntaxName, ZPDSSyntaxDef* syntaxDef)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxDef,
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* syntaxName, ZPDSSyntaxDef* syntaxDef)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = reply(context, buffer, b)) return rc;
     WireReader in = readerOf(*b);
@@ -220,7 +222,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxDef, (ZPCONTEXT context, ZPDSBUF buffer, zpun
 }
 
 // serverName: 257 units.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetServerName, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* serverName, uint32_t* partitionCount)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSGetServerName,
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* serverName, uint32_t* partitionCount)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = reply(context, buffer, b)) return rc;
     WireReader in = readerOf(*b);
@@ -235,7 +238,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetServerName, (ZPCONTEXT context, ZPDSBUF buffer, zpu
 
 // partitionRoot: 257 units. The extended information after it is left for
 // ZPDSGetPartitionExtInfoPtr.
-ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionInfo, (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* partitionRoot, uint32_t* replicaType)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionInfo,
+            (ZPCONTEXT context, ZPDSBUF buffer, zpunicode* partitionRoot, uint32_t* replicaType)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = reply(context, buffer, b)) return rc;
     WireReader in = readerOf(*b);
@@ -248,7 +252,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionInfo, (ZPCONTEXT context, ZPDSBUF buffer, 
     return 0;
 }
 
-ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionExtInfoPtr, (ZPCONTEXT context, ZPDSBUF buffer, const void** start, const void** end)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionExtInfoPtr,
+            (ZPCONTEXT context, ZPDSBUF buffer, const void** start, const void** end)) {
     DirBuffer* b = nullptr;
     if (ZPRESULT rc = reply(context, buffer, b)) return rc;
     if (start == nullptr || end == nullptr) return ZP_ERR_INVALID_PARAMETER;

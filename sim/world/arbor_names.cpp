@@ -26,8 +26,9 @@ struct NamingAbbreviation {
     const char16_t* attribute;
 };
 constexpr NamingAbbreviation kAbbreviations[] = {
-    {u"CN", u"Common Name"},   {u"OU", u"Organizational Unit Name"}, {u"O", u"Organization Name"},
-    {u"C", u"Country Name"},   {u"L", u"Locality Name"},             {u"S", u"State or Province Name"},
+    {u"CN", u"Common Name"},      {u"OU", u"Organizational Unit Name"},
+    {u"O", u"Organization Name"}, {u"C", u"Country Name"},
+    {u"L", u"Locality Name"},     {u"S", u"State or Province Name"},
 };
 
 // The name with a default type on each typeless component: CN for the leaf, O for the top,
@@ -157,7 +158,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReplaceAttrNameAbbrev, (ZPCONTEXT context, const zpuni
 
 // Every object is held by the first server of the tree: the connection is a new one to it, for
 // the caller to close.
-ZPSIM_WORLD(ZPRESULT, ZPDSResolveName, (ZPCONTEXT context, const zpunicode* objectName, ZPCONN* conn, uint32_t* objectId)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSResolveName,
+            (ZPCONTEXT context, const zpunicode* objectName, ZPCONN* conn, uint32_t* objectId)) {
     DirectoryContext* c = contextOf(context);
     if (c == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
     ArborObject* object = objectName ? arbor().resolve(objectName, *c) : nullptr;

@@ -100,7 +100,8 @@ void rename(ArborObject& object, const std::u16string& newName) {
     std::u16string old = object.name;
     for (auto& o : arbor().objects) {
         if (&o == &object) continue;
-        if (o.name.size() > old.size() && sameText(std::u16string_view(o.name).substr(o.name.size() - old.size()), old) &&
+        if (o.name.size() > old.size() &&
+            sameText(std::u16string_view(o.name).substr(o.name.size() - old.size()), old) &&
             o.name[o.name.size() - old.size() - 1] == u'.')
             arbor().setName(o, o.name.substr(0, o.name.size() - old.size()) + newName);
     }
@@ -120,7 +121,8 @@ void renameValue(ArborObject& object, const std::u16string& oldRdn, bool deleteO
         return;
     }
     if (deleteOld)
-        std::erase_if(a->values, [&](const AttrValue& v) { return sameValue(v, stringValue(a->syntax, valueOf(oldRdn))); });
+        std::erase_if(a->values,
+                      [&](const AttrValue& v) { return sameValue(v, stringValue(a->syntax, valueOf(oldRdn))); });
     if (std::none_of(a->values.begin(), a->values.end(), [&](const AttrValue& v) { return sameValue(v, fresh); }))
         a->values.push_back(fresh);
 }
@@ -244,7 +246,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSMapIDToName, (ZPCONTEXT context, ZPCONN conn, uint32_t
     return 0;
 }
 
-ZPSIM_WORLD(ZPRESULT, ZPDSMapNameToID, (ZPCONTEXT context, ZPCONN conn, const zpunicode* objectName, uint32_t* objectId)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSMapNameToID,
+            (ZPCONTEXT context, ZPCONN conn, const zpunicode* objectName, uint32_t* objectId)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = objectOf(context, objectName, o, 513)) return rc;
     if (network().byHandle(conn) == nullptr) return ZP_ERR_INVALID_CONNECTION;
@@ -254,7 +257,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSMapNameToID, (ZPCONTEXT context, ZPCONN conn, const zp
 }
 
 // value: the object's id; auditId: its audit id.
-ZPSIM_WORLD(ZPRESULT, ZPDSAuditGetObjectID, (ZPCONTEXT context, const zpunicode* objectName, uint32_t* value, uint32_t* auditId)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSAuditGetObjectID,
+            (ZPCONTEXT context, const zpunicode* objectName, uint32_t* value, uint32_t* auditId)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = objectOf(context, objectName, o)) return rc;
     if (value == nullptr || auditId == nullptr) return ZP_ERR_INVALID_PARAMETER;
@@ -263,7 +267,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSAuditGetObjectID, (ZPCONTEXT context, const zpunicode*
     return 0;
 }
 
-ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionRoot, (ZPCONTEXT context, const zpunicode* objectName, zpunicode* partitionRoot)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionRoot,
+            (ZPCONTEXT context, const zpunicode* objectName, zpunicode* partitionRoot)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = objectOf(context, objectName, o)) return rc;
     if (partitionRoot == nullptr) return ZP_ERR_INVALID_PARAMETER;
@@ -310,7 +315,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSAddObject,
     // The naming attribute comes from the relative name.
     std::u16string type = typeOf(object.rdn());
     if (!type.empty() && object.attribute(type) == nullptr)
-        object.attributes.push_back({type, ZP_SYNTAX_CASE_IGNORE_STRING, {stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, valueOf(object.rdn()))}});
+        object.attributes.push_back(
+            {type, ZP_SYNTAX_CASE_IGNORE_STRING, {stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, valueOf(object.rdn()))}});
     for (const auto& m : d->mandatory)
         if (!sameText(m, u"Object Class") && object.attribute(m) == nullptr) return ZP_ERR_DS_MANDATORY_MISSING;
     arbor().add(std::move(object));
@@ -351,7 +357,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSModifyObject,
                     attributes.push_back({item.name, v.syntax, {}});
                     a = &attributes.back();
                 }
-                if (std::any_of(a->values.begin(), a->values.end(), [&](const AttrValue& x) { return sameValue(x, v); }))
+                if (std::any_of(a->values.begin(), a->values.end(),
+                                [&](const AttrValue& x) { return sameValue(x, v); }))
                     return ZP_ERR_DS_VALUE_EXISTS;
                 a->values.push_back(v);
             }
@@ -359,11 +366,13 @@ ZPSIM_WORLD(ZPRESULT, ZPDSModifyObject,
         case ZP_DS_CHANGE_REMOVE_VALUE:
             for (const AttrValue& v : item.values) {
                 if (a == nullptr) return ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
-                auto at = std::find_if(a->values.begin(), a->values.end(), [&](const AttrValue& x) { return sameValue(x, v); });
+                auto at = std::find_if(a->values.begin(), a->values.end(),
+                                       [&](const AttrValue& x) { return sameValue(x, v); });
                 if (at == a->values.end()) return ZP_ERR_DS_NO_SUCH_VALUE;
                 a->values.erase(at);
             }
-            if (a != nullptr && a->values.empty()) std::erase_if(attributes, [&](const Attribute& x) { return &x == a; });
+            if (a != nullptr && a->values.empty())
+                std::erase_if(attributes, [&](const Attribute& x) { return &x == a; });
             break;
         default:  // clear
             if (a != nullptr) std::erase_if(attributes, [&](const Attribute& x) { return &x == a; });
@@ -377,7 +386,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSModifyObject,
     return 0;
 }
 
-ZPSIM_WORLD(ZPRESULT, ZPDSModifyDN, (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* newDN, uint32_t deleteOldName)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSModifyDN,
+            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* newDN, uint32_t deleteOldName)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = changeable(context, objectName, o)) return rc;
     std::u16string name;
@@ -385,7 +395,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSModifyDN, (ZPCONTEXT context, const zpunicode* objectN
     return moveTo(*o, fullName(name, *arbor().context(context)), deleteOldName != 0);
 }
 
-ZPSIM_WORLD(ZPRESULT, ZPDSModifyRDN, (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* newRDN, uint32_t deleteOldName)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSModifyRDN,
+            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* newRDN, uint32_t deleteOldName)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = changeable(context, objectName, o)) return rc;
     std::u16string rdn;
@@ -396,7 +407,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSModifyRDN, (ZPCONTEXT context, const zpunicode* object
     return moveTo(*o, full, deleteOldName != 0);
 }
 
-ZPSIM_WORLD(ZPRESULT, ZPDSMoveObject, (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* destParent, const zpunicode* destRDN)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSMoveObject,
+            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* destParent, const zpunicode* destRDN)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = changeable(context, objectName, o)) return rc;
     ArborObject* parent = nullptr;
@@ -432,13 +444,13 @@ ZPSIM_WORLD(ZPRESULT, ZPDSRead,
         if (attributeRecords(*o, infoType, &names).empty()) return ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
     }
     uint32_t id = o->id;
-    return putReply(*b, ReplyKind::Read, infoType, iterationHandle, [&] {
-        return attributeRecords(*arbor().find(id), infoType, allAttrs ? nullptr : &names);
-    });
+    return putReply(*b, ReplyKind::Read, infoType, iterationHandle,
+                    [&] { return attributeRecords(*arbor().find(id), infoType, allAttrs ? nullptr : &names); });
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectInfo,
-            (ZPCONTEXT context, const zpunicode* objectName, zpunicode* distinguishedName, ZPDSObjectInfo* objectInfo)) {
+            (ZPCONTEXT context, const zpunicode* objectName, zpunicode* distinguishedName,
+             ZPDSObjectInfo* objectInfo)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = objectOf(context, objectName, o)) return rc;
     if (distinguishedName) writeFull(distinguishedName, kNameUnits, o->name);
@@ -454,7 +466,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectInfo,
 }
 
 // info: size bytes; the entry record of the context's flags, zeros after it.
-ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectDSIInfo, (ZPCONTEXT context, const zpunicode* objectName, uint32_t size, void* info)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectDSIInfo,
+            (ZPCONTEXT context, const zpunicode* objectName, uint32_t size, void* info)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = objectOf(context, objectName, o)) return rc;
     if (info == nullptr) return ZP_ERR_INVALID_PARAMETER;
@@ -485,7 +498,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSCompare, (ZPCONTEXT context, const zpunicode* objectNa
 
 // Listing and searching ---------------------------------------------------------------------------
 
-ZPSIM_WORLD(ZPRESULT, ZPDSList, (ZPCONTEXT context, const zpunicode* objectName, ZPITERATION* iterationHandle, ZPDSBUF reply)) {
+ZPSIM_WORLD(ZPRESULT, ZPDSList,
+            (ZPCONTEXT context, const zpunicode* objectName, ZPITERATION* iterationHandle, ZPDSBUF reply)) {
     return listing(context, objectName, iterationHandle, reply, [](ArborObject&) { return true; });
 }
 
@@ -495,18 +509,20 @@ ZPSIM_WORLD(ZPRESULT, ZPDSListContainers,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSListByClassAndName,
-            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* className, const zpunicode* subordinateName,
-             ZPITERATION* iterationHandle, ZPDSBUF reply)) {
+            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* className,
+             const zpunicode* subordinateName, ZPITERATION* iterationHandle, ZPDSBUF reply)) {
     return listing(context, objectName, iterationHandle, reply, [&](ArborObject& o) {
-        return (className == nullptr || sameText(o.baseClass, className)) && matchesName(valueOf(o.rdn()), subordinateName);
+        return (className == nullptr || sameText(o.baseClass, className)) &&
+               matchesName(valueOf(o.rdn()), subordinateName);
     });
 }
 
 // timeStamp: a ZPDSTimestamp, read whole as a server's request carries it; only what changed
 // after it is listed (everything when null).
 ZPSIM_WORLD(ZPRESULT, ZPDSExtSyncList,
-            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* className, const zpunicode* subordinateName,
-             ZPITERATION* iterationHandle, const void* timeStamp, uint8_t onlyContainers, ZPDSBUF reply)) {
+            (ZPCONTEXT context, const zpunicode* objectName, const zpunicode* className,
+             const zpunicode* subordinateName, ZPITERATION* iterationHandle, const void* timeStamp,
+             uint8_t onlyContainers, ZPDSBUF reply)) {
     ZPDSTimestamp stamp{};
     if (timeStamp != nullptr) std::memcpy(&stamp, timeStamp, sizeof stamp);
     uint32_t after = stamp.wholeSeconds;

@@ -49,35 +49,80 @@ std::vector<uint8_t> packedForm(const AttrValue& v) {
         return bytes;
     }
     switch (v.syntax) {
-    case ZP_SYNTAX_BOOLEAN: case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
-        out.u32(n(0));
-        break;
-    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: out.block(b(0)); break;
+    case ZP_SYNTAX_BOOLEAN:
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: out.u32(n(0)); break;
+    case ZP_SYNTAX_OCTET_STRING:
+    case ZP_SYNTAX_STREAM: out.block(b(0)); break;
     case ZP_SYNTAX_CASE_IGNORE_LIST:
         out.u32(static_cast<uint32_t>(v.strings.size()));
         for (auto& t : v.strings) out.text(t);
         break;
-    case ZP_SYNTAX_FAX_NUMBER: out.text(s(0)); out.u32(n(0)); out.raw(b(0).data(), b(0).size()); break;
-    case ZP_SYNTAX_NET_ADDRESS: out.u32(n(0)); out.block(b(0)); break;
+    case ZP_SYNTAX_FAX_NUMBER:
+        out.text(s(0));
+        out.u32(n(0));
+        out.raw(b(0).data(), b(0).size());
+        break;
+    case ZP_SYNTAX_NET_ADDRESS:
+        out.u32(n(0));
+        out.block(b(0));
+        break;
     case ZP_SYNTAX_OCTET_LIST:
         out.u32(static_cast<uint32_t>(v.blocks.size()));
         for (auto& blob : v.blocks) out.block(blob);
         break;
-    case ZP_SYNTAX_EMAIL_ADDRESS: out.u32(n(0)); out.text(s(0)); break;
-    case ZP_SYNTAX_PATH: out.u32(n(0)); out.text(s(0)); out.text(s(1)); break;
-    case ZP_SYNTAX_REPLICA_POINTER:
-        out.text(s(0)); out.u32(n(0)); out.u32(n(1)); out.u32(static_cast<uint32_t>(v.blocks.size()));
-        for (size_t i = 0; i < v.blocks.size(); ++i) { out.u32(n(2 + i)); out.block(v.blocks[i]); }
+    case ZP_SYNTAX_EMAIL_ADDRESS:
+        out.u32(n(0));
+        out.text(s(0));
         break;
-    case ZP_SYNTAX_OBJECT_ACL: out.text(s(0)); out.text(s(1)); out.u32(n(0)); break;
+    case ZP_SYNTAX_PATH:
+        out.u32(n(0));
+        out.text(s(0));
+        out.text(s(1));
+        break;
+    case ZP_SYNTAX_REPLICA_POINTER:
+        out.text(s(0));
+        out.u32(n(0));
+        out.u32(n(1));
+        out.u32(static_cast<uint32_t>(v.blocks.size()));
+        for (size_t i = 0; i < v.blocks.size(); ++i) {
+            out.u32(n(2 + i));
+            out.block(v.blocks[i]);
+        }
+        break;
+    case ZP_SYNTAX_OBJECT_ACL:
+        out.text(s(0));
+        out.text(s(1));
+        out.u32(n(0));
+        break;
     case ZP_SYNTAX_POSTAL_ADDRESS:
         for (size_t i = 0; i < ZP_DS_POSTAL_ADDRESS_LINES; ++i) out.text(s(i));
         break;
-    case ZP_SYNTAX_TIMESTAMP: out.u32(n(0)); out.u16(static_cast<uint16_t>(n(1))); out.u16(static_cast<uint16_t>(n(2))); break;
-    case ZP_SYNTAX_BACK_LINK: out.u32(n(0)); out.text(s(0)); break;
-    case ZP_SYNTAX_TYPED_NAME: out.text(s(0)); out.u32(n(0)); out.u32(n(1)); break;
-    case ZP_SYNTAX_HOLD: out.text(s(0)); out.u32(n(0)); break;
-    case ZP_SYNTAX_UNKNOWN: out.text(s(0)); out.u32(n(0)); out.block(b(0)); break;
+    case ZP_SYNTAX_TIMESTAMP:
+        out.u32(n(0));
+        out.u16(static_cast<uint16_t>(n(1)));
+        out.u16(static_cast<uint16_t>(n(2)));
+        break;
+    case ZP_SYNTAX_BACK_LINK:
+        out.u32(n(0));
+        out.text(s(0));
+        break;
+    case ZP_SYNTAX_TYPED_NAME:
+        out.text(s(0));
+        out.u32(n(0));
+        out.u32(n(1));
+        break;
+    case ZP_SYNTAX_HOLD:
+        out.text(s(0));
+        out.u32(n(0));
+        break;
+    case ZP_SYNTAX_UNKNOWN:
+        out.text(s(0));
+        out.u32(n(0));
+        out.block(b(0));
+        break;
     default: break;
     }
     return bytes;

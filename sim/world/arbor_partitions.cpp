@@ -19,8 +19,12 @@ namespace {
 
 Partitions defaultPartitions() {
     Partitions p;
-    p.all.push_back({u"O=Zephra", {{u"CN=ZEPHRA1.O=Zephra", kReplicaMaster, 1}, {u"CN=ZEPHRA2.O=Zephra", kReplicaSecondary, 2}}, 0});
-    p.all.push_back({u"OU=Staff.O=Zephra", {{u"CN=ZEPHRA2.O=Zephra", kReplicaMaster, 1}, {u"CN=ZEPHRA1.O=Zephra", kReplicaReadOnly, 2}}, 0});
+    p.all.push_back({u"O=Zephra",
+                     {{u"CN=ZEPHRA1.O=Zephra", kReplicaMaster, 1}, {u"CN=ZEPHRA2.O=Zephra", kReplicaSecondary, 2}},
+                     0});
+    p.all.push_back({u"OU=Staff.O=Zephra",
+                     {{u"CN=ZEPHRA2.O=Zephra", kReplicaMaster, 1}, {u"CN=ZEPHRA1.O=Zephra", kReplicaReadOnly, 2}},
+                     0});
     return p;
 }
 
@@ -185,8 +189,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSSyncPartition,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSSyncReplicaToServer,
-            (ZPCONTEXT context, const zpunicode* server, const zpunicode* partitionRoot, const zpunicode* destServerName,
-             uint32_t, uint32_t)) {
+            (ZPCONTEXT context, const zpunicode* server, const zpunicode* partitionRoot,
+             const zpunicode* destServerName, uint32_t, uint32_t)) {
     Partition* p = nullptr;
     Replica* destination = nullptr;
     if (ZPRESULT rc = find(context, partitionRoot, destServerName, p, &destination)) return rc;

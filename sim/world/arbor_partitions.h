@@ -31,7 +31,7 @@ struct Replica {
 struct Partition {
     std::u16string root;  // the root object's distinguished name
     std::vector<Replica> replicas;
-    uint32_t syncs = 0;   // synchronisations asked for (sync, send, receive)
+    uint32_t syncs = 0;  // synchronisations asked for (sync, send, receive)
 };
 
 struct Partitions {

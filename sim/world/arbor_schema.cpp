@@ -22,12 +22,34 @@ namespace {
 constexpr size_t kDefinitionNameUnits = 33;
 constexpr uint32_t kAsn1Bytes = 32;
 
-constexpr const char16_t* kSyntaxNames[ZP_SYNTAX_COUNT] = {
-    u"Unknown", u"Distinguished Name", u"Case Exact String", u"Case Ignore String", u"Printable String",
-    u"Numeric String", u"Case Ignore List", u"Boolean", u"Integer", u"Octet String", u"Telephone Number",
-    u"Facsimile Telephone Number", u"Network Address", u"Octet List", u"EMail Address", u"Path",
-    u"Replica Pointer", u"Object ACL", u"Postal Address", u"Timestamp", u"Class Name", u"Stream", u"Counter",
-    u"Back Link", u"Time", u"Typed Name", u"Hold", u"Interval"};
+constexpr const char16_t* kSyntaxNames[ZP_SYNTAX_COUNT] = {u"Unknown",
+                                                           u"Distinguished Name",
+                                                           u"Case Exact String",
+                                                           u"Case Ignore String",
+                                                           u"Printable String",
+                                                           u"Numeric String",
+                                                           u"Case Ignore List",
+                                                           u"Boolean",
+                                                           u"Integer",
+                                                           u"Octet String",
+                                                           u"Telephone Number",
+                                                           u"Facsimile Telephone Number",
+                                                           u"Network Address",
+                                                           u"Octet List",
+                                                           u"EMail Address",
+                                                           u"Path",
+                                                           u"Replica Pointer",
+                                                           u"Object ACL",
+                                                           u"Postal Address",
+                                                           u"Timestamp",
+                                                           u"Class Name",
+                                                           u"Stream",
+                                                           u"Counter",
+                                                           u"Back Link",
+                                                           u"Time",
+                                                           u"Typed Name",
+                                                           u"Hold",
+                                                           u"Interval"};
 
 std::vector<SyntaxDefinition> makeSyntaxes() {
     std::vector<SyntaxDefinition> out;
@@ -47,8 +69,8 @@ std::vector<uint8_t> asn1Of(const std::vector<uint8_t>& own, uint8_t kind, size_
         std::copy_n(own.begin(), std::min<size_t>(own.size(), kAsn1Bytes), id.begin());
         return id;
     }
-    const uint8_t arc[] = {0x06, 0x0A, 0x60, 0x86, 0x48, 0x01, 0x86, 0xF8, 0x37, kind, 0x01,
-                           static_cast<uint8_t>(position + 1)};
+    const uint8_t arc[] = {0x06, 0x0A, 0x60, 0x86, 0x48, 0x01,
+                           0x86, 0xF8, 0x37, kind, 0x01, static_cast<uint8_t>(position + 1)};
     std::copy(std::begin(arc), std::end(arc), id.begin());
     return id;
 }
@@ -116,9 +138,9 @@ ZPSIM_WORLD(ZPRESULT, ZPDSDefineAttr, (ZPCONTEXT context, const zpunicode* attrN
     if (a.attributeDefinition(attrName) != nullptr) return ZP_ERR_DS_ATTRIBUTE_EXISTS;
     if (attrDef->syntaxId >= ZP_SYNTAX_COUNT) return ZP_ERR_DS_NO_SUCH_SYNTAX;
     if (attrDef->asn1IdLength > kAsn1Bytes) return ZP_ERR_DS_SYNTAX_MISMATCH;
-    a.attributeDefinitions.push_back({attrName, attrDef->syntaxId, attrDef->attrFlags, attrDef->lowerLimit,
-                                      attrDef->upperLimit,
-                                      std::vector<uint8_t>(attrDef->asn1IdData, attrDef->asn1IdData + attrDef->asn1IdLength)});
+    a.attributeDefinitions.push_back(
+        {attrName, attrDef->syntaxId, attrDef->attrFlags, attrDef->lowerLimit, attrDef->upperLimit,
+         std::vector<uint8_t>(attrDef->asn1IdData, attrDef->asn1IdData + attrDef->asn1IdLength)});
     return 0;
 }
 
@@ -131,9 +153,14 @@ ZPSIM_WORLD(ZPRESULT, ZPDSDefineClass,
     Arbor& a = arbor();
     if (a.classDefinition(className) != nullptr) return ZP_ERR_DS_CLASS_EXISTS;
     if (classDef->asn1IdLength > kAsn1Bytes) return ZP_ERR_DS_SYNTAX_MISMATCH;
-    ClassDefinition c{className, classDef->classFlags,
+    ClassDefinition c{className,
+                      classDef->classFlags,
                       std::vector<uint8_t>(classDef->asn1IdData, classDef->asn1IdData + classDef->asn1IdLength),
-                      {}, {}, {}, {}, {}};
+                      {},
+                      {},
+                      {},
+                      {},
+                      {}};
     std::vector<std::u16string>* lists[] = {&c.superClasses, &c.containment, &c.naming, &c.mandatory, &c.optional};
     if (classItems != nullptr) {
         DirBuffer* b = liveBuffer(classItems);
@@ -146,7 +173,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSDefineClass,
             }
             if (list < 0) return ZP_ERR_DS_WRONG_BUFFER_OPERATION;
             bool isClass = list < 2;
-            bool known = isClass ? a.classDefinition(item.name) != nullptr : a.attributeDefinition(item.name) != nullptr;
+            bool known =
+                isClass ? a.classDefinition(item.name) != nullptr : a.attributeDefinition(item.name) != nullptr;
             if (!known) return isClass ? ZP_ERR_DS_NO_SUCH_CLASS : ZP_ERR_DS_NO_SUCH_ATTRIBUTE;
             lists[list]->push_back(item.name);
         }
@@ -197,8 +225,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSRemoveClassDef, (ZPCONTEXT context, const zpunicode* c
 // Reads ---------------------------------------------------------------------------------------
 
 ZPSIM_WORLD(ZPRESULT, ZPDSReadSyntaxes,
-            (ZPCONTEXT context, uint32_t infoType, uint32_t allSyntaxes, ZPDSBUF syntaxNames, ZPITERATION* iterationHandle,
-             ZPDSBUF reply)) {
+            (ZPCONTEXT context, uint32_t infoType, uint32_t allSyntaxes, ZPDSBUF syntaxNames,
+             ZPITERATION* iterationHandle, ZPDSBUF reply)) {
     return schemaRead(context, infoType, kSchemaInfoDefinitions, allSyntaxes, syntaxNames, iterationHandle, reply,
                       ReplyKind::Syntaxes, [&](const std::vector<std::u16string>& names) {
                           std::vector<std::vector<uint8_t>> items;
@@ -234,8 +262,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadAttrDef,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSReadClassDef,
-            (ZPCONTEXT context, uint32_t infoType, uint32_t allClasses, ZPDSBUF classNames, ZPITERATION* iterationHandle,
-             ZPDSBUF classDefs)) {
+            (ZPCONTEXT context, uint32_t infoType, uint32_t allClasses, ZPDSBUF classNames,
+             ZPITERATION* iterationHandle, ZPDSBUF classDefs)) {
     return schemaRead(context, infoType, kClassInfoAll, allClasses, classNames, iterationHandle, classDefs,
                       ReplyKind::ClassDefs, [&](const std::vector<std::u16string>& names) {
                           std::vector<std::vector<uint8_t>> items;

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "arbor.h"
-#include "network.h"
 #include "dir_values.h"
+#include "network.h"
 
 namespace zpsim::world {
 
@@ -59,11 +59,13 @@ const std::vector<uint8_t>& blk(const AttrValue& v, size_t i) {
 
 void layout(const AttrValue& v, Arena& a) {
     switch (v.syntax) {
-    case ZP_SYNTAX_DISTINGUISHED_NAME: case ZP_SYNTAX_CASE_EXACT_STRING: case ZP_SYNTAX_CASE_IGNORE_STRING:
-    case ZP_SYNTAX_PRINTABLE_STRING: case ZP_SYNTAX_NUMERIC_STRING: case ZP_SYNTAX_TELEPHONE_NUMBER:
-    case ZP_SYNTAX_CLASS_NAME:
-        a.text(str(v, 0));
-        return;
+    case ZP_SYNTAX_DISTINGUISHED_NAME:
+    case ZP_SYNTAX_CASE_EXACT_STRING:
+    case ZP_SYNTAX_CASE_IGNORE_STRING:
+    case ZP_SYNTAX_PRINTABLE_STRING:
+    case ZP_SYNTAX_NUMERIC_STRING:
+    case ZP_SYNTAX_TELEPHONE_NUMBER:
+    case ZP_SYNTAX_CLASS_NAME: a.text(str(v, 0)); return;
     case ZP_SYNTAX_CASE_IGNORE_LIST: {
         ZPDSCaseIgnoreList* previous = nullptr;
         std::vector<ZPDSCaseIgnoreList*> nodes;
@@ -76,13 +78,13 @@ void layout(const AttrValue& v, Arena& a) {
         }
         return;
     }
-    case ZP_SYNTAX_BOOLEAN:
-        set(a.put<ZPDSBoolean>(), &ZPDSBoolean::value, static_cast<uint8_t>(num(v, 0)));
-        return;
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
-        set(a.put<ZPDSInteger>(), &ZPDSInteger::value, num(v, 0));
-        return;
-    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
+    case ZP_SYNTAX_BOOLEAN: set(a.put<ZPDSBoolean>(), &ZPDSBoolean::value, static_cast<uint8_t>(num(v, 0))); return;
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: set(a.put<ZPDSInteger>(), &ZPDSInteger::value, num(v, 0)); return;
+    case ZP_SYNTAX_OCTET_STRING:
+    case ZP_SYNTAX_STREAM: {
         auto* r = a.put<ZPDSOctetString>();
         set(r, &ZPDSOctetString::length, static_cast<uint32_t>(blk(v, 0).size()));
         set(r, &ZPDSOctetString::data, a.bytes(blk(v, 0)));
@@ -223,12 +225,14 @@ AttrValue integerValue(uint32_t syntax, uint32_t value) { return AttrValue{synta
 
 bool isStringSyntax(uint32_t syntax) {
     switch (syntax) {
-    case ZP_SYNTAX_DISTINGUISHED_NAME: case ZP_SYNTAX_CASE_EXACT_STRING: case ZP_SYNTAX_CASE_IGNORE_STRING:
-    case ZP_SYNTAX_PRINTABLE_STRING: case ZP_SYNTAX_NUMERIC_STRING: case ZP_SYNTAX_TELEPHONE_NUMBER:
-    case ZP_SYNTAX_CLASS_NAME:
-        return true;
-    default:
-        return false;
+    case ZP_SYNTAX_DISTINGUISHED_NAME:
+    case ZP_SYNTAX_CASE_EXACT_STRING:
+    case ZP_SYNTAX_CASE_IGNORE_STRING:
+    case ZP_SYNTAX_PRINTABLE_STRING:
+    case ZP_SYNTAX_NUMERIC_STRING:
+    case ZP_SYNTAX_TELEPHONE_NUMBER:
+    case ZP_SYNTAX_CLASS_NAME: return true;
+    default: return false;
     }
 }
 
@@ -243,7 +247,8 @@ bool sameValue(const AttrValue& a, const AttrValue& b) {
 }
 
 int compareValues(const AttrValue& a, const AttrValue& b) {
-    if (!a.ints.empty() && !b.ints.empty() && a.strings.empty()) return a.ints[0] < b.ints[0] ? -1 : a.ints[0] > b.ints[0];
+    if (!a.ints.empty() && !b.ints.empty() && a.strings.empty())
+        return a.ints[0] < b.ints[0] ? -1 : a.ints[0] > b.ints[0];
     std::string x = upper(narrow(str(a, 0))), y = upper(narrow(str(b, 0)));
     return x < y ? -1 : x > y;
 }
@@ -264,20 +269,24 @@ std::optional<AttrValue> readRecord(uint32_t syntax, const void* record) {
     AttrValue v;
     v.syntax = syntax;
     switch (syntax) {
-    case ZP_SYNTAX_DISTINGUISHED_NAME: case ZP_SYNTAX_CASE_EXACT_STRING: case ZP_SYNTAX_CASE_IGNORE_STRING:
-    case ZP_SYNTAX_PRINTABLE_STRING: case ZP_SYNTAX_NUMERIC_STRING: case ZP_SYNTAX_TELEPHONE_NUMBER:
-    case ZP_SYNTAX_CLASS_NAME:
-        v.strings.push_back(textAt(static_cast<const zpunicode*>(record)));
-        break;
+    case ZP_SYNTAX_DISTINGUISHED_NAME:
+    case ZP_SYNTAX_CASE_EXACT_STRING:
+    case ZP_SYNTAX_CASE_IGNORE_STRING:
+    case ZP_SYNTAX_PRINTABLE_STRING:
+    case ZP_SYNTAX_NUMERIC_STRING:
+    case ZP_SYNTAX_TELEPHONE_NUMBER:
+    case ZP_SYNTAX_CLASS_NAME: v.strings.push_back(textAt(static_cast<const zpunicode*>(record))); break;
     case ZP_SYNTAX_CASE_IGNORE_LIST:
         for (auto* n = static_cast<const ZPDSCaseIgnoreList*>(record); n && v.strings.size() < 64; n = n->next)
             v.strings.push_back(textAt(n->string));
         break;
     case ZP_SYNTAX_BOOLEAN: v.ints.push_back(static_cast<const ZPDSBoolean*>(record)->value); break;
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
-        v.ints.push_back(static_cast<const ZPDSInteger*>(record)->value);
-        break;
-    case ZP_SYNTAX_OCTET_STRING: case ZP_SYNTAX_STREAM: {
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: v.ints.push_back(static_cast<const ZPDSInteger*>(record)->value); break;
+    case ZP_SYNTAX_OCTET_STRING:
+    case ZP_SYNTAX_STREAM: {
         auto* r = static_cast<const ZPDSOctetString*>(record);
         v.blocks.push_back(bytesAt(r->data, r->length));
         break;
@@ -382,7 +391,8 @@ void writeValue(WireWriter& out, const AttrValue& v) {
     out.u32(0);
     size_t start = out.size();
     switch (v.syntax) {
-    case ZP_SYNTAX_CASE_IGNORE_LIST: case ZP_SYNTAX_POSTAL_ADDRESS:
+    case ZP_SYNTAX_CASE_IGNORE_LIST:
+    case ZP_SYNTAX_POSTAL_ADDRESS:
         out.u32(static_cast<uint32_t>(v.strings.size()));
         for (const auto& s : v.strings) {
             out.align();
@@ -390,9 +400,10 @@ void writeValue(WireWriter& out, const AttrValue& v) {
         }
         break;
     case ZP_SYNTAX_BOOLEAN: out.u8(static_cast<uint8_t>(num(v, 0))); break;
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
-        out.u32(num(v, 0));
-        break;
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: out.u32(num(v, 0)); break;
     case ZP_SYNTAX_FAX_NUMBER:
         out.string(str(v, 0));
         out.align();
@@ -489,11 +500,13 @@ std::optional<AttrValue> readValue(WireReader& in, uint32_t syntax) {
         }
     };
     switch (syntax) {
-    case ZP_SYNTAX_CASE_IGNORE_LIST: case ZP_SYNTAX_POSTAL_ADDRESS: strings(in.u32()); break;
+    case ZP_SYNTAX_CASE_IGNORE_LIST:
+    case ZP_SYNTAX_POSTAL_ADDRESS: strings(in.u32()); break;
     case ZP_SYNTAX_BOOLEAN: v.ints.push_back(in.u8()); break;
-    case ZP_SYNTAX_INTEGER: case ZP_SYNTAX_COUNTER: case ZP_SYNTAX_TIME: case ZP_SYNTAX_INTERVAL:
-        v.ints.push_back(in.u32());
-        break;
+    case ZP_SYNTAX_INTEGER:
+    case ZP_SYNTAX_COUNTER:
+    case ZP_SYNTAX_TIME:
+    case ZP_SYNTAX_INTERVAL: v.ints.push_back(in.u32()); break;
     case ZP_SYNTAX_FAX_NUMBER:
         v.strings.push_back(in.string());
         in.align();

@@ -341,8 +341,8 @@ ZPSIM_WORLD(ZPRESULT, ZPGetObjectNamesEndA, (ZPOBJNAMESHANDLE handle)) {
 // Properties --------------------------------------------------------------------------------------
 
 ZPSIM_WORLD(ZPRESULT, ZPCreateProperty,
-            (ZPCONN conn, const char* objectName, uint32_t objectType, const char* propertyName,
-             uint32_t propertyFlags, uint32_t propertySecurity)) {
+            (ZPCONN conn, const char* objectName, uint32_t objectType, const char* propertyName, uint32_t propertyFlags,
+             uint32_t propertySecurity)) {
     Target t = target(conn, objectName, objectType);
     if (t.code != 0) return t.code;
     if (!t.mayWrite(t.object->security, t.object)) return ZP_ERR_BINDERY_ACCESS_DENIED;

@@ -112,8 +112,7 @@ Connection* byHandle(ZPCONN conn) { return network().byHandle(conn); }
 
 // Opening ---------------------------------------------------------------------------------
 
-ZPSIM_WORLD(ZPRESULT, ZPCOpenConnByAddress,
-            (const ZPTransportAddress* address, uint32_t, uint32_t, ZPCONN* conn)) {
+ZPSIM_WORLD(ZPRESULT, ZPCOpenConnByAddress, (const ZPTransportAddress* address, uint32_t, uint32_t, ZPCONN* conn)) {
     if (address == nullptr) return ZP_ERR_INVALID_PARAMETER;
     return opened(serverAt(*address), conn);
 }
@@ -128,7 +127,8 @@ ZPSIM_WORLD(ZPRESULT, ZPCOpenConnByName,
 ZPSIM_WORLD(ZPRESULT, ZPCOpenConnByPref, (uint32_t prefType, uint32_t, uint32_t, ZPCONN* conn)) {
     const Requester& r = network().requester;
     switch (prefType) {
-    case kPreferredServer: return opened(r.preferredServer.empty() ? nullptr : network().server(r.preferredServer), conn);
+    case kPreferredServer:
+        return opened(r.preferredServer.empty() ? nullptr : network().server(r.preferredServer), conn);
     case kPreferredTree: return opened(firstServerOfTree(r.preferredTree), conn);
     default: return ZP_ERR_INVALID_PARAMETER;
     }

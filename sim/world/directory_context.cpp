@@ -64,9 +64,7 @@ ZPRESULT object(ZPCONTEXT handle, const zpunicode* name, ArborObject*& found) {
     return found ? 0 : ZP_ERR_DS_NO_SUCH_ENTRY;
 }
 
-bool matches(const ArborObject& object, const char* password) {
-    return passwordMatches(object.password, password);
-}
+bool matches(const ArborObject& object, const char* password) { return passwordMatches(object.password, password); }
 
 // The file server of an open connection and its Server object.
 ZPRESULT serverOf(ZPCONN conn, ArborObject*& server) {

@@ -102,7 +102,8 @@ ZPSIM_WORLD(ZPRESULT, ZPReadEA,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPWriteEA,
-            (ZPEAHandleBlock * handle, uint32_t totalSize, uint32_t size, const uint8_t* buffer, uint32_t* amountWritten)) {
+            (ZPEAHandleBlock * handle, uint32_t totalSize, uint32_t size, const uint8_t* buffer,
+             uint32_t* amountWritten)) {
     OpenAttribute* a = openOf(handle);
     if (a == nullptr) return ZP_ERR_BAD_EA_HANDLE;
     if ((buffer == nullptr && size != 0) || amountWritten == nullptr) return ZP_ERR_INVALID_PARAMETER;

@@ -89,8 +89,8 @@ void setStatePosition(uint8_t* state, uint32_t p) { std::memcpy(state, &p, sizeo
 }  // namespace
 
 ZPSIM_WORLD(ZPRESULT, ZPScanNSEntryInfo,
-            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t nameSpace, uint16_t searchAttributes, ZPSearchSequence* sequence,
-             const char* pattern, uint32_t infoMask, ZPEntryInfo* info)) {
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t nameSpace, uint16_t searchAttributes,
+             ZPSearchSequence* sequence, const char* pattern, uint32_t infoMask, ZPEntryInfo* info)) {
     if (sequence == nullptr || info == nullptr || pattern == nullptr) return ZP_ERR_INVALID_PARAMETER;
     ServerFileSystem* fs = fileSystem().of(conn);
     if (fs == nullptr) return ZP_ERR_INVALID_CONNECTION;
@@ -109,7 +109,9 @@ ZPSIM_WORLD(ZPRESULT, ZPScanNSEntryInfo,
     // The scan goes on after the entry the sequence names, in number order.
     const std::vector<uint32_t>* numbers = v->childNumbers(directory);
     if (numbers == nullptr) return ZP_ERR_NO_MORE_ENTRIES;
-    for (auto at = first ? numbers->begin() : std::upper_bound(numbers->begin(), numbers->end(), s.searchDirectoryNumber); at != numbers->end(); ++at) {
+    for (auto at = first ? numbers->begin()
+                         : std::upper_bound(numbers->begin(), numbers->end(), s.searchDirectoryNumber);
+         at != numbers->end(); ++at) {
         FsEntry* e = v->entry(*at);
         if (e == nullptr) continue;
         if (!searchable(*e, searchAttributes) || !matchesPattern(e->name(nameSpace), pattern)) continue;
@@ -208,7 +210,8 @@ ZPSIM_WORLD(ZPRESULT, ZPReadNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZPN
     std::memset(data, 0, ZP_NS_INFO_DATA_SIZE);
     for (uint32_t bit = 0; bit < ZP_NS_INFO_DATA_SIZE / ZP_NS_INFO_FIELD_SIZE; ++bit)
         if (info->infoMask & (1u << bit))
-            std::memcpy(data + bit * ZP_NS_INFO_FIELD_SIZE, fields.data() + bit * ZP_NS_INFO_FIELD_SIZE, ZP_NS_INFO_FIELD_SIZE);
+            std::memcpy(data + bit * ZP_NS_INFO_FIELD_SIZE, fields.data() + bit * ZP_NS_INFO_FIELD_SIZE,
+                        ZP_NS_INFO_FIELD_SIZE);
     return 0;
 }
 
@@ -219,7 +222,8 @@ ZPSIM_WORLD(ZPRESULT, ZPWriteNSInfo, (ZPCONN conn, const ZPEntryIndex* index, ZP
     auto& fields = x.entry->nsInfo[x.nameSpace];
     for (uint32_t bit = 0; bit < ZP_NS_INFO_DATA_SIZE / ZP_NS_INFO_FIELD_SIZE; ++bit)
         if (info->infoMask & (1u << bit))
-            std::memcpy(fields.data() + bit * ZP_NS_INFO_FIELD_SIZE, data + bit * ZP_NS_INFO_FIELD_SIZE, ZP_NS_INFO_FIELD_SIZE);
+            std::memcpy(fields.data() + bit * ZP_NS_INFO_FIELD_SIZE, data + bit * ZP_NS_INFO_FIELD_SIZE,
+                        ZP_NS_INFO_FIELD_SIZE);
     return 0;
 }
 

@@ -22,7 +22,9 @@ bool leadByte(uint8_t b) {
     return text::codePage() == "CP932" && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
 }
 
-size_t charBytes(const std::string& s, size_t i) { return (leadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size()) ? 2 : 1; }
+size_t charBytes(const std::string& s, size_t i) {
+    return (leadByte(static_cast<uint8_t>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+}
 
 bool separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -108,7 +110,8 @@ Resolved walk(ZPCONN conn, ZPDIRHANDLE dirHandle, ParsedPath& parsed, uint8_t na
     for (size_t i = 0; at != nullptr && i < parsed.components.size(); ++i) {
         if (!at->directory) return {ZP_ERR_NO_SUCH_PATH, s.volume};
         FsEntry* next = s.volume->child(at->number, parsed.components[i], nameSpace);
-        if (next == nullptr) return {i + 1 == parsed.components.size() ? ZP_ERR_NO_SUCH_ENTRY : ZP_ERR_NO_SUCH_PATH, s.volume};
+        if (next == nullptr)
+            return {i + 1 == parsed.components.size() ? ZP_ERR_NO_SUCH_ENTRY : ZP_ERR_NO_SUCH_PATH, s.volume};
         at = next;
     }
     if (at == nullptr) return {ZP_ERR_NO_SUCH_PATH, s.volume};
@@ -181,10 +184,12 @@ FileSystem& state() {
 }
 
 // A server's file system is made the first time a connection to it needs it.
-[[maybe_unused]] const bool fileSystemReset = (onReset([] {
-    state() = FileSystem{};
-    network().repoint();  // connections that outlive it (none after a whole reset) see the new one
-}), true);
+[[maybe_unused]] const bool fileSystemReset =
+    (onReset([] {
+         state() = FileSystem{};
+         network().repoint();  // connections that outlive it (none after a whole reset) see the new one
+     }),
+     true);
 
 }  // namespace
 
@@ -351,7 +356,8 @@ FsEntry& Volume::insert(FsEntry e) {
     if (e.number != 0) {
         std::vector<uint32_t>& numbers = childrenOf[e.parent];
         if (numbers.empty() || numbers.back() < e.number) numbers.push_back(e.number);
-        else if (auto at = std::lower_bound(numbers.begin(), numbers.end(), e.number); at == numbers.end() || *at != e.number)
+        else if (auto at = std::lower_bound(numbers.begin(), numbers.end(), e.number);
+                 at == numbers.end() || *at != e.number)
             numbers.insert(at, e.number);
         list(byName, nameKey(e.parent, true, e.dosName), e.number);
         list(byName, nameKey(e.parent, false, e.longName), e.number);
@@ -367,7 +373,8 @@ void Volume::erase(uint32_t number) {
     const FsEntry& e = entries[at];
     if (number != 0) {
         if (auto c = childrenOf.find(e.parent); c != childrenOf.end()) {
-            if (auto at = std::lower_bound(c->second.begin(), c->second.end(), number); at != c->second.end() && *at == number)
+            if (auto at = std::lower_bound(c->second.begin(), c->second.end(), number);
+                at != c->second.end() && *at == number)
                 c->second.erase(at);
             if (c->second.empty()) childrenOf.erase(c);
         }
@@ -382,7 +389,8 @@ void Volume::erase(uint32_t number) {
 
 void Volume::keepDeleted(DeletedFile file) {
     if (deleted.size() >= kMaxDeletedFiles)
-        deleted.erase(deleted.begin(), deleted.begin() + static_cast<std::ptrdiff_t>(deleted.size() - kMaxDeletedFiles + 1));
+        deleted.erase(deleted.begin(),
+                      deleted.begin() + static_cast<std::ptrdiff_t>(deleted.size() - kMaxDeletedFiles + 1));
     deleted.push_back(std::move(file));
 }
 
@@ -430,14 +438,15 @@ FsEntry& Volume::add(uint32_t parent, const std::string& longName, bool isDirect
     e.dosName = dosName.empty() ? dosNameFor(parent, longName) : dosName;
     e.creatorNameSpace = carries(kLongNameSpace) ? kLongNameSpace : kDosNameSpace;
     e.creationDate = e.modifyDate = e.lastAccessDate = 0x5B2C;  // 2025-09-12
-    e.creationTime = e.modifyTime = 0x6000;                    // 12:00:00
+    e.creationTime = e.modifyTime = 0x6000;                     // 12:00:00
     e.creatorId = e.modifierId = 1;
     return insert(std::move(e));
 }
 
 std::string Volume::pathOf(uint32_t wanted, uint8_t nameSpace) {
     std::vector<std::string> names;
-    for (FsEntry* e = entry(wanted); e != nullptr && e->number != 0; e = entry(e->parent)) names.push_back(e->name(nameSpace));
+    for (FsEntry* e = entry(wanted); e != nullptr && e->number != 0; e = entry(e->parent))
+        names.push_back(e->name(nameSpace));
     std::string path = name + ":";
     for (size_t i = names.size(); i-- > 0;) {
         path += names[i];
@@ -498,7 +507,8 @@ bool FileSystem::release(ZPCONN conn, uint8_t number) {
 size_t FileSystem::temporaryHandles(ZPCONN conn) {
     auto it = handles.find(conn);
     if (it == handles.end()) return 0;
-    return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(), [](auto& h) { return h.temporary; }));
+    return static_cast<size_t>(
+        std::count_if(it->second.begin(), it->second.end(), [](auto& h) { return h.temporary; }));
 }
 
 FsEntry* FileSystem::entryOf(const std::string& server, uint32_t volume, uint32_t entry) {
@@ -533,8 +543,8 @@ Resolved resolveParent(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uin
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPGetNSEntryInfo,
-            (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace, uint8_t destinationNameSpace,
-             uint16_t searchAttributes, uint32_t infoMask, ZPEntryInfo* info)) {
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace,
+             uint8_t destinationNameSpace, uint16_t searchAttributes, uint32_t infoMask, ZPEntryInfo* info)) {
     if (info == nullptr) return ZP_ERR_INVALID_PARAMETER;
     Resolved r = resolve(conn, dirHandle, path, sourceNameSpace);
     if (r.code != 0) return r.code;
@@ -545,9 +555,10 @@ ZPSIM_WORLD(ZPRESULT, ZPGetNSEntryInfo,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPTranslateNSPath,
-            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t fileFlag, uint8_t sourceNameSpace, uint8_t destinationNameSpace,
-             ZPNSPath* nsPath)) {
-    if (nsPath == nullptr || nsPath->destination == nullptr || nsPath->destinationSize == 0) return ZP_ERR_INVALID_PARAMETER;
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint8_t fileFlag, uint8_t sourceNameSpace,
+             uint8_t destinationNameSpace, ZPNSPath* nsPath)) {
+    if (nsPath == nullptr || nsPath->destination == nullptr || nsPath->destinationSize == 0)
+        return ZP_ERR_INVALID_PARAMETER;
     Resolved r = resolve(conn, dirHandle, nsPath->sourcePath, sourceNameSpace);
     if (r.code != 0) return r.code;
     if (!r.volume->carries(destinationNameSpace)) return ZP_ERR_NAME_SPACE_NOT_LOADED;

@@ -51,8 +51,8 @@ struct ExtendedAttribute {
 };
 
 struct FsEntry {
-    uint32_t number = 0;      // DOS directory number, unique on the volume; the root is 0
-    uint32_t parent = 0;      // the parent directory's number (the root's own is 0)
+    uint32_t number = 0;  // DOS directory number, unique on the volume; the root is 0
+    uint32_t parent = 0;  // the parent directory's number (the root's own is 0)
     bool directory = false;
     std::string dosName;      // 8.3, upper case
     std::string longName;     // the long name space's name
@@ -80,13 +80,13 @@ struct FsEntry {
 inline constexpr size_t kMaxDeletedFiles = 1024;
 
 struct DeletedFile {
-    uint32_t sequence = 0;    // the scan's iteration value that names it
-    FsEntry entry;            // as it was, with its parent directory's number
+    uint32_t sequence = 0;  // the scan's iteration value that names it
+    FsEntry entry;          // as it was, with its parent directory's number
     uint32_t deletedTime = 0, deletedDateAndTime = 0, deletorId = 0;
 };
 
 struct Volume {
-    std::string name;         // upper case
+    std::string name;  // upper case
     uint32_t number = 0;
     std::vector<uint8_t> nameSpaces = {kDosNameSpace};
     bool mounted = true;
@@ -94,7 +94,7 @@ struct Volume {
     // entries[0] is the root. Entries come and go through insert and erase and change name
     // through rename, which keep the indexes below.
     std::vector<FsEntry> entries;
-    std::unordered_map<uint32_t, size_t> byNumber;                // number to place in entries
+    std::unordered_map<uint32_t, size_t> byNumber;  // number to place in entries
     // Directory to its entries' numbers, ascending (numbers only grow, so adding appends).
     std::unordered_map<uint32_t, std::vector<uint32_t>> childrenOf;
     // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
@@ -128,7 +128,7 @@ struct Volume {
 struct DirectoryHandle {
     uint8_t number = 0;
     uint32_t volume = 0;
-    uint32_t directory = 0;   // the directory's DOS number
+    uint32_t directory = 0;  // the directory's DOS number
     uint8_t nameSpace = 0;
     bool temporary = false;
 };
@@ -146,7 +146,7 @@ struct OpenAttribute {
     uint32_t entry = 0;
     std::string name;
     uint32_t readPosition = 0;
-    std::vector<uint8_t> pending;     // a value being written
+    std::vector<uint8_t> pending;  // a value being written
     uint32_t pendingTotal = 0;
     bool writing = false;
 };
@@ -162,7 +162,7 @@ struct AttributeFind {
 struct FileSystem {
     std::map<std::string, ServerFileSystem> servers;  // by server name
     std::map<ZPCONN, std::vector<DirectoryHandle>> handles;
-    std::map<ZPCONN, uint8_t> currentNameSpace;       // absent: DOS
+    std::map<ZPCONN, uint8_t> currentNameSpace;  // absent: DOS
     std::map<uint32_t, OpenAttribute> openAttributes;
     std::map<uint32_t, AttributeFind> attributeFinds;
     uint32_t nextAttributeId = 1;

@@ -29,9 +29,7 @@ Target target(ZPCONN conn, const char* objectName, uint16_t objectType) {
     return {0, c, o};
 }
 
-bool matches(const BinderyObject& object, const char* password) {
-    return passwordMatches(object.password, password);
-}
+bool matches(const BinderyObject& object, const char* password) { return passwordMatches(object.password, password); }
 
 }  // namespace
 

@@ -132,7 +132,8 @@ size_t Network::handlesOn(const Connection& connection) const {
 }
 
 bool Network::close(ZPCONN handle) {
-    auto it = std::find_if(handles.begin(), handles.end(), [handle](const ConnectionHandle& h) { return h.handle == handle; });
+    auto it = std::find_if(handles.begin(), handles.end(),
+                           [handle](const ConnectionHandle& h) { return h.handle == handle; });
     if (handle == 0 || it == handles.end()) return false;
     ZPCONNREF reference = it->reference;
     handles.erase(it);

@@ -21,9 +21,9 @@ struct ServerFileSystem;
 // A property of a bindery object: an item, whose value is a run of 128-byte segments, or a
 // set of member object IDs.
 struct BinderyProperty {
-    std::string name;         // upper case
-    uint8_t flags = 0;        // bit 0 dynamic, bit 1 set
-    uint8_t security = 0x31;  // read level in the low nibble, write level in the high one
+    std::string name;                                // upper case
+    uint8_t flags = 0;                               // bit 0 dynamic, bit 1 set
+    uint8_t security = 0x31;                         // read level in the low nibble, write level in the high one
     std::vector<std::array<uint8_t, 128>> segments;  // an item's value
     std::vector<uint32_t> members;                   // a set's member IDs, in the order added
     bool isSet() const { return (flags & 0x02) != 0; }
@@ -38,7 +38,7 @@ struct BinderyObject {
     std::optional<Secret> password;  // none until one is set
     std::vector<BinderyProperty> properties{};
     std::vector<Secret> disallowedPasswords{};  // refused as a new password
-    std::optional<uint32_t> diskLimit{};           // blocks, when restricted
+    std::optional<uint32_t> diskLimit{};        // blocks, when restricted
     uint32_t blocksInUse = 0;
 
     BinderyProperty* property(const std::string& name);
@@ -56,7 +56,7 @@ struct FileServer {
     // In the order added. Objects come and go through addObject and removeObject and change
     // name through renameObject, which keep the two indexes below.
     std::vector<BinderyObject> bindery;
-    std::map<uint32_t, size_t> byId;                                 // id to place, in id order
+    std::map<uint32_t, size_t> byId;                                // id to place, in id order
     std::unordered_map<std::string, std::vector<uint32_t>> byName;  // name to ids, in the order added
     bool binderyOpen = true;
     uint32_t nextObjectId = 0x01000001;  // the ID of the next object created
@@ -81,12 +81,12 @@ struct Connection {
     // is planted over the servers), so that a call finds them without a look-up by name.
     FileServer* host = nullptr;
     ServerFileSystem* files = nullptr;
-    uint32_t number = 0;     // the server's connection number
+    uint32_t number = 0;  // the server's connection number
     bool licensed = false;
     bool permanent = false;
     uint32_t broadcastMode = 0;
     uint32_t securityLevel = 0;
-    std::optional<uint32_t> loggedInObject;  // bindery object id
+    std::optional<uint32_t> loggedInObject;     // bindery object id
     std::optional<uint32_t> directoryIdentity;  // arbor object id it is authenticated as
 };
 
@@ -104,7 +104,7 @@ struct Requester {
     uint32_t securityEnabled = 0x3, securityPreferred = 0x1, securityRequired = 0;
     uint16_t maxConnections = 32;
     uint8_t netMajor = 1, netMinor = 21, netRevision = 3, netBeta = 0;  // the directory client
-    std::vector<uint32_t> features = {1, 2, 3, 5};                    // ZPCQueryFeature answers 0
+    std::vector<uint32_t> features = {1, 2, 3, 5};                      // ZPCQueryFeature answers 0
 };
 
 // Preference types of ZPCOpenConnByPref.
@@ -113,7 +113,7 @@ inline constexpr uint32_t kPreferredTree = 2;    // the first server of the pref
 
 struct Network {
     std::vector<FileServer> servers;
-    std::vector<Connection> connections;  // open connections, in scan order
+    std::vector<Connection> connections;    // open connections, in scan order
     std::vector<ConnectionHandle> handles;  // open handles, in the order given
     Requester requester;
     ZPCONNREF primary = 0;

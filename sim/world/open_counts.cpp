@@ -29,10 +29,9 @@ OpenCounts openCounts() {
 std::string describe(const OpenCounts& c) {
     std::ostringstream out;
     out << "connections " << c.connections << ", files " << c.files << ", semaphores " << c.semaphores
-        << ", enumerations " << c.enumerations << ", directory handles " << c.directoryHandles
-        << ", attribute handles " << c.attributeHandles << ", mounts " << c.mounts << ", contexts " << c.contexts
-        << ", buffers " << c.buffers << ", filters " << c.filters << ", iterations " << c.iterations
-        << ", iterators " << c.iterators;
+        << ", enumerations " << c.enumerations << ", directory handles " << c.directoryHandles << ", attribute handles "
+        << c.attributeHandles << ", mounts " << c.mounts << ", contexts " << c.contexts << ", buffers " << c.buffers
+        << ", filters " << c.filters << ", iterations " << c.iterations << ", iterators " << c.iterators;
     return out.str();
 }
 

@@ -114,8 +114,12 @@ ZPRESULT servicedByCaller(const JobTarget& t, ZPCONN conn) {
 void stampEntryTime(uint8_t* time) {
     static unsigned tick = 0;
     ++tick;
-    const uint8_t stamp[6] = {126, 12, 23, static_cast<uint8_t>(4 + tick / 3600 % 20),
-                              static_cast<uint8_t>(tick / 60 % 60), static_cast<uint8_t>(tick % 60)};
+    const uint8_t stamp[6] = {126,
+                              12,
+                              23,
+                              static_cast<uint8_t>(4 + tick / 3600 % 20),
+                              static_cast<uint8_t>(tick / 60 % 60),
+                              static_cast<uint8_t>(tick % 60)};
     std::memcpy(time, stamp, sizeof stamp);
 }
 

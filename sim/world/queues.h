@@ -1,5 +1,6 @@
 // Job queues of the file servers: each queue is a bindery object (its ID is the queue ID) with
-// a directory (made in the file system when its parent is there), a status, the queue servers attached to it and its jobs in position order.
+// a directory (made in the file system when its parent is there), a status, the queue servers attached to it and its
+// jobs in position order.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,13 @@
 namespace zpsim::world {
 
 struct QueueJobState {
-    ZPQueueJob record{};      // the job as ZPReadQueueJobEntry2 gives it
-    bool fileOpen = true;     // the client's file, until closed and started or aborted
-    bool ready = false;       // started, waiting for service
-    ZPCONN servicedBy = 0;    // the queue server's connection while in service
+    ZPQueueJob record{};    // the job as ZPReadQueueJobEntry2 gives it
+    bool fileOpen = true;   // the client's file, until closed and started or aborted
+    bool ready = false;     // started, waiting for service
+    ZPCONN servicedBy = 0;  // the queue server's connection while in service
     ZPFILEHANDLE serviceFile = 0;
     bool clientRights = false;  // the queue server took on the client's rights
-    uint32_t fileSize = 0;    // bytes in the job's file
+    uint32_t fileSize = 0;      // bytes in the job's file
 };
 
 struct QueueAttachment {

@@ -44,7 +44,8 @@ Found deletedFile(ZPCONN conn, uint32_t sequence, uint32_t volume, uint32_t dirB
 ZPSIM_WORLD(ZPRESULT, ZPScanForDeletedFiles,
             (ZPCONN conn, ZPDIRHANDLE dirHandle, uint32_t* iterHandle, uint32_t* volume, uint32_t* dirBase,
              ZPDeletedFile* entry)) {
-    if (iterHandle == nullptr || volume == nullptr || dirBase == nullptr || entry == nullptr) return ZP_ERR_INVALID_PARAMETER;
+    if (iterHandle == nullptr || volume == nullptr || dirBase == nullptr || entry == nullptr)
+        return ZP_ERR_INVALID_PARAMETER;
     ServerFileSystem* fs = fileSystem().of(conn);
     if (fs == nullptr) return ZP_ERR_INVALID_CONNECTION;
     DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
@@ -109,8 +110,10 @@ ZPSIM_WORLD(ZPRESULT, ZPRecoverDeletedFile,
         else restored.longName = newName;
     }
     if (v.child(dirBase, restored.name(ns), ns) != nullptr) return ZP_ERR_RECOVER_NAME_EXISTS;
-    if (ns != kDosNameSpace && (newName != nullptr && newName[0] != 0)) restored.dosName = v.dosNameFor(dirBase, restored.longName);
-    else if (v.child(dirBase, restored.dosName, kDosNameSpace) != nullptr) restored.dosName = v.dosNameFor(dirBase, restored.longName);
+    if (ns != kDosNameSpace && (newName != nullptr && newName[0] != 0))
+        restored.dosName = v.dosNameFor(dirBase, restored.longName);
+    else if (v.child(dirBase, restored.dosName, kDosNameSpace) != nullptr)
+        restored.dosName = v.dosNameFor(dirBase, restored.longName);
     v.deleted.erase(f.file);
     v.insert(std::move(restored));
     return 0;

@@ -59,7 +59,8 @@ Opened opened(ZPCONN conn, ZPSEMHANDLE handle) {
     FileServer* server = serverOfHandle(conn);
     if (server == nullptr) return {ZP_ERR_INVALID_CONNECTION, nullptr};
     auto it = semaphores().handles.find(handle);
-    if (it == semaphores().handles.end() || it->second->server != server->name) return {ZP_ERR_NO_SUCH_SEMAPHORE, nullptr};
+    if (it == semaphores().handles.end() || it->second->server != server->name)
+        return {ZP_ERR_NO_SUCH_SEMAPHORE, nullptr};
     return {0, it->second};
 }
 

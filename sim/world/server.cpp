@@ -45,16 +45,32 @@ ServerState defaultState(const FileServer& server, int index) {
     ZPServerInfo& i = s.info;
     std::memset(&i, 0xEE, sizeof i);
     // Counters with distinct values, in record order.
-    uint32_t* counters[] = {&i.numOfKRPRequests, &i.serverCPUUtilization, &i.replyCanceledCount,
-                            &i.writeHeldOffCount, &i.writeHeldOffWithDupRequest, &i.invalidRequestTypeCount,
-                            &i.beingAbortedCount, &i.alreadyDoingReallocCount, &i.deAllocInvalidSlotCount,
-                            &i.deAllocBeingProcessedCount, &i.deAllocForgedPacketCount,
-                            &i.deAllocStillTransmittingCount, &i.startStationErrorCount, &i.invalidSlotCount,
-                            &i.beingProcessedCount, &i.forgedPacketCount, &i.stillTransmittingCount,
-                            &i.reExecuteRequestCount, &i.invalidSequenceNumCount,
-                            &i.duplicateIsBeingSentAlreadyCount, &i.sentPositiveAcknowledgeCount,
-                            &i.sentDuplicateReplyCount, &i.noMemForStationCtrlCount, &i.noAvailableConnsCount,
-                            &i.reallocSlotCount, &i.reallocSlotCameTooSoonCount};
+    uint32_t* counters[] = {&i.numOfKRPRequests,
+                            &i.serverCPUUtilization,
+                            &i.replyCanceledCount,
+                            &i.writeHeldOffCount,
+                            &i.writeHeldOffWithDupRequest,
+                            &i.invalidRequestTypeCount,
+                            &i.beingAbortedCount,
+                            &i.alreadyDoingReallocCount,
+                            &i.deAllocInvalidSlotCount,
+                            &i.deAllocBeingProcessedCount,
+                            &i.deAllocForgedPacketCount,
+                            &i.deAllocStillTransmittingCount,
+                            &i.startStationErrorCount,
+                            &i.invalidSlotCount,
+                            &i.beingProcessedCount,
+                            &i.forgedPacketCount,
+                            &i.stillTransmittingCount,
+                            &i.reExecuteRequestCount,
+                            &i.invalidSequenceNumCount,
+                            &i.duplicateIsBeingSentAlreadyCount,
+                            &i.sentPositiveAcknowledgeCount,
+                            &i.sentDuplicateReplyCount,
+                            &i.noMemForStationCtrlCount,
+                            &i.noAvailableConnsCount,
+                            &i.reallocSlotCount,
+                            &i.reallocSlotCameTooSoonCount};
     uint32_t n = 0;
     for (uint32_t* c : counters) *c = 100 * static_cast<uint32_t>(index) + n++;
     i.serverUpTime = 86400u * static_cast<uint32_t>(index);
@@ -172,16 +188,21 @@ ZPSIM_WORLD(ZPRESULT, ZPGetFileServerDateAndTime, (ZPCONN conn, uint8_t* dateTim
     if (s == nullptr) return ZP_ERR_INVALID_CONNECTION;
     if (dateTime == nullptr) return ZP_ERR_INVALID_PARAMETER;
     const ServerClock& c = s->clock;
-    uint8_t bytes[ZP_SERVER_DATE_TIME_SIZE] = {
-        c.year, c.month, c.day, c.hour, c.minute, c.second,
-        static_cast<uint8_t>(weekday(1900 + c.year, c.month, c.day)),
-        0xA5};  // the eighth byte is the server's own
+    uint8_t bytes[ZP_SERVER_DATE_TIME_SIZE] = {c.year,
+                                               c.month,
+                                               c.day,
+                                               c.hour,
+                                               c.minute,
+                                               c.second,
+                                               static_cast<uint8_t>(weekday(1900 + c.year, c.month, c.day)),
+                                               0xA5};  // the eighth byte is the server's own
     std::memcpy(dateTime, bytes, sizeof bytes);
     return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPSetFileServerDateAndTime,
-            (ZPCONN conn, uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second)) {
+            (ZPCONN conn, uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
+             uint32_t second)) {
     ServerState* s = serverStateOf(conn);
     if (s == nullptr) return ZP_ERR_INVALID_CONNECTION;
     if (!hasConsoleRights(conn)) return ZP_ERR_NO_CONSOLE_RIGHTS;
@@ -189,7 +210,7 @@ ZPSIM_WORLD(ZPRESULT, ZPSetFileServerDateAndTime,
         day > static_cast<uint32_t>(daysIn(static_cast<int>(month), 1900 + static_cast<int>(year))) || hour > 23 ||
         minute > 59 || second > 59)
         return ZP_ERR_INVALID_DATE_TIME;
-    s->clock = {static_cast<uint8_t>(year), static_cast<uint8_t>(month), static_cast<uint8_t>(day),
+    s->clock = {static_cast<uint8_t>(year), static_cast<uint8_t>(month),  static_cast<uint8_t>(day),
                 static_cast<uint8_t>(hour), static_cast<uint8_t>(minute), static_cast<uint8_t>(second)};
     return 0;
 }

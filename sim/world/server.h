@@ -24,7 +24,7 @@ struct ServerState {
     ZPServerVersionInfo version{};           // connectionsInUse is counted at each call
     ZPServerInfo info{};
     ServerClock clock;
-    std::vector<std::string> modules;        // loaded modules, upper case
+    std::vector<std::string> modules;  // loaded modules, upper case
 };
 
 // The state of the connection's server, or null for a handle of no open connection.

@@ -49,9 +49,7 @@ bool doubleByteNow();
 bool isLeadByte(uint8_t b) { return doubleByteNow() && leadByteOf932(b); }
 
 // Bytes of the local character at p (1 or 2; a lead byte before the terminator counts as 1).
-size_t charLength(const char* p) {
-    return (isLeadByte(static_cast<uint8_t>(p[0])) && p[1] != 0) ? 2 : 1;
-}
+size_t charLength(const char* p) { return (isLeadByte(static_cast<uint8_t>(p[0])) && p[1] != 0) ? 2 : 1; }
 
 // The platform's converter of one character between UTF-16LE and a code page: the one place
 // a back end is chosen. Used only to fill a CodePage's tables, once per code page.
@@ -80,8 +78,7 @@ private:
 class CodePage {
 public:
     explicit CodePage(const std::string& name)
-        : name_(name), doubleByte_(name == "CP932"), toLocal_(name.c_str(), true),
-          fromLocal_(name.c_str(), false) {}
+        : name_(name), doubleByte_(name == "CP932"), toLocal_(name.c_str(), true), fromLocal_(name.c_str(), false) {}
     CodePage(const CodePage&) = delete;
     CodePage& operator=(const CodePage&) = delete;
 
@@ -171,8 +168,9 @@ private:
             uint8_t le[2] = {static_cast<uint8_t>(unit & 0xFF), static_cast<uint8_t>(unit >> 8)};
             char out[16];
             size_t n = toLocal_.one(le, 2, out, sizeof out);
-            if (n >= 1 && n <= 2) localOf_[unit] = {{static_cast<uint8_t>(out[0]), static_cast<uint8_t>(n == 2 ? out[1] : 0)},
-                                                    static_cast<uint8_t>(n)};
+            if (n >= 1 && n <= 2)
+                localOf_[unit] = {{static_cast<uint8_t>(out[0]), static_cast<uint8_t>(n == 2 ? out[1] : 0)},
+                                  static_cast<uint8_t>(n)};
             else if (n > 2) localOf_[unit].bytes = kLong;  // longer forms: through the converter
         }
         unicodeOf_.resize(doubleByte_ ? 0x10000 : 0x100);
@@ -185,13 +183,13 @@ private:
             size_t n = fromLocal_.one(in, inBytes, out, sizeof out);
             if (n == 2 || n == 4) {
                 auto unit = [&](size_t k) {
-                    return static_cast<zpunicode>(static_cast<uint8_t>(out[2 * k]) | (static_cast<uint8_t>(out[2 * k + 1]) << 8));
+                    return static_cast<zpunicode>(static_cast<uint8_t>(out[2 * k]) |
+                                                  (static_cast<uint8_t>(out[2 * k + 1]) << 8));
                 };
                 unicodeOf_[code] = {{unit(0), n == 4 ? unit(1) : zpunicode{0}}, static_cast<uint8_t>(n / 2)};
             }
         }
     }
-
 
     size_t slowConvert(CharConverter& c, const void* in, size_t inBytes, char* out, size_t outSize) {
         std::lock_guard guard(slow_);
@@ -320,11 +318,12 @@ const std::string& codePage() { return world().codePage; }
 
 namespace {
 [[maybe_unused]] const bool textReset = (onReset([] {
-    TextWorld& w = world();
-    w.codePage = "CP850";
-    w.tablesLoaded = false;
-    w.page.store(&codePageNamed("CP850"), std::memory_order_release);
-}), true);
+                                             TextWorld& w = world();
+                                             w.codePage = "CP850";
+                                             w.tablesLoaded = false;
+                                             w.page.store(&codePageNamed("CP850"), std::memory_order_release);
+                                         }),
+                                         true);
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPUSStandardUnicodeInit, (void)) { return 0; }
@@ -332,10 +331,11 @@ ZPSIM_WORLD(ZPRESULT, ZPUSStandardUnicodeRelease, (void)) { return 0; }
 ZPSIM_WORLD(ZPRESULT, ZPUSUnicodeToByte, (char* dest, uint32_t destSize, const zpunicode* source, uint32_t* length)) {
     return standardToByte(dest, destSize, source, length);
 }
-ZPSIM_WORLD(ZPRESULT, ZPUSUnicodeToBytePath, (char* dest, uint32_t destSize, const zpunicode* source, uint32_t* length)) {
+ZPSIM_WORLD(ZPRESULT, ZPUSUnicodeToBytePath,
+            (char* dest, uint32_t destSize, const zpunicode* source, uint32_t* length)) {
     return standardToByte(dest, destSize, source, length);
 }
-ZPSIM_WORLD(ZPRESULT, ZPUSByteToUnicode, (zpunicode* dest, uint32_t capacity, const char* source, uint32_t* length)) {
+ZPSIM_WORLD(ZPRESULT, ZPUSByteToUnicode, (zpunicode * dest, uint32_t capacity, const char* source, uint32_t* length)) {
     uint32_t units = 0;
     ZPRESULT rc = decode(dest, capacity, source, units);
     if (rc == 0 && length) *length = units;

@@ -121,7 +121,8 @@ ZPSIM_WORLD(ZPRESULT, ZPGetObjectEffectiveRights,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPScanObjectTrusteePaths,
-            (ZPCONN conn, uint32_t objectId, uint32_t volumeNumber, uint16_t* iterHandle, uint8_t* rights, char* path)) {
+            (ZPCONN conn, uint32_t objectId, uint32_t volumeNumber, uint16_t* iterHandle, uint8_t* rights,
+             char* path)) {
     if (iterHandle == nullptr || rights == nullptr || path == nullptr) return ZP_ERR_INVALID_PARAMETER;
     ServerFileSystem* fs = fileSystem().of(conn);
     if (fs == nullptr) return ZP_ERR_INVALID_CONNECTION;

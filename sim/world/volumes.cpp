@@ -33,9 +33,10 @@ std::map<std::string, std::map<uint32_t, VolumeFigures>>& all() {
 int64_t mounts = 0;
 
 [[maybe_unused]] const bool volumesReset = (onReset([] {
-    all().clear();
-    mounts = 0;
-}), true);
+                                                all().clear();
+                                                mounts = 0;
+                                            }),
+                                            true);
 
 VolumeFigures defaultFigures(const std::string& server, const Volume& v) {
     VolumeFigures f;
@@ -252,7 +253,8 @@ ZPSIM_WORLD(ZPRESULT, ZPGetVolumeNumber, (ZPCONN conn, const char* name, uint16_
 
 ZPSIM_WORLD(ZPRESULT, ZPGetVolumeInfoWithNumber,
             (ZPCONN conn, uint32_t volume, char* name, uint16_t* totalBlocks, uint16_t* sectorsPerBlock,
-             uint16_t* availableBlocks, uint16_t* totalDirEntries, uint16_t* availableDirEntries, uint16_t* removable)) {
+             uint16_t* availableBlocks, uint16_t* totalDirEntries, uint16_t* availableDirEntries,
+             uint16_t* removable)) {
     Found f = mounted(conn, volume);
     if (f.code != 0) return f.code;
     if (!name || !totalBlocks || !sectorsPerBlock || !availableBlocks || !totalDirEntries || !availableDirEntries ||
@@ -410,7 +412,8 @@ ZPSIM_WORLD(ZPRESULT, ZPSetDirSpaceLimit, (ZPCONN conn, ZPDIRHANDLE dirHandle, u
 ZPSIM_WORLD(ZPRESULT, ZPSetCompressedFileSize,
             (ZPCONN conn, ZPFILEHANDLE file, uint32_t requestedSize, uint32_t* resultingSize)) {
     if (fileSystem().of(conn) == nullptr) return ZP_ERR_INVALID_CONNECTION;
-    if (resultingSize == nullptr || file < 0x100 || file >= fileSystem().nextFileHandle) return ZP_ERR_INVALID_PARAMETER;
+    if (resultingSize == nullptr || file < 0x100 || file >= fileSystem().nextFileHandle)
+        return ZP_ERR_INVALID_PARAMETER;
     uint64_t blocks = (static_cast<uint64_t>(requestedSize) + 4095) / 4096;
     *resultingSize = static_cast<uint32_t>(std::min<uint64_t>(blocks * 4096, 0xFFFFF000));
     return 0;
@@ -474,7 +477,8 @@ Found objectOnVolume(ZPCONN conn, uint32_t volume, uint32_t objectId) {
 }  // namespace
 
 ZPSIM_WORLD(ZPRESULT, ZPGetDiskUtilization,
-            (ZPCONN conn, uint32_t objectId, uint32_t volume, uint16_t* directories, uint16_t* files, uint16_t* blocks)) {
+            (ZPCONN conn, uint32_t objectId, uint32_t volume, uint16_t* directories, uint16_t* files,
+             uint16_t* blocks)) {
     Found f = objectOnVolume(conn, volume, objectId);
     if (f.code != 0) return f.code;
     if (!directories || !files || !blocks) return ZP_ERR_INVALID_PARAMETER;

@@ -21,9 +21,9 @@ struct VolumeFigures {
     bool removable = false;
     uint16_t totalDirEntries = 0, availableDirEntries = 0, maxDirEntriesUsed = 0;
     ZPExtendedVolumeInfo extended{};
-    std::map<uint32_t, uint32_t> restrictions;      // object ID -> limit in blocks
-    std::map<uint32_t, DiskUse> use;                // object ID -> what it uses
-    std::map<uint32_t, uint32_t> directoryLimits;   // directory number -> limit in blocks
+    std::map<uint32_t, uint32_t> restrictions;     // object ID -> limit in blocks
+    std::map<uint32_t, DiskUse> use;               // object ID -> what it uses
+    std::map<uint32_t, uint32_t> directoryLimits;  // directory number -> limit in blocks
 };
 
 // The figures of a volume of the server (made on first use).

@@ -37,21 +37,21 @@ namespace {
 
 // How many of each a world file may list where they sit.
 constexpr size_t kMaxServers = 64;
-constexpr size_t kMaxObjects = 131072;     // of a server
-constexpr size_t kMaxProperties = 64;      // of an object
-constexpr size_t kMaxMembers = 8160;       // of a set: 255 segments of 32 IDs
-constexpr size_t kMaxVolumes = 256;        // of a server
-constexpr size_t kMaxEntries = 131072;     // of a volume, the directories a path makes included
+constexpr size_t kMaxObjects = 131072;            // of a server
+constexpr size_t kMaxProperties = 64;             // of an object
+constexpr size_t kMaxMembers = 8160;              // of a set: 255 segments of 32 IDs
+constexpr size_t kMaxVolumes = 256;               // of a server
+constexpr size_t kMaxEntries = 131072;            // of a volume, the directories a path makes included
 constexpr size_t kMaxDeleted = kMaxDeletedFiles;  // of a volume: what it keeps for salvage
-constexpr size_t kMaxTrustees = 64;        // of an entry
-constexpr size_t kMaxQueues = 64;          // of a server
-constexpr size_t kMaxArborObjects = 131072;  // of the directory
-constexpr size_t kMaxAttributes = 256;     // of a directory object
-constexpr size_t kMaxValues = 256;         // of an attribute
+constexpr size_t kMaxTrustees = 64;               // of an entry
+constexpr size_t kMaxQueues = 64;                 // of a server
+constexpr size_t kMaxArborObjects = 131072;       // of the directory
+constexpr size_t kMaxAttributes = 256;            // of a directory object
+constexpr size_t kMaxValues = 256;                // of an attribute
 // How many the whole world may hold, the copies a server `like` another makes included.
 constexpr size_t kWorldObjects = 262144;
-constexpr size_t kWorldEntries = 131072;   // volume entries and deleted files
-constexpr size_t kWorldSegments = 65536;   // 128-byte property segments, a set's included
+constexpr size_t kWorldEntries = 131072;  // volume entries and deleted files
+constexpr size_t kWorldSegments = 65536;  // 128-byte property segments, a set's included
 
 // The parsed world: what the families' structures are set to on every reset().
 struct Seed {
@@ -87,9 +87,8 @@ std::string tomlPath(const std::string& path) {
 
 // Characters of UTF-8 text (the parser has checked it).
 size_t characters(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // One table of the file: typed reads of its keys, and a check that no key went unread. Its
@@ -119,7 +118,9 @@ public:
         const toml::node* n = table_.get(key);
         world::fail(file_, n ? n->source() : table_.source(), keyPath(key), message);
     }
-    [[noreturn]] void failHere(const std::string& message) const { world::fail(file_, table_.source(), path(), message); }
+    [[noreturn]] void failHere(const std::string& message) const {
+        world::fail(file_, table_.source(), path(), message);
+    }
 
     bool has(std::string_view key) const { return table_.contains(key); }
     bool isText(std::string_view key) const { return table_.get(key) != nullptr && table_.get(key)->is_string(); }
@@ -236,8 +237,7 @@ public:
         if (n != nullptr && n->is_array() && n->as_array()->size() > max) tooMany(key, max, what);
         if (n != nullptr && n->is_array())
             for (const auto& item : *n->as_array()) out.push_back(&item);
-        else if (n != nullptr)
-            out.push_back(n);
+        else if (n != nullptr) out.push_back(n);
         return out;
     }
 
@@ -245,8 +245,7 @@ public:
     void finish() const {
         if (allUsed_) return;
         for (const auto& [key, node] : table_)
-            if (!wasUsed(key.str()))
-                world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
+            if (!wasUsed(key.str())) world::fail(file_, node.source(), keyPath(key.str()), "unknown key");
     }
 
 private:
@@ -261,13 +260,13 @@ private:
     }
     static std::string typeName(const toml::node& n) {
         switch (n.type()) {
-            case toml::node_type::string: return "a string";
-            case toml::node_type::integer: return "an integer";
-            case toml::node_type::floating_point: return "a number";
-            case toml::node_type::boolean: return "a boolean";
-            case toml::node_type::array: return "an array";
-            case toml::node_type::table: return "a table";
-            default: return "a date or time";
+        case toml::node_type::string: return "a string";
+        case toml::node_type::integer: return "an integer";
+        case toml::node_type::floating_point: return "a number";
+        case toml::node_type::boolean: return "a boolean";
+        case toml::node_type::array: return "an array";
+        case toml::node_type::table: return "a table";
+        default: return "a date or time";
         }
     }
 
@@ -286,10 +285,8 @@ private:
     }
     void markUsed(std::string_view key) {
         if (wasUsed(key)) return;
-        if (usedCount_ < kUsedInPlace)
-            used_[usedCount_++] = key;
-        else
-            moreUsed_.push_back(key);
+        if (usedCount_ < kUsedInPlace) used_[usedCount_++] = key;
+        else moreUsed_.push_back(key);
     }
     std::array<std::string_view, kUsedInPlace> used_{};
     size_t usedCount_ = 0;
@@ -328,8 +325,8 @@ std::vector<uint8_t> parseAddress(Table& t, std::string_view key, const std::str
         !decimal(rest, 255, c) || !separator(rest, '.') || !decimal(rest, 255, d) || !separator(rest, ':') ||
         !decimal(rest, 65535, port) || !rest.empty())
         t.fail(key, "expected \"A.B.C.D:PORT\", got \"" + text + "\"");
-    return {static_cast<uint8_t>(a), static_cast<uint8_t>(b), static_cast<uint8_t>(c), static_cast<uint8_t>(d),
-            static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
+    return {static_cast<uint8_t>(a), static_cast<uint8_t>(b),         static_cast<uint8_t>(c),
+            static_cast<uint8_t>(d), static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port)};
 }
 
 // "MAJOR.MINOR" or "MAJOR.MINOR.REVISION".
@@ -397,7 +394,8 @@ BinderyProperty readProperty(Table& t) {
         for (size_t i = 0; i < count; ++i) {
             p.segments[i].fill(0);
             size_t at = i * 128;
-            if (at < text.size()) std::memcpy(p.segments[i].data(), text.data() + at, std::min<size_t>(128, text.size() - at));
+            if (at < text.size())
+                std::memcpy(p.segments[i].data(), text.data() + at, std::min<size_t>(128, text.size() - at));
         }
     }
     return p;
@@ -451,7 +449,8 @@ uint32_t objectNamed(Table& t, std::string_view key, const FileServer& s) {
 
 // One more entry of the volume (below its root), of the world.
 void spendEntry(Table& t, std::string_view key, const Volume& v, Seed& seed) {
-    if (v.entries.size() > kMaxEntries) t.fail(key, "more than " + std::to_string(kMaxEntries) + " entries on " + v.name);
+    if (v.entries.size() > kMaxEntries)
+        t.fail(key, "more than " + std::to_string(kMaxEntries) + " entries on " + v.name);
     spend(t, key, seed.entries, 1, kWorldEntries, "volume entries and deleted files");
 }
 
@@ -472,10 +471,12 @@ void readEntry(Table& t, Volume& v, const FileServer& s, Seed& seed) {
         }
         parent = e->number;
     }
-    if (v.child(parent, names.back(), kLongNameSpace) != nullptr) t.fail("path", "\"" + path + "\" is already on " + v.name);
+    if (v.child(parent, names.back(), kLongNameSpace) != nullptr)
+        t.fail("path", "\"" + path + "\" is already on " + v.name);
     std::string dosName = upper(t.text("dos_name").value_or(""));
     if (dosName.size() > 12) t.fail("dos_name", "longer than 8.3");
-    if (!dosName.empty() && v.child(parent, dosName, kDosNameSpace) != nullptr) t.fail("dos_name", dosName + " is taken");
+    if (!dosName.empty() && v.child(parent, dosName, kDosNameSpace) != nullptr)
+        t.fail("dos_name", dosName + " is taken");
     spendEntry(t, "path", v, seed);
     FsEntry& e = v.add(parent, names.back(), isDirectory, dosName);
     if (auto size = t.integer<uint32_t>("size")) {
@@ -522,7 +523,8 @@ void readDeleted(Table& t, Volume& v, const FileServer& s, Seed& seed) {
 Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
     Volume v;
     v.name = upper(t.requiredText("name"));
-    if (characters(v.name) > 15 || v.name.find_first_of(":/\\") != std::string::npos) t.fail("name", "not a volume name");
+    if (characters(v.name) > 15 || v.name.find_first_of(":/\\") != std::string::npos)
+        t.fail("name", "not a volume name");
     v.number = t.integer<uint32_t>("number", 0, 255).value_or(index);
     v.nameSpaces = {kDosNameSpace};
     if (t.boolean("long_names").value_or(false)) v.nameSpaces.push_back(kLongNameSpace);
@@ -600,7 +602,8 @@ void readQueue(Table& t, FileServer& s, Seed& seed) {
 
 // A server like one before it: its bindery (but its own object and its queues) and volumes.
 void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, ServerFileSystem& fs) {
-    auto from = std::find_if(seed.servers.begin(), seed.servers.end(), [&](const FileServer& o) { return o.name == model; });
+    auto from =
+        std::find_if(seed.servers.begin(), seed.servers.end(), [&](const FileServer& o) { return o.name == model; });
     if (from == seed.servers.end()) t.fail("like", "no server " + model + " before this one");
     for (const auto& o : from->bindery) {
         bool queue = std::any_of(seed.queues.begin(), seed.queues.end(),
@@ -725,7 +728,9 @@ void readAttributes(Table& t, ArborObject& object) {
             } else if (isStringSyntax(syntax) || syntax == ZP_SYNTAX_BOOLEAN || syntax == ZP_SYNTAX_INTEGER ||
                        syntax == ZP_SYNTAX_COUNTER || syntax == ZP_SYNTAX_TIME || syntax == ZP_SYNTAX_INTERVAL) {
                 t.fail(name, std::string("expected ") +
-                                 (isStringSyntax(syntax) ? "a string" : syntax == ZP_SYNTAX_BOOLEAN ? "true or false" : "an integer") +
+                                 (isStringSyntax(syntax)        ? "a string"
+                                  : syntax == ZP_SYNTAX_BOOLEAN ? "true or false"
+                                                                : "an integer") +
                                  " or an array of them");
             } else {
                 t.fail(name, "values of syntax " + std::to_string(syntax) + " cannot be given in a world file");
@@ -753,7 +758,8 @@ void readDirectory(Table& t, Seed& seed) {
         object.hasKeyPair = o.boolean("key_pair").value_or(false);
         if (auto server = o.text("server")) {
             object.hostServer = upper(*server);
-            if (seed.serverNames.count(object.hostServer) == 0) o.fail("server", "no server " + object.hostServer + " in this world");
+            if (seed.serverNames.count(object.hostServer) == 0)
+                o.fail("server", "no server " + object.hostServer + " in this world");
         }
         object.agentBuild = o.integer<uint32_t>("agent_build").value_or(0);
         object.agentVersion = o.integer<uint32_t>("agent_version").value_or(0);
@@ -867,7 +873,8 @@ void loadWorld(const std::string& path) {
     struct stat about;
     if (::fstat(fd, &about) != 0) unreadable(std::strerror(errno));
     if (!S_ISREG(about.st_mode)) unreadable("not a regular file");
-    if (about.st_size > static_cast<off_t>(world::kMaxWorldFileBytes)) world::tooLarge(path, static_cast<uint64_t>(about.st_size));
+    if (about.st_size > static_cast<off_t>(world::kMaxWorldFileBytes))
+        world::tooLarge(path, static_cast<uint64_t>(about.st_size));
     // The size the file had, and one byte to see it grew; more only while it goes on growing.
     std::string text(std::min<size_t>(static_cast<size_t>(about.st_size), world::kMaxWorldFileBytes) + 1, '\0');
     size_t got = 0;

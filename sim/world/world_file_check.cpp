@@ -74,7 +74,8 @@ private:
     [[noreturn]] void fail(const std::string& message) const {
         std::string key = std::string(trimmed(header_));
         if (keyStart_ != kNone) {
-            size_t end = keyEnd_ != kNone ? keyEnd_ : std::min(text_.size(), at_ + std::max<size_t>(1, utf8Length(text_, at_)));
+            size_t end =
+                keyEnd_ != kNone ? keyEnd_ : std::min(text_.size(), at_ + std::max<size_t>(1, utf8Length(text_, at_)));
             std::string_view name = trimmed(text_.substr(keyStart_, end - keyStart_));
             if (!key.empty() && !name.empty()) key += ".";
             key += name;
@@ -115,7 +116,8 @@ private:
     // classifies it with its incomplete table of white space).
     void escaped() {
         if (at_ >= text_.size()) return;
-        if (static_cast<unsigned char>(text_[at_]) >= 0x80) fail("a character other than ASCII right after a backslash");
+        if (static_cast<unsigned char>(text_[at_]) >= 0x80)
+            fail("a character other than ASCII right after a backslash");
         if (text_[at_] == '"' || text_[at_] == '\\') ++at_;
     }
 
@@ -286,11 +288,11 @@ private:
     size_t at_ = 0;
     unsigned line_ = 1;
     Frame frames_[kMaxWorldNesting + 1] = {};
-    size_t top_ = 0;          // frames_[0] is the top level, at the depth of its header
-    bool expectKey_ = true;   // a key is read next (else a value, or what follows one)
-    unsigned segments_ = 0;   // of the key being read
-    unsigned value_ = 0;      // the depth of the value after the last '='
-    std::string_view header_; // the last table header, for messages
+    size_t top_ = 0;                            // frames_[0] is the top level, at the depth of its header
+    bool expectKey_ = true;                     // a key is read next (else a value, or what follows one)
+    unsigned segments_ = 0;                     // of the key being read
+    unsigned value_ = 0;                        // the depth of the value after the last '='
+    std::string_view header_;                   // the last table header, for messages
     size_t keyStart_ = kNone, keyEnd_ = kNone;  // the top-level key being read, for messages
 };
 

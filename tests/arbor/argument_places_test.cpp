@@ -35,8 +35,7 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
         std::function<void()> check;
     };
     std::vector<Case> cases = {
-        {"ZPDSRead, names of given attributes",
-         [] { zpsim::returns(ZPDSRead, 0); },
+        {"ZPDSRead, names of given attributes", [] { zpsim::returns(ZPDSRead, 0); },
          [&] { return net("ZPDSRead", kUnread, context(), jt::str(object), 1, 0, names, jt::intHolder(-1), reply); },
          [&] {
              auto c = zpsim::lastCall(ZPDSRead);
@@ -47,8 +46,7 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
              EXPECT_EQ(c.at(4).address, addressOf(names));
              EXPECT_EQ(c.at(6).address, addressOf(reply));
          }},
-        {"ZPDSRead, every attribute",
-         [] { zpsim::returns(ZPDSRead, 0); },
+        {"ZPDSRead, every attribute", [] { zpsim::returns(ZPDSRead, 0); },
          [&] { return net("ZPDSRead", kUnread, context(), jt::str(object), 0, 1, 0, jt::intHolder(-1), reply); },
          [&] {
              auto c = zpsim::lastCall(ZPDSRead);
@@ -56,8 +54,7 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
              EXPECT_EQ(c.i(3), 1) << "all-attributes flag";
              EXPECT_TRUE(c.isNull(4));
          }},
-        {"ZPDSListAttrsEffectiveRights",
-         [] { zpsim::returns(ZPDSListAttrsEffectiveRights, 0); },
+        {"ZPDSListAttrsEffectiveRights", [] { zpsim::returns(ZPDSListAttrsEffectiveRights, 0); },
          [&] {
              return net("ZPDSListAttrsEffectiveRights", kUnread, context(), jt::str(object), jt::str(subject), 0, names,
                         jt::intHolder(-1), reply);
@@ -70,8 +67,7 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
              EXPECT_EQ(c.at(4).address, addressOf(names));
              EXPECT_EQ(c.at(6).address, addressOf(reply));
          }},
-        {"ZPDSSearch",
-         [] { zpsim::returns(ZPDSSearch, 0); },
+        {"ZPDSSearch", [] { zpsim::returns(ZPDSSearch, 0); },
          [&] {
              return net("ZPDSSearch", kUnread, context(), jt::str(object), 2, 1, filter, 0, 3, names, jt::intHolder(-1),
                         50, jt::intHolder(-1), reply);
@@ -88,8 +84,7 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
              EXPECT_EQ(c.i(9), 50) << "objects to search";
              EXPECT_EQ(c.at(11).address, addressOf(reply));
          }},
-        {"ZPDSReadSyntaxes",
-         [] { zpsim::returns(ZPDSReadSyntaxes, 0); },
+        {"ZPDSReadSyntaxes", [] { zpsim::returns(ZPDSReadSyntaxes, 0); },
          [&] { return net("ZPDSReadSyntaxes", kUnread, context(), 1, 0, names, jt::intHolder(-1), reply); },
          [&] {
              auto c = zpsim::lastCall(ZPDSReadSyntaxes);
@@ -98,8 +93,7 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
              EXPECT_EQ(c.at(3).address, addressOf(names));
              EXPECT_EQ(c.at(5).address, addressOf(reply));
          }},
-        {"ZPDSReadSyntaxes, every syntax",
-         [] { zpsim::returns(ZPDSReadSyntaxes, 0); },
+        {"ZPDSReadSyntaxes, every syntax", [] { zpsim::returns(ZPDSReadSyntaxes, 0); },
          [&] { return net("ZPDSReadSyntaxes", kUnread, context(), 0, 1, 0, jt::intHolder(-1), reply); },
          [&] {
              auto c = zpsim::lastCall(ZPDSReadSyntaxes);
@@ -110,10 +104,13 @@ TEST_F(ArgumentPlaces, EachValueReachesItsOwnClientParameter) {
     };
     // The two schema reads share one shape: information type, flag, names buffer.
     using SchemaRead = ZPRESULT(ZPCONTEXT, uint32_t, uint32_t, ZPDSBUF, ZPITERATION*, ZPDSBUF);
-    for (auto [native, client] : {std::pair<jt::NetName, SchemaRead*>{jt::NetName("ZPDSReadAttrDef"), ZPDSReadAttrDef},
-                                  std::pair<jt::NetName, SchemaRead*>{jt::NetName("ZPDSReadClassDef"), ZPDSReadClassDef}}) {
+    for (auto [native, client] :
+         {std::pair<jt::NetName, SchemaRead*>{jt::NetName("ZPDSReadAttrDef"), ZPDSReadAttrDef},
+          std::pair<jt::NetName, SchemaRead*>{jt::NetName("ZPDSReadClassDef"), ZPDSReadClassDef}}) {
         cases.push_back({native, [client = client] { zpsim::returns(client, 0); },
-                         [&, native = native] { return net(native, kUnread, context(), 0, 2, names, iteration(), jt::byteArray({0, 0})); },
+                         [&, native = native] {
+                             return net(native, kUnread, context(), 0, 2, names, iteration(), jt::byteArray({0, 0}));
+                         },
                          [&, client = client] {
                              auto c = zpsim::lastCall(client);
                              EXPECT_EQ(c.i(1), 0) << "information type";

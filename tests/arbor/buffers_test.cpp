@@ -10,7 +10,6 @@ using namespace arbortest;
 
 class Buffers : public ArborTest {};
 
-
 TEST_F(Buffers, AllocatedIntNamesTheClientBufferUntilItIsFreed) {
     jint b = buffer(512);
     ASSERT_NE(b, 0);
@@ -62,7 +61,8 @@ TEST_F(Buffers, NamesGoInAsUnicodeOf256UnitsAtMost) {
         jint b = buffer(4096, ZP_DS_OP_READ);
         zpsim::clearCalls();
         EXPECT_EQ(net(c.native, -1, context(), b, jt::str(longName)), 0);
-        ASSERT_EQ(zpsim::callNames(), std::vector<std::string>{zpsim::detail::nameOf(reinterpret_cast<const void*>(c.client))});
+        ASSERT_EQ(zpsim::callNames(),
+                  std::vector<std::string>{zpsim::detail::nameOf(reinterpret_cast<const void*>(c.client))});
         auto call = zpsim::lastCall(c.client);
         EXPECT_EQ(call.i(0), context());
         EXPECT_EQ(call.u(2), longName.substr(0, 256));
@@ -75,7 +75,8 @@ TEST_F(Buffers, NamesGoInAsUnicodeOf256UnitsAtMost) {
 TEST_F(Buffers, ValuesAndChangesGoIntoTheRequest) {
     jint b = buffer(4096, ZP_DS_OP_MODIFY_ENTRY);
     EXPECT_EQ(net("ZPDSPutChange", kUnread, context(), b, static_cast<jint>(ZP_DS_CHANGE_ADD_VALUE),
-                  jt::str("Login Grace Limit")), 0);
+                  jt::str("Login Grace Limit")),
+              0);
     EXPECT_EQ(zpsim::lastCall(ZPDSPutChange).i(2), static_cast<jint>(ZP_DS_CHANGE_ADD_VALUE));
     jint value = valueBlock(world::integerValue(ZP_SYNTAX_INTEGER, 6));
     EXPECT_EQ(net("ZPDSPutAttrVal", kUnread, context(), b, static_cast<jint>(ZP_SYNTAX_INTEGER), value), 0);
@@ -100,7 +101,8 @@ TEST_F(Buffers, ReadsCountsSizesAndValuesOutOfAReply) {
     world::ArborObject* alice = world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra");
     ZPITERATION iteration = -1;
     ASSERT_EQ(world::putReply(*worldBuffer(b), world::ReplyKind::Read, ZP_DS_INFO_ATTRIBUTE_VALUES, &iteration,
-                              [&] { return world::attributeRecords(*alice, 1, nullptr); }), 0);
+                              [&] { return world::attributeRecords(*alice, 1, nullptr); }),
+              0);
     jobject count = jt::intHolder(-1);
     EXPECT_EQ(net("ZPDSGetAttrCount", kUnread, context(), b, count), 0);
     EXPECT_EQ(jt::intValue(count), 3) << "Object Class, Surname, Telephone Number";
@@ -169,7 +171,8 @@ TEST_F(Buffers, FilterCursorTokensAndPuttingTheFilter) {
     EXPECT_EQ(net("ZPDSAddFilterToken", cursor, static_cast<jint>(ZP_DS_FILTER_TOKEN_EQUAL), 0, 0), 0);
     EXPECT_TRUE(zpsim::lastCall(ZPDSAddFilterToken).isNull(2));
     EXPECT_EQ(net("ZPDSAddFilterToken", cursor, static_cast<jint>(ZP_DS_FILTER_TOKEN_VALUE), value,
-                  static_cast<jint>(ZP_SYNTAX_CASE_IGNORE_STRING)), 0);
+                  static_cast<jint>(ZP_SYNTAX_CASE_IGNORE_STRING)),
+              0);
     EXPECT_EQ(zpsim::lastCall(ZPDSAddFilterToken).i(3), static_cast<jint>(ZP_SYNTAX_CASE_IGNORE_STRING));
     EXPECT_EQ(net("ZPDSAddFilterToken", cursor, static_cast<jint>(ZP_DS_FILTER_TOKEN_END), 0, 0), 0);
 

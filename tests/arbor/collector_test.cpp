@@ -81,7 +81,8 @@ TEST_F(Collectors, EveryClientCallGetsANewBufferUntilTheIterationHandleIsMinusOn
     replies.records(1, names({u"a"})).add(Wire{}).records(1, names({u"c"}));  // an empty middle reply
     jobjectArray result = jt::objects(1);
     ASSERT_EQ(jt::call<jint>(jt::kNet, "JDSReadObjectAttributes", 0x7777, 0x5001, attrCache(), jt::str("CN=X.O=Zephra"),
-                             0, 0, 1234, result), 0);
+                             0, 0, 1234, result),
+              0);
     auto reads = zpsim::calls(ZPDSRead);
     ASSERT_EQ(reads.size(), 3u);
     EXPECT_EQ(reads[0].i(0), 0x5001);
@@ -109,10 +110,14 @@ TEST_F(Collectors, InfoTypesSetNameOnlyEverythingOrNothing) {
     };
     std::vector<Case> cases = {
         {0, 1, names({u"Only"}), {"NetAttrRecord{name=Only, syntaxId=0, values=null}"}},
-        {1, 2, type1,
+        {1,
+         2,
+         type1,
          {"NetAttrRecord{name=None, syntaxId=8, values=[]}",
           "NetAttrRecord{name=Count, syntaxId=8, values=[NetInteger{value=7}, NetInteger{value=-1}]}"}},
-        {2, 2, Wire(),
+        {2,
+         2,
+         Wire(),
          {"NetAttrRecord{name=null, syntaxId=0, values=null}", "NetAttrRecord{name=null, syntaxId=0, values=null}"}},
     };
     for (const Case& c : cases) {
@@ -136,18 +141,36 @@ TEST_F(Collectors, EntryInformationReadsOneItemPerFlagBitInOrder) {
     Wire all;
     all.u32(11).u32(12).u32(13).u32(14).u32(0xAAAAAAAA).u16(1).u16(2).u32(0xBBBBBBBB).u16(3).u16(4);
     all.u32(18).u32(19).u32(110).u32(111).str(u"User").align().str(u"CN=R").align().str(u"CN=R.O=Z");
-    all.align().str(u"O=Z").align().str(u"O=P").align().u32(117).align().str(u"Alias").align().u32(119).align().u32(120);
+    all.align().str(u"O=Z").align().str(u"O=P").align().u32(117).align().str(u"Alias").align().u32(119).align().u32(
+        120);
     std::vector<Case> cases = {
         {"base class right after the flags", 0x800, Wire().str(u"User"), {{"baseClass", "User"}}},
-        {"entry id, then a skipped time stamp", 0x22, Wire().u32(42).u32(9).u16(1).u16(2),
+        {"entry id, then a skipped time stamp",
+         0x22,
+         Wire().u32(42).u32(9).u16(1).u16(2),
          {{"entryId", "42"}, {"modificationTimestamp", "0"}}},
         {"bit 0x1 and bits above 0x80000 carry nothing", 0xFFF00001, Wire(), {{"outputFlags", "-1048575"}}},
-        {"every item", 0xFFFFF, all,
-         {{"entryId", "11"}, {"entryFlags", "12"}, {"subordinateCount", "13"}, {"modificationTime", "14"},
-          {"partitionRootId", "18"}, {"parentId", "19"}, {"revisionCount", "110"}, {"replicaType", "111"},
-          {"baseClass", "User"}, {"entryRDN", "CN=R"}, {"entryDN", "CN=R.O=Z"}, {"partitionRootDN", "O=Z"},
-          {"parentDN", "O=P"}, {"purgeTime", "117"}, {"dereferenceBaseClass", "Alias"}, {"replicaNumber", "119"},
-          {"replicaState", "120"}, {"creationTimestamp", "0"}}},
+        {"every item",
+         0xFFFFF,
+         all,
+         {{"entryId", "11"},
+          {"entryFlags", "12"},
+          {"subordinateCount", "13"},
+          {"modificationTime", "14"},
+          {"partitionRootId", "18"},
+          {"parentId", "19"},
+          {"revisionCount", "110"},
+          {"replicaType", "111"},
+          {"baseClass", "User"},
+          {"entryRDN", "CN=R"},
+          {"entryDN", "CN=R.O=Z"},
+          {"partitionRootDN", "O=Z"},
+          {"parentDN", "O=P"},
+          {"purgeTime", "117"},
+          {"dereferenceBaseClass", "Alias"},
+          {"replicaNumber", "119"},
+          {"replicaState", "120"},
+          {"creationTimestamp", "0"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,7 +202,9 @@ TEST_F(Collectors, EntryInformationReadsOneItemPerFlagBitInOrder) {
 }
 
 std::vector<std::string> diagnostics;
-void capture(const char* expression, const char* unit, int) { diagnostics.push_back(std::string(unit) + ": " + expression); }
+void capture(const char* expression, const char* unit, int) {
+    diagnostics.push_back(std::string(unit) + ": " + expression);
+}
 
 TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307AfterTheDiagnostic) {
     struct Case {
@@ -205,7 +230,8 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
         {"more bodiless records than the reply has bytes", true, 0x01100000, Wire(),
          "natives/arbor/collector: count <= reply->dataLength", 2},
         {"more values of an unknown syntax than the record has bytes", true, 1,
-         Wire().u32(99).str(u"n").align().u32(0x01000000), "natives/arbor/collector: count <= (nuint) (limit - record)"},
+         Wire().u32(99).str(u"n").align().u32(0x01000000),
+         "natives/arbor/collector: count <= (nuint) (limit - record)"},
     };
     auto previous = jkrp::setWireDiagnosticHandler(capture);
     for (const Case& c : cases) {
@@ -235,7 +261,8 @@ TEST_F(Collectors, ClientFailuresStoreNothingAndMinus603IsAnEmptyAttributeArray)
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(jt::env()->GetArrayLength(empty), 0);
         jclass record = jt::env()->FindClass("com/tarvex/service/session/net/NetAttrRecord");
-        EXPECT_TRUE(jt::env()->IsInstanceOf(empty, jt::env()->FindClass("[Lcom/tarvex/service/session/net/NetAttrRecord;")));
+        EXPECT_TRUE(
+            jt::env()->IsInstanceOf(empty, jt::env()->FindClass("[Lcom/tarvex/service/session/net/NetAttrRecord;")));
         jt::env()->DeleteLocalRef(record);
         EXPECT_EQ(replies.freed, 1);
     }
@@ -279,7 +306,8 @@ TEST_F(Collectors, BadArgumentsAreRefusedBeforeAnyClientCall) {
     std::vector<Case> cases = {
         {"null result", attr, nullptr, "java.lang.NullPointerException"},
         {"empty result", attr, jt::objects(0), "java.lang.ArrayIndexOutOfBoundsException"},
-        {"an entry cache where an attribute cache belongs", entry, jt::objects(1), "java.lang.IllegalArgumentException"},
+        {"an entry cache where an attribute cache belongs", entry, jt::objects(1),
+         "java.lang.IllegalArgumentException"},
         {"no cache", 0, jt::objects(1), "java.lang.IllegalArgumentException"},
         {"a made-up cache", 0x7FFFFFFF, jt::objects(1), "java.lang.IllegalArgumentException"},
     };
@@ -380,8 +408,10 @@ TEST_F(Collectors, ManyRecordsAndValuesStayWithinTheirLocalFrames) {
     struct Case {
         uint32_t records, values, syntax;
     };
-    const Case cases[] = {{3000, 1, ZP_SYNTAX_CASE_IGNORE_STRING}, {400, 5, ZP_SYNTAX_CASE_IGNORE_STRING},
-                          {30, 700, ZP_SYNTAX_CASE_IGNORE_STRING}, {200, 3, ZP_SYNTAX_REPLICA_POINTER},
+    const Case cases[] = {{3000, 1, ZP_SYNTAX_CASE_IGNORE_STRING},
+                          {400, 5, ZP_SYNTAX_CASE_IGNORE_STRING},
+                          {30, 700, ZP_SYNTAX_CASE_IGNORE_STRING},
+                          {200, 3, ZP_SYNTAX_REPLICA_POINTER},
                           {2, 900, ZP_SYNTAX_REPLICA_POINTER}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.records) + " records of " + std::to_string(c.values) + " values of syntax " +

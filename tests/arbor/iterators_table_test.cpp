@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "arbor_fixture.h"
 #include "dir_context.h"
 #include "dir_iterators.h"
-#include "arbor_fixture.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -48,12 +48,12 @@ protected:
 };
 
 TEST_F(IteratorTable, CreateSearchPassesEveryArgumentInOrder) {
-    zpsim::on(ZPDSItrCreateSearch, [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                      uint32_t, uint32_t, const zpunicode*, const zpunicode*, uint32_t, uint32_t,
-                                      ZPDSITERATOR* it) {
-        *it = 0x4242;
-        return 0;
-    });
+    zpsim::on(ZPDSItrCreateSearch,
+              [](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                 const zpunicode*, const zpunicode*, uint32_t, uint32_t, ZPDSITERATOR* it) {
+                  *it = 0x4242;
+                  return 0;
+              });
     jintArray result = jt::intArray({55});
     std::u16string first(40, u'f'), second(120, u's');
     EXPECT_EQ(createSearch(jt::str(u"O=Zephra"), jt::str(first), jt::str(second), result), 0);
@@ -289,9 +289,7 @@ TEST_F(IteratorsAbsent, WithoutTheExceptionClassItIsClassNotFound) {
 
 namespace {
 
-jobject withHandle(jint handle) {
-    return jt::make("jkrptest/IterationObjects$WithHandle", "(I)V", {jt::jv(handle)});
-}
+jobject withHandle(jint handle) { return jt::make("jkrptest/IterationObjects$WithHandle", "(I)V", {jt::jv(handle)}); }
 
 // The fetch natives exchange the iteration handle through the object's field, whatever the
 // entry returns; buffer 0 passes no buffer.

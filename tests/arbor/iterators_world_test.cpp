@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "arbor_fixture.h"
 #include "dir_context.h"
 #include "dir_iterators.h"
 #include "dispatch.h"
-#include "arbor_fixture.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -20,8 +20,9 @@ class IteratorWorld : public arbortest::ArborTest {
 protected:
     jint list(const char* container, jstring cls = nullptr, jstring pattern = nullptr) {
         jintArray it = jt::intArray({0});
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context(), jt::str(container), cls, pattern, 0, 0,
-                                 it), 0);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context(), jt::str(container), cls, pattern, 0,
+                                 0, it),
+                  0);
         return jt::intsOf(it)[0];
     }
     static jint count(jint it) {
@@ -96,13 +97,15 @@ TEST_F(IteratorWorld, ListingsAndSearchesSelectByClassAndName) {
     };
     for (Case c : {Case{0, nullptr, 1}, Case{1, nullptr, 6}, Case{2, nullptr, 7}, Case{2, u"User", 3}}) {
         jintArray it = jt::intArray({0});
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateSearch", kUnread, context(), jt::str("O=Zephra"), c.scope, 0, 0, 0,
-                                 0, 0, 0, c.cls ? jt::str(c.cls) : nullptr, nullptr, 0, 0, it), 0);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateSearch", kUnread, context(), jt::str("O=Zephra"), c.scope, 0,
+                                 0, 0, 0, 0, 0, c.cls ? jt::str(c.cls) : nullptr, nullptr, 0, 0, it),
+                  0);
         EXPECT_EQ(count(jt::intsOf(it)[0]), c.expected) << "scope " << c.scope;
     }
     jintArray none = jt::intArray({55});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrCreateList", kUnread, context(), jt::str("OU=Nowhere.O=Zephra"), nullptr,
-                             nullptr, 0, 0, none), ZP_ERR_DS_NO_SUCH_ENTRY);
+                             nullptr, 0, 0, none),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(jt::intsOf(none)[0], -1);
 }
 

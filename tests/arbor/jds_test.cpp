@@ -70,9 +70,12 @@ protected:
     void putSamples(const char16_t* objectName) {
         jint request = buffer(65536, ZP_DS_OP_MODIFY_ENTRY);
         for (const world::AttrValue& v : world::sampleValues()) {
-            ASSERT_EQ(net("ZPDSPutChange", arbortest::kUnread, context(), request, 0, jt::str(sampleName(v.syntax))), 0);
+            ASSERT_EQ(net("ZPDSPutChange", arbortest::kUnread, context(), request, 0, jt::str(sampleName(v.syntax))),
+                      0);
             ASSERT_EQ(net("JDSPutAttributeValue", arbortest::kUnread, context(), request, static_cast<jint>(v.syntax),
-                          jt::byteArray(world::packedForm(v))), 0) << v.syntax;
+                          jt::byteArray(world::packedForm(v))),
+                      0)
+                << v.syntax;
         }
         world::DirBuffer* b = worldBuffer(request);
         ASSERT_NE(b, nullptr);
@@ -99,8 +102,9 @@ TEST_F(Jds, AllTwentyEightSyntaxesComeBackInOneCallAcrossSeveralBuffers) {
     size_t liveBefore = world::liveBufferCount();
     zpsim::clearCalls();
     jobjectArray result = jt::objects(1);
-    ASSERT_EQ(net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 1, 0, 256,
-                  result), 0);
+    ASSERT_EQ(
+        net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 1, 0, 256, result),
+        0);
     EXPECT_GT(zpsim::callCount(ZPDSRead), 3u) << "a 256-byte buffer holds a few records only";
     EXPECT_EQ(zpsim::callCount(ZPDSAllocBuf), zpsim::callCount(ZPDSRead));
     EXPECT_EQ(world::liveBufferCount(), liveBefore) << "every reply buffer freed";
@@ -109,8 +113,9 @@ TEST_F(Jds, AllTwentyEightSyntaxesComeBackInOneCallAcrossSeveralBuffers) {
     for (int syntax = 27; syntax >= 0; --syntax)
         expected.push_back("NetAttrRecord{name=" + world::narrow(sampleName(static_cast<uint32_t>(syntax))) +
                            ", syntaxId=" + std::to_string(syntax) + ", values=[" + kSampleTexts[syntax] + "]}");
-    expected.push_back("NetAttrRecord{name=Object Class, syntaxId=20, values=[NetClassName{value=User}, "
-                       "NetClassName{value=Top}]}");
+    expected.push_back(
+        "NetAttrRecord{name=Object Class, syntaxId=20, values=[NetClassName{value=User}, "
+        "NetClassName{value=Top}]}");
     EXPECT_EQ(texts(first(result)), expected);
 }
 
@@ -132,10 +137,10 @@ TEST_F(Jds, AnEmptyLastPageAddsNoRecordAndLosesNone) {
                         size, r);
          },
          [] { return zpsim::callCount(ZPDSRead); }},
-        {"JDSListObjectEntries",
-         [&](ZPITERATION* it, ZPDSBUF b) { return ZPDSList(ctx, u"O=Zephra", it, b); },
+        {"JDSListObjectEntries", [&](ZPITERATION* it, ZPDSBUF b) { return ZPDSList(ctx, u"O=Zephra", it, b); },
          [&](jint size, jobjectArray r) {
-             return net("JDSListObjectEntries", arbortest::kUnread, context(), entryCache(), jt::str("O=Zephra"), size, r);
+             return net("JDSListObjectEntries", arbortest::kUnread, context(), entryCache(), jt::str("O=Zephra"), size,
+                        r);
          },
          [] { return zpsim::callCount(ZPDSList); }},
     };
@@ -175,8 +180,9 @@ TEST_F(Jds, AnEmptyLastPageAddsNoRecordAndLosesNone) {
 TEST_F(Jds, NamesOnlyOrAnAttributeTheObjectLacks) {
     putSamples(kObject);
     jobjectArray names = jt::objects(1);
-    ASSERT_EQ(net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 0, 0, 4096,
-                  names), 0);
+    ASSERT_EQ(
+        net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 0, 0, 4096, names),
+        0);
     auto all = texts(first(names));
     ASSERT_EQ(all.size(), 29u);
     EXPECT_EQ(all.back(), "NetAttrRecord{name=Object Class, syntaxId=0, values=null}");
@@ -185,7 +191,8 @@ TEST_F(Jds, NamesOnlyOrAnAttributeTheObjectLacks) {
     ASSERT_EQ(net("ZPDSPutAttrName", arbortest::kUnread, context(), wanted, jt::str("Surname")), 0);
     jobjectArray result = jt::objects(1);
     ASSERT_EQ(net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 1, wanted,
-                  4096, result), 0);
+                  4096, result),
+              0);
     EXPECT_EQ(zpsim::lastCall(ZPDSRead).i(3), 0) << "not all attributes when names are given";
     jobjectArray empty = first(result);
     ASSERT_NE(empty, nullptr);
@@ -193,7 +200,8 @@ TEST_F(Jds, NamesOnlyOrAnAttributeTheObjectLacks) {
 
     jobjectArray untouched = jt::objects(1);
     EXPECT_EQ(net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str("CN=Nobody.O=Zephra"),
-                  1, 0, 4096, untouched), ZP_ERR_DS_NO_SUCH_ENTRY);
+                  1, 0, 4096, untouched),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(jt::env()->GetObjectArrayElement(untouched, 0), nullptr);
 }
 
@@ -269,7 +277,8 @@ TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
 
     jobjectArray result = jt::objects(1);
     ASSERT_EQ(net("JDSListObjectEntries", arbortest::kUnread, context(), entryCache(), jt::str("OU=Staff.O=Zephra"),
-                  static_cast<jint>(kReplySize), result), 0);
+                  static_cast<jint>(kReplySize), result),
+              0);
     EXPECT_EQ(zpsim::callCount(ZPDSList), replies.size());
     std::vector<std::string> got;
     jobjectArray entries = first(result);
@@ -303,7 +312,8 @@ TEST_F(Jds, ReadObjectEntryAsksForEveryItemAndPutsKey12Back) {
     // client's code.
     jobjectArray untouched = jt::objects(1);
     EXPECT_EQ(net("JDSReadObjectEntry", arbortest::kUnread, context(), entryCache(), jt::str("CN=Nobody.O=Zephra"), 512,
-                  untouched), ZP_ERR_DS_NO_SUCH_ENTRY);
+                  untouched),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(net("JDSReadObjectEntry", arbortest::kUnread, context(), entryCache(), jt::str(kObject), 8, untouched),
               ZP_ERR_DS_BUFFER_FULL);
     EXPECT_EQ(jt::env()->GetObjectArrayElement(untouched, 0), nullptr);
@@ -325,7 +335,8 @@ TEST_F(Jds, SingleValuesComeOutOfAReplyAsTheirPackedForms) {
     jint reply = buffer(65536);
     ZPITERATION iteration = -1;
     ASSERT_EQ(ZPDSRead(static_cast<ZPCONTEXT>(context()), kObject, 1, 1, nullptr, &iteration,
-                       static_cast<ZPDSBUF>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer))), 0);
+                       static_cast<ZPDSBUF>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer))),
+              0);
     ZPDSBUF b = static_cast<ZPDSBUF>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer));
     uint32_t count = 0;
     ASSERT_EQ(ZPDSGetAttrCount(static_cast<ZPCONTEXT>(context()), b, &count), 0);
@@ -335,14 +346,16 @@ TEST_F(Jds, SingleValuesComeOutOfAReplyAsTheirPackedForms) {
     ASSERT_EQ(ZPDSGetAttrName(static_cast<ZPCONTEXT>(context()), b, name, &values, &syntax), 0);
     for (uint32_t v = 0; v < values; ++v) {
         jobjectArray skipped = jt::objects(1);
-        ASSERT_EQ(net("JDSGetAttributeValue", arbortest::kUnread, context(), reply, static_cast<jint>(syntax), skipped), 0);
+        ASSERT_EQ(net("JDSGetAttributeValue", arbortest::kUnread, context(), reply, static_cast<jint>(syntax), skipped),
+                  0);
     }
     for (const world::AttrValue& sample : world::sampleValues()) {
         SCOPED_TRACE(sample.syntax);
         ASSERT_EQ(ZPDSGetAttrName(static_cast<ZPCONTEXT>(context()), b, name, &values, &syntax), 0);
         ASSERT_EQ(syntax, sample.syntax);
         jobjectArray result = jt::objects(1);
-        ASSERT_EQ(net("JDSGetAttributeValue", arbortest::kUnread, context(), reply, static_cast<jint>(syntax), result), 0);
+        ASSERT_EQ(net("JDSGetAttributeValue", arbortest::kUnread, context(), reply, static_cast<jint>(syntax), result),
+                  0);
         std::vector<uint8_t> packed = world::packedForm(sample);
         std::vector<uint8_t> got = jt::bytesOf(static_cast<jbyteArray>(jt::env()->GetObjectArrayElement(result, 0)));
         ASSERT_GE(got.size(), packed.size());

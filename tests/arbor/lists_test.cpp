@@ -44,14 +44,21 @@ protected:
     }
     static std::vector<Native> natives() {
         return {
-            {"ZPDSList", [](Lists& t, jobject it, jbyteArray r) {
-                 return net("ZPDSList", kUnread, t.context(), jt::str("O=Zephra"), it, r); },
+            {"ZPDSList",
+             [](Lists& t, jobject it, jbyteArray r) {
+                 return net("ZPDSList", kUnread, t.context(), jt::str("O=Zephra"), it, r);
+             },
              scripted(ZPDSList), [] { return zpsim::callCount(ZPDSList); }},
-            {"ZPDSListContainers", [](Lists& t, jobject it, jbyteArray r) {
-                 return net("ZPDSListContainers", kUnread, t.context(), jt::str("O=Zephra"), it, r); },
+            {"ZPDSListContainers",
+             [](Lists& t, jobject it, jbyteArray r) {
+                 return net("ZPDSListContainers", kUnread, t.context(), jt::str("O=Zephra"), it, r);
+             },
              scripted(ZPDSListContainers), [] { return zpsim::callCount(ZPDSListContainers); }},
-            {"ZPDSListByClassAndName", [](Lists& t, jobject it, jbyteArray r) {
-                 return net("ZPDSListByClassAndName", kUnread, t.context(), jt::str("O=Zephra"), nullptr, nullptr, it, r); },
+            {"ZPDSListByClassAndName",
+             [](Lists& t, jobject it, jbyteArray r) {
+                 return net("ZPDSListByClassAndName", kUnread, t.context(), jt::str("O=Zephra"), nullptr, nullptr, it,
+                            r);
+             },
              scripted(ZPDSListByClassAndName), [] { return zpsim::callCount(ZPDSListByClassAndName); }},
         };
     }
@@ -59,14 +66,14 @@ protected:
 
 // ZPDSExtSyncList's script: the iteration handle is not its second-last argument.
 void scriptExtSync(jint context, uint32_t& flags, ZPDSBUF& seen, ZPRESULT code, ZPITERATION handle) {
-    zpsim::on(ZPDSExtSyncList, [context, &flags, &seen, code, handle](ZPCONTEXT, const zpunicode*, const zpunicode*,
-                                                                      const zpunicode*, ZPITERATION* it, const void*,
-                                                                      uint8_t, ZPDSBUF reply) {
-        flags = world::arbor().context(static_cast<ZPCONTEXT>(context))->infoFlags;
-        *it = handle;
-        seen = reply;
-        return code;
-    });
+    zpsim::on(ZPDSExtSyncList,
+              [context, &flags, &seen, code, handle](ZPCONTEXT, const zpunicode*, const zpunicode*, const zpunicode*,
+                                                     ZPITERATION* it, const void*, uint8_t, ZPDSBUF reply) {
+                  flags = world::arbor().context(static_cast<ZPCONTEXT>(context))->infoFlags;
+                  *it = handle;
+                  seen = reply;
+                  return code;
+              });
 }
 
 TEST_F(Lists, FlagsChangeForTheCallAndComeBackAfterIt) {
@@ -85,8 +92,9 @@ TEST_F(Lists, FlagsChangeForTheCallAndComeBackAfterIt) {
         }
         ctx().infoFlags = f.before;
         scriptExtSync(context(), flagsSeen, bufferSeen, 0, -1);
-        EXPECT_EQ(net("ZPDSExtSyncList", kUnread, context(), jt::str("O=Zephra"), nullptr, nullptr, iteration(), 0, true,
-                      jt::byteArray(std::vector<uint8_t>(32, 0))), 0);
+        EXPECT_EQ(net("ZPDSExtSyncList", kUnread, context(), jt::str("O=Zephra"), nullptr, nullptr, iteration(), 0,
+                      true, jt::byteArray(std::vector<uint8_t>(32, 0))),
+                  0);
         EXPECT_EQ(flagsSeen, f.during | 0x20000);
         EXPECT_EQ(ctx().infoFlags, f.before);
     }
@@ -156,8 +164,9 @@ TEST_F(Lists, HandleObjectWithoutTheFieldStopsAfterRestoring) {
 
 TEST_F(Lists, OptionalNamesAndTheOnlyContainersFlag) {
     jint stamp = valueBlock(world::AttrValue{ZP_SYNTAX_TIMESTAMP, {}, {5, 0, 0}, {}});
-    EXPECT_EQ(net("ZPDSExtSyncList", kUnread, context(), jt::str("O=Zephra"), nullptr, nullptr, iteration(), stamp, true,
-                  jt::byteArray(std::vector<uint8_t>(256, 0))), 0);
+    EXPECT_EQ(net("ZPDSExtSyncList", kUnread, context(), jt::str("O=Zephra"), nullptr, nullptr, iteration(), stamp,
+                  true, jt::byteArray(std::vector<uint8_t>(256, 0))),
+              0);
     auto call = zpsim::lastCall(ZPDSExtSyncList);
     EXPECT_TRUE(call.isNull(2));
     EXPECT_TRUE(call.isNull(3));
@@ -166,7 +175,8 @@ TEST_F(Lists, OptionalNamesAndTheOnlyContainersFlag) {
 
     std::u16string longClass(40, u'c');
     EXPECT_EQ(net("ZPDSListByClassAndName", kUnread, context(), jt::str("O=Zephra"), jt::str(longClass),
-                  jt::str("Adm*"), iteration(), jt::byteArray(std::vector<uint8_t>(256, 0))), 0);
+                  jt::str("Adm*"), iteration(), jt::byteArray(std::vector<uint8_t>(256, 0))),
+              0);
     auto byClass = zpsim::lastCall(ZPDSListByClassAndName);
     EXPECT_EQ(byClass.u(2), longClass.substr(0, 32)) << "class names in 33 units";
     EXPECT_EQ(byClass.u(3), u"Adm*");
@@ -211,9 +221,9 @@ TEST_F(Lists, LongListingContinuesThroughTheHandle) {
         ++calls;
     } while (iterationValue(it) != -1 && calls < 20);
     EXPECT_GT(calls, 1);
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"OU=Staff.O=Zephra", u"CN=Admin.O=Zephra", u"CN=ZEPHRA1.O=Zephra",
-                                                  u"CN=ZEPHRA2.O=Zephra", u"CN=ZEPHRA3.O=Zephra",
-                                                  u"CN=Samples.O=Zephra"}));
+    EXPECT_EQ(names,
+              (std::vector<std::u16string>{u"OU=Staff.O=Zephra", u"CN=Admin.O=Zephra", u"CN=ZEPHRA1.O=Zephra",
+                                           u"CN=ZEPHRA2.O=Zephra", u"CN=ZEPHRA3.O=Zephra", u"CN=Samples.O=Zephra"}));
     EXPECT_EQ(ctx().infoFlags, 0x2000u);
 }
 
@@ -257,7 +267,8 @@ TEST_F(ListReplies, WhatIsCopiedIsTheReplyFromItsReadPositionToItsEnd) {
     std::vector<uint8_t> bytes = jt::bytesOf(reply);
     EXPECT_EQ(countOf(bytes), 6u) << "the count, not the head before the read position";
     EXPECT_NE(bytes[unread - 1], 0x5A);
-    EXPECT_EQ(std::count(bytes.begin() + static_cast<long>(unread), bytes.end(), 0x5A), 4096 - static_cast<long>(unread))
+    EXPECT_EQ(std::count(bytes.begin() + static_cast<long>(unread), bytes.end(), 0x5A),
+              4096 - static_cast<long>(unread))
         << "the array past the reply is untouched";
 
     // From a client that leaves its read position anywhere in the reply.
@@ -269,7 +280,7 @@ TEST_F(ListReplies, WhatIsCopiedIsTheReplyFromItsReadPositionToItsEnd) {
         {2, 6, 16, {0xA2, 0xA3, 0xA4, 0xA5, 0x5A, 0x5A, 0x5A, 0x5A}},
         {5, 6, 16, {0xA5, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},
         {6, 6, 16, {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},
-        {7, 6, 16, {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},   // past the end: nothing
+        {7, 6, 16, {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A}},       // past the end: nothing
         {2, 0x10000, 8, {0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0x5A, 0x5A}},  // a length beyond the buffer
     };
     for (const Case& c : cases) {

@@ -14,8 +14,8 @@ constexpr auto kStream = jt::kEndianStream;
 
 jbyteArray bytesOf(JNIEnv* env, jobject memory) {
     jclass cls = env->GetObjectClass(memory);
-    jbyteArray out = static_cast<jbyteArray>(
-        env->CallObjectMethod(memory, env->GetMethodID(cls, "getByteArray", "()[B")));
+    jbyteArray out =
+        static_cast<jbyteArray>(env->CallObjectMethod(memory, env->GetMethodID(cls, "getByteArray", "()[B")));
     env->ExceptionCheck();  // left for the test to take
     env->DeleteLocalRef(cls);
     return out;

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "arbor_fixture.h"
 #include "conn_connections.h"
 #include "dir_context.h"
 #include "dir_names.h"
-#include "arbor_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
 #include "world/arbor.h"
@@ -59,7 +59,7 @@ TEST_F(Names, TransformationsCutTheInputAndAppendTheWholeOutput) {
 }
 
 TEST_F(Names, TransformationsOfTheWorld) {
-        struct Case {
+    struct Case {
         jt::NetName native;
         const char16_t* name;
         const char16_t* expected;
@@ -92,21 +92,24 @@ TEST_F(Names, ResolveWritesOnlyToTheHoldersGiven) {
         *id = 0x80000001u;
         return 0;
     });
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, 1, jt::str(std::u16string(200, u'r')), nullptr,
-                             nullptr), 0);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, 1, jt::str(std::u16string(200, u'r')), nullptr, nullptr),
+        0);
     EXPECT_EQ(zpsim::lastCall(ZPDSResolveName).u(1), std::u16string(128, u'r'));
 
-        jobject conn = jt::intHolder(-1), id = jt::intHolder(-1);
+    jobject conn = jt::intHolder(-1), id = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Alice"), conn, id), 0);
     {
         std::lock_guard guard(zpsim::lock());
-        EXPECT_EQ(static_cast<uint32_t>(jt::intValue(id)), zpsim::world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra")->id);
+        EXPECT_EQ(static_cast<uint32_t>(jt::intValue(id)),
+                  zpsim::world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra")->id);
         auto* c = zpsim::world::network().byHandle(static_cast<ZPCONN>(jt::intValue(conn)));
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->server, "ZEPHRA1");
     }
     jobject onlyId = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Admin.Zephra"), nullptr, onlyId), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Admin.Zephra"), nullptr, onlyId),
+              0);
     EXPECT_NE(jt::intValue(onlyId), -1);
     jobject untouched = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, context(), jt::str("Nobody"), untouched, untouched),
@@ -115,7 +118,7 @@ TEST_F(Names, ResolveWritesOnlyToTheHoldersGiven) {
 }
 
 TEST_F(Names, SyntaxIdOfAnAttribute) {
-        jobject syntax = jt::intHolder(-1);
+    jobject syntax = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context(), jt::str("Telephone Number"), syntax), 0);
     EXPECT_EQ(jt::intValue(syntax), 10);
     jobject untouched = jt::intHolder(-1);

@@ -30,8 +30,9 @@ protected:
     // A request buffer whose last item is a change of the attribute, ready for a value.
     jint changeOf(const char* attribute) {
         jint b = buffer(4096, ZP_DS_OP_MODIFY_ENTRY);
-        EXPECT_EQ(net("ZPDSPutChange", kUnread, context(), b, static_cast<jint>(ZP_DS_CHANGE_ADD_VALUE),
-                      jt::str(attribute)), 0);
+        EXPECT_EQ(
+            net("ZPDSPutChange", kUnread, context(), b, static_cast<jint>(ZP_DS_CHANGE_ADD_VALUE), jt::str(attribute)),
+            0);
         return b;
     }
 };
@@ -59,12 +60,14 @@ TEST_F(NativeBlocks, GetAttrValWritesOnlyIntoABlockThatHoldsTheValue) {
         jint b = buffer(1024, ZP_DS_OP_READ);
         ZPITERATION iteration = -1;
         ASSERT_EQ(world::putReply(*worldBuffer(b), world::ReplyKind::Read, ZP_DS_INFO_ATTRIBUTE_VALUES, &iteration,
-                                  [&] { return world::attributeRecords(*alice, 1, nullptr); }), 0);
+                                  [&] { return world::attributeRecords(*alice, 1, nullptr); }),
+                  0);
         ASSERT_EQ(net("ZPDSGetAttrCount", kUnread, context(), b, jt::intHolder(-1)), 0);
         ASSERT_EQ(net("ZPDSGetAttrName", kUnread, context(), b, jt::stringBuffer(), nullptr, nullptr), 0);
         jint area = block(static_cast<size_t>(c.bytes));
         zpsim::clearCalls();
-        jint rc = net("ZPDSGetAttrVal", kUnread, context(), b, static_cast<jint>(ZP_SYNTAX_CLASS_NAME), memory(area, c.claim));
+        jint rc = net("ZPDSGetAttrVal", kUnread, context(), b, static_cast<jint>(ZP_SYNTAX_CLASS_NAME),
+                      memory(area, c.claim));
         if (c.refused) {
             expectRefused(ZPDSGetAttrVal);
             continue;
@@ -183,7 +186,8 @@ TEST_F(NativeBlocks, PutAttrValReadsOnlyARecordThatLiesInItsBlock) {
     const Record cases[] = {
         {"an integer one byte short", "Login Grace Limit", world::integerValue(ZP_SYNTAX_INTEGER, 6), 1, true},
         {"exactly an integer", "Login Grace Limit", world::integerValue(ZP_SYNTAX_INTEGER, 6), 0, false},
-        {"a string one byte short of its terminator", "Surname", world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"liddell"), 1, true},
+        {"a string one byte short of its terminator", "Surname",
+         world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"liddell"), 1, true},
         {"exactly a string", "Surname", world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"liddell"), 0, false},
     };
     for (const Record& c : cases) {
@@ -242,7 +246,9 @@ TEST_F(NativeBlocks, AddFilterTokenReadsOnlyAValueOrNameThatLiesInItsBlock) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bytes(world::recordSize(text));
         if (c.token == ZP_DS_FILTER_TOKEN_VALUE) world::writeRecord(text, bytes.data());
-        else bytes.assign(reinterpret_cast<const uint8_t*>(name.c_str()), reinterpret_cast<const uint8_t*>(name.c_str() + name.size() + 1));
+        else
+            bytes.assign(reinterpret_cast<const uint8_t*>(name.c_str()),
+                         reinterpret_cast<const uint8_t*>(name.c_str() + name.size() + 1));
         size_t size = bytes.size() - static_cast<size_t>(c.shortBy);
         jint value = block(size);
         std::memcpy(blockBytes(value), bytes.data(), size);
@@ -262,11 +268,12 @@ TEST_F(NativeBlocks, AddFilterTokenReadsOnlyAValueOrNameThatLiesInItsBlock) {
 TEST_F(NativeBlocks, RestoreObjectReadsNoMoreThanTheBlockHolds) {
     std::vector<uint8_t> seen;
     auto script = [&] {
-        zpsim::on(ZPDSRestoreObject, [&](ZPCONTEXT, const zpunicode*, ZPITERATION*, uint32_t, uint32_t size, const void* data) {
-            auto* bytes = static_cast<const uint8_t*>(data);
-            seen.assign(bytes, bytes + size);
-            return ZPRESULT{0};
-        });
+        zpsim::on(ZPDSRestoreObject,
+                  [&](ZPCONTEXT, const zpunicode*, ZPITERATION*, uint32_t, uint32_t size, const void* data) {
+                      auto* bytes = static_cast<const uint8_t*>(data);
+                      seen.assign(bytes, bytes + size);
+                      return ZPRESULT{0};
+                  });
     };
     struct Case {
         const char* what;
@@ -275,10 +282,8 @@ TEST_F(NativeBlocks, RestoreObjectReadsNoMoreThanTheBlockHolds) {
         bool refused;
     };
     const Case cases[] = {
-        {"one byte beyond the block", 8, 9, true},
-        {"the whole block", 8, 8, false},
-        {"a negative size", 8, -1, true},
-        {"a size without a block", 0, 1, true},
+        {"one byte beyond the block", 8, 9, true}, {"the whole block", 8, 8, false},
+        {"a negative size", 8, -1, true},          {"a size without a block", 0, 1, true},
         {"nothing without a block", 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -291,8 +296,8 @@ TEST_F(NativeBlocks, RestoreObjectReadsNoMoreThanTheBlockHolds) {
         seen.clear();
         script();
         zpsim::clearCalls();
-        jint rc = net("ZPDSRestoreObject", kUnread, context(), jt::str("CN=Admin.O=Zephra"), jt::intHolder(-1), 0, c.size,
-                      data);
+        jint rc = net("ZPDSRestoreObject", kUnread, context(), jt::str("CN=Admin.O=Zephra"), jt::intHolder(-1), 0,
+                      c.size, data);
         if (c.refused) {
             expectRefused(ZPDSRestoreObject);
             continue;

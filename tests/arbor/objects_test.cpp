@@ -27,18 +27,47 @@ TEST_F(Objects, InOutIterationHolderGetsTheHandleOrMinusOne) {
         return code;
     };
     std::vector<Case> cases = {
-        {"ZPDSRead", [&](ZPRESULT c) { zpsim::on(ZPDSRead, [=](auto, auto, auto, auto, auto, ZPITERATION* it, auto) { return set(it, c); }); },
+        {"ZPDSRead",
+         [&](ZPRESULT c) {
+             zpsim::on(ZPDSRead, [=](auto, auto, auto, auto, auto, ZPITERATION* it, auto) { return set(it, c); });
+         },
          [](jint ctx, jobject h, jint b) { return net("ZPDSRead", kUnread, ctx, jt::str("Admin"), 1, 0, 0, h, b); }},
-        {"ZPDSBackupObject", [&](ZPRESULT c) { zpsim::on(ZPDSBackupObject, [=](auto, auto, ZPITERATION* it, auto) { return set(it, c); }); },
+        {"ZPDSBackupObject",
+         [&](ZPRESULT c) {
+             zpsim::on(ZPDSBackupObject, [=](auto, auto, ZPITERATION* it, auto) { return set(it, c); });
+         },
          [](jint ctx, jobject h, jint b) { return net("ZPDSBackupObject", kUnread, ctx, jt::str("Admin"), h, b); }},
-        {"ZPDSRestoreObject", [&](ZPRESULT c) { zpsim::on(ZPDSRestoreObject, [=](auto, auto, ZPITERATION* it, auto, auto, auto) { return set(it, c); }); },
-         [](jint ctx, jobject h, jint) { return net("ZPDSRestoreObject", kUnread, ctx, jt::str("Admin"), h, 0, 0, 0); }},
-        {"ZPDSModifyObject", [&](ZPRESULT c) { zpsim::on(ZPDSModifyObject, [=](auto, auto, ZPITERATION* it, auto, auto) { return set(it, c); }); },
+        {"ZPDSRestoreObject",
+         [&](ZPRESULT c) {
+             zpsim::on(ZPDSRestoreObject, [=](auto, auto, ZPITERATION* it, auto, auto, auto) { return set(it, c); });
+         },
+         [](jint ctx, jobject h, jint) {
+             return net("ZPDSRestoreObject", kUnread, ctx, jt::str("Admin"), h, 0, 0, 0);
+         }},
+        {"ZPDSModifyObject",
+         [&](ZPRESULT c) {
+             zpsim::on(ZPDSModifyObject, [=](auto, auto, ZPITERATION* it, auto, auto) { return set(it, c); });
+         },
          [](jint ctx, jobject h, jint b) { return net("ZPDSModifyObject", kUnread, ctx, jt::str("Admin"), h, 0, b); }},
-        {"ZPDSListAttrsEffectiveRights", [&](ZPRESULT c) { zpsim::on(ZPDSListAttrsEffectiveRights, [=](auto, auto, auto, auto, auto, ZPITERATION* it, auto) { return set(it, c); }); },
-         [](jint ctx, jobject h, jint b) { return net("ZPDSListAttrsEffectiveRights", kUnread, ctx, jt::str("Admin"), jt::str("Alice"), 1, 0, h, b); }},
-        {"ZPDSSearch", [&](ZPRESULT c) { zpsim::on(ZPDSSearch, [=](auto, auto, auto, auto, auto, auto, auto, auto, ZPITERATION* it, auto, uint32_t* n, auto) { *n = 3; return set(it, c); }); },
-         [](jint ctx, jobject h, jint b) { return net("ZPDSSearch", kUnread, ctx, jt::str("O=Zephra"), 2, 0, 0, 1, 1, 0, h, 0, jt::intHolder(-7), b); }},
+        {"ZPDSListAttrsEffectiveRights",
+         [&](ZPRESULT c) {
+             zpsim::on(ZPDSListAttrsEffectiveRights,
+                       [=](auto, auto, auto, auto, auto, ZPITERATION* it, auto) { return set(it, c); });
+         },
+         [](jint ctx, jobject h, jint b) {
+             return net("ZPDSListAttrsEffectiveRights", kUnread, ctx, jt::str("Admin"), jt::str("Alice"), 1, 0, h, b);
+         }},
+        {"ZPDSSearch",
+         [&](ZPRESULT c) {
+             zpsim::on(ZPDSSearch,
+                       [=](auto, auto, auto, auto, auto, auto, auto, auto, ZPITERATION* it, auto, uint32_t* n, auto) {
+                           *n = 3;
+                           return set(it, c);
+                       });
+         },
+         [](jint ctx, jobject h, jint b) {
+             return net("ZPDSSearch", kUnread, ctx, jt::str("O=Zephra"), 2, 0, 0, 1, 1, 0, h, 0, jt::intHolder(-7), b);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,11 +89,12 @@ TEST_F(Objects, InOutIterationHolderGetsTheHandleOrMinusOne) {
 }
 
 TEST_F(Objects, SearchWritesTheSearchedCountOnlyOnSuccess) {
-    zpsim::on(ZPDSSearch, [](auto, auto, auto, auto, auto, auto, auto, auto, ZPITERATION* it, uint32_t, uint32_t* n, auto) {
-        *it = 9;
-        *n = 12;
-        return 0;
-    });
+    zpsim::on(ZPDSSearch,
+              [](auto, auto, auto, auto, auto, auto, auto, auto, ZPITERATION* it, uint32_t, uint32_t* n, auto) {
+                  *it = 9;
+                  *n = 12;
+                  return 0;
+              });
     jobject it = jt::intHolder(-1), searched = jt::intHolder(-1);
     EXPECT_EQ(net("ZPDSSearch", kUnread, context(), jt::str("O=Zephra"), 2, 1, 0, 1, 0, 0, it, 50, searched, 0), 0);
     EXPECT_EQ(jt::intValue(searched), 12);
@@ -123,9 +153,9 @@ TEST_F(Objects, ObjectInformationThroughBothReceiversOrNeither) {
     jobject dn = jt::stringBuffer(), info = receiver();
     EXPECT_EQ(net("ZPDSReadObjectInfo", kUnread, context(), jt::str("O=Zephra"), dn, info), 0);
     EXPECT_EQ(jt::bufferText(dn), u"O=Zephra");
-    EXPECT_EQ(jt::toString(info),
-              "objectFlags=6;subordinateCount=6;modificationTime=" +
-                  std::to_string(world::arbor().find(u"O=Zephra")->modificationTime) + ";baseClass=Organization;");
+    EXPECT_EQ(jt::toString(info), "objectFlags=6;subordinateCount=6;modificationTime=" +
+                                      std::to_string(world::arbor().find(u"O=Zephra")->modificationTime) +
+                                      ";baseClass=Organization;");
 
     jobject untouched = receiver();
     EXPECT_EQ(net("ZPDSReadObjectInfo", kUnread, context(), jt::str("Nobody"), dn, untouched), ZP_ERR_DS_NO_SUCH_ENTRY);
@@ -141,7 +171,8 @@ TEST_F(Objects, DsiInformationIsReadWithEveryItemAskedFor) {
         return ZP_ERR_DS_NO_SUCH_ENTRY;
     });
     jint area = block(300);
-    EXPECT_EQ(net("ZPDSReadObjectDSIInfo", kUnread, context(), jt::str("Admin"), memory(area, 300)), ZP_ERR_DS_NO_SUCH_ENTRY);
+    EXPECT_EQ(net("ZPDSReadObjectDSIInfo", kUnread, context(), jt::str("Admin"), memory(area, 300)),
+              ZP_ERR_DS_NO_SUCH_ENTRY);
     EXPECT_EQ(during, 0x3FFFFu);
     EXPECT_EQ(flags, 0x4u) << "restored after a failed read";
     auto call = zpsim::lastCall(ZPDSReadObjectDSIInfo);
@@ -151,7 +182,8 @@ TEST_F(Objects, DsiInformationIsReadWithEveryItemAskedFor) {
     for (auto* step : {&ZPDSGetContext, &ZPDSSetContext}) {
         zpsim::clearCalls();
         zpsim::returns(*step, ZP_ERR_DS_BAD_CONTEXT);
-        EXPECT_EQ(net("ZPDSReadObjectDSIInfo", kUnread, context(), jt::str("Admin"), memory(area, 300)), ZP_ERR_DS_BAD_CONTEXT);
+        EXPECT_EQ(net("ZPDSReadObjectDSIInfo", kUnread, context(), jt::str("Admin"), memory(area, 300)),
+                  ZP_ERR_DS_BAD_CONTEXT);
         EXPECT_EQ(zpsim::callCount(ZPDSReadObjectDSIInfo), 0u);
         EXPECT_EQ(flags, 0x4u);
     }
@@ -161,7 +193,8 @@ TEST_F(Objects, CompareGivesTheMatchedByte) {
     jint b = buffer(256, ZP_DS_OP_COMPARE);
     ASSERT_EQ(net("ZPDSPutAttrName", kUnread, context(), b, jt::str("Surname")), 0);
     ASSERT_EQ(net("ZPDSPutAttrVal", kUnread, context(), b, static_cast<jint>(ZP_SYNTAX_CASE_IGNORE_STRING),
-                  valueBlock(world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"LIDDELL"))), 0);
+                  valueBlock(world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"LIDDELL"))),
+              0);
     jobject matched = jt::intHolder(-1);
     EXPECT_EQ(net("ZPDSCompare", kUnread, context(), jt::str("Alice"), b, matched), 0);
     EXPECT_EQ(jt::intValue(matched), 1);
@@ -215,29 +248,36 @@ TEST_F(Objects, ServersIdsAndNamesAgainstTheWorld) {
     EXPECT_EQ(zpsim::lastCall(ZPDSGetServerAddresses).at(3).address,
               reinterpret_cast<uintptr_t>(jkrp::lookupHandle(reply, jkrp::HandleKind::DirectoryBuffer)));
     jint address = block(64);
-    ASSERT_EQ(net("ZPDSGetAttrVal", kUnread, context(), reply, static_cast<jint>(ZP_SYNTAX_NET_ADDRESS), memory(address, 64)), 0);
+    ASSERT_EQ(
+        net("ZPDSGetAttrVal", kUnread, context(), reply, static_cast<jint>(ZP_SYNTAX_NET_ADDRESS), memory(address, 64)),
+        0);
     const world::FileServer* server = world::network().server("ZEPHRA2");
     EXPECT_EQ(world::readRecord(ZP_SYNTAX_NET_ADDRESS, blockBytes(address))->blocks[0], server->address);
 }
 
 TEST_F(Objects, RenamesNeedALoginAndMoveTheWholeName) {
-    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Alice.O=Zephra"), 0),
-              ZP_ERR_DS_NOT_AUTHENTICATED);
+    EXPECT_EQ(
+        net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Alice.O=Zephra"), 0),
+        ZP_ERR_DS_NOT_AUTHENTICATED);
     auto call = zpsim::lastCall(ZPDSModifyDN);
     EXPECT_EQ(call.u(1), u"CN=Alice.OU=Staff.O=Zephra");
     EXPECT_EQ(call.u(2), u"CN=Alice.O=Zephra");
     EXPECT_EQ(call.i(3), 0);
     login();
-    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Admin.O=Zephra"), 1),
-              ZP_ERR_DS_ENTRY_EXISTS);
-    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Ally.O=Zephra"), 1), 0);
+    EXPECT_EQ(
+        net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Admin.O=Zephra"), 1),
+        ZP_ERR_DS_ENTRY_EXISTS);
+    EXPECT_EQ(
+        net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Alice.OU=Staff.O=Zephra"), jt::str("CN=Ally.O=Zephra"), 1),
+        0);
     EXPECT_EQ(world::arbor().find(u"CN=Alice.OU=Staff.O=Zephra"), nullptr);
     world::ArborObject* moved = world::arbor().find(u"CN=Ally.O=Zephra");
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->attribute(u"CN")->values, (std::vector{world::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Ally")}))
         << "the old naming value deleted";
-    EXPECT_EQ(net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Ally.O=Zephra"), jt::str("CN=Ally.OU=Nowhere.O=Zephra"), 1),
-              ZP_ERR_DS_NO_SUCH_ENTRY);
+    EXPECT_EQ(
+        net("ZPDSModifyDN", kUnread, context(), jt::str("CN=Ally.O=Zephra"), jt::str("CN=Ally.OU=Nowhere.O=Zephra"), 1),
+        ZP_ERR_DS_NO_SUCH_ENTRY);
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ protected:
             return 0;
         });
         jobjectArray result = jt::objects(1);
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, static_cast<jint>(value.syntax), result), 0);
+        EXPECT_EQ(
+            jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, static_cast<jint>(value.syntax), result), 0);
         auto bytes = static_cast<jbyteArray>(jt::env()->GetObjectArrayElement(result, 0));
         return bytes != nullptr ? jt::bytesOf(bytes) : std::vector<uint8_t>{};
     }
@@ -62,13 +63,15 @@ TEST_F(PackedValues, EverySyntaxBecomesARecordAndComesBackAsTheSamePackedForm) {
         std::vector<uint8_t> back = get(value);
         ASSERT_GE(back.size(), packed.size());
         EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + static_cast<long>(packed.size())), packed);
-        EXPECT_EQ(back.size(), value.syntax == 7 ? 4u : std::max<size_t>(zpsim::world::recordSize(value), packed.size()));
+        EXPECT_EQ(back.size(),
+                  value.syntax == 7 ? 4u : std::max<size_t>(zpsim::world::recordSize(value), packed.size()));
     }
 }
 
 TEST_F(PackedValues, EdgeFormsOfTheListsTheBooleanAndTheReplicaPointer) {
     // The Boolean packs as four bytes whatever size the client reports, even below four.
-    for (uint32_t size : {1u, 4u, 16u}) EXPECT_EQ(get({7, {}, {1}, {}}, size), (std::vector<uint8_t>{1, 0, 0, 0})) << size;
+    for (uint32_t size : {1u, 4u, 16u})
+        EXPECT_EQ(get({7, {}, {1}, {}}, size), (std::vector<uint8_t>{1, 0, 0, 0})) << size;
     // Lists with no items: one node whose next pointer is 0.
     for (uint32_t syntax : {6u, 13u}) {
         SCOPED_TRACE(syntax);
@@ -140,18 +143,27 @@ TEST_F(PackedValues, GetAttributeValueTakesItsSizeFromTheClientAndPassesNoAreaWi
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, result), -641);
     EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 0u) << "no value area sized from a failed call";
 
-    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) { *out = 4; return 0; });
+    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) {
+        *out = 4;
+        return 0;
+    });
     zpsim::returns(ZPDSGetAttrVal, ZPRESULT{0});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, nullptr), 0);
     EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
 
     // A size no Java array can have: no area of it, and no value taken out of the buffer.
-    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) { *out = 0x80000000u; return 0; });
+    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) {
+        *out = 0x80000000u;
+        return 0;
+    });
     jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, result);
     EXPECT_EQ(jt::takeException().className, "java.lang.OutOfMemoryError");
     EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 1u) << "only the call without a result array";
 
-    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) { *out = 4; return 0; });
+    zpsim::on(ZPDSComputeAttrValSize, [](ZPCONTEXT, ZPDSBUF, uint32_t, uint32_t* out) {
+        *out = 4;
+        return 0;
+    });
     zpsim::returns(ZPDSGetAttrVal, ZPRESULT{-611});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, 8, result), -611);
     EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
@@ -170,12 +182,19 @@ TEST_F(PackedValues, ARecordReachingOutsideItsAreaIsAShortReadAndNothingIsStored
     const std::vector<Case> cases = {
         {"an area smaller than the record", 8, 2, [](uint8_t*, uint32_t) {}},
         {"a byte string longer than the area", 9, 64,
-         [](uint8_t* a, uint32_t size) { *reinterpret_cast<ZPDSOctetString*>(a) = {size, a + sizeof(ZPDSOctetString)}; }},
+         [](uint8_t* a, uint32_t size) {
+             *reinterpret_cast<ZPDSOctetString*>(a) = {size, a + sizeof(ZPDSOctetString)};
+         }},
         {"bytes behind a null pointer", 12, 64,
-         [](uint8_t* a, uint32_t) { *reinterpret_cast<ZPDSNetAddress*>(a) = {1, 0xFFFFFFFF, nullptr}; }},
-        {"a string with no terminator in the area", 3, 64, [](uint8_t* a, uint32_t size) { std::memset(a, 'a', size); }},
+         [](uint8_t* a, uint32_t) {
+             *reinterpret_cast<ZPDSNetAddress*>(a) = {1, 0xFFFFFFFF, nullptr};
+         }},
+        {"a string with no terminator in the area", 3, 64,
+         [](uint8_t* a, uint32_t size) { std::memset(a, 'a', size); }},
         {"a string pointer outside the area", 15, 64,
-         [](uint8_t* a, uint32_t) { *reinterpret_cast<ZPDSPath*>(a) = {0, const_cast<zpunicode*>(kElsewhere), nullptr}; }},
+         [](uint8_t* a, uint32_t) {
+             *reinterpret_cast<ZPDSPath*>(a) = {0, const_cast<zpunicode*>(kElsewhere), nullptr};
+         }},
         {"a chain that loops", 6, 64,
          [](uint8_t* a, uint32_t) {
              auto* node = reinterpret_cast<ZPDSCaseIgnoreList*>(a);
@@ -203,7 +222,8 @@ TEST_F(PackedValues, ARecordReachingOutsideItsAreaIsAShortReadAndNothingIsStored
             return 0;
         });
         jobjectArray result = jt::objects(1);
-        EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, static_cast<jint>(c.syntax), result), -307);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "JDSGetAttributeValue", 0, 0x5001, 0, static_cast<jint>(c.syntax), result),
+                  -307);
         EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
     }
 }

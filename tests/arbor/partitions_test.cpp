@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "arbor_fixture.h"
 #include "dir_context.h"
 #include "dir_partitions.h"
-#include "arbor_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
 #include "world/arbor_partitions.h"
@@ -43,39 +43,55 @@ const std::u16string kCut(256, u'p');
 TEST_F(Partitions, ThinNativesPassTheContextThenTheirArgumentsInOrder) {
     auto s = [](const char16_t* text) { return jt::str(text); };
     const ThinCase cases[] = {
-        {"ZPDSRemovePartition", "ZPDSRemovePartition",
-         [&] { return jt::call<jint>(jt::kNet, "ZPDSRemovePartition", kUnread, kContext, jt::str(kLong)); }, {kCut}},
-        {"ZPDSSplitPartition", "ZPDSSplitPartition",
+        {"ZPDSRemovePartition",
+         "ZPDSRemovePartition",
+         [&] { return jt::call<jint>(jt::kNet, "ZPDSRemovePartition", kUnread, kContext, jt::str(kLong)); },
+         {kCut}},
+        {"ZPDSSplitPartition",
+         "ZPDSSplitPartition",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSSplitPartition", kUnread, kContext, s(u"R"), 17); },
          {u"R", int64_t{17}}},
-        {"ZPDSJoinPartitions", "ZPDSJoinPartitions",
+        {"ZPDSJoinPartitions",
+         "ZPDSJoinPartitions",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSJoinPartitions", kUnread, kContext, s(u"R"), 18); },
          {u"R", int64_t{18}}},
-        {"ZPDSAddReplica", "ZPDSAddReplica",
+        {"ZPDSAddReplica",
+         "ZPDSAddReplica",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSAddReplica", kUnread, kContext, s(u"S"), s(u"R"), 2); },
          {u"S", u"R", int64_t{2}}},
-        {"ZPDSRemoveReplica", "ZPDSRemoveReplica",
+        {"ZPDSRemoveReplica",
+         "ZPDSRemoveReplica",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSRemoveReplica", kUnread, kContext, s(u"S"), s(u"R")); },
          {u"S", u"R"}},
-        {"ZPDSChangeReplicaType", "ZPDSChangeReplicaType",
+        {"ZPDSChangeReplicaType",
+         "ZPDSChangeReplicaType",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSChangeReplicaType", kUnread, kContext, s(u"Rep"), s(u"S"), 3); },
          {u"Rep", u"S", int64_t{3}}},
-        {"ZPDSPartitionReceiveAllUpdates", "ZPDSPartitionReceiveAllUpdates",
-         [&] { return jt::call<jint>(jt::kNet, "ZPDSPartitionReceiveAllUpdates", kUnread, kContext, s(u"R"), s(u"S")); },
+        {"ZPDSPartitionReceiveAllUpdates",
+         "ZPDSPartitionReceiveAllUpdates",
+         [&] {
+             return jt::call<jint>(jt::kNet, "ZPDSPartitionReceiveAllUpdates", kUnread, kContext, s(u"R"), s(u"S"));
+         },
          {u"R", u"S"}},
-        {"ZPDSPartitionSendAllUpdates", "ZPDSPartitionSendAllUpdates",
+        {"ZPDSPartitionSendAllUpdates",
+         "ZPDSPartitionSendAllUpdates",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSPartitionSendAllUpdates", kUnread, kContext, s(u"R"), s(u"S")); },
          {u"R", u"S"}},
-        {"ZPDSSyncPartition", "ZPDSSyncPartition",
+        {"ZPDSSyncPartition",
+         "ZPDSSyncPartition",
          [&] { return jt::call<jint>(jt::kNet, "ZPDSSyncPartition", kUnread, kContext, s(u"S"), s(u"R"), 30); },
          {u"S", u"R", int64_t{30}}},
-        {"ZPDSSyncReplicaToServer", "ZPDSSyncReplicaToServer",
+        {"ZPDSSyncReplicaToServer",
+         "ZPDSSyncReplicaToServer",
          [&] {
-             return jt::call<jint>(jt::kNet, "ZPDSSyncReplicaToServer", kUnread, kContext, s(u"S"), s(u"R"), s(u"D"), 5, 60);
+             return jt::call<jint>(jt::kNet, "ZPDSSyncReplicaToServer", kUnread, kContext, s(u"S"), s(u"R"), s(u"D"), 5,
+                                   60);
          },
          {u"S", u"R", u"D", int64_t{5}, int64_t{60}}},
-        {"ZPDSAbortPartitionOperation", "ZPDSAbortPartitionOperation",
-         [&] { return jt::call<jint>(jt::kNet, "ZPDSAbortPartitionOperation", kUnread, kContext, s(u"R")); }, {u"R"}},
+        {"ZPDSAbortPartitionOperation",
+         "ZPDSAbortPartitionOperation",
+         [&] { return jt::call<jint>(jt::kNet, "ZPDSAbortPartitionOperation", kUnread, kContext, s(u"R")); },
+         {u"R"}},
     };
     for (const ThinCase& c : cases) {
         zpsim::clearCalls();
@@ -87,14 +103,17 @@ TEST_F(Partitions, ThinNativesPassTheContextThenTheirArgumentsInOrder) {
         EXPECT_EQ(call.i(0), kContext) << c.native;
         ASSERT_EQ(call.args.size(), c.args.size() + 1) << c.native;
         for (size_t i = 0; i < c.args.size(); ++i) {
-            if (auto* text = std::get_if<std::u16string>(&c.args[i])) EXPECT_EQ(call.u(i + 1), *text) << c.native << " " << i;
+            if (auto* text = std::get_if<std::u16string>(&c.args[i]))
+                EXPECT_EQ(call.u(i + 1), *text) << c.native << " " << i;
             else EXPECT_EQ(call.i(i + 1), std::get<int64_t>(c.args[i])) << c.native << " " << i;
         }
     }
 }
 
 TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
-        auto call = [&](jt::NetName native, auto... args) { return jt::call<jint>(jt::kNet, native, kUnread, context(), args...); };
+    auto call = [&](jt::NetName native, auto... args) {
+        return jt::call<jint>(jt::kNet, native, kUnread, context(), args...);
+    };
     // ZEPHRA3 gets a read-only replica of the root partition, becomes its master, then goes.
     EXPECT_EQ(call("ZPDSAddReplica", jt::str("ZEPHRA3"), jt::str("O=Zephra"), 2), 0);
     EXPECT_EQ(call("ZPDSAddReplica", jt::str("CN=ZEPHRA3.O=Zephra"), jt::str("O=Zephra"), 2), ZP_ERR_DS_REPLICA_EXISTS);
@@ -111,10 +130,12 @@ TEST_F(Partitions, ReplicasAndPartitionsOfTheWorld) {
 
     // The Staff unit's partition is joined into the root's, then split off again.
     EXPECT_EQ(call("ZPDSJoinPartitions", jt::str("OU=Staff.O=Zephra"), 0), 0);
-    EXPECT_EQ(call("ZPDSSyncPartition", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), 0), ZP_ERR_DS_NO_SUCH_PARTITION);
+    EXPECT_EQ(call("ZPDSSyncPartition", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), 0),
+              ZP_ERR_DS_NO_SUCH_PARTITION);
     EXPECT_EQ(call("ZPDSSplitPartition", jt::str("OU=Staff.O=Zephra"), 0), 0);
     EXPECT_EQ(call("ZPDSSplitPartition", jt::str("OU=Staff.O=Zephra"), 0), ZP_ERR_DS_ENTRY_EXISTS);
-    EXPECT_EQ(call("ZPDSSyncReplicaToServer", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA3"), 0, 0), 0);
+    EXPECT_EQ(
+        call("ZPDSSyncReplicaToServer", jt::str("ZEPHRA2"), jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA3"), 0, 0), 0);
     EXPECT_EQ(call("ZPDSPartitionSendAllUpdates", jt::str("OU=Staff.O=Zephra"), jt::str("ZEPHRA1")),
               ZP_ERR_DS_NO_SUCH_REPLICA);
     EXPECT_EQ(call("ZPDSAbortPartitionOperation", jt::str("OU=Staff.O=Zephra")), 0);
@@ -147,24 +168,28 @@ TEST_F(Partitions, InOutHolderNatives) {
         {"ZPDSAddPartition",
          [](ZPRESULT rc) {
              zpsim::on(ZPDSAddPartition, [rc](ZPCONTEXT, const zpunicode*, const zpunicode*, ZPITERATION* it, uint32_t,
-                                             ZPDSBUF) { return *it = 77, rc; });
+                                              ZPDSBUF) { return *it = 77, rc; });
          },
          [&](jobject h) {
-             return jt::call<jint>(jt::kNet, "ZPDSAddPartition", kUnread, kContext, jt::str(longName), jt::str("R"), h, 1, 0);
+             return jt::call<jint>(jt::kNet, "ZPDSAddPartition", kUnread, kContext, jt::str(longName), jt::str("R"), h,
+                                   1, 0);
          }},
         {"ZPDSListPartitions",
          [](ZPRESULT rc) {
-             zpsim::on(ZPDSListPartitions, [rc](ZPCONTEXT, ZPITERATION* it, const zpunicode*, ZPDSBUF) { return *it = 77, rc; });
-         },
-         [&](jobject h) { return jt::call<jint>(jt::kNet, "ZPDSListPartitions", kUnread, kContext, h, jt::str(longName), 0); }},
-        {"ZPDSListPartitionsExtInfo",
-         [](ZPRESULT rc) {
-             zpsim::on(ZPDSListPartitionsExtInfo, [rc](ZPCONTEXT, ZPITERATION* it, const zpunicode*, uint32_t, ZPDSBUF) {
-                 return *it = 77, rc;
-             });
+             zpsim::on(ZPDSListPartitions,
+                       [rc](ZPCONTEXT, ZPITERATION* it, const zpunicode*, ZPDSBUF) { return *it = 77, rc; });
          },
          [&](jobject h) {
-             return jt::call<jint>(jt::kNet, "ZPDSListPartitionsExtInfo", kUnread, kContext, h, jt::str(longName), 0x42, 0);
+             return jt::call<jint>(jt::kNet, "ZPDSListPartitions", kUnread, kContext, h, jt::str(longName), 0);
+         }},
+        {"ZPDSListPartitionsExtInfo",
+         [](ZPRESULT rc) {
+             zpsim::on(ZPDSListPartitionsExtInfo,
+                       [rc](ZPCONTEXT, ZPITERATION* it, const zpunicode*, uint32_t, ZPDSBUF) { return *it = 77, rc; });
+         },
+         [&](jobject h) {
+             return jt::call<jint>(jt::kNet, "ZPDSListPartitionsExtInfo", kUnread, kContext, h, jt::str(longName), 0x42,
+                                   0);
          }},
     };
     for (const Case& c : cases) {
@@ -223,12 +248,15 @@ TEST_F(Partitions, ListWhatAServerHolds) {
         ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), reply, start, end), 0);
     }
     jobject piece = jt::objectHolder();
-    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 64, 0, piece), 0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 64, 0, piece),
+              0);
     EXPECT_EQ(jt::u16(static_cast<jstring>(jt::objectValue(piece))), u"OU=Staff.O=Zephra");
-    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 2, 0, piece), 0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 2, 0, piece),
+              0);
     EXPECT_EQ(jt::toString(jt::objectValue(piece)), "0") << "ZEPHRA2 masters the Staff partition";
     ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 16, 0, piece),
-              ZP_ERR_DS_INVALID_INFO_TYPE) << "not asked for";
+              ZP_ERR_DS_INVALID_INFO_TYPE)
+        << "not asked for";
 
     EXPECT_EQ(net("ZPDSListPartitions", kUnread, context(), iter, jt::str("CN=Nobody.O=Zephra"), reply),
               ZP_ERR_DS_NO_SUCH_ENTRY);

@@ -15,7 +15,6 @@ using namespace arbortest;
 
 class Reading : public ArborTest {};
 
-
 // A name of `units` units (terminator included) filling the whole room the client may use.
 std::u16string nameOfLength(size_t units) {
     std::u16string s;
@@ -28,7 +27,8 @@ TEST_F(Reading, ObjectNamesAndTheirInformationOutOfAListing) {
     jint b = buffer(4096);
     ZPITERATION iteration = -1;
     ASSERT_EQ(ZPDSList(static_cast<ZPCONTEXT>(context()), u"OU=Staff.O=Zephra", &iteration,
-                       static_cast<ZPDSBUF>(jkrp::lookupHandle(b, jkrp::HandleKind::DirectoryBuffer))), 0);
+                       static_cast<ZPDSBUF>(jkrp::lookupHandle(b, jkrp::HandleKind::DirectoryBuffer))),
+              0);
     jobject count = jt::intHolder(-1);
     EXPECT_EQ(net("ZPDSGetObjectCount", kUnread, context(), b, count), 0);
     EXPECT_EQ(jt::intValue(count), 1);
@@ -84,9 +84,10 @@ TEST_F(Reading, CountsGoIntoTheirHoldersOnlyOnSuccess) {
         jt::NetName native;
         decltype(&ZPDSGetObjectCount) client;
     };
-    for (const Case& c : {Case{"ZPDSGetObjectCount", ZPDSGetObjectCount}, Case{"ZPDSGetClassDefCount", ZPDSGetClassDefCount},
-                          Case{"ZPDSGetClassItemCount", ZPDSGetClassItemCount}, Case{"ZPDSGetSyntaxCount", ZPDSGetSyntaxCount},
-                          Case{"ZPDSGetAttrCount", ZPDSGetAttrCount}}) {
+    for (const Case& c :
+         {Case{"ZPDSGetObjectCount", ZPDSGetObjectCount}, Case{"ZPDSGetClassDefCount", ZPDSGetClassDefCount},
+          Case{"ZPDSGetClassItemCount", ZPDSGetClassItemCount}, Case{"ZPDSGetSyntaxCount", ZPDSGetSyntaxCount},
+          Case{"ZPDSGetAttrCount", ZPDSGetAttrCount}}) {
         SCOPED_TRACE(c.native);
         jint b = buffer(64);
         zpsim::on(c.client, [](ZPCONTEXT, ZPDSBUF, uint32_t* n) {
@@ -175,18 +176,19 @@ TEST_F(Reading, PartitionInformationTypesAndTheirObjects) {
     }
     EXPECT_EQ(zpsim::callCount(ZPDSGetPartitionExtInfo), 0u);
 
-    zpsim::always(ZPDSGetPartitionExtInfo, [](ZPCONTEXT, const void*, const void*, uint32_t type, uint32_t* length, void* data) {
-        if (type == 8) {
-            *static_cast<ZPDSTimestamp*>(data) = ZPDSTimestamp{0x80000001u, 7, 9};
-        } else if (type == 64) {
-            std::u16string name = nameOfLength(257);
-            std::memcpy(data, name.c_str(), 2 * name.size() + 2);
-        } else {
-            *static_cast<uint32_t*>(data) = 0xFFFFFFFEu;
-        }
-        *length = 4;
-        return 0;
-    });
+    zpsim::always(ZPDSGetPartitionExtInfo,
+                  [](ZPCONTEXT, const void*, const void*, uint32_t type, uint32_t* length, void* data) {
+                      if (type == 8) {
+                          *static_cast<ZPDSTimestamp*>(data) = ZPDSTimestamp{0x80000001u, 7, 9};
+                      } else if (type == 64) {
+                          std::u16string name = nameOfLength(257);
+                          std::memcpy(data, name.c_str(), 2 * name.size() + 2);
+                      } else {
+                          *static_cast<uint32_t*>(data) = 0xFFFFFFFEu;
+                      }
+                      *length = 4;
+                      return 0;
+                  });
     jobject stamp = jt::objectHolder();
     ASSERT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), 0, 0, 8, 0, stamp), 0);
     jobject ts = jt::objectValue(stamp);
@@ -286,8 +288,8 @@ protected:
     jint fill(uint32_t infoType, std::vector<std::vector<uint8_t>> items) {
         jint b = buffer(2048);
         ZPITERATION iteration = -1;
-        EXPECT_EQ(world::putReply(*worldBuffer(b), world::ReplyKind::Other, infoType, &iteration,
-                                  [&] { return items; }), 0);
+        EXPECT_EQ(
+            world::putReply(*worldBuffer(b), world::ReplyKind::Other, infoType, &iteration, [&] { return items; }), 0);
         return b;
     }
     template <class F>
@@ -319,20 +321,18 @@ TEST_F(WorldReplies, AnOutputThatCannotTakeTheItemLeavesItInTheReply) {
     auto object = [] { return jt::make("java/lang/Object"); };
     const std::vector<Case> cases = {
         {"ZPDSGetAttrDef",
-         [&] {
-             return fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })});
-         },
+         [&] { return fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })}); },
          [&](jint b) { net("ZPDSGetAttrDef", kUnread, context(), b, jt::stringBuffer(), object()); },
          "java.lang.NoSuchMethodError",
          [&](jint b) { return net("ZPDSGetAttrDef", kUnread, context(), b, jt::stringBuffer(), receiver()); }},
-        {"ZPDSGetClassDef",
-         [&] { return fill(2, {item([&](auto& o) { world::writeClassDefinition(o, user, 2); })}); },
+        {"ZPDSGetClassDef", [&] { return fill(2, {item([&](auto& o) { world::writeClassDefinition(o, user, 2); })}); },
          [&](jint b) { net("ZPDSGetClassDef", kUnread, context(), b, nullptr, receiver()); },
          "java.lang.NullPointerException",
          [&](jint b) { return net("ZPDSGetClassDef", kUnread, context(), b, jt::stringBuffer(), receiver()); }},
         {"ZPDSGetSyntaxDef",
          [&] {
-             jint b = fill(1, {item([](auto& o) { world::writeSyntaxDefinition(o, 8, u"Integer", u"SYN_INTEGER", 3, 1); })});
+             jint b =
+                 fill(1, {item([](auto& o) { world::writeSyntaxDefinition(o, 8, u"Integer", u"SYN_INTEGER", 3, 1); })});
              EXPECT_EQ(count("ZPDSGetSyntaxCount", b), 1);  // a syntax reply is read from its count on
              return b;
          },
@@ -340,9 +340,7 @@ TEST_F(WorldReplies, AnOutputThatCannotTakeTheItemLeavesItInTheReply) {
          "java.lang.NoSuchMethodError",
          [&](jint b) { return net("ZPDSGetSyntaxDef", kUnread, context(), b, jt::stringBuffer(), receiver()); }},
         {"ZPDSGetAttrCount",
-         [&] {
-             return fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })});
-         },
+         [&] { return fill(1, {item([&](auto& o) { world::writeAttributeDefinition(o, surname, 1); })}); },
          [&](jint b) { net("ZPDSGetAttrCount", kUnread, context(), b, object()); }, "java.lang.NoSuchMethodError",
          [&](jint b) { return net("ZPDSGetAttrCount", kUnread, context(), b, jt::intHolder(-1)); }},
     };
@@ -387,7 +385,8 @@ TEST_F(WorldReplies, AttributeClassAndSyntaxDefinitions) {
     EXPECT_EQ(lists, (std::vector<std::vector<std::u16string>>{user.superClasses, user.containment, user.naming,
                                                                user.mandatory, user.optional}));
 
-    jint syntaxes = fill(1, {item([](auto& o) { world::writeSyntaxDefinition(o, 8, u"Integer", u"SYN_INTEGER", 0x8003, 1); })});
+    jint syntaxes =
+        fill(1, {item([](auto& o) { world::writeSyntaxDefinition(o, 8, u"Integer", u"SYN_INTEGER", 0x8003, 1); })});
     EXPECT_EQ(count("ZPDSGetSyntaxCount", syntaxes), 1);
     jobject syntaxName = jt::stringBuffer(), syntaxDef = receiver();
     ASSERT_EQ(net("ZPDSGetSyntaxDef", kUnread, context(), syntaxes, syntaxName, syntaxDef), 0);
@@ -404,9 +403,9 @@ TEST_F(WorldReplies, ServerPartitionsAndTheirExtendedInformation) {
     info.eventId = 9;
     info.name = u"CN=ZEPHRA1.O=Zephra";
     jint b = fill(0, {item([&](auto& o) {
-        world::writeServerPartitions(o, u"CN=ZEPHRA1.O=Zephra", 1);
-        world::writePartition(o, u"O=Zephra", 0, info);
-    })});
+                      world::writeServerPartitions(o, u"CN=ZEPHRA1.O=Zephra", 1);
+                      world::writePartition(o, u"O=Zephra", 0, info);
+                  })});
     jobject server = jt::stringBuffer(), partitions = jt::intHolder(0);
     EXPECT_EQ(count("ZPDSGetObjectCount", b), 1);
     ASSERT_EQ(net("ZPDSGetServerName", kUnread, context(), b, server, partitions), 0);
@@ -420,8 +419,10 @@ TEST_F(WorldReplies, ServerPartitionsAndTheirExtendedInformation) {
     ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), b, start, end), 0);
     auto piece = [&](jint type) {
         jobject holder = jt::objectHolder();
-        EXPECT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), type, 0,
-                      holder), 0) << type;
+        EXPECT_EQ(
+            net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), type, 0, holder),
+            0)
+            << type;
         return jt::objectValue(holder);
     };
     EXPECT_EQ(jt::callInt(piece(2), "intValue"), 17);
@@ -429,7 +430,9 @@ TEST_F(WorldReplies, ServerPartitionsAndTheirExtendedInformation) {
     EXPECT_EQ(jt::toString(piece(8)), "2415919104/7/9");
     EXPECT_EQ(jt::u16(static_cast<jstring>(piece(64))), u"CN=ZEPHRA1.O=Zephra");
     EXPECT_EQ(net("ZPDSGetPartitionExtInfo", kUnread, context(), jt::intValue(start), jt::intValue(end), 4, 0,
-                  jt::objectHolder()), ZP_ERR_DS_INVALID_INFO_TYPE) << "a type the partition does not have";
+                  jt::objectHolder()),
+              ZP_ERR_DS_INVALID_INFO_TYPE)
+        << "a type the partition does not have";
 }
 
 }  // namespace

@@ -63,8 +63,18 @@ void value(Bytes& w, uint32_t syntax) {
     case 14: w.u32(0).u32(2).str(u"admin@zephra.example"); break;
     case 15: w.u32(0).u32(1).str(u"SYS").align().str(u"PUBLIC/R"); break;
     case 16:
-        w.u32(0).str(u"CN=ZEPHRA1").align().u32(1).u32(3).u32(2).align().u32(9).block({10, 0, 0, 1}).align().u32(1).block(
-            {0xC0});
+        w.u32(0)
+            .str(u"CN=ZEPHRA1")
+            .align()
+            .u32(1)
+            .u32(3)
+            .u32(2)
+            .align()
+            .u32(9)
+            .block({10, 0, 0, 1})
+            .align()
+            .u32(1)
+            .block({0xC0});
         break;
     case 17: w.u32(0).str(u"[Entry Rights]").align().str(u"CN=Alice").align().u32(31); break;
     case 19: w.u32(0).u32(0x80000001u).u16(3).u16(0xFFFF); break;
@@ -117,12 +127,12 @@ const Case kCases[] = {
     {"strings of odd, short and empty counts, an unpaired surrogate", 1, 5,
      [](Bytes& w) {
          w.align().u32(2).u32(5).raw(u"ab", 4).u8(0x63).align().u32(1);  // a name of 5 bytes: one unit
-         w.align().u32(1).u8(0x41);                                        // a value of 1 byte: no unit
+         w.align().u32(1).u8(0x41);                                      // a value of 1 byte: no unit
          head(w, 2, std::u16string(1, static_cast<char16_t>(0xD800)) + u"z", 1);
          w.align().str(std::u16string(1, static_cast<char16_t>(0xDFFF)));
          head(w, 2, u"", 0);
          head(w, 1, u"dn", 1);
-         w.align().u32(0);  // a value of 0 bytes
+         w.align().u32(0);                                 // a value of 0 bytes
          w.align().u32(3).u32(1).u8(0x51).align().u32(1);  // a name of 1 byte
          value(w, 3);
      }},
@@ -197,7 +207,8 @@ protected:
         b.raw(second.data(), second.size());
         replies.add(a).add(b);
         jobjectArray result = jt::objects(1);
-        Outcome o{readAttributes(infoType, result), jt::takeException().className, diagnostics, texts(this->first(result))};
+        Outcome o{readAttributes(infoType, result), jt::takeException().className, diagnostics,
+                  texts(this->first(result))};
         EXPECT_EQ(replies.allocated, replies.freed);
         return o;
     }
@@ -214,7 +225,8 @@ protected:
         std::memcpy(data, reply.data(), reply.size());
         jclass reader = env->FindClass(kReader);
         jobjectArray out = env->NewObjectArray(static_cast<jsize>(count), env->FindClass(kRecord), nullptr);
-        jobject r = env->NewObject(reader, env->GetMethodID(reader, "<init>", "(I[Ljava/lang/Object;)V"), infoType, out);
+        jobject r =
+            env->NewObject(reader, env->GetMethodID(reader, "<init>", "(I[Ljava/lang/Object;)V"), infoType, out);
         jobject buffer = env->NewDirectByteBuffer(data, static_cast<jlong>(reply.size()));
         jint end = env->CallIntMethod(r, env->GetMethodID(reader, "read", "(Ljava/nio/ByteBuffer;IIII)I"), buffer,
                                       static_cast<jint>(skew), 4, static_cast<jint>(count), 0);

@@ -20,7 +20,8 @@ protected:
     }
     static world::AttrValue text(uint32_t syntax, const char16_t* s) { return world::stringValue(syntax, s); }
 
-    jint add(const char16_t* name, const char16_t* cls, std::vector<std::pair<const char16_t*, world::AttrValue>> attrs) {
+    jint add(const char16_t* name, const char16_t* cls,
+             std::vector<std::pair<const char16_t*, world::AttrValue>> attrs) {
         jint b = buffer(1024, ZP_DS_OP_ADD_ENTRY);
         EXPECT_EQ(put(b, u"Object Class", text(ZP_SYNTAX_CLASS_NAME, cls)), 0);
         for (auto& [attribute, value] : attrs) EXPECT_EQ(put(b, attribute, value), 0);
@@ -47,7 +48,8 @@ protected:
                 EXPECT_EQ(net("ZPDSComputeAttrValSize", kUnread, context(), reply, jt::intValue(syntax), size), 0);
                 jint area = block(static_cast<size_t>(jt::intValue(size)));
                 EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), reply, jt::intValue(syntax),
-                              memory(area, jt::intValue(size))), 0);
+                              memory(area, jt::intValue(size))),
+                          0);
                 list.push_back(*world::readRecord(static_cast<uint32_t>(jt::intValue(syntax)), blockBytes(area)));
             }
         }
@@ -87,10 +89,12 @@ TEST_F(DirectoryRoad, AddReadListSearchModifyMoveRenameRemove) {
     ASSERT_EQ(add(u"OU=Road.O=Zephra", u"Organizational Unit", {}), 0);
     ASSERT_EQ(add(u"CN=Bob.OU=Road.O=Zephra", u"User",
                   {{u"Surname", text(ZP_SYNTAX_CASE_IGNORE_STRING, u"Carroll")},
-                   {u"Telephone Number", text(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-0001")}}), 0);
+                   {u"Telephone Number", text(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-0001")}}),
+              0);
     ASSERT_EQ(add(u"CN=Carol.OU=Road.O=Zephra", u"User",
                   {{u"Surname", text(ZP_SYNTAX_CASE_IGNORE_STRING, u"Lewis")},
-                   {u"Login Grace Limit", world::integerValue(ZP_SYNTAX_INTEGER, 6)}}), 0);
+                   {u"Login Grace Limit", world::integerValue(ZP_SYNTAX_INTEGER, 6)}}),
+              0);
     EXPECT_EQ(add(u"CN=Carol.OU=Road.O=Zephra", u"User", {{u"Surname", text(3, u"Again")}}), ZP_ERR_DS_ENTRY_EXISTS);
     EXPECT_EQ(add(u"CN=Dan.OU=Road.O=Zephra", u"User", {}), ZP_ERR_DS_MANDATORY_MISSING) << "no surname";
 
@@ -111,12 +115,12 @@ TEST_F(DirectoryRoad, AddReadListSearchModifyMoveRenameRemove) {
     jobject cursorHolder = jt::intHolder(0);
     ASSERT_EQ(net("ZPDSAllocFilter", cursorHolder), 0);
     jint cursor = jt::intValue(cursorHolder);
-    for (auto [token, value, syntax] : {std::tuple{ZP_DS_FILTER_TOKEN_ATTR_NAME, textBlock(u"Surname"), 0u},
-                                        std::tuple{ZP_DS_FILTER_TOKEN_EQUAL, 0, 0u},
-                                        std::tuple{ZP_DS_FILTER_TOKEN_VALUE,
-                                                   valueBlock(text(ZP_SYNTAX_CASE_IGNORE_STRING, u"CARROLL")),
-                                                   ZP_SYNTAX_CASE_IGNORE_STRING},
-                                        std::tuple{ZP_DS_FILTER_TOKEN_END, 0, 0u}})
+    for (auto [token, value, syntax] :
+         {std::tuple{ZP_DS_FILTER_TOKEN_ATTR_NAME, textBlock(u"Surname"), 0u},
+          std::tuple{ZP_DS_FILTER_TOKEN_EQUAL, 0, 0u},
+          std::tuple{ZP_DS_FILTER_TOKEN_VALUE, valueBlock(text(ZP_SYNTAX_CASE_IGNORE_STRING, u"CARROLL")),
+                     ZP_SYNTAX_CASE_IGNORE_STRING},
+          std::tuple{ZP_DS_FILTER_TOKEN_END, 0, 0u}})
         ASSERT_EQ(net("ZPDSAddFilterToken", cursor, static_cast<jint>(token), value, static_cast<jint>(syntax)), 0);
     jint filter = buffer(512, ZP_DS_OP_SEARCH_FILTER);
     ASSERT_EQ(net("ZPDSPutFilter", kUnread, context(), filter, cursor, 0), 0);
@@ -125,7 +129,8 @@ TEST_F(DirectoryRoad, AddReadListSearchModifyMoveRenameRemove) {
     jint reply = buffer(2048);
     jobject iteration = jt::intHolder(-1), searched = jt::intHolder(0);
     ASSERT_EQ(net("ZPDSSearch", kUnread, context(), jt::str("O=Zephra"), 2, 0, filter, 1, 0, names, iteration, 0,
-                  searched, reply), 0);
+                  searched, reply),
+              0);
     EXPECT_EQ(jt::intValue(searched), static_cast<jint>(world::arbor().objects.size()));
     jobject count = jt::intHolder(0);
     ASSERT_EQ(net("ZPDSGetObjectCount", kUnread, context(), reply, count), 0);
@@ -141,12 +146,15 @@ TEST_F(DirectoryRoad, AddReadListSearchModifyMoveRenameRemove) {
     // Modify Bob: a second telephone number; compare finds it.
     jint changes = buffer(512, ZP_DS_OP_MODIFY_ENTRY);
     ASSERT_EQ(net("ZPDSPutChange", kUnread, context(), changes, static_cast<jint>(ZP_DS_CHANGE_ADD_VALUE),
-                  jt::str("Telephone Number")), 0);
+                  jt::str("Telephone Number")),
+              0);
     ASSERT_EQ(net("ZPDSPutAttrVal", kUnread, context(), changes, static_cast<jint>(ZP_SYNTAX_TELEPHONE_NUMBER),
-                  valueBlock(text(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-0002"))), 0);
+                  valueBlock(text(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-0002"))),
+              0);
     jobject modifyIteration = jt::intHolder(-1);
-    ASSERT_EQ(net("ZPDSModifyObject", kUnread, context(), jt::str("CN=Bob.OU=Road.O=Zephra"), modifyIteration, 0,
-                  changes), 0);
+    ASSERT_EQ(
+        net("ZPDSModifyObject", kUnread, context(), jt::str("CN=Bob.OU=Road.O=Zephra"), modifyIteration, 0, changes),
+        0);
     EXPECT_EQ(read(u"CN=Bob.OU=Road.O=Zephra")[u"Telephone Number"].size(), 2u);
     jint compare = buffer(256, ZP_DS_OP_COMPARE);
     put(compare, u"Telephone Number", text(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-0002"));
@@ -156,7 +164,8 @@ TEST_F(DirectoryRoad, AddReadListSearchModifyMoveRenameRemove) {
 
     // Move Carol under Staff with a new name; rename Bob.
     ASSERT_EQ(net("ZPDSMoveObject", kUnread, context(), jt::str("CN=Carol.OU=Road.O=Zephra"),
-                  jt::str("OU=Staff.O=Zephra"), jt::str("Caroline")), 0);
+                  jt::str("OU=Staff.O=Zephra"), jt::str("Caroline")),
+              0);
     EXPECT_EQ(read(u"CN=Caroline.OU=Staff.O=Zephra")[u"Surname"].front(), text(ZP_SYNTAX_CASE_IGNORE_STRING, u"Lewis"));
     ASSERT_EQ(net("ZPDSModifyRDN", kUnread, context(), jt::str("CN=Bob.OU=Road.O=Zephra"), jt::str("CN=Robert"), 1), 0);
     EXPECT_EQ(read(u"CN=Robert.OU=Road.O=Zephra")[u"CN"], (std::vector{text(ZP_SYNTAX_CASE_IGNORE_STRING, u"Robert")}));

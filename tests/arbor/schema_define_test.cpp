@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "arbor_fixture.h"
 #include "dir_buffers.h"
 #include "dir_context.h"
 #include "dir_schema.h"
-#include "arbor_fixture.h"
 #include "dispatch.h"
 #include "jvm.h"
 #include "world/arbor.h"
@@ -39,7 +39,8 @@ jobject attrDef(jint flags, jint syntax, jint lower, jint upper, jobject id) {
 }
 
 jobject classDef(jint flags, jobject id) {
-    return jt::make("jkrptest/SchemaObjects$ClassWithId", "(ILcom/tarvex/service/session/net/NetAsn1ID;)V", {jt::jv(flags), jt::jv(id)});
+    return jt::make("jkrptest/SchemaObjects$ClassWithId", "(ILcom/tarvex/service/session/net/NetAsn1ID;)V",
+                    {jt::jv(flags), jt::jv(id)});
 }
 
 class Schema : public arbortest::ArborTest {};
@@ -71,7 +72,8 @@ TEST_F(Schema, AttributeRecordFromTheGettersWithTheFirst32IdBytes) {
 TEST_F(Schema, ClassRecordFromTheGetters) {
     zpsim::returns(ZPDSDefineClass, ZPRESULT{-6});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineClass", kUnread, kContext, jt::str("Printer"),
-                             classDef(0x3, rawId(counting(40))), 0), -6);
+                             classDef(0x3, rawId(counting(40))), 0),
+              -6);
     auto call = zpsim::lastCall(ZPDSDefineClass);
     EXPECT_EQ(call.u(1), u"Printer");
     auto record = call.as<ZPDSClassDef>(2);
@@ -105,8 +107,7 @@ TEST_F(Schema, ShortIdsAndMissingGettersStopBeforeTheClient) {
         jobject definition = c.definition();
         if (std::string(c.native) == "ZPDSDefineAttr")
             jt::call<jint>(jt::kNet, c.native, kUnread, kContext, jt::str("A"), definition);
-        else
-            jt::call<jint>(jt::kNet, c.native, kUnread, kContext, jt::str("A"), definition, 0);
+        else jt::call<jint>(jt::kNet, c.native, kUnread, kContext, jt::str("A"), definition, 0);
         EXPECT_EQ(jt::takeException().className, c.exception) << c.what;
         EXPECT_TRUE(zpsim::callNames().empty()) << c.what;
         EXPECT_EQ(hooks.counts().arrayElementsTaken, hooks.counts().arrayElementsReleased) << c.what;
@@ -114,13 +115,16 @@ TEST_F(Schema, ShortIdsAndMissingGettersStopBeforeTheClient) {
 }
 
 TEST_F(Schema, DefinitionsOfTheWorld) {
-        jobject id = jt::make(kAsn1, "([B)V", {jt::jv(jt::byteArray(counting(32)))});
+    jobject id = jt::make(kAsn1, "([B)V", {jt::jv(jt::byteArray(counting(32)))});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("Badge Number"),
-                             attrDef(0x03, 8, 1, 999999, id)), 0);
+                             attrDef(0x03, 8, 1, 999999, id)),
+              0);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("badge number"),
-                             attrDef(0x03, 8, 1, 999999, id)), ZP_ERR_DS_ATTRIBUTE_EXISTS);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("Shoe Size"),
-                             attrDef(0, 28, 0, 0, id)), ZP_ERR_DS_NO_SUCH_SYNTAX);
+                             attrDef(0x03, 8, 1, 999999, id)),
+              ZP_ERR_DS_ATTRIBUTE_EXISTS);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kNet, "ZPDSDefineAttr", kUnread, context(), jt::str("Shoe Size"), attrDef(0, 28, 0, 0, id)),
+        ZP_ERR_DS_NO_SUCH_SYNTAX);
     jobject syntax = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSGetSyntaxID", kUnread, context(), jt::str("Badge Number"), syntax), 0);
     EXPECT_EQ(jt::intValue(syntax), 8);

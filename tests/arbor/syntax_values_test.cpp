@@ -23,7 +23,8 @@ std::vector<SyntaxCase> syntaxCases() {
     Wire odd;
     odd.u32(7).raw(u"ab\u00e9", 6).u8(0x55);  // count 7: two units, the odd byte consumed
     return {
-        {0, sized(Wire().str(u"Old").align().u32(77).block({1, 2})), "NetUnknown{attributeName=Old, syntaxId=77, value=[1, 2]}"},
+        {0, sized(Wire().str(u"Old").align().u32(77).block({1, 2})),
+         "NetUnknown{attributeName=Old, syntaxId=77, value=[1, 2]}"},
         {1, Wire().str(u"CN=Admin.O=Zephra"), "NetDistinguishedName{value=CN=Admin.O=Zephra}"},
         {2, Wire().str(u"Exact"), "NetCaseExactString{value=Exact}"},
         {3, Wire().u32(0), "NetCaseIgnoreString{value=}"},
@@ -39,15 +40,30 @@ std::vector<SyntaxCase> syntaxCases() {
         {12, sized(Wire().u32(1).block({10, 0, 0, 1})), "NetNetAddress{type=1, address=[10, 0, 0, 1]}"},
         {13, sized(Wire().u32(2).align().block({1}).align().block({2, 3})), "NetOctetList{values=[[1], [2, 3]]}"},
         {14, sized(Wire().u32(3).str(u"a@z")), "NetEMailAddress{type=3, address=a@z}"},
-        {15, sized(Wire().u32(4).str(u"SYS").align().str(u"PUBLIC/X")), "NetPath{nameSpaceType=4, volumeName=SYS, path=PUBLIC/X}"},
-        {16, sized(Wire().str(u"CN=ZEPHRA1").align().u32(1).u32(2).u32(2).align().u32(9).block({1, 2}).align().u32(8).block({})),
-         "NetReplicaPointer{serverName=CN=ZEPHRA1, replicaType=1, replicaNumber=2, replicaAddressHint=[NetNetAddress{type=9, "
+        {15, sized(Wire().u32(4).str(u"SYS").align().str(u"PUBLIC/X")),
+         "NetPath{nameSpaceType=4, volumeName=SYS, path=PUBLIC/X}"},
+        {16,
+         sized(Wire()
+                   .str(u"CN=ZEPHRA1")
+                   .align()
+                   .u32(1)
+                   .u32(2)
+                   .u32(2)
+                   .align()
+                   .u32(9)
+                   .block({1, 2})
+                   .align()
+                   .u32(8)
+                   .block({})),
+         "NetReplicaPointer{serverName=CN=ZEPHRA1, replicaType=1, replicaNumber=2, "
+         "replicaAddressHint=[NetNetAddress{type=9, "
          "address=[1, 2]}, NetNetAddress{type=8, address=[]}]}"},
         {17, sized(Wire().str(u"[Entry Rights]").align().str(u"CN=Admin").align().u32(0x1F)),
          "NetObjectACL{protectedAttrName=[Entry Rights], subjectName=CN=Admin, privileges=31}"},
         {18, sized(Wire().u32(3).align().str(u"1 Road").align().str(u"Town").align().str(u"")),
          "NetPostalAddress{value=[1 Road, Town, ]}"},
-        {19, sized(Wire().u32(0xF0000000).u16(0xFFFF).u16(7)), "NetTimestamp{wholeSeconds=4026531840, replicaNumber=65535, eventId=7}"},
+        {19, sized(Wire().u32(0xF0000000).u16(0xFFFF).u16(7)),
+         "NetTimestamp{wholeSeconds=4026531840, replicaNumber=65535, eventId=7}"},
         {20, Wire().str(u"User"), "NetClassName{value=User}"},
         {21, Wire().u32(0), "NetStream{}"},
         {22, sized(Wire().u32(5)), "NetCounter{value=5}"},
@@ -105,13 +121,27 @@ TEST_F(SyntaxValues, EmptyListsGiveEmptyArraysNotNull) {
 TEST_F(SyntaxValues, AStreamWithBytesIsReportedAndPassedOver) {
     jt::ExpectDiagnostics expect;
     Replies replies;
-    replies.records(2, Wire().u32(21).str(u"s").align().u32(1).align().u32(3).raw("xyz", 3)
-                           .align().u32(8).str(u"n").align().u32(1).align().append(sized(Wire().u32(42))));
+    replies.records(2, Wire()
+                           .u32(21)
+                           .str(u"s")
+                           .align()
+                           .u32(1)
+                           .align()
+                           .u32(3)
+                           .raw("xyz", 3)
+                           .align()
+                           .u32(8)
+                           .str(u"n")
+                           .align()
+                           .u32(1)
+                           .align()
+                           .append(sized(Wire().u32(42))));
     jobjectArray result = jt::objects(1);
     EXPECT_EQ(readAttributes(1, result), 0);
     EXPECT_EQ(expect.seen(), std::vector<std::string>{"natives/arbor/NetStreamJNI: length == 0"});
-    EXPECT_EQ(texts(first(result)), (std::vector<std::string>{"NetAttrRecord{name=n, syntaxId=8, values=[NetInteger{value=42}]}",
-                                                              "NetAttrRecord{name=s, syntaxId=21, values=[NetStream{}]}"}));
+    EXPECT_EQ(texts(first(result)),
+              (std::vector<std::string>{"NetAttrRecord{name=n, syntaxId=8, values=[NetInteger{value=42}]}",
+                                        "NetAttrRecord{name=s, syntaxId=21, values=[NetStream{}]}"}));
 }
 
 TEST_F(SyntaxValues, ReplicaAddressesAreNetAddressesInAnArborAddressArray) {
@@ -122,7 +152,8 @@ TEST_F(SyntaxValues, ReplicaAddressesAreNetAddressesInAnArborAddressArray) {
     ASSERT_EQ(readAttributes(1, result), 0);
     JNIEnv* env = jt::env();
     jobject record = env->GetObjectArrayElement(first(result), 0);
-    auto values = static_cast<jobjectArray>(jt::objectField(record, "values", "[Lcom/tarvex/service/arbor/net/NetAttributeValue;"));
+    auto values = static_cast<jobjectArray>(
+        jt::objectField(record, "values", "[Lcom/tarvex/service/arbor/net/NetAttributeValue;"));
     jobject pointer = env->GetObjectArrayElement(values, 0);
     jobject hints = jt::objectField(pointer, "replicaAddressHint", "[Lcom/tarvex/service/arbor/ArborNetAddress;");
     EXPECT_TRUE(env->IsInstanceOf(hints, env->FindClass("[Lcom/tarvex/service/arbor/ArborNetAddress;")));

@@ -84,9 +84,8 @@ public:
         });
         zpsim::always(ZPDSRead, [this](ZPCONTEXT, const zpunicode*, uint32_t, uint32_t, ZPDSBUF, ZPITERATION* it,
                                        ZPDSBUF reply) { return next(it, reply); });
-        zpsim::always(ZPDSList, [this](ZPCONTEXT, const zpunicode*, ZPITERATION* it, ZPDSBUF reply) {
-            return next(it, reply);
-        });
+        zpsim::always(ZPDSList,
+                      [this](ZPCONTEXT, const zpunicode*, ZPITERATION* it, ZPDSBUF reply) { return next(it, reply); });
     }
 
     Replies& add(const Wire& data, ZPRESULT code = 0) {
@@ -157,8 +156,8 @@ protected:
                               infoType, 0, replySize, result);
     }
     static jint listEntries(jobjectArray result, jint replySize = 4096) {
-        return jt::call<jint>(jt::kNet, "JDSListObjectEntries", 0, 0x5001, entryCache(), jt::str("O=Zephra"),
-                              replySize, result);
+        return jt::call<jint>(jt::kNet, "JDSListObjectEntries", 0, 0x5001, entryCache(), jt::str("O=Zephra"), replySize,
+                              result);
     }
     static jobjectArray first(jobjectArray result) {
         return static_cast<jobjectArray>(jt::env()->GetObjectArrayElement(result, 0));

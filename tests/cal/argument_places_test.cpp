@@ -34,9 +34,13 @@ TEST_F(EntryIndexPlaces, SourceAndDestinationNameSpacesKeepTheirPlaces) {
     auto bytes = [](size_t n) { return jt::byteArray(std::vector<uint8_t>(n)); };
     std::vector<IndexCase> cases = {
         indexCase("ZPReadNSInfo", ZPReadNSInfo,
-                  [&](jint s, jint d) { return jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, path, s, d, 2, bytes(256)); }),
+                  [&](jint s, jint d) {
+                      return jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, path, s, d, 2, bytes(256));
+                  }),
         indexCase("ZPWriteNSInfo", ZPWriteNSInfo,
-                  [&](jint s, jint d) { return jt::call<jint>(jt::kCal, "ZPWriteNSInfo", conn, 0, path, s, d, 2, bytes(256)); }),
+                  [&](jint s, jint d) {
+                      return jt::call<jint>(jt::kCal, "ZPWriteNSInfo", conn, 0, path, s, d, 2, bytes(256));
+                  }),
         indexCase("ZPReadExtendedNSInfo", ZPReadExtendedNSInfo,
                   [&](jint s, jint d) {
                       return jt::call<jint>(jt::kCal, "ZPReadExtendedNSInfo", conn, 0, path, s, d, 8, bytes(16),

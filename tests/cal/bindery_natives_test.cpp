@@ -183,10 +183,15 @@ TEST_F(BinderyNatives, RequiredHoldersAreCheckedBeforeTheClientIsCalled) {
         {"ZPGetObjectNamesBeginA", [] { return cal("ZPGetObjectNamesBeginA", 1, nullptr); },
          [] { return zpsim::callCount(ZPGetObjectNamesBeginA); }},
         {"ZPReadPropertyValue data",
-         [] { return cal("ZPReadPropertyValue", 1, jt::str("O"), 1, jt::str("P"), 1, nullptr, jt::intHolder(), nullptr); },
+         [] {
+             return cal("ZPReadPropertyValue", 1, jt::str("O"), 1, jt::str("P"), 1, nullptr, jt::intHolder(), nullptr);
+         },
          [] { return zpsim::callCount(ZPReadPropertyValue); }},
         {"ZPReadPropertyValue more",
-         [] { return cal("ZPReadPropertyValue", 1, jt::str("O"), 1, jt::str("P"), 1, jt::byteArray({0}), nullptr, nullptr); },
+         [] {
+             return cal("ZPReadPropertyValue", 1, jt::str("O"), 1, jt::str("P"), 1, jt::byteArray({0}), nullptr,
+                        nullptr);
+         },
          [] { return zpsim::callCount(ZPReadPropertyValue); }},
         {"ZPWritePropertyValue",
          [] { return cal("ZPWritePropertyValue", 1, jt::str("O"), 1, jt::str("P"), 1, nullptr, true); },
@@ -229,24 +234,24 @@ TEST_F(BinderyNatives, ScanPropertyWritesTheMoreFlagEvenWhenTheScanFails) {
 
     // The client leaves it untouched: 0.
     zpsim::returns(ZPScanProperty, ZP_ERR_NO_SUCH_OBJECT);
-    EXPECT_EQ(cal("ZPScanProperty", 1, jt::str("GUEST"), 1, jt::str("*"), nullptr, nullptr, nullptr, nullptr, nullptr,
-                  more),
-              ZP_ERR_NO_SUCH_OBJECT);
+    EXPECT_EQ(
+        cal("ZPScanProperty", 1, jt::str("GUEST"), 1, jt::str("*"), nullptr, nullptr, nullptr, nullptr, nullptr, more),
+        ZP_ERR_NO_SUCH_OBJECT);
     EXPECT_EQ(jt::intValue(more), 0);
     EXPECT_EQ(zpsim::lastCall(ZPScanProperty).as<uint32_t>(4), kStart) << "no holder: from the start";
 }
 
 TEST_F(BinderyNatives, ScanPropertyWritesEveryOutputOnSuccess) {
-    zpsim::on(ZPScanProperty, [](ZPCONN, const char*, uint32_t, const char*, uint32_t* iter, char* name,
-                                 uint8_t* flags, uint8_t* security, uint8_t* available, uint8_t* more) {
+    zpsim::on(ZPScanProperty, [](ZPCONN, const char*, uint32_t, const char*, uint32_t* iter, char* name, uint8_t* flags,
+                                 uint8_t* security, uint8_t* available, uint8_t* more) {
         *iter = 3, *flags = 0x82, *security = 0xF1, *available = 255, *more = 255;
         std::strcpy(name, "EMAIL");
         return 0;
     });
-    jobject iter = jt::intHolder(-1), name = jt::stringBuffer(u"> "), flags = jt::intHolder(), security = jt::intHolder(),
-            available = jt::intHolder(), more = jt::intHolder();
-    EXPECT_EQ(cal("ZPScanProperty", 1, jt::str("GUEST"), 1, jt::str("E*"), iter, name, flags, security, available, more),
-              0);
+    jobject iter = jt::intHolder(-1), name = jt::stringBuffer(u"> "), flags = jt::intHolder(),
+            security = jt::intHolder(), available = jt::intHolder(), more = jt::intHolder();
+    EXPECT_EQ(
+        cal("ZPScanProperty", 1, jt::str("GUEST"), 1, jt::str("E*"), iter, name, flags, security, available, more), 0);
     auto c = zpsim::lastCall(ZPScanProperty);
     EXPECT_EQ(c.s(1), "GUEST");
     EXPECT_EQ(c.s(3), "E*");
@@ -296,12 +301,12 @@ TEST_F(BinderyNatives, ScanObjectWithoutIdHolderOrNameBufferStillWritesTheOtherH
     EXPECT_EQ(jt::intValue(props), 255);
 
     jobject id = jt::intHolder(0x1000001), name = jt::stringBuffer();
-    zpsim::on(ZPScanObject, [](ZPCONN, const char*, uint32_t, uint32_t* id, char* name, uint16_t*, uint8_t*, uint8_t*,
-                               uint8_t*) {
-        *id += 1;
-        std::strcpy(name, "NEXT");
-        return 0;
-    });
+    zpsim::on(ZPScanObject,
+              [](ZPCONN, const char*, uint32_t, uint32_t* id, char* name, uint16_t*, uint8_t*, uint8_t*, uint8_t*) {
+                  *id += 1;
+                  std::strcpy(name, "NEXT");
+                  return 0;
+              });
     EXPECT_EQ(cal("ZPScanObject", 2, jt::str("*"), 1, id, name, nullptr, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(jt::intValue(id), 0x1000002);
     EXPECT_EQ(jt::bufferText(name), u"NEXT");
@@ -333,11 +338,11 @@ TEST_F(BinderyNatives, ReadPropertyValueCopiesTheSegmentBackWhateverTheCode) {
 }
 
 TEST_F(BinderyNatives, ReadPropertyValueStartsTheMoreFlagAtZero) {
-    zpsim::on(ZPReadPropertyValue, [](ZPCONN, const char*, uint32_t, const char*, uint32_t, uint8_t*, uint8_t*,
-                                      uint8_t* flags) {
-        *flags = 2;
-        return 0;
-    });
+    zpsim::on(ZPReadPropertyValue,
+              [](ZPCONN, const char*, uint32_t, const char*, uint32_t, uint8_t*, uint8_t*, uint8_t* flags) {
+                  *flags = 2;
+                  return 0;
+              });
     jobject more = jt::intHolder(-1), flags = jt::intHolder(-1);
     EXPECT_EQ(cal("ZPReadPropertyValue", 4, jt::str("GUEST"), 1, jt::str("P"), 3, jt::byteArray({1, 2}), more, flags),
               0);
@@ -353,11 +358,11 @@ TEST_F(BinderyNatives, WritePropertyValueSendsAWholeSegmentAndTheMoreFlagAs255Or
     std::vector<uint8_t> sent;
     for (bool more : {true, false}) {
         SCOPED_TRACE(more);
-        zpsim::on(ZPWritePropertyValue, [&](ZPCONN, const char*, uint32_t, const char*, uint32_t,
-                                            const uint8_t* data, uint8_t) {
-            sent.assign(data, data + 128);
-            return 0;
-        });
+        zpsim::on(ZPWritePropertyValue,
+                  [&](ZPCONN, const char*, uint32_t, const char*, uint32_t, const uint8_t* data, uint8_t) {
+                      sent.assign(data, data + 128);
+                      return 0;
+                  });
         EXPECT_EQ(cal("ZPWritePropertyValue", 1, jt::str("GUEST"), 1, jt::str("P"), 1, jt::byteArray({7, 8, 9}), more),
                   0);
         EXPECT_EQ(zpsim::lastCall(ZPWritePropertyValue).i(6), more ? 255 : 0);

@@ -89,16 +89,20 @@ TEST_F(BinderyRoad, AnObjectWithAValueInThreeSegmentsASetARenameAndADelete) {
 
     // A set: members by ID, in 128-byte segments.
     ASSERT_EQ(cal("ZPCreateProperty", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), kSet, 0x31), 0);
-    EXPECT_EQ(cal("ZPAddObjectToSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICE"), kUser), 0);
-    EXPECT_EQ(cal("ZPAddObjectToSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICE"), kUser),
-              ZP_ERR_ALREADY_IN_SET);
+    EXPECT_EQ(
+        cal("ZPAddObjectToSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICE"), kUser), 0);
+    EXPECT_EQ(
+        cal("ZPAddObjectToSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICE"), kUser),
+        ZP_ERR_ALREADY_IN_SET);
     EXPECT_EQ(cal("ZPAddObjectToSet", conn, jt::str("ALICE"), kUser, jt::str("NOTES"), jt::str("GUEST"), kUser),
               ZP_ERR_NOT_A_SET);
-    EXPECT_EQ(cal("ZPIsObjectInSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICE"), kUser), 0);
+    EXPECT_EQ(cal("ZPIsObjectInSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICE"), kUser),
+              0);
     EXPECT_EQ(cal("ZPIsObjectInSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("GUEST"), kUser),
               ZP_ERR_NOT_IN_SET);
-    EXPECT_EQ(cal("ZPReadPropertyValue", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), 1, data, more, nullptr),
-              0);
+    EXPECT_EQ(
+        cal("ZPReadPropertyValue", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), 1, data, more, nullptr),
+        0);
     std::vector<uint8_t> members = jt::bytesOf(data);
     EXPECT_EQ((members[0] << 24 | members[1] << 16 | members[2] << 8 | members[3]), alice);
     EXPECT_EQ(members[4], 0);
@@ -121,8 +125,8 @@ TEST_F(BinderyRoad, AnObjectWithAValueInThreeSegmentsASetARenameAndADelete) {
     jobject missing = jt::intHolder(-1);
     EXPECT_EQ(cal("ZPGetObjectID", conn, jt::str("ALICE"), kUser, missing), ZP_ERR_NO_SUCH_OBJECT);
     EXPECT_EQ(objectId(conn, "ALICIA", kUser), alice);
-    EXPECT_EQ(cal("ZPIsObjectInSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICIA"), kUser),
-              0);
+    EXPECT_EQ(
+        cal("ZPIsObjectInSet", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), jt::str("ALICIA"), kUser), 0);
     jobject renamed = jt::stringBuffer();
     EXPECT_EQ(cal("ZPGetObjectName", conn, alice, renamed, nullptr), 0);
     EXPECT_EQ(jt::bufferText(renamed), u"ALICIA");
@@ -132,8 +136,9 @@ TEST_F(BinderyRoad, AnObjectWithAValueInThreeSegmentsASetARenameAndADelete) {
     EXPECT_EQ(cal("ZPDeleteProperty", conn, jt::str("ALICIA"), kUser, jt::str("NICKNAME")), ZP_ERR_NO_SUCH_PROPERTY);
     EXPECT_EQ(cal("ZPDeleteObject", conn, jt::str("ALICIA"), kUser), 0);
     EXPECT_EQ(cal("ZPGetObjectName", conn, alice, renamed, nullptr), ZP_ERR_NO_SUCH_OBJECT);
-    EXPECT_EQ(cal("ZPReadPropertyValue", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), 1, data, more, nullptr),
-              0);
+    EXPECT_EQ(
+        cal("ZPReadPropertyValue", conn, jt::str("STAFF"), kGroup, jt::str("GROUP_MEMBERS"), 1, data, more, nullptr),
+        0);
     EXPECT_EQ(jt::bytesOf(data), std::vector<uint8_t>(128, 0));
 }
 
@@ -141,9 +146,9 @@ TEST_F(BinderyRoad, APasswordSetThroughTheConnectionNativesLogsIn) {
     jint conn = connect();
     ASSERT_EQ(cal("ZPCreateObject", conn, jt::str("BOB"), kUser, 0, kLoggedReadSupervisorWrite), 0);
     jint bob = objectId(conn, "BOB", kUser);
-    ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPChangeObjectPassword", conn, jt::str("BOB"), kUser, jt::str(""),
-                             jt::str("s3cret")),
-              0);
+    ASSERT_EQ(
+        jt::call<jint>(jt::kClx, "ZPChangeObjectPassword", conn, jt::str("BOB"), kUser, jt::str(""), jt::str("s3cret")),
+        0);
     EXPECT_EQ(cal("ZPDisallowObjectPassword", conn, jt::str("BOB"), kUser, jt::str("hunter2")), 0);
 
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPLoginToFileServer", conn, jt::str("BOB"), kUser, jt::str("wrong")),
@@ -177,7 +182,8 @@ TEST_F(BinderyRoad, SecurityLevelsAndAClosedBindery) {
     EXPECT_EQ(objectId(conn, "GUEST", kUser), 2);
     EXPECT_EQ(cal("ZPGetObjectID", conn, jt::str("SUPERVISOR"), kUser, id), ZP_ERR_NO_SUCH_OBJECT) << "security 0x33";
     EXPECT_EQ(cal("ZPCreateObject", conn, jt::str("MALLORY"), kUser, 0, 0), ZP_ERR_BINDERY_ACCESS_DENIED);
-    EXPECT_EQ(cal("ZPCreateProperty", conn, jt::str("GUEST"), kUser, jt::str("X"), kItem, 0), ZP_ERR_BINDERY_ACCESS_DENIED);
+    EXPECT_EQ(cal("ZPCreateProperty", conn, jt::str("GUEST"), kUser, jt::str("X"), kItem, 0),
+              ZP_ERR_BINDERY_ACCESS_DENIED);
     EXPECT_EQ(cal("ZPCloseBindery", conn), ZP_ERR_BINDERY_ACCESS_DENIED);
 
     // The supervisor closes the bindery: it refuses work until opened again.
@@ -192,7 +198,8 @@ TEST_F(BinderyRoad, SecurityLevelsAndAClosedBindery) {
     EXPECT_EQ(cal("ZPChangeObjectSecurity", conn, jt::str("SECRETS"), kUser, 0x44), 0);
     jobject flags = jt::intHolder(), security = jt::intHolder(), scanId = jt::intHolder(-1);
     EXPECT_EQ(cal("ZPScanObject", conn, jt::str("SECRETS"), kUser, scanId, nullptr, nullptr, flags, security, nullptr),
-              ZP_ERR_NO_MORE_BINDERY_ENTRIES) << "security 4: no caller sees it";
+              ZP_ERR_NO_MORE_BINDERY_ENTRIES)
+        << "security 4: no caller sees it";
 }
 
 TEST_F(BinderyRoad, NameEnumerationAnswersTooSmallWithTheSizeNeeded) {

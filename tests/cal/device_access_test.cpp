@@ -129,7 +129,9 @@ public:
         *out = jt::intsOf(a)[0];
         return rc;
     }
-    jint setLength(int fd, jint length) override { return on(accessor(fd), "_setFileLength", "(I)I", {jt::jv(length)}); }
+    jint setLength(int fd, jint length) override {
+        return on(accessor(fd), "_setFileLength", "(I)I", {jt::jv(length)});
+    }
     jint position(int fd, jint* out) override {
         jintArray a = jt::intArray({-77});
         jint rc = on(accessor(fd), "_getFilePos", "([I)I", {jt::jv(static_cast<jobject>(a))});
@@ -143,8 +145,9 @@ public:
     jint read(int fd, jint count, std::string* data) override {
         jbyteArray buffer = jt::byteArray(std::vector<uint8_t>(static_cast<size_t>(count) + 6, '#'));
         jintArray done = jt::intArray({-77});
-        jint rc = on(accessor(fd), "_readBytes", "(II[B[I)I",
-                     {jt::jv(3), jt::jv(count), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))});
+        jint rc =
+            on(accessor(fd), "_readBytes", "(II[B[I)I",
+               {jt::jv(3), jt::jv(count), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))});
         auto bytes = jt::bytesOf(buffer);
         jint n = jt::intsOf(done)[0];
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "###");
@@ -157,8 +160,9 @@ public:
     jint write(int fd, const std::string& data) override {
         std::string text = "!!" + data + "!";
         std::vector<uint8_t> padded(text.begin(), text.end());
-        return on(accessor(fd), "_writeBytes", "(II[B)I",
-                  {jt::jv(2), jt::jv(static_cast<jint>(data.size())), jt::jv(static_cast<jobject>(jt::byteArray(padded)))});
+        return on(
+            accessor(fd), "_writeBytes", "(II[B)I",
+            {jt::jv(2), jt::jv(static_cast<jint>(data.size())), jt::jv(static_cast<jobject>(jt::byteArray(padded)))});
     }
 };
 
@@ -312,8 +316,9 @@ TEST_F(NativeDeviceAccessorBounds, TheRequestMustLieInTheArray) {
     jbyteArray buffer = jt::byteArray(std::vector<uint8_t>(6, '#'));
     jintArray done = jt::intArray({-1});
     auto read = [&](jint offset, jint count) {
-        return AccessorDevice::on(self, "_readBytes", "(II[B[I)I",
-                                  {jt::jv(offset), jt::jv(count), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))});
+        return AccessorDevice::on(
+            self, "_readBytes", "(II[B[I)I",
+            {jt::jv(offset), jt::jv(count), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))});
     };
     auto write = [&](jint offset, jint count) {
         return AccessorDevice::on(self, "_writeBytes", "(II[B)I",
@@ -336,7 +341,8 @@ TEST_F(NativeDeviceAccessorBounds, TheRequestMustLieInTheArray) {
     EXPECT_EQ(AccessorDevice::on(self, "_closeFile", "()I"), 0);
     file.forget();
     EXPECT_EQ(AccessorDevice::on(self, "getFileHandle", "()I"), jt::intField(self, "fileHandle"));
-    AccessorDevice::on(self, "_readBytes", "(II[B[I)I", {jt::jv(0), jt::jv(0), jt::jv(nullptr), jt::jv(static_cast<jobject>(done))});
+    AccessorDevice::on(self, "_readBytes", "(II[B[I)I",
+                       {jt::jv(0), jt::jv(0), jt::jv(nullptr), jt::jv(static_cast<jobject>(done))});
     EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
 }
 
@@ -346,10 +352,13 @@ TEST_F(NativeDeviceAccessorBounds, ElementsAreReleasedWithCopyBack) {
     jbyteArray buffer = jt::byteArray(std::vector<uint8_t>(3, 0));
     jintArray done = jt::intArray({-1});
     jt::JniHooks hooks;
-    EXPECT_EQ(AccessorDevice::on(self, "_readBytes", "(II[B[I)I",
-                                 {jt::jv(0), jt::jv(3), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))}),
+    EXPECT_EQ(AccessorDevice::on(
+                  self, "_readBytes", "(II[B[I)I",
+                  {jt::jv(0), jt::jv(3), jt::jv(static_cast<jobject>(buffer)), jt::jv(static_cast<jobject>(done))}),
               0);
-    EXPECT_EQ(AccessorDevice::on(self, "_writeBytes", "(II[B)I", {jt::jv(0), jt::jv(3), jt::jv(static_cast<jobject>(buffer))}), 0);
+    EXPECT_EQ(AccessorDevice::on(self, "_writeBytes", "(II[B)I",
+                                 {jt::jv(0), jt::jv(3), jt::jv(static_cast<jobject>(buffer))}),
+              0);
     EXPECT_EQ(hooks.counts().byteRegionsRead, 2);
     EXPECT_EQ(hooks.counts().byteRegionsWritten, 2);
     EXPECT_EQ(file.content(), "xyzxyz");

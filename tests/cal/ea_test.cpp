@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "fs_fixture.h"
 #include "conn_connections.h"
+#include "fs_fixture.h"
 #include "svc_ea.h"
 
 namespace {
@@ -35,7 +35,8 @@ TEST_F(ExtendedAttributes, ReadAndWriteWorkOnTheArrayFromTheJavaOffset) {
     jint h = block("allocEAHandle");
     ASSERT_EQ(openEa(h, "SYS:PUBLIC\\README.TXT", "Comment"), 0);
     jintArray written = jt::intArray({-1});
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteEA", h, 4, jt::byteArray({9, 9, 'a', 'b', 'c', 'd', 9}), 2, 4, written), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteEA", h, 4, jt::byteArray({9, 9, 'a', 'b', 'c', 'd', 9}), 2, 4, written),
+              0);
     EXPECT_EQ(zpsim::lastCall(ZPWriteEA).i(2), 4);
     EXPECT_EQ(first(written), 4);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPCloseEA", h), 0);
@@ -71,14 +72,18 @@ TEST_F(ExtendedAttributes, CodeOneStillWritesTheOutputsAndOtherCodesDoNot) {
     zpsim::returns(ZPReadEA, ZP_ERR_BAD_EA_HANDLE);
     zpsim::returns(ZPWriteEA, ZP_ERR_EA_WRITE_OVERRUN);
     jintArray untouched = jt::intArray({-1});
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPReadEA", h, jt::byteArray({0}), 0, 1, untouched, untouched), ZP_ERR_BAD_EA_HANDLE);
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPWriteEA", h, 1, jt::byteArray({0}), 0, 1, untouched), ZP_ERR_EA_WRITE_OVERRUN);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPReadEA", h, jt::byteArray({0}), 0, 1, untouched, untouched),
+              ZP_ERR_BAD_EA_HANDLE);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPWriteEA", h, 1, jt::byteArray({0}), 0, 1, untouched),
+              ZP_ERR_EA_WRITE_OVERRUN);
     EXPECT_EQ(first(untouched), -1);
 }
 
 TEST_F(ExtendedAttributes, APieceBeyondItsArrayIsRefusedBeforeTheClient) {
     jint h = block("allocEAHandle");
-    struct Case { jint offset, size; } cases[] = {{0, 5}, {3, 2}, {-1, 1}, {0, -1}, {0x7FFFFFFF, 1}};
+    struct Case {
+        jint offset, size;
+    } cases[] = {{0, 5}, {3, 2}, {-1, 1}, {0, -1}, {0x7FFFFFFF, 1}};
     for (auto c : cases) {
         jintArray a = jt::intArray({-1}), b = jt::intArray({-1});
         jt::call<jint>(jt::kCal, "ZPReadEA", h, jt::byteArray({1, 2, 3, 4}), c.offset, c.size, a, b);
@@ -122,7 +127,8 @@ TEST_F(ExtendedAttributes, FindFirstNeedsTheEntryIndexAndAppendsTheName) {
               ZP_ERR_NO_SUCH_ENTRY);
     EXPECT_EQ(zpsim::callCount(ZPFindFirstEA), 0u);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC"), kDos, find, h, name),
-              ZP_ERR_NO_MORE_EAS) << "no attributes yet";
+              ZP_ERR_NO_MORE_EAS)
+        << "no attributes yet";
     EXPECT_EQ(jt::bufferText(name), u"was:");
 
     zpsim::on(ZPFindFirstEA, [](ZPCONN, const ZPEntryIndex*, ZPEAFindBlock*, ZPEAHandleBlock*, char* n) {
@@ -146,8 +152,9 @@ TEST_F(ExtendedAttributes, FindFirstNamesTheEntryInOneNameSpaceOfItsVolume) {
 
     for (jint ns : {kDos, 1, 2, kLong}) {
         jobject name = jt::stringBuffer(u"");
-        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), ns, find, h,
-                                 name), 0) << ns;
+        ASSERT_EQ(
+            jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), ns, find, h, name), 0)
+            << ns;
         EXPECT_EQ(jt::bufferText(name), u"Comment") << ns;
         auto index = zpsim::lastCall(ZPFindFirstEA).as<ZPEntryIndex>(1);
         EXPECT_EQ(index.sourceNameSpace, ns);
@@ -157,7 +164,8 @@ TEST_F(ExtendedAttributes, FindFirstNamesTheEntryInOneNameSpaceOfItsVolume) {
         ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPCloseEA", h), 0);
     }
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), 3, find, h,
-                             jt::stringBuffer(u"")), ZP_ERR_NAME_SPACE_NOT_LOADED);
+                             jt::stringBuffer(u"")),
+              ZP_ERR_NAME_SPACE_NOT_LOADED);
 
     // What the client refuses: an index whose numbers or name spaces do not name the entry.
     auto indexOf = [&](uint8_t source, uint8_t destination, uint32_t second) {
@@ -174,10 +182,10 @@ TEST_F(ExtendedAttributes, FindFirstNamesTheEntryInOneNameSpaceOfItsVolume) {
         ZPRESULT code;
     } cases[] = {
         {indexOf(2, 2, dos + 0x30000), 0},
-        {indexOf(1, 2, dos + 0x30000), ZP_ERR_INVALID_PARAMETER},   // two name spaces
+        {indexOf(1, 2, dos + 0x30000), ZP_ERR_INVALID_PARAMETER},  // two name spaces
         {indexOf(2, 1, dos + 0x30000), ZP_ERR_INVALID_PARAMETER},
         {indexOf(kLong, 0, dos), ZP_ERR_INVALID_PARAMETER},
-        {indexOf(2, 2, dos + 0x20000), ZP_ERR_NO_SUCH_ENTRY},       // the number in name space 1
+        {indexOf(2, 2, dos + 0x20000), ZP_ERR_NO_SUCH_ENTRY},  // the number in name space 1
         {indexOf(2, 2, dos), ZP_ERR_NO_SUCH_ENTRY},
         {indexOf(3, 3, dos + 0x40000), ZP_ERR_NAME_SPACE_NOT_LOADED},
     };

@@ -21,8 +21,8 @@ class FileSystemRoad : public fstest::FsTest {
 protected:
     jint create(const char* path, jint attributes) {
         jintArray handle = jt::intArray({-1});
-        return jt::call<jint>(jt::kCal, "ZPOpenCreateNSEntry", conn, 0, jt::str(path), kLong, ZP_OPEN_CREATE, kSearchAll,
-                              attributes, 0x1FF, handle);
+        return jt::call<jint>(jt::kCal, "ZPOpenCreateNSEntry", conn, 0, jt::str(path), kLong, ZP_OPEN_CREATE,
+                              kSearchAll, attributes, 0x1FF, handle);
     }
     std::vector<std::string> scanAll(const char* path) {
         jintArray vol = jt::intArray({0}), dir = jt::intArray({0}), search = jt::intArray({-1});
@@ -54,7 +54,8 @@ TEST_F(FileSystemRoad, CreateReadScanRenameAttributesTrusteesDeleteRecover) {
 
     EXPECT_EQ(scanAll("SYS:Reports\\*.txt"), (std::vector<std::string>{"Quarterly Summary.txt", "Annex.txt"}));
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("SYS:Reports\\Annex.txt"), true,
-                             jt::str("Annex A.txt"), true), 0);
+                             jt::str("Annex A.txt"), true),
+              0);
     EXPECT_EQ(scanAll("SYS:Reports\\Annex*"), (std::vector<std::string>{"Annex A.txt"}));
 
     // A 100 KB attribute in 16 KB pieces from one array, read back in 10 KB pieces.
@@ -83,7 +84,8 @@ TEST_F(FileSystemRoad, CreateReadScanRenameAttributesTrusteesDeleteRecover) {
     jint offset = 0;
     int reads = 0;
     do {
-        rc = jt::call<jint>(jt::kCal, "ZPReadEA", handle, target, offset, std::min<jint>(10240, total - offset), size, read);
+        rc = jt::call<jint>(jt::kCal, "ZPReadEA", handle, target, offset, std::min<jint>(10240, total - offset), size,
+                            read);
         ASSERT_TRUE(rc == 0 || rc == ZP_EA_MORE_DATA) << rc;
         ASSERT_EQ(first(size), total);
         offset += first(read);
@@ -110,8 +112,8 @@ TEST_F(FileSystemRoad, CreateReadScanRenameAttributesTrusteesDeleteRecover) {
     jintArray iteration = jt::intArray({0});
     jobjectArray path = jt::objects(1, "java/lang/String");
     std::vector<std::string> paths;
-    while (paths.size() < 10 && jt::call<jint>(jt::kCal, "ZPScanObjectTrusteePaths", conn, kGuest, 0, kLong, iteration,
-                                               nullptr, path) == 0)
+    while (paths.size() < 10 &&
+           jt::call<jint>(jt::kCal, "ZPScanObjectTrusteePaths", conn, kGuest, 0, kLong, iteration, nullptr, path) == 0)
         paths.push_back(jt::utf8(static_cast<jstring>(jt::env()->GetObjectArrayElement(path, 0))));
     EXPECT_EQ(paths, (std::vector<std::string>{"SYS:Project Documents", "SYS:Reports"}));
 
@@ -121,9 +123,11 @@ TEST_F(FileSystemRoad, CreateReadScanRenameAttributesTrusteesDeleteRecover) {
     jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});
     jobject deleted = jt::make(fstest::kDeletedFileClass);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPScanForDeletedFiles", conn, reports, it, vol, base, deleted), 0);
-    EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(deleted, "name", "Ljava/lang/String;"))), "Quarterly Summary.txt");
+    EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(deleted, "name", "Ljava/lang/String;"))),
+              "Quarterly Summary.txt");
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPRecoverDeletedFile", conn, reports, first(it), first(vol), first(base),
-                             jt::str("Quarterly Summary.txt"), jt::str("")), 0);
+                             jt::str("Quarterly Summary.txt"), jt::str("")),
+              0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, reports), 0);
     EXPECT_EQ(jt::intField(info(file, kLong), "EAKeyCount"), 2) << "recovered with its attributes";
     EXPECT_EQ(scanAll("SYS:Reports\\*"), (std::vector<std::string>{"Quarterly Summary.txt", "Annex A.txt"}));

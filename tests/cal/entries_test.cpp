@@ -44,14 +44,15 @@ TEST_F(EntryInfo, FillsAllTwentySixFieldsAsSeenInEachNameSpace) {
 }
 
 TEST_F(EntryInfo, WidensEachMemberByItsOwnWidth) {
-    zpsim::on(ZPGetNSEntryInfo, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
-        i->creatorId = 0x80000001u;   // 32 bits: bit for bit
-        i->modifyDate = 0xFFFF;       // 16 bits: zero-extended
-        i->flags = 0x8001;
-        i->nameLength = 200;          // 8 bits
-        std::memset(i->entryName, 'n', 255);
-        return 0;
-    });
+    zpsim::on(ZPGetNSEntryInfo,
+              [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                  i->creatorId = 0x80000001u;  // 32 bits: bit for bit
+                  i->modifyDate = 0xFFFF;      // 16 bits: zero-extended
+                  i->flags = 0x8001;
+                  i->nameLength = 200;  // 8 bits
+                  std::memset(i->entryName, 'n', 255);
+                  return 0;
+              });
     jobject record = jt::make(fstest::kEntryInfoClass);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("X"), 0, 0, 0, 0, record), 0);
     EXPECT_EQ(jt::intField(record, "creatorID"), static_cast<jint>(0x80000001u));
@@ -63,15 +64,16 @@ TEST_F(EntryInfo, WidensEachMemberByItsOwnWidth) {
 
 TEST_F(EntryInfo, AFailedCallWritesNothingAndAnUnmadeNameLeavesTheOtherFieldsSet) {
     jobject record = jt::make(fstest::kEntryInfoClass);
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:NONE"), 0, 0, kSearchAll, kInfoAll, record),
-              ZP_ERR_NO_SUCH_ENTRY);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:NONE"), 0, 0, kSearchAll, kInfoAll, record),
+        ZP_ERR_NO_SUCH_ENTRY);
     EXPECT_EQ(jt::intField(record, "volNumber"), 0);
     EXPECT_EQ(jt::objectField(record, "entryName", "Ljava/lang/String;"), nullptr);
 
     jt::JniHooks hooks;
     hooks.failNewString();
-    jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), 0, 0, kSearchAll,
-                             kInfoAll, record);
+    jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), 0, 0, kSearchAll, kInfoAll,
+                   record);
     EXPECT_EQ(thrown(), "java.lang.OutOfMemoryError");
     EXPECT_EQ(jt::intField(record, "dataStreamSize"), 1200);
     EXPECT_EQ(jt::objectField(record, "entryName", "Ljava/lang/String;"), nullptr);
@@ -80,7 +82,7 @@ TEST_F(EntryInfo, AFailedCallWritesNothingAndAnUnmadeNameLeavesTheOtherFieldsSet
 
 TEST_F(EntryInfo, ARecordWithoutTheFieldsStopsWithNoSuchFieldError) {
     jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("SYS:PUBLIC"), 0, 0, kSearchAll, kInfoAll,
-                             jt::make("java/lang/Object"));
+                   jt::make("java/lang/Object"));
     EXPECT_EQ(thrown(), "java.lang.NoSuchFieldError");
 }
 
@@ -152,7 +154,8 @@ TEST_F(EntryScan, APathWithoutSeparatorFailsOnEveryCall) {
     for (jint start : {-1, 5}) {
         jintArray search = jt::intArray({start});
         EXPECT_EQ(step(0, "*", jt::intArray({0}), jt::intArray({0}), search, jt::make(fstest::kEntryInfoClass)),
-                  kPathNotSplittable) << start;
+                  kPathNotSplittable)
+            << start;
         EXPECT_EQ(first(search), start);
     }
     EXPECT_EQ(zpsim::callCount(ZPScanNSEntryInfo), 0u);
@@ -178,7 +181,8 @@ TEST_F(EntryScan, TheTemporaryHandleIsReleasedWhenTheScanFailsAndItsReleaseCodeC
 }
 
 TEST_F(EntryScan, ShortOrNullSequenceArraysAreRefusedBeforeTheScan) {
-    step(0, "SYS:PUBLIC\\*", jt::intArray({}), jt::intArray({0}), jt::intArray({-1}), jt::make(fstest::kEntryInfoClass));
+    step(0, "SYS:PUBLIC\\*", jt::intArray({}), jt::intArray({0}), jt::intArray({-1}),
+         jt::make(fstest::kEntryInfoClass));
     EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
     step(0, "SYS:PUBLIC\\*", jt::intArray({0}), nullptr, jt::intArray({-1}), jt::make(fstest::kEntryInfoClass));
     EXPECT_EQ(thrown(), "java.lang.NullPointerException");
@@ -210,24 +214,29 @@ TEST_F(EntryChange, OpenCreateFillsTheRecordAndGivesAFileHandle) {
     EXPECT_EQ(create("SYS:PUBLIC\\Release Notes.txt", kLong, 0, again), ZP_ERR_ENTRY_EXISTS);
     EXPECT_EQ(first(again), -1);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPOpenNSEntry", conn, 0, kLong, 0, jt::str("SYS:PUBLIC\\Release Notes.txt"),
-                             ZP_OPEN_EXISTING, kSearchAll, 0, 1, again), 0);
+                             ZP_OPEN_EXISTING, kSearchAll, 0, 1, again),
+              0);
     EXPECT_GT(first(again), first(handle));
     EXPECT_EQ(zpsim::lastCall(ZPOpenNSEntry).i(3), 0) << "data stream";
 }
 
 TEST_F(EntryChange, DeleteRemovesEmptyEntriesOnly) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong,
-                             kSearchAll), ZP_ERR_DIRECTORY_NOT_EMPTY);
+                             kSearchAll),
+              ZP_ERR_DIRECTORY_NOT_EMPTY);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str("SYS:PROJECT~1\\NOTES\\TODOLIST.TXT"), kDos,
-                             kSearchAll), 0);
+                             kSearchAll),
+              0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong,
-                             kSearchAll), 0);
+                             kSearchAll),
+              0);
     EXPECT_EQ(sys().child(sys().child(0, "PROJECT~1", kDos)->number, "NOTES", kDos), nullptr);
 }
 
 TEST_F(EntryChange, RenameThroughHandleZeroPassesTheFlagsAndReleasesItsHandle) {
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("SYS:Project Documents\\Notes"), false,
-                             jt::str("Meeting Notes"), true), 0);
+                             jt::str("Meeting Notes"), true),
+              0);
     auto call = zpsim::lastCall(ZPNSRename);
     EXPECT_EQ(call.s(3), "Notes");
     EXPECT_EQ(call.i(4), 0x10) << "a directory";
@@ -237,9 +246,12 @@ TEST_F(EntryChange, RenameThroughHandleZeroPassesTheFlagsAndReleasesItsHandle) {
     EXPECT_EQ(name(info("SYS:PROJECT~1\\MEETINGN", kDos)), "MEETINGN") << "the DOS name follows";
 
     jintArray h = jt::intArray({0});
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:Project Documents"), kLong, 255, h), 0);
+    ASSERT_EQ(
+        jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:Project Documents"), kLong, 255, h),
+        0);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPNSRename", conn, first(h), kLong, jt::str("Annual Report 2025.txt"), true,
-                             jt::str("Report.txt"), false), 0);
+                             jt::str("Report.txt"), false),
+              0);
     call = zpsim::lastCall(ZPNSRename);
     EXPECT_EQ(call.i(1), first(h)) << "a Java handle is used as given";
     EXPECT_EQ(call.i(4), 0x800);
@@ -294,7 +306,8 @@ TEST_F(NameSpaces, AnEntryIsSeenInEachNameSpaceOfItsVolumeWithItsNumberThere) {
         SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.destination));
         jobject record = jt::make(fstest::kEntryInfoClass);
         ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str(c.path), c.source, c.destination,
-                                 kSearchAll, kInfoAll, record), 0);
+                                 kSearchAll, kInfoAll, record),
+                  0);
         EXPECT_EQ(name(record), c.name);
         EXPECT_EQ(jt::intField(record, "dirEntNum"), static_cast<jint>(c.number));
         EXPECT_EQ(jt::intField(record, "DosDirNum"), static_cast<jint>(dos));
@@ -302,7 +315,9 @@ TEST_F(NameSpaces, AnEntryIsSeenInEachNameSpaceOfItsVolumeWithItsNumberThere) {
     // Name space 3 is loaded nowhere, and DATA has DOS only.
     for (auto [path, ns] : {std::pair{kReport, 3}, std::pair{"DATA:SHARED", 1}}) {
         EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str(path), ns, ns, kSearchAll, kInfoAll,
-                                 jt::make(fstest::kEntryInfoClass)), ZP_ERR_NAME_SPACE_NOT_LOADED) << path;
+                                 jt::make(fstest::kEntryInfoClass)),
+                  ZP_ERR_NAME_SPACE_NOT_LOADED)
+            << path;
     }
 }
 
@@ -315,7 +330,9 @@ TEST_F(NameSpaces, InformationIsKeptPerNameSpaceAndReadBackWhereItWasWritten) {
     };
     for (auto [ns, fill] : {std::pair{1, uint8_t{0x11}}, std::pair{2, uint8_t{0x22}}}) {
         ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteNSInfo", conn, 0, jt::str(kReport), kLong, ns, 2,
-                                 jt::byteArray(data(fill))), 0) << ns;
+                                 jt::byteArray(data(fill))),
+                  0)
+            << ns;
     }
     for (auto [ns, fill] : {std::pair{1, uint8_t{0x11}}, std::pair{2, uint8_t{0x22}}, std::pair{kLong, uint8_t{0}}}) {
         jbyteArray out = jt::byteArray(std::vector<uint8_t>(256, 0x5A));
@@ -326,21 +343,24 @@ TEST_F(NameSpaces, InformationIsKeptPerNameSpaceAndReadBackWhereItWasWritten) {
 
 TEST_F(NameSpaces, DataArraysShorterThanTheClientMayMoveAreRefusedUncalled) {
     jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kDos, 1,
-                             jt::byteArray(std::vector<uint8_t>(255)));
+                   jt::byteArray(std::vector<uint8_t>(255)));
     EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
     jt::call<jint>(jt::kCal, "ZPReadExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kDos, 1,
-                             jt::byteArray(std::vector<uint8_t>(15)), jt::intArray({0}),
-                             jt::byteArray(std::vector<uint8_t>(256)));
+                   jt::byteArray(std::vector<uint8_t>(15)), jt::intArray({0}),
+                   jt::byteArray(std::vector<uint8_t>(256)));
     EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
-    struct Case { jint length, offset; } beyond[] = {{11, 0}, {10, 1}, {1, -1}, {-1, 0}};
+    struct Case {
+        jint length, offset;
+    } beyond[] = {{11, 0}, {10, 1}, {1, -1}, {-1, 0}};
     for (auto c : beyond) {
         jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kDos, 1,
-                                 jt::byteArray(std::vector<uint8_t>(16)), jt::intArray({c.length}),
-                                 jt::byteArray(std::vector<uint8_t>(10)), c.offset);
+                       jt::byteArray(std::vector<uint8_t>(16)), jt::intArray({c.length}),
+                       jt::byteArray(std::vector<uint8_t>(10)), c.offset);
         EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
     }
     EXPECT_EQ(zpsim::callCount(ZPReadNSInfo) + zpsim::callCount(ZPReadExtendedNSInfo) +
-                  zpsim::callCount(ZPWriteExtendedNSInfo), 0u);
+                  zpsim::callCount(ZPWriteExtendedNSInfo),
+              0u);
 }
 
 TEST_F(NameSpaces, ExtendedDataGoesInPiecesFromAnOffsetAndComesBackWithItsState) {
@@ -348,8 +368,9 @@ TEST_F(NameSpaces, ExtendedDataGoesInPiecesFromAnOffsetAndComesBackWithItsState)
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i);
     jbyteArray state = jt::byteArray(std::vector<uint8_t>(16, 0));
     jintArray length = jt::intArray({40});
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8,
-                             state, length, jt::byteArray(data), 100), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8, state,
+                             length, jt::byteArray(data), 100),
+              0);
     auto sent = zpsim::lastCall(ZPWriteExtendedNSInfo).as<ZPNSInfo>(2);
     EXPECT_EQ(sent.extendedMask, 8u);
     EXPECT_EQ(sent.extendedDataLength, 40u);
@@ -360,10 +381,12 @@ TEST_F(NameSpaces, ExtendedDataGoesInPiecesFromAnOffsetAndComesBackWithItsState)
     jintArray got = jt::intArray({-1});
     jbyteArray back = jt::byteArray(std::vector<uint8_t>(256, 0xEE));
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPReadExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8,
-                             readState, got, back), 0);
+                             readState, got, back),
+              0);
     EXPECT_EQ(first(got), 40);
     auto bytes = jt::bytesOf(back);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), std::vector<uint8_t>(data.begin() + 100, data.begin() + 140));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40),
+              std::vector<uint8_t>(data.begin() + 100, data.begin() + 140));
     EXPECT_EQ(jt::bytesOf(readState)[0], 40);
     auto index = zpsim::lastCall(ZPReadExtendedNSInfo).as<ZPEntryIndex>(1);
     EXPECT_EQ(index.firstDirectoryNumber, sys().child(0, "PUBLIC", kDos)->number) << "no exchange for extended reads";
@@ -378,7 +401,8 @@ TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     setInt(dos, "inheritedRightsMask", 0x00AB00CD);
     setInt(dos, "spaceAlloc", 4096);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPSetNSEntryDOSInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), kDos,
-                             kSearchAll, static_cast<jint>(ZP_DOS_MODIFY_ATTRIBUTES | ZP_DOS_MODIFY_RIGHTS_MASK), dos), 0);
+                             kSearchAll, static_cast<jint>(ZP_DOS_MODIFY_ATTRIBUTES | ZP_DOS_MODIFY_RIGHTS_MASK), dos),
+              0);
     auto sent = zpsim::lastCall(ZPSetNSEntryDOSInfo).as<ZPDosInfo>(6);
     EXPECT_EQ(sent.attributes, 0x21u);
     EXPECT_EQ(sent.creationDate, 0x2345) << "low 16 bits";

@@ -14,7 +14,8 @@ using namespace servertest;
 class Extensions : public WorldTest {
 protected:
     static jobject recording(const char* name, jint id) {
-        return jt::make("jkrptest/ServerObjects$RecordingExtension", "(Ljava/lang/String;I)V", {jt::jv(jt::str(name)), jt::jv(id)});
+        return jt::make("jkrptest/ServerObjects$RecordingExtension", "(Ljava/lang/String;I)V",
+                        {jt::jv(jt::str(name)), jt::jv(id)});
     }
     static std::string query(const char* text) {
         std::string bytes(32, '\0');
@@ -29,16 +30,19 @@ TEST_F(Extensions, InfoByNameCallsTheSettersInOrder) {
     jint conn = connect();
     jobject ext = recording("zephra_echo", 0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetKRPExtensionInfoByName", conn, ext), 0);
-    EXPECT_EQ(jt::toString(ext), "getExtensionName;setExtensionID=257;setMajorVersion=1;setMinorVersion=2;"
-                                 "setRevision=3;setQueryData=" + query("replies with the request") + ";");
+    EXPECT_EQ(jt::toString(ext),
+              "getExtensionName;setExtensionID=257;setMajorVersion=1;setMinorVersion=2;"
+              "setRevision=3;setQueryData=" +
+                  query("replies with the request") + ";");
     EXPECT_EQ(zpsim::lastCall(ZPGetKRPExtensionInfoByName).s(1), "zephra_echo");
 
     // 8-bit versions stay positive; a failed call calls no setter.
-    zpsim::on(ZPGetKRPExtensionInfoByName, [](ZPCONN, const char*, uint32_t* id, uint8_t* a, uint8_t* b, uint8_t* c, uint8_t* q) {
-        *id = 0xFFFFFFFF, *a = 255, *b = 128, *c = 0;
-        std::memset(q, 0xFF, 32);
-        return 0;
-    });
+    zpsim::on(ZPGetKRPExtensionInfoByName,
+              [](ZPCONN, const char*, uint32_t* id, uint8_t* a, uint8_t* b, uint8_t* c, uint8_t* q) {
+                  *id = 0xFFFFFFFF, *a = 255, *b = 128, *c = 0;
+                  std::memset(q, 0xFF, 32);
+                  return 0;
+              });
     jobject wide = jt::make(kExtension, "(Ljava/lang/String;)V", {jt::jv(jt::str("X"))});
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetKRPExtensionInfoByName", conn, wide), 0);
     EXPECT_EQ(jt::callInt(wide, "getExtensionID"), -1);
@@ -62,7 +66,8 @@ TEST_F(Extensions, TheQueryArrayCannotBeMade) {
         jt::call<jint>(jt::kCal, "ZPGetKRPExtensionInfoByName", conn, ext);
     }
     EXPECT_EQ(jt::takeException().className, "java.lang.OutOfMemoryError");
-    EXPECT_EQ(jt::toString(ext), "getExtensionName;setExtensionID=519;setMajorVersion=2;setMinorVersion=0;setRevision=11;");
+    EXPECT_EQ(jt::toString(ext),
+              "getExtensionName;setExtensionID=519;setMajorVersion=2;setMinorVersion=0;setRevision=11;");
 }
 
 TEST_F(Extensions, AScanWalksEveryExtensionThenEnds) {

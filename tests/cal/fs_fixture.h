@@ -41,7 +41,9 @@ protected:
     jobject info(const char* path, jint nameSpace, jint dirHandle = 0) const {
         jobject record = jt::make(kEntryInfoClass);
         EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, dirHandle, jt::str(path), nameSpace, nameSpace,
-                                 kSearchAll, kInfoAll, record), 0) << path;
+                                 kSearchAll, kInfoAll, record),
+                  0)
+            << path;
         return record;
     }
     static std::string name(jobject entryInfo) {

@@ -33,9 +33,9 @@ TEST_F(PathSplit, SplitsAtTheLastSeparatorOfAnyOfTheThreeKinds) {
         std::string parent, last;
     } cases[] = {
         {"SYS:DOCS", "SYS", "DOCS"},
-        {"SYS:A\\B/C", "SYS:A\\B", "C"},            // a backslash, then a slash: split at the slash
+        {"SYS:A\\B/C", "SYS:A\\B", "C"},  // a backslash, then a slash: split at the slash
         {"SYS:A/B\\C", "SYS:A/B", "C"},
-        {"SYS:A\\", "SYS:A", ""},                   // ends in a separator: empty last component
+        {"SYS:A\\", "SYS:A", ""},  // ends in a separator: empty last component
         {"X\\Y", "X", "Y"},
     };
     for (const auto& c : cases) {
@@ -89,21 +89,22 @@ class Translation : public fstest::FsTest {};
 
 TEST_F(Translation, EqualNameSpacesCopyAMultiBytePathWholeWithoutAClientLookup) {
     zpsim::text::setCodePage("CP932");
-    zpsim::on(ZPGetCurrentNameSpace, [](ZPCONN, ZPDIRHANDLE, const char*) { return uint32_t{0x104}; });  // low 8 bits: 4
+    zpsim::on(ZPGetCurrentNameSpace,
+              [](ZPCONN, ZPDIRHANDLE, const char*) { return uint32_t{0x104}; });  // low 8 bits: 4
     zpsim::returns(ZPAddTrustee, 0);
     // Mostly double-byte: a byte count taken for a character count would cut it short.
     const char* path = "SYS:\u8868\u8868\u8868\\\u30D5\u30A1\u30A4\u30EB.txt";
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str(path), kLong, 2, 1), 0);
     EXPECT_EQ(zpsim::callCount(ZPGetNSEntryInfo), 0u);
     EXPECT_EQ(zpsim::callCount(ZPTranslateNSPath), 0u);
-    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2),
-              "SYS:\x95\x5C\x95\x5C\x95\x5C\\\x83\x74\x83\x40\x83\x43\x83\x8B.txt");
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:\x95\x5C\x95\x5C\x95\x5C\\\x83\x74\x83\x40\x83\x43\x83\x8B.txt");
 }
 
 TEST_F(Translation, OtherNameSpacesAreLookedUpAndTranslatedWithTheEntrysKind) {
     // The world's current name space is DOS; Java writes long names.
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents\\Annual Report 2025.txt"),
-                             kLong, 2, 1), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0,
+                             jt::str("SYS:Project Documents\\Annual Report 2025.txt"), kLong, 2, 1),
+              0);
     auto lookup = zpsim::lastCall(ZPGetNSEntryInfo);
     EXPECT_EQ(lookup.i(3), kLong);
     EXPECT_EQ(lookup.i(4), kDos);
@@ -133,7 +134,8 @@ TEST_F(EntryIndex, PutsTheDosNumberFirstForWritesAndSwapsItForReads) {
     std::vector<uint8_t> data(256, 0);
     data[8] = 0x5A;  // field of mask bit 1
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteNSInfo", conn, 0, jt::str("SYS:Project Documents"), kLong, kLong, 2,
-                             jt::byteArray(data)), 0);
+                             jt::byteArray(data)),
+              0);
     auto lookup = zpsim::lastCall(ZPGetNSEntryInfo);
     EXPECT_EQ(lookup.i(5), 0xFB);
     EXPECT_EQ(lookup.i(6), 0x400) << "volume and directory numbers";
@@ -145,7 +147,8 @@ TEST_F(EntryIndex, PutsTheDosNumberFirstForWritesAndSwapsItForReads) {
     EXPECT_EQ(written.secondDirectoryNumber, dos + zpsim::world::kLongNumberOffset);
 
     jbyteArray back = jt::byteArray(std::vector<uint8_t>(256, 0xEE));
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str("SYS:Project Documents"), kLong, kLong, 2, back), 0);
+    ASSERT_EQ(
+        jt::call<jint>(jt::kCal, "ZPReadNSInfo", conn, 0, jt::str("SYS:Project Documents"), kLong, kLong, 2, back), 0);
     auto read = zpsim::lastCall(ZPReadNSInfo).as<ZPEntryIndex>(1);
     EXPECT_EQ(read.firstDirectoryNumber, dos + zpsim::world::kLongNumberOffset);
     EXPECT_EQ(read.secondDirectoryNumber, dos);
@@ -212,7 +215,8 @@ protected:
 
 TEST_F(HandleAndPath, AVolumePathStartsAtItsVolumeAnyOtherAtTheHandleAndABadHandleIsRefused) {
     jintArray held = jt::intArray({-1});
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PROJECT~1"), kDos, 255, held), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PROJECT~1"), kDos, 255, held),
+              0);
     const jint handle = first(held);
     const jint notHeld = handle + 40;
     const Case cases[] = {

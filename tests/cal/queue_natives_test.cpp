@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bindery_fixture.h"
-#include "jvm.h"
 #include "conn_connections.h"
+#include "jvm.h"
 #include "svc_queues.h"
 #include "zpsim.h"
 #include "zptext.h"
@@ -396,28 +396,50 @@ TEST_F(QueueNatives, IntegerNativesPassTheirArgumentsInOrder) {
         std::vector<int64_t> expected;
     };
     const Case cases[] = {
-        {"ZPCloseFileAndStartQueueJob2", [] { return cal("ZPCloseFileAndStartQueueJob2", 1, 2, 3, 4); },
-         [] { return zpsim::lastCall(ZPCloseFileAndStartQueueJob2); }, {1, 2, 3, 4}},
-        {"ZPCloseFileAndAbortQueueJob2", [] { return cal("ZPCloseFileAndAbortQueueJob2", 1, 2, 3, 4); },
-         [] { return zpsim::lastCall(ZPCloseFileAndAbortQueueJob2); }, {1, 2, 3, 4}},
-        {"ZPRemoveJobFromQueue2", [] { return cal("ZPRemoveJobFromQueue2", 1, 2, 3); },
-         [] { return zpsim::lastCall(ZPRemoveJobFromQueue2); }, {1, 2, 3}},
-        {"ZPChangeQueueJobPosition2", [] { return cal("ZPChangeQueueJobPosition2", 1, 2, 3, 4); },
-         [] { return zpsim::lastCall(ZPChangeQueueJobPosition2); }, {1, 2, 3, 4}},
-        {"ZPAttachQueueServerToQueue", [] { return cal("ZPAttachQueueServerToQueue", 1, 2); },
-         [] { return zpsim::lastCall(ZPAttachQueueServerToQueue); }, {1, 2}},
-        {"ZPDetachQueueServerFromQueue", [] { return cal("ZPDetachQueueServerFromQueue", 1, 2); },
-         [] { return zpsim::lastCall(ZPDetachQueueServerFromQueue); }, {1, 2}},
-        {"ZPChangeToClientRights2", [] { return cal("ZPChangeToClientRights2", 1, 2, 3); },
-         [] { return zpsim::lastCall(ZPChangeToClientRights2); }, {1, 2, 3}},
-        {"ZPFinishServicingQueueJob2", [] { return cal("ZPFinishServicingQueueJob2", 1, 2, 3, -4); },
-         [] { return zpsim::lastCall(ZPFinishServicingQueueJob2); }, {1, 2, 3, 0xFFFFFFFC}},
-        {"ZPAbortServicingQueueJob2", [] { return cal("ZPAbortServicingQueueJob2", 1, 2, 3, 4); },
-         [] { return zpsim::lastCall(ZPAbortServicingQueueJob2); }, {1, 2, 3, 4}},
-        {"ZPDestroyQueue", [] { return cal("ZPDestroyQueue", 1, 2); }, [] { return zpsim::lastCall(ZPDestroyQueue); },
+        {"ZPCloseFileAndStartQueueJob2",
+         [] { return cal("ZPCloseFileAndStartQueueJob2", 1, 2, 3, 4); },
+         [] { return zpsim::lastCall(ZPCloseFileAndStartQueueJob2); },
+         {1, 2, 3, 4}},
+        {"ZPCloseFileAndAbortQueueJob2",
+         [] { return cal("ZPCloseFileAndAbortQueueJob2", 1, 2, 3, 4); },
+         [] { return zpsim::lastCall(ZPCloseFileAndAbortQueueJob2); },
+         {1, 2, 3, 4}},
+        {"ZPRemoveJobFromQueue2",
+         [] { return cal("ZPRemoveJobFromQueue2", 1, 2, 3); },
+         [] { return zpsim::lastCall(ZPRemoveJobFromQueue2); },
+         {1, 2, 3}},
+        {"ZPChangeQueueJobPosition2",
+         [] { return cal("ZPChangeQueueJobPosition2", 1, 2, 3, 4); },
+         [] { return zpsim::lastCall(ZPChangeQueueJobPosition2); },
+         {1, 2, 3, 4}},
+        {"ZPAttachQueueServerToQueue",
+         [] { return cal("ZPAttachQueueServerToQueue", 1, 2); },
+         [] { return zpsim::lastCall(ZPAttachQueueServerToQueue); },
          {1, 2}},
-        {"ZPSetQueueCurrentStatus2", [] { return cal("ZPSetQueueCurrentStatus2", 1, 2, 3); },
-         [] { return zpsim::lastCall(ZPSetQueueCurrentStatus2); }, {1, 2, 3}},
+        {"ZPDetachQueueServerFromQueue",
+         [] { return cal("ZPDetachQueueServerFromQueue", 1, 2); },
+         [] { return zpsim::lastCall(ZPDetachQueueServerFromQueue); },
+         {1, 2}},
+        {"ZPChangeToClientRights2",
+         [] { return cal("ZPChangeToClientRights2", 1, 2, 3); },
+         [] { return zpsim::lastCall(ZPChangeToClientRights2); },
+         {1, 2, 3}},
+        {"ZPFinishServicingQueueJob2",
+         [] { return cal("ZPFinishServicingQueueJob2", 1, 2, 3, -4); },
+         [] { return zpsim::lastCall(ZPFinishServicingQueueJob2); },
+         {1, 2, 3, 0xFFFFFFFC}},
+        {"ZPAbortServicingQueueJob2",
+         [] { return cal("ZPAbortServicingQueueJob2", 1, 2, 3, 4); },
+         [] { return zpsim::lastCall(ZPAbortServicingQueueJob2); },
+         {1, 2, 3, 4}},
+        {"ZPDestroyQueue",
+         [] { return cal("ZPDestroyQueue", 1, 2); },
+         [] { return zpsim::lastCall(ZPDestroyQueue); },
+         {1, 2}},
+        {"ZPSetQueueCurrentStatus2",
+         [] { return cal("ZPSetQueueCurrentStatus2", 1, 2, 3); },
+         [] { return zpsim::lastCall(ZPSetQueueCurrentStatus2); },
+         {1, 2, 3}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.native);

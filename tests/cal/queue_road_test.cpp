@@ -34,8 +34,8 @@ protected:
         jobject file = jt::intHolder(-1);
         EXPECT_EQ(cal("ZPCreateQueueFile2", conn, queue, job, file), 0);
         EXPECT_EQ(jt::callInt(job, "getJobFileHandle"), jt::intValue(file));
-        EXPECT_EQ(cal("ZPCloseFileAndStartQueueJob2", conn, queue, jt::callInt(job, "getJobNumber"), jt::intValue(file)),
-                  0);
+        EXPECT_EQ(
+            cal("ZPCloseFileAndStartQueueJob2", conn, queue, jt::callInt(job, "getJobNumber"), jt::intValue(file)), 0);
         return job;
     }
 
@@ -77,9 +77,10 @@ TEST_F(QueueRoad, SubmitListReadMoveServiceAndFinish) {
     // Read, changed, moved.
     EXPECT_EQ(textFrom(read(b), "getJobDescription"), "second report");
     jobject changed = read(a);
-    jt::env()->CallVoidMethod(changed, jt::env()->GetMethodID(jt::env()->GetObjectClass(changed), "setJobDescription",
-                                                               "(Ljava/lang/String;)V"),
-                              jt::str(u"first, r\u00E9vis\u00E9"));
+    jt::env()->CallVoidMethod(
+        changed,
+        jt::env()->GetMethodID(jt::env()->GetObjectClass(changed), "setJobDescription", "(Ljava/lang/String;)V"),
+        jt::str(u"first, r\u00E9vis\u00E9"));
     jt::env()->ExceptionCheck();
     EXPECT_EQ(cal("ZPChangeQueueJobEntry2", conn, queue, changed), 0);
     EXPECT_EQ(textFrom(read(a), "getJobDescription"), "first, r\u00E9vis\u00E9");
@@ -132,7 +133,8 @@ TEST_F(QueueRoad, JobsAbortedOrRemovedLeaveTheQueue) {
     EXPECT_EQ(cal("ZPAttachQueueServerToQueue", conn, queue), 0);
     EXPECT_EQ(cal("ZPServiceQueueJob2", conn, queue, 0xFFFF, serviced, file), ZP_ERR_NO_QUEUE_JOB_READY)
         << "not started yet";
-    EXPECT_EQ(cal("ZPCloseFileAndAbortQueueJob2", conn, queue, n, jt::intValue(file) + 1), ZP_ERR_BAD_QUEUE_FILE_HANDLE);
+    EXPECT_EQ(cal("ZPCloseFileAndAbortQueueJob2", conn, queue, n, jt::intValue(file) + 1),
+              ZP_ERR_BAD_QUEUE_FILE_HANDLE);
     EXPECT_EQ(cal("ZPCloseFileAndAbortQueueJob2", conn, queue, n, jt::intValue(file)), 0);
     EXPECT_EQ(cal("ZPReadQueueJobEntry2", conn, queue, n, job), ZP_ERR_NO_SUCH_QUEUE_JOB);
 

@@ -16,7 +16,9 @@ class Salvage : public fstest::FsTest {
 protected:
     jint docsHandle() {
         jintArray h = jt::intArray({0});
-        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:Project Documents"), kLong, 255, h), 0);
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:Project Documents"), kLong,
+                                 255, h),
+                  0);
         return first(h);
     }
     jint scan(jint dirHandle, jintArray it, jintArray vol, jintArray base, jobject record) {
@@ -42,11 +44,14 @@ TEST_F(Salvage, ScanFindsTheDeletedFileAndRecoverBringsItBack) {
     EXPECT_EQ((std::vector<jint>{first(it), first(vol), first(base)}), found) << "the end writes nothing";
 
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPRecoverDeletedFile", conn, h, found[0], found[1], found[2],
-                             jt::str("old draft.txt"), jt::str("draft, recovered.txt")), 0);
+                             jt::str("old draft.txt"), jt::str("draft, recovered.txt")),
+              0);
     EXPECT_EQ(zpsim::lastCall(ZPRecoverDeletedFile).s(5), "old draft.txt");
     EXPECT_EQ(name(info("SYS:Project Documents\\draft, recovered.txt", kLong)), "draft, recovered.txt");
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, found[0], found[1], found[2], jt::str("old draft.txt")),
-              ZP_ERR_NO_SUCH_DELETED_FILE) << "recovered files are no longer deleted";
+    EXPECT_EQ(
+        jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, found[0], found[1], found[2], jt::str("old draft.txt")),
+        ZP_ERR_NO_SUCH_DELETED_FILE)
+        << "recovered files are no longer deleted";
 }
 
 // The scan moves on only when every output can take what it finds.
@@ -83,9 +88,11 @@ TEST_F(Salvage, PurgeTakesTheThreeNumbersAndTheName) {
     jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});
     ASSERT_EQ(scan(h, it, vol, base, jt::make(fstest::kDeletedFileClass)), 0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, first(it), first(vol), first(base) + 1,
-                             jt::str("old draft.txt")), ZP_ERR_NO_SUCH_DELETED_FILE);
+                             jt::str("old draft.txt")),
+              ZP_ERR_NO_SUCH_DELETED_FILE);
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, first(it), first(vol), first(base),
-                             jt::str("OLDDRAFT.TXT")), 0);
+                             jt::str("OLDDRAFT.TXT")),
+              0);
     auto call = zpsim::lastCall(ZPPurgeDeletedFile);
     EXPECT_EQ(call.i(2), first(it));
     EXPECT_EQ(call.s(5), "OLDDRAFT.TXT");
@@ -110,7 +117,8 @@ TEST_F(Salvage, NarrowMembersAreZeroExtendedAndAnEmptyNameIsAnEmptyString) {
     EXPECT_EQ(first(it), static_cast<jint>(0x80000000u));
     EXPECT_EQ(first(base), -1);
     for (const char* field : {"uniqueID", "flags", "nameSpace"}) EXPECT_EQ(jt::intField(record, field), 255) << field;
-    for (const char* field : {"inheritedRightsMask", "lastAccessDate"}) EXPECT_EQ(jt::intField(record, field), 0xFFFF) << field;
+    for (const char* field : {"inheritedRightsMask", "lastAccessDate"})
+        EXPECT_EQ(jt::intField(record, field), 0xFFFF) << field;
     EXPECT_EQ(jt::intField(record, "fileSize"), -1);
     EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(record, "name", "Ljava/lang/String;"))), "");
 }

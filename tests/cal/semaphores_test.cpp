@@ -38,8 +38,9 @@ TEST_F(Semaphores, ValuesAreSignedAndOpenCountsUnsigned) {
     EXPECT_EQ(open.i(2), -3);
 
     // A 128-byte buffer for the name: 127 bytes of text reach the client.
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPOpenSemaphore", 4, jt::str(std::string(300, 'n').c_str()), 0, nullptr, nullptr),
-              ZP_ERR_INVALID_CONNECTION);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kCal, "ZPOpenSemaphore", 4, jt::str(std::string(300, 'n').c_str()), 0, nullptr, nullptr),
+        ZP_ERR_INVALID_CONNECTION);
     EXPECT_EQ(zpsim::lastCall(ZPOpenSemaphore).s(1), std::string(127, 'n'));
 }
 

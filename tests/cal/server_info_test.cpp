@@ -46,14 +46,32 @@ TEST_F(ServerInformation, VersionInfoFieldByField) {
 }
 
 TEST_F(ServerInformation, ServerInfoFieldByField) {
-    static const char* const k32[] = {
-        "numOfKRPRequests", "serverCPUUtilization", "replyCanceledCount", "writeHeldOffCount",
-        "writeHeldOffWithDupRequest", "invalidRequestTypeCount", "beingAbortedCount", "alreadyDoingReallocCount",
-        "deAllocInvalidSlotCount", "deAllocBeingProcessedCount", "deAllocForgedPacketCount",
-        "deAllocStillTransmittingCount", "startStationErrorCount", "invalidSlotCount", "beingProcessedCount",
-        "forgedPacketCount", "stillTransmittingCount", "reExecuteRequestCount", "invalidSequenceNumCount",
-        "duplicateIsBeingSentAlreadyCount", "sentPositiveAcknowledgeCount", "sentDuplicateReplyCount",
-        "noMemForStationCtrlCount", "noAvailableConnsCount", "reallocSlotCount", "reallocSlotCameTooSoonCount"};
+    static const char* const k32[] = {"numOfKRPRequests",
+                                      "serverCPUUtilization",
+                                      "replyCanceledCount",
+                                      "writeHeldOffCount",
+                                      "writeHeldOffWithDupRequest",
+                                      "invalidRequestTypeCount",
+                                      "beingAbortedCount",
+                                      "alreadyDoingReallocCount",
+                                      "deAllocInvalidSlotCount",
+                                      "deAllocBeingProcessedCount",
+                                      "deAllocForgedPacketCount",
+                                      "deAllocStillTransmittingCount",
+                                      "startStationErrorCount",
+                                      "invalidSlotCount",
+                                      "beingProcessedCount",
+                                      "forgedPacketCount",
+                                      "stillTransmittingCount",
+                                      "reExecuteRequestCount",
+                                      "invalidSequenceNumCount",
+                                      "duplicateIsBeingSentAlreadyCount",
+                                      "sentPositiveAcknowledgeCount",
+                                      "sentDuplicateReplyCount",
+                                      "noMemForStationCtrlCount",
+                                      "noAvailableConnsCount",
+                                      "reallocSlotCount",
+                                      "reallocSlotCameTooSoonCount"};
     static const char* const k16[] = {"tooManyHops", "unknownNetwork", "noSpaceForService", "noReceiveBuffers",
                                       "notMyNetwork"};
     zpsim::on(ZPGetFileServerInfo, [](ZPCONN, ZPServerInfo* s) {
@@ -93,7 +111,10 @@ TEST_F(ServerInformation, TheWorldsServer) {
     jobject status = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetFileServerLoginStatus", conn, status), 0);
     EXPECT_EQ(jt::intValue(status), 1);
-    zpsim::on(ZPGetFileServerLoginStatus, [](ZPCONN, uint8_t* s) { *s = 200; return 0; });
+    zpsim::on(ZPGetFileServerLoginStatus, [](ZPCONN, uint8_t* s) {
+        *s = 200;
+        return 0;
+    });
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetFileServerLoginStatus", conn, status), 0);
     EXPECT_EQ(jt::intValue(status), 200);
     jt::call<jint>(jt::kCal, "ZPGetFileServerLoginStatus", conn, jt::make("jkrptest/Holders$BrokenGetter"));
@@ -102,8 +123,11 @@ TEST_F(ServerInformation, TheWorldsServer) {
 
 TEST_F(ServerInformation, TheFourDescriptionsAreAppendedInTurn) {
     jint conn = connect("ZEPHRA3");
-    jobject buffers[4] = {jt::stringBuffer(u"company: "), jt::stringBuffer(), jt::stringBuffer(u"["), jt::stringBuffer()};
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetFileServerDescription", conn, buffers[0], buffers[1], buffers[2], buffers[3]), 0);
+    jobject buffers[4] = {jt::stringBuffer(u"company: "), jt::stringBuffer(), jt::stringBuffer(u"["),
+                          jt::stringBuffer()};
+    EXPECT_EQ(
+        jt::call<jint>(jt::kCal, "ZPGetFileServerDescription", conn, buffers[0], buffers[1], buffers[2], buffers[3]),
+        0);
     EXPECT_EQ(jt::bufferText(buffers[0]), u"company: Tarvex Zephra Systems");
     EXPECT_EQ(jt::bufferText(buffers[1]), u"Zephra File Server 5.00 on ZEPHRA3");
     EXPECT_EQ(jt::bufferText(buffers[2]), u"[December 1, 2026");
@@ -163,9 +187,11 @@ TEST_F(ServerManagement, SetTheClockAndReadItBack) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetFileServerDateAndTime", conn, out), 0);
     EXPECT_EQ(jt::bytesOf(static_cast<jbyteArray>(element(out, 0))), (std::vector<uint8_t>{127, 2, 28, 23, 59, 58, 0}));
 
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetFileServerDateAndTime", conn, 127, 2, 29, 0, 0, 0), ZP_ERR_INVALID_DATE_TIME);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetFileServerDateAndTime", conn, 127, 2, 29, 0, 0, 0),
+              ZP_ERR_INVALID_DATE_TIME);
     // Six ints reach the client unchanged, negative ones too.
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetFileServerDateAndTime", conn, -1, 1, 1, 0, 0, 0), ZP_ERR_INVALID_DATE_TIME);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetFileServerDateAndTime", conn, -1, 1, 1, 0, 0, 0),
+              ZP_ERR_INVALID_DATE_TIME);
     EXPECT_EQ(zpsim::lastCall(ZPSetFileServerDateAndTime).i(1), 0xFFFFFFFF);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetFileServerDateAndTime", connect("ZEPHRA2"), 127, 1, 1, 0, 0, 0),
               ZP_ERR_NO_CONSOLE_RIGHTS);
@@ -178,7 +204,8 @@ TEST_F(ServerManagement, LoadAndUnloadModules) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMLoadKMOD", conn, jt::str("BACKUP")), ZP_ERR_KMOD_LOAD_FAILED);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMUnloadKMOD", conn, jt::str("backup")), 0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMUnloadKMOD", conn, jt::str("backup")), ZP_ERR_NO_SUCH_KMOD);
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMUnloadKMOD", connect("ZEPHRA3"), jt::str("CLIB")), ZP_ERR_NO_CONSOLE_RIGHTS);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMUnloadKMOD", connect("ZEPHRA3"), jt::str("CLIB")),
+              ZP_ERR_NO_CONSOLE_RIGHTS);
 
     // The text goes into 483 bytes; one that cannot be converted is not sent.
     std::string longText = "MODULE " + std::string(600, 'x');

@@ -20,11 +20,13 @@ protected:
     }
     jint objectRights(const char* path, jint object = kGuest) {
         jintArray out = jt::intArray({-1});
-        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetObjectEffectiveRights", conn, object, 0, jt::str(path), kLong, out), 0) << path;
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetObjectEffectiveRights", conn, object, 0, jt::str(path), kLong, out), 0)
+            << path;
         return first(out);
     }
     static jobject trusteeAt(jobject scanObject, int i) {
-        auto list = static_cast<jobjectArray>(jt::objectField(scanObject, "trusteeList", "[Lcom/tarvex/service/file/zp/Trustee;"));
+        auto list = static_cast<jobjectArray>(
+            jt::objectField(scanObject, "trusteeList", "[Lcom/tarvex/service/file/zp/Trustee;"));
         return jt::env()->GetObjectArrayElement(list, i);
     }
     static std::vector<jint> ids(jobject scanObject) {
@@ -52,26 +54,30 @@ TEST_F(Trustees, ScanFillsThePageFromTheWorldResolvingFromHandleZero) {
 }
 
 TEST_F(Trustees, AnEmptyPageTouchesNoElementAndAnOverfullReplyIsBounded) {
-    zpsim::on(ZPScanForTrustees, [](ZPCONN, ZPDIRHANDLE, const char*, uint32_t* it, uint16_t* count, ZPTrusteeReply*, uint32_t) {
-        *it = 0;
-        *count = 0;
-        return 0;
-    });
+    zpsim::on(ZPScanForTrustees,
+              [](ZPCONN, ZPDIRHANDLE, const char*, uint32_t* it, uint16_t* count, ZPTrusteeReply*, uint32_t) {
+                  *it = 0;
+                  *count = 0;
+                  return 0;
+              });
     jobject page = jt::make(fstest::kTrusteeScanClass);
     setInt(page, "iterHandle", 5);
     setInt(page, "entryCount", 9);
     JNIEnv* e = jt::env();
-    e->SetObjectField(page, e->GetFieldID(e->GetObjectClass(page), "trusteeList", "[Lcom/tarvex/service/file/zp/Trustee;"), nullptr);
+    e->SetObjectField(
+        page, e->GetFieldID(e->GetObjectClass(page), "trusteeList", "[Lcom/tarvex/service/file/zp/Trustee;"), nullptr);
     ASSERT_EQ(scan("SYS:PUBLIC", page), 0);
     EXPECT_EQ(jt::intField(page, "iterHandle"), 0);
     EXPECT_EQ(jt::intField(page, "entryCount"), 0);
 
-    zpsim::on(ZPScanForTrustees, [](ZPCONN, ZPDIRHANDLE, const char*, uint32_t* it, uint16_t* count, ZPTrusteeReply* r, uint32_t) {
-        for (unsigned i = 0; i < ZP_TRUSTEES_PER_REPLY; ++i) r->entries[i] = {100 + i, static_cast<uint16_t>(i), 0};
-        *it = 77;
-        *count = 500;
-        return 0;
-    });
+    zpsim::on(ZPScanForTrustees,
+              [](ZPCONN, ZPDIRHANDLE, const char*, uint32_t* it, uint16_t* count, ZPTrusteeReply* r, uint32_t) {
+                  for (unsigned i = 0; i < ZP_TRUSTEES_PER_REPLY; ++i)
+                      r->entries[i] = {100 + i, static_cast<uint16_t>(i), 0};
+                  *it = 77;
+                  *count = 500;
+                  return 0;
+              });
     jobject full = jt::make(fstest::kTrusteeScanClass);
     ASSERT_EQ(scan("SYS:PUBLIC", full), 0);
     EXPECT_EQ(jt::intField(full, "entryCount"), 20) << "no more than one reply holds";
@@ -96,12 +102,17 @@ TEST_F(Trustees, EffectiveRightsFollowAssignmentsThroughInheritedRightsMasks) {
     EXPECT_EQ(objectRights("SYS:Project Documents\\Annual Report 2025.txt"), kRead | kFileScan) << "inherited";
     EXPECT_EQ(objectRights("SYS:Project Documents\\Notes"), kFileScan) << "Notes masks out read";
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong, kGuest,
-                             kRead | kWrite), 0);
+                             kRead | kWrite),
+              0);
     EXPECT_EQ(objectRights("SYS:Project Documents\\Notes\\todo list.txt"), kRead | kWrite);
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteTrustee", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong, kGuest), 0);
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteTrustee", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong, kGuest),
-              ZP_ERR_NO_SUCH_TRUSTEE);
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:PUBLIC"), kDos, 0x4242, 1), ZP_ERR_NO_SUCH_OBJECT);
+    ASSERT_EQ(
+        jt::call<jint>(jt::kCal, "ZPDeleteTrustee", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong, kGuest),
+        0);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kCal, "ZPDeleteTrustee", conn, 0, jt::str("SYS:Project Documents\\Notes"), kLong, kGuest),
+        ZP_ERR_NO_SUCH_TRUSTEE);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:PUBLIC"), kDos, 0x4242, 1),
+              ZP_ERR_NO_SUCH_OBJECT);
     EXPECT_EQ(temporaryHandles(), 0u);
 }
 
@@ -136,7 +147,8 @@ TEST_F(Trustees, CallersRightsComeFromTheTranslatedPath) {
         return 0;
     });
     jintArray out = jt::intArray({-1});
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetEffectiveRights", conn, 0, jt::str("SYS:Project Documents"), kLong, out), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetEffectiveRights", conn, 0, jt::str("SYS:Project Documents"), kLong, out),
+              0);
     EXPECT_EQ(zpsim::lastCall(ZPGetEffectiveRights).s(2), "SYS:PROJECT~1");
     EXPECT_EQ(first(out), 0x8001) << "16 bits zero-extended";
 }
@@ -144,7 +156,8 @@ TEST_F(Trustees, CallersRightsComeFromTheTranslatedPath) {
 class TrusteePaths : public fstest::FsTest {
 protected:
     jint next(jint nameSpace, jintArray iteration, jintArray rights, jobjectArray path, jint object = 2) {
-        return jt::call<jint>(jt::kCal, "ZPScanObjectTrusteePaths", conn, object, 0, nameSpace, iteration, rights, path);
+        return jt::call<jint>(jt::kCal, "ZPScanObjectTrusteePaths", conn, object, 0, nameSpace, iteration, rights,
+                              path);
     }
     static std::string pathIn(jobjectArray path) {
         return jt::utf8(static_cast<jstring>(jt::env()->GetObjectArrayElement(path, 0)));
@@ -164,7 +177,8 @@ TEST_F(TrusteePaths, DosPathsComeBackUnchangedInNameSpaceZero) {
 
 TEST_F(TrusteePaths, AFilesPathIsItsTranslatedParentAndItsLongName) {
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents\\Notes\\todo list.txt"),
-                             kLong, kGuest, kRead), 0);
+                             kLong, kGuest, kRead),
+              0);
     jintArray it = jt::intArray({0});
     jobjectArray path = jt::objects(1, "java/lang/String");
     ASSERT_EQ(next(kLong, it, nullptr, path), 0);
@@ -187,12 +201,13 @@ TEST_F(TrusteePaths, AJoinedPathBeyondTheBufferIsRefusedWithItsCode) {
         *r = 200;
         return 0;
     });
-    zpsim::always(ZPGetNSEntryInfo, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
-        i->attributes = 0;
-        i->nameLength = 255;
-        std::memset(i->entryName, 'f', 255);
-        return 0;
-    });
+    zpsim::always(ZPGetNSEntryInfo,
+                  [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                      i->attributes = 0;
+                      i->nameLength = 255;
+                      std::memset(i->entryName, 'f', 255);
+                      return 0;
+                  });
     zpsim::always(ZPTranslateNSPath, [](ZPCONN, ZPDIRHANDLE, uint8_t, uint8_t, uint8_t, ZPNSPath* p) {
         std::strcpy(p->destination, "SYS:PUBLIC");
         return 0;

@@ -35,20 +35,26 @@ TEST_F(VolumeRecords, NameAndNumberOfTheWorldsVolumes) {
     EXPECT_EQ(jt::utf8(static_cast<jstring>(element(name, 0))), "DATA");
 
     // A 16-bit number with its top bit set stays positive; the name goes into 17 bytes.
-    zpsim::on(ZPGetVolumeNumber, [](ZPCONN, const char*, uint16_t* v) { *v = 0xFFFE; return 0; });
+    zpsim::on(ZPGetVolumeNumber, [](ZPCONN, const char*, uint16_t* v) {
+        *v = 0xFFFE;
+        return 0;
+    });
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeNumber", conn, jt::str("ABCDEFGHIJKLMNOPQRSTU"), number), 0);
     EXPECT_EQ(jt::intsOf(number)[0], 65534);
     EXPECT_EQ(zpsim::lastCall(ZPGetVolumeNumber).s(1), "ABCDEFGHIJKLMNOP");
 
     // A name that fills the whole 20-byte buffer without a terminator.
-    zpsim::on(ZPGetVolumeName, [](ZPCONN, uint32_t, char* n) { std::memset(n, 'Q', ZP_VOLUME_NAME_BUFFER_SIZE); return 0; });
+    zpsim::on(ZPGetVolumeName, [](ZPCONN, uint32_t, char* n) {
+        std::memset(n, 'Q', ZP_VOLUME_NAME_BUFFER_SIZE);
+        return 0;
+    });
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeName", conn, 3, name), 0);
     EXPECT_EQ(jt::utf8(static_cast<jstring>(element(name, 0))), std::string(20, 'Q'));
 }
 
 TEST_F(VolumeRecords, VolumeInfoWithNumberFieldByField) {
-    zpsim::on(ZPGetVolumeInfoWithNumber, [](ZPCONN, uint32_t, char* name, uint16_t* total, uint16_t* spb, uint16_t* avail,
-                                            uint16_t* dirs, uint16_t* freeDirs, uint16_t* removable) {
+    zpsim::on(ZPGetVolumeInfoWithNumber, [](ZPCONN, uint32_t, char* name, uint16_t* total, uint16_t* spb,
+                                            uint16_t* avail, uint16_t* dirs, uint16_t* freeDirs, uint16_t* removable) {
         std::strcpy(name, "MEDIA");
         *total = 0xFFFF;
         *spb = 8;
@@ -86,15 +92,39 @@ TEST_F(VolumeRecords, VolumeInfoWithNumberFieldByField) {
 }
 
 TEST_F(VolumeRecords, ExtendedVolumeInfoTakesEachMemberInRecordOrder) {
-    static const char* const kFields[] = {
-        "volType", "statusFlag", "sectorSize", "sectorsPerCluster", "volSizeInClusters", "freeClusters",
-        "subAllocFreeableClusters", "freeableLimboSectors", "nonfreeableLimboSectors", "availSubAllocSectors",
-        "nonuseableSubAllocSectors", "subAllocClusters", "numDataStreams", "numLimboDataStreams",
-        "oldestDelFileAgeInTicks", "numCompressedDataStreams", "numCompressedLimboDataStreams",
-        "numNoncompressibleDataStreams", "precompressedSectors", "compressedSectors", "numMigratedDataStreams",
-        "migratedSectors", "clustersUsedByFAT", "clustersUsedByDirs", "clustersUsedByExtDirs", "totalDirEntries",
-        "unusedDirEntries", "totalExtDirExtants", "unusedExtDirExtants", "extAttrsDefined", "extAttrExtantsUsed",
-        "directoryServicesObjectId", "volLastModifiedDateAndTime"};
+    static const char* const kFields[] = {"volType",
+                                          "statusFlag",
+                                          "sectorSize",
+                                          "sectorsPerCluster",
+                                          "volSizeInClusters",
+                                          "freeClusters",
+                                          "subAllocFreeableClusters",
+                                          "freeableLimboSectors",
+                                          "nonfreeableLimboSectors",
+                                          "availSubAllocSectors",
+                                          "nonuseableSubAllocSectors",
+                                          "subAllocClusters",
+                                          "numDataStreams",
+                                          "numLimboDataStreams",
+                                          "oldestDelFileAgeInTicks",
+                                          "numCompressedDataStreams",
+                                          "numCompressedLimboDataStreams",
+                                          "numNoncompressibleDataStreams",
+                                          "precompressedSectors",
+                                          "compressedSectors",
+                                          "numMigratedDataStreams",
+                                          "migratedSectors",
+                                          "clustersUsedByFAT",
+                                          "clustersUsedByDirs",
+                                          "clustersUsedByExtDirs",
+                                          "totalDirEntries",
+                                          "unusedDirEntries",
+                                          "totalExtDirExtants",
+                                          "unusedExtDirExtants",
+                                          "extAttrsDefined",
+                                          "extAttrExtantsUsed",
+                                          "directoryServicesObjectId",
+                                          "volLastModifiedDateAndTime"};
     static_assert(std::size(kFields) == 33);
     zpsim::on(ZPGetExtendedVolumeInfo, [](ZPCONN, uint32_t, ZPExtendedVolumeInfo* info) {
         uint32_t values[33];
@@ -134,11 +164,11 @@ TEST_F(VolumeRecords, VolumeStatsFieldByFieldWithAnUnterminatedName) {
     jobject stats = jt::make(kVolumeStats);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeStats", 1, 3, stats), 0);
     EXPECT_EQ(stringField(stats, "volumeName"), "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(intFields(stats, {"systemElapsedTime", "volumeNumber", "logicalDriveNumber", "sectorsPerBlock",
-                                "startingBlock", "totalBlocks", "availableBlocks", "totalDirectorySlots",
-                                "availableDirectorySlots", "maxDirectorySlotsUsed", "isHashing", "isCaching",
-                                "isRemovable", "isMounted"}),
-              (std::vector<jint>{-16, 200, 201, 65535, 2, 32768, 4, 5, 6, 7, 8, 9, 10, 255}));
+    EXPECT_EQ(
+        intFields(stats, {"systemElapsedTime", "volumeNumber", "logicalDriveNumber", "sectorsPerBlock", "startingBlock",
+                          "totalBlocks", "availableBlocks", "totalDirectorySlots", "availableDirectorySlots",
+                          "maxDirectorySlotsUsed", "isHashing", "isCaching", "isRemovable", "isMounted"}),
+        (std::vector<jint>{-16, 200, 201, 65535, 2, 32768, 4, 5, 6, 7, 8, 9, 10, 255}));
 }
 
 TEST_F(VolumeRecords, EveryRecordOfAWorldVolumeAgrees) {
@@ -160,7 +190,8 @@ TEST_F(VolumeRecords, EveryRecordOfAWorldVolumeAgrees) {
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceInfo", conn, 12, nullptr, 0, space), 0);
     for (jobject named : {info, space}) EXPECT_EQ(stringField(named, "volName"), "VOL12");
     EXPECT_EQ(stringField(stats, "volumeName"), "VOL12");
-    for (jobject record : {info, stats, space}) EXPECT_EQ(jt::intField(record, "totalBlocks"), static_cast<jint>(expected.totalBlocks));
+    for (jobject record : {info, stats, space})
+        EXPECT_EQ(jt::intField(record, "totalBlocks"), static_cast<jint>(expected.totalBlocks));
     EXPECT_EQ(jt::intField(info, "availableBlocks"), static_cast<jint>(expected.freeBlocks));
     EXPECT_EQ(jt::intField(space, "availableBlocks"), static_cast<jint>(expected.freeBlocks));
     EXPECT_EQ(jt::intField(space, "availableDirEntries"), figures.availableDirEntries);
@@ -189,10 +220,10 @@ TEST_F(VolumeRecords, DirSpaceInfoWithoutAPathAsksForTheVolumeWithHandleZero) {
     EXPECT_EQ(call.i(1), 0);
     EXPECT_EQ(call.i(2), 1);
     EXPECT_EQ(stringField(space, "volName"), "DATA");
-    EXPECT_EQ(intFields(space, {"totalBlocks", "availableBlocks", "purgeableBlocks", "notYetPurgeableBlocks",
-                                "totalDirEntries", "availableDirEntries", "reserved", "sectorsPerBlock"}),
-              (std::vector<jint>{0x11111111, 0x22222222, 0x33333333, 0x44444444, 0x55555555, 0x66666666,
-                                 0x77777777, 200}));
+    EXPECT_EQ(
+        intFields(space, {"totalBlocks", "availableBlocks", "purgeableBlocks", "notYetPurgeableBlocks",
+                          "totalDirEntries", "availableDirEntries", "reserved", "sectorsPerBlock"}),
+        (std::vector<jint>{0x11111111, 0x22222222, 0x33333333, 0x44444444, 0x55555555, 0x66666666, 0x77777777, 200}));
 }
 
 // The world writes the whole area a client may fill: a name longer than the record's field
@@ -237,7 +268,8 @@ TEST_F(VolumeRecords, DirSpaceInfoWithAPathUsesATemporaryHandleAndFreesIt) {
     // A failed allocation: its code, no space call; a failed space call still frees the handle.
     zpsim::returns(ZPAllocTempNSDirHandle, ZP_ERR_NO_SUCH_PATH);
     zpsim::clearCalls();
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceInfo", 9, 2, jt::str("DATA:nowhere"), 0, space), ZP_ERR_NO_SUCH_PATH);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceInfo", 9, 2, jt::str("DATA:nowhere"), 0, space),
+              ZP_ERR_NO_SUCH_PATH);
     EXPECT_EQ(zpsim::callCount(ZPGetDirSpaceInfo), 0u);
     EXPECT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 0u);
     zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* h, uint8_t) {

@@ -39,7 +39,8 @@ protected:
         jobjectArray array = arrayOf(kVolumeRestriction, length);
         for (jsize i = 0; i < length; ++i) jt::env()->SetObjectArrayElement(array, i, jt::make(kVolumeRestriction));
         JNIEnv* e = jt::env();
-        jfieldID id = e->GetFieldID(e->GetObjectClass(scan), "vRestrictions", "[Lcom/tarvex/service/file/zp/VolumeRestriction;");
+        jfieldID id =
+            e->GetFieldID(e->GetObjectClass(scan), "vRestrictions", "[Lcom/tarvex/service/file/zp/VolumeRestriction;");
         e->SetObjectField(scan, id, array);
         return scan;
     }
@@ -90,8 +91,8 @@ TEST_F(Restrictions, ACountBeyondThePageAndAnArrayShorterThanIt) {
     EXPECT_EQ(thrown.message, "vRestrictions holds 3 elements, the page 16 - NATIVE");
     EXPECT_EQ(jt::intField(shortScan, "iterHandle"), 0);
     EXPECT_EQ(jt::intField(shortScan, "entryCount"), 0);
-    EXPECT_EQ(jt::intField(element(static_cast<jobjectArray>(jt::objectField(shortScan, "vRestrictions",
-                                                                               "[Lcom/tarvex/service/file/zp/VolumeRestriction;")),
+    EXPECT_EQ(jt::intField(element(static_cast<jobjectArray>(jt::objectField(
+                                       shortScan, "vRestrictions", "[Lcom/tarvex/service/file/zp/VolumeRestriction;")),
                                    0),
                            "objectId"),
               0);
@@ -158,7 +159,8 @@ TEST_F(Mounting, MountAndDismountTheArchive) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("archive"), number), 0);
     EXPECT_EQ(jt::intsOf(number)[0], 40);
     EXPECT_EQ(zpsim::lastCall(ZPSMMountVolume).s(1), "archive");
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("ARCHIVE"), number), ZP_ERR_VOLUME_ALREADY_MOUNTED);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("ARCHIVE"), number),
+              ZP_ERR_VOLUME_ALREADY_MOUNTED);
 
     jobjectArray name = jt::objects(1, "java/lang/String");
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeName", conn, 40, name), 0);
@@ -169,7 +171,8 @@ TEST_F(Mounting, MountAndDismountTheArchive) {
 
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", conn, jt::str("ARCHIVE")), 0);
     EXPECT_EQ(zpsim::lastCall(ZPSMDismountVolumeByName).s(1), "ARCHIVE");
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", conn, jt::str("ARCHIVE")), ZP_ERR_VOLUME_NOT_MOUNTED);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", conn, jt::str("ARCHIVE")),
+              ZP_ERR_VOLUME_NOT_MOUNTED);
 
     // A null out array: mounted, nothing written.
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("ARCHIVE"), nullptr), 0);
@@ -178,7 +181,8 @@ TEST_F(Mounting, MountAndDismountTheArchive) {
     // Without console rights; with a name cut to 16 bytes; with no name at all.
     jint plain = connect("ZEPHRA3");
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", plain, jt::str("DATA")), ZP_ERR_NO_CONSOLE_RIGHTS);
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("ARCHIVE_OF_THE_YEAR"), number), ZP_ERR_NO_SUCH_VOLUME);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSMMountVolume", conn, jt::str("ARCHIVE_OF_THE_YEAR"), number),
+              ZP_ERR_NO_SUCH_VOLUME);
     EXPECT_EQ(zpsim::lastCall(ZPSMMountVolume).s(1), "ARCHIVE_OF_THE_Y");
     zpsim::clearCalls();
     jt::call<jint>(jt::kCal, "ZPSMDismountVolumeByName", conn, nullptr);

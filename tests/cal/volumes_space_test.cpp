@@ -42,7 +42,8 @@ protected:
         });
         jintArray lowest = jt::intArray({-5});
         jintArray first = jt::intArray({-5});
-        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", 3, 7, jt::str("SYS:home/alice"), 4, lowest, first), 0);
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", 3, 7, jt::str("SYS:home/alice"), 4, lowest, first),
+                  0);
         return {jt::intsOf(lowest)[0], jt::intsOf(first)[0]};
     }
 };
@@ -96,9 +97,8 @@ TEST_F(SpaceLimits, TheHandleIsMadeForThePathAndFreedOnEveryPath) {
     EXPECT_EQ(jt::intsOf(lowest)[0], -5);
 
     // The handle cannot be made: its code, no list call, nothing to free.
-    zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE*, uint8_t) {
-        return ZP_ERR_NO_SUCH_PATH;
-    });
+    zpsim::on(ZPAllocTempNSDirHandle,
+              [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE*, uint8_t) { return ZP_ERR_NO_SUCH_PATH; });
     zpsim::clearCalls();
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", 3, 7, jt::str("SYS:x"), 0, lowest, first),
               ZP_ERR_NO_SUCH_PATH);
@@ -117,7 +117,8 @@ TEST_F(SpaceLimits, SetDirSpaceLimitReturnsTheSetCodeWhateverTheRelease) {
 
     zpsim::on(ZPSetDirSpaceLimit, [](ZPCONN, ZPDIRHANDLE, uint32_t) { return ZP_ERR_ACCESS_DENIED; });
     zpsim::clearCalls();
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", 3, 0, jt::str("DATA:shared"), 0, 10), ZP_ERR_ACCESS_DENIED);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", 3, 0, jt::str("DATA:shared"), 0, 10),
+              ZP_ERR_ACCESS_DENIED);
     EXPECT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 1u);
 }
 
@@ -155,7 +156,8 @@ TEST_F(SpaceLimitsInTheWorld, LimitsAlongAPath) {
     jintArray lowest = jt::intArray({0});
     jintArray first = jt::intArray({0});
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", conn, 0, jt::str("SYS:Project Documents/Notes"), 4,
-                             lowest, first), 0);
+                             lowest, first),
+              0);
     EXPECT_EQ(jt::intsOf(lowest)[0], 300);
     EXPECT_EQ(jt::intsOf(first)[0], 1);  // one block used by "todo list.txt"
 
@@ -171,7 +173,8 @@ TEST_F(SpaceLimitsInTheWorld, LimitsAlongAPath) {
 
     // Without the rights; on a path that does not exist.
     jint guest = connect("ZEPHRA2");
-    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", guest, 0, jt::str("SYS:PUBLIC"), 0, 1), ZP_ERR_ACCESS_DENIED);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPSetDirSpaceLimit", guest, 0, jt::str("SYS:PUBLIC"), 0, 1),
+              ZP_ERR_ACCESS_DENIED);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetDirSpaceLimitList", conn, 0, jt::str("SYS:NOWHERE\\X"), 0, lowest, first),
               ZP_ERR_NO_SUCH_PATH);
 }

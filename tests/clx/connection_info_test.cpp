@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "conn_connections.h"
 #include "clx_fixture.h"
+#include "conn_connections.h"
 #include "frame.h"
 #include "jvm.h"
 #include "world/network.h"
@@ -146,9 +146,9 @@ TEST_F(ConnectionInfo, EachNativeAcceptsOnlyItsKindOfInformation) {
     };
     for (const Case& c : cases) {
         for (jint type : c.refused) {
-            jobject out = std::strstr(c.native, "String") ? jt::stringBuffer(u"keep")
+            jobject out = std::strstr(c.native, "String")    ? jt::stringBuffer(u"keep")
                           : std::strstr(c.native, "Version") ? jt::make(kVersionClass)
-                                                              : jt::intHolder(-1);
+                                                             : jt::intHolder(-1);
             jint rc = std::string(c.native) == "ZPCGetInfoString"
                           ? jt::call<jint>(jt::kClx, c.native, conn, type, out)
                           : jt::call<jint>(jt::kClx, c.native, conn, 0, type, out);
@@ -404,8 +404,7 @@ TEST_F(ConnectionInfo, LongScanScriptedClientGetsTheScanIndexAndStopsOnAFetchFai
 TEST_F(ConnectionInfo, LongScanRefusesOtherTypesAndReadsItsObjects) {
     openByName("ZEPHRA1");
     zpsim::clearCalls();
-    for (jint type : {4, 7, 12, 13})
-        EXPECT_EQ(scanLong(0, type, jt::intHolder(1)).rc, kUnsupportedInfoType) << type;
+    for (jint type : {4, 7, 12, 13}) EXPECT_EQ(scanLong(0, type, jt::intHolder(1)).rc, kUnsupportedInfoType) << type;
     EXPECT_TRUE(zpsim::callNames().empty());
 
     jobject index = jt::intHolder(0), reference = jt::intHolder(-1);
@@ -434,7 +433,8 @@ TEST_F(ConnectionInfo, StringScanComparesWithTheSearchStringFirst) {
     EXPECT_EQ(zpsim::calls(ZPTextCompare).front().s(1), "ZEPHRA1");
     EXPECT_EQ(zpsim::lastCall(ZPCGetConnRefInfo).i(2), 49);
 
-    EXPECT_EQ(scanString(0, 4, jt::str("ZEPHRA_TREE")).reference, static_cast<jint>(zpsim::world::network().connections[0].reference));
+    EXPECT_EQ(scanString(0, 4, jt::str("ZEPHRA_TREE")).reference,
+              static_cast<jint>(zpsim::world::network().connections[0].reference));
     EXPECT_EQ(scanString(0, 7, jt::str("zephra2")).rc, ZP_ERR_NO_MORE_CONNECTIONS) << "compared as it is";
 }
 
@@ -510,8 +510,8 @@ TEST_F(ConnectionInfo, VersionScanWithoutAVersionFetchesNothingAndWritesWithSetI
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
     // A version object without its getters stops before the scan.
     zpsim::clearCalls();
-    jt::call<jint>(jt::kClx, "ZPCScanConnInfoVersion", jt::intHolder(0), 12, jt::make("jkrptest/Holders$PartialVersion"), 0,
-                   jt::intHolder());
+    jt::call<jint>(jt::kClx, "ZPCScanConnInfoVersion", jt::intHolder(0), 12,
+                   jt::make("jkrptest/Holders$PartialVersion"), 0, jt::intHolder());
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
     EXPECT_TRUE(zpsim::callNames().empty());
 }

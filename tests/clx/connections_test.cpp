@@ -2,8 +2,8 @@
 // permanence, security level, broadcast mode and the count of open connections.
 #include <gtest/gtest.h>
 
-#include "conn_connections.h"
 #include "clx_fixture.h"
+#include "conn_connections.h"
 #include "jvm.h"
 #include "svc_connection.h"
 #include "world/network.h"
@@ -51,9 +51,9 @@ TEST_F(Connections, OpenByNamePassesItsArgumentsInOrderAndWritesTheHandle) {
 }
 
 TEST_F(Connections, OpenByNameCutsTheNameTo48Bytes) {
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str(std::string(60, 'N').c_str()), 0, 0,
-                             jt::intHolder()),
-              ZP_ERR_NO_SUCH_SERVER);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str(std::string(60, 'N').c_str()), 0, 0, jt::intHolder()),
+        ZP_ERR_NO_SUCH_SERVER);
     EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByName).s(1), std::string(48, 'N'));
 }
 
@@ -76,7 +76,8 @@ TEST_F(Connections, OpenByNameFailuresWriteNoHandle) {
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("NOWHERE"), 0, 0, handle),
               ZP_ERR_NO_SUCH_SERVER);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 999, jt::str("ZEPHRA1"), 0, 0, handle),
-              ZP_ERR_INVALID_CONNECTION) << "an unknown start connection";
+              ZP_ERR_INVALID_CONNECTION)
+        << "an unknown start connection";
     EXPECT_EQ(jt::intValue(handle), -1);
 }
 
@@ -117,9 +118,11 @@ TEST_F(Connections, OpenByPrefSwapsTheTwoInts) {
 TEST_F(Connections, OpenByPrefOpensThePreferredServerOrTree) {
     jobject handle = jt::intHolder(-1);
     // Java passes (open state, preference type).
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredServer), handle), 0);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredServer), handle), 0);
     EXPECT_EQ(zpsim::world::network().byHandle(static_cast<ZPCONN>(jt::intValue(handle)))->server, "ZEPHRA1");
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredTree), handle), 0);
+    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredTree), handle),
+              0);
     EXPECT_EQ(zpsim::world::network().byHandle(static_cast<ZPCONN>(jt::intValue(handle)))->server, "ZEPHRA1")
         << "the tree's first server";
     EXPECT_EQ(openConnections(), 2);
@@ -127,8 +130,9 @@ TEST_F(Connections, OpenByPrefOpensThePreferredServerOrTree) {
     jobject untouched = jt::intHolder(-1);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, 9, untouched), ZP_ERR_INVALID_PARAMETER);
     zpsim::world::network().requester.preferredTree.clear();
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredTree), untouched),
-              ZP_ERR_NO_SUCH_SERVER);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredTree), untouched),
+        ZP_ERR_NO_SUCH_SERVER);
     EXPECT_EQ(jt::intValue(untouched), -1);
 }
 
@@ -169,7 +173,8 @@ TEST_F(Connections, OpenByAddressFindsTheServerAtThatAddress) {
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByAddress", 0, address(1, {10, 0, 0, 9, 2, 12}), untouched),
               ZP_ERR_NO_SUCH_SERVER);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByAddress", 0, address(2, {10, 0, 0, 3, 2, 12}), untouched),
-              ZP_ERR_NO_SUCH_SERVER) << "another address type";
+              ZP_ERR_NO_SUCH_SERVER)
+        << "another address type";
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByAddress", 0, address(1, {}), untouched), ZP_ERR_NO_SUCH_SERVER)
         << "an empty address reaches the client";
     EXPECT_EQ(zpsim::lastCall(ZPCOpenConnByAddress).as<ZPTransportAddress>(0).length, 0u);
@@ -244,9 +249,9 @@ TEST_F(Connections, OneIntNativesPassTheirIntAndReturnTheClientCode) {
         ZPRESULT (*client)(uint32_t);
     };
     const Case cases[] = {
-        {"ZPCSetPrimConn", ZPCSetPrimConn},           {"ZPCCloseConn", ZPCCloseConn},
-        {"ZPCSysCloseConnRef", ZPCSysCloseConnRef},   {"ZPCMakeConnPermanent", ZPCMakeConnPermanent},
-        {"ZPCLicenseConn", ZPCLicenseConn},           {"ZPCSpecialLicenseConn", ZPCLicenseConn},
+        {"ZPCSetPrimConn", ZPCSetPrimConn},         {"ZPCCloseConn", ZPCCloseConn},
+        {"ZPCSysCloseConnRef", ZPCSysCloseConnRef}, {"ZPCMakeConnPermanent", ZPCMakeConnPermanent},
+        {"ZPCLicenseConn", ZPCLicenseConn},         {"ZPCSpecialLicenseConn", ZPCLicenseConn},
         {"ZPCUnlicenseConn", ZPCUnlicenseConn},
     };
     for (const Case& c : cases) {

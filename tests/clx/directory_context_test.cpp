@@ -77,10 +77,10 @@ TEST_F(DirectoryContext, ResultArraysAreCheckedBeforeAContextIsMade) {
         const char* exception;
     };
     jintArray one = jt::intArray({0}), empty = jt::intArray({});
-    for (const Case& c : {Case{nullptr, one, "java.lang.NullPointerException"},
-                          Case{one, nullptr, "java.lang.NullPointerException"},
-                          Case{empty, one, "java.lang.ArrayIndexOutOfBoundsException"},
-                          Case{one, empty, "java.lang.ArrayIndexOutOfBoundsException"}}) {
+    for (const Case& c :
+         {Case{nullptr, one, "java.lang.NullPointerException"}, Case{one, nullptr, "java.lang.NullPointerException"},
+          Case{empty, one, "java.lang.ArrayIndexOutOfBoundsException"},
+          Case{one, empty, "java.lang.ArrayIndexOutOfBoundsException"}}) {
         jt::call<jint>(jt::kClx, "ZPDSCreateContextHandle", c.first, c.context);
         jt::Thrown t = jt::takeException();
         EXPECT_EQ(t.className, c.exception);
@@ -228,10 +228,10 @@ TEST_F(DirectoryContext, SetContextRefusesAMissingOrWrongValueBeforeTheClient) {
         jobject value;
         const char* exception;
     };
-    for (const Case& c : {Case{8, nullptr, "java.lang.NullPointerException"},
-                          Case{3, nullptr, "java.lang.NullPointerException"},
-                          Case{8, jt::str("5"), "java.lang.ClassCastException"},
-                          Case{11, newInteger(5), "java.lang.ClassCastException"}}) {
+    for (const Case& c :
+         {Case{8, nullptr, "java.lang.NullPointerException"}, Case{3, nullptr, "java.lang.NullPointerException"},
+          Case{8, jt::str("5"), "java.lang.ClassCastException"},
+          Case{11, newInteger(5), "java.lang.ClassCastException"}}) {
         SCOPED_TRACE(c.key);
         jt::call<jint>(jt::kClx, "ZPDSSetContext", kUnread, kContext, c.key, c.value);
         EXPECT_EQ(jt::takeException().className, c.exception);
@@ -304,9 +304,9 @@ TEST_F(DirectoryContext, PasswordNativesPassTheirArgumentsInClientOrder) {
     EXPECT_EQ(change.s(4), "new");
 
     zpsim::returns(ZPDSGenerateObjectKeyPair, ZP_ERR_DS_NOT_AUTHENTICATED);
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"),
-                             jt::str("pw"), 5),
-              ZP_ERR_DS_NOT_AUTHENTICATED);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"), jt::str("pw"), 5),
+        ZP_ERR_DS_NOT_AUTHENTICATED);
     auto keys = zpsim::lastCall(ZPDSGenerateObjectKeyPair);
     EXPECT_EQ(keys.i(0), kContext);
     EXPECT_EQ(keys.u(1), u"Alice");
@@ -314,9 +314,8 @@ TEST_F(DirectoryContext, PasswordNativesPassTheirArgumentsInClientOrder) {
     EXPECT_EQ(keys.i(3), 5);
 
     zpsim::returns(ZPDSVerifyObjectPassword, 0);
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 6, jt::str("Alice"),
-                             jt::str("pw")),
-              0);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 6, jt::str("Alice"), jt::str("pw")), 0);
     auto verify = zpsim::lastCall(ZPDSVerifyObjectPassword);
     EXPECT_EQ(verify.i(0), kContext);
     EXPECT_EQ(verify.i(1), 6);
@@ -334,8 +333,8 @@ TEST_F(DirectoryContext, ChangePasswordStopsAtTheFirstFailureInOrder) {
     jint rc;
     {
         jt::JniHooks hooks;
-        rc = jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
-                            jt::str("a"), jt::str("b"));
+        rc = jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("a"),
+                            jt::str("b"));
         EXPECT_EQ(hooks.counts().stringCharsReleased, hooks.counts().stringCharsTaken);
     }
     EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR);
@@ -363,8 +362,8 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             watch.seen(n, 515);
             return 0;
         });
-        jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
-                       jt::str("hunter2"), jt::str("correct horse"));
+        jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("hunter2"),
+                       jt::str("correct horse"));
         EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
@@ -374,7 +373,8 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             watch.seen(p, 515);
             return ZP_ERR_DS_NOT_AUTHENTICATED;
         });
-        jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"), jt::str("hunter2"), 0);
+        jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"), jt::str("hunter2"),
+                       0);
         EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
@@ -384,7 +384,8 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             watch.seen(p, 515);
             return ZP_ERR_DS_FAILED_AUTHENTICATION;
         });
-        jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("hunter2"));
+        jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
+                       jt::str("hunter2"));
         EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
@@ -609,8 +610,8 @@ TEST_F(DirectoryContext, DuplicateKeepsSettingsAndPasswordsChangeInTheTree) {
 
     // New keys need a logged-in workstation.
     auto keys = [&](const char* password) {
-        return jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, copy, jt::str("Alice"),
-                              jt::str(password), 0);
+        return jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, copy, jt::str("Alice"), jt::str(password),
+                              0);
     };
     EXPECT_EQ(keys("lily"), ZP_ERR_DS_NOT_AUTHENTICATED);
     EXPECT_EQ(d.login(copy, u"Alice", "tulip"), 0);

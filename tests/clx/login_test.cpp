@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "clx_fixture.h"
 #include "conn_connections.h"
 #include "dispatch.h"
-#include "clx_fixture.h"
 #include "jvm.h"
 #include "secret_watch.h"
 #include "svc_bindery.h"
@@ -91,8 +91,8 @@ TEST_F(FileServerLogin, FailedNameConversionStopsBeforeThePasswordAndTheClient) 
         jt::ClxName native;
         int strings;
     };
-    for (const Case& c : {Case{"ZPLoginToFileServer", 2}, Case{"ZPVerifyObjectPassword", 2},
-                          Case{"ZPChangeObjectPassword", 3}}) {
+    for (const Case& c :
+         {Case{"ZPLoginToFileServer", 2}, Case{"ZPVerifyObjectPassword", 2}, Case{"ZPChangeObjectPassword", 3}}) {
         SCOPED_TRACE(c.native);
         zpsim::reset();
         zpsim::returns(ZPUSUnicodeToByte, ZP_ERR_UNMAPPABLE_CHAR);
@@ -156,11 +156,12 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         EXPECT_EQ(watch.lingering(), 0);
     }
     SecretWatch watch;
-    zpsim::on(ZPChangeObjectPassword, [&](ZPCONN, const char*, uint16_t, const char* oldPassword, const char* newPassword) {
-        watch.seen(oldPassword, 129);
-        watch.seen(newPassword, 129);
-        return 0;
-    });
+    zpsim::on(ZPChangeObjectPassword,
+              [&](ZPCONN, const char*, uint16_t, const char* oldPassword, const char* newPassword) {
+                  watch.seen(oldPassword, 129);
+                  watch.seen(newPassword, 129);
+                  return 0;
+              });
     changePassword(1, "SUPERVISOR", 1, "hunter2", "correct horse");
     EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
     EXPECT_EQ(watch.lingering(), 0);
@@ -203,7 +204,8 @@ TEST_F(FileServerLogin, WorldRefusesUnknownObjectsAndConnections) {
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPLoginToFileServer", conn, jt::str("NOBODY"), 1, jt::str("")),
               ZP_ERR_NO_SUCH_OBJECT);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPVerifyObjectPassword", conn, jt::str("SUPERVISOR"), 2, jt::str("")),
-              ZP_ERR_NO_SUCH_OBJECT) << "name and type together name the object";
+              ZP_ERR_NO_SUCH_OBJECT)
+        << "name and type together name the object";
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPLoginToFileServer", conn + 100, jt::str("SUPERVISOR"), 1, jt::str("")),
               ZP_ERR_INVALID_CONNECTION);
     EXPECT_EQ(changePassword(0, "SUPERVISOR", 1, "", "x"), ZP_ERR_INVALID_CONNECTION);

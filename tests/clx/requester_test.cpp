@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "clx_fixture.h"
 #include "conn_connections.h"
 #include "dir_context.h"
-#include "clx_fixture.h"
 #include "jvm.h"
 #include "world/network.h"
 #include "zpsim.h"
@@ -28,7 +28,8 @@ TEST_F(Requester, VersionsGoThroughTheThreeSettersWhateverTheCode) {
         jt::ClxName native;
         VersionCall* client;
     };
-    for (const Case& c : {Case{"ZPCGetRequesterVersion", ZPCGetRequesterVersion}, Case{"ZPGetZPNetVersion", ZPGetZPNetVersion}}) {
+    for (const Case& c :
+         {Case{"ZPCGetRequesterVersion", ZPCGetRequesterVersion}, Case{"ZPGetZPNetVersion", ZPGetZPNetVersion}}) {
         zpsim::on(c.client, [](uint8_t* major, uint8_t* minor, uint8_t* revision, uint8_t* beta) {
             *major = 4;
             *minor = 10;
@@ -136,7 +137,8 @@ TEST_F(Requester, PreferredServerRoundTripAndItsConnection) {
     EXPECT_EQ(jt::bufferText(again), u"now ZEPHRA3");
 
     jobject handle = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredServer), handle), 0);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredServer), handle), 0);
     EXPECT_EQ(zpsim::world::network().byHandle(static_cast<ZPCONN>(jt::intValue(handle)))->server, "ZEPHRA3");
 
     jt::call<jint>(jt::kClx, "ZPCGetPrefServerName", nullptr);

@@ -2,8 +2,8 @@
 // open by name, log in, read the connection's information, find it by scan, log out, close.
 #include <gtest/gtest.h>
 
-#include "conn_connections.h"
 #include "clx_fixture.h"
+#include "conn_connections.h"
 #include "jvm.h"
 #include "zpsim.h"
 
@@ -15,7 +15,8 @@ class ConnectionRoad : public clxtest::WorldTest {
 protected:
     static jint info(jint conn, uint32_t type) {
         jobject value = jt::intHolder(-1);
-        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", conn, 0, static_cast<jint>(type), value), 0) << "type " << type;
+        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", conn, 0, static_cast<jint>(type), value), 0)
+            << "type " << type;
         return jt::intValue(value);
     }
 };
@@ -26,7 +27,8 @@ TEST_F(ConnectionRoad, OpenLogInReadScanLogOutClose) {
 
     // SUPERVISOR has no password until one is set.
     ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPChangeObjectPassword", conn, jt::str("SUPERVISOR"), 1, jt::str(""),
-                             jt::str("s3cret")), 0);
+                             jt::str("s3cret")),
+              0);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPLoginToFileServer", conn, jt::str("SUPERVISOR"), 1, jt::str("wrong")),
               ZP_ERR_BAD_PASSWORD);
     EXPECT_EQ(info(conn, ZP_CONN_INFO_AUTH_STATE), 0);
@@ -39,8 +41,8 @@ TEST_F(ConnectionRoad, OpenLogInReadScanLogOutClose) {
     EXPECT_EQ(jt::bufferText(server), u"ZEPHRA2");
 
     jobject scanIndex = jt::intHolder(0), reference = jt::intHolder(-1);
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCScanConnInfoString", scanIndex, kServerName,
-                             jt::str("ZEPHRA2"), 0, reference), 0);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPCScanConnInfoString", scanIndex, kServerName, jt::str("ZEPHRA2"), 0, reference), 0);
     EXPECT_EQ(jt::intValue(reference), info(conn, ZP_CONN_INFO_CONN_REF)) << "the scan finds this connection";
 
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPLogoutFromFileServer", conn), 0);

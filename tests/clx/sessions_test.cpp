@@ -79,22 +79,48 @@ jint holderOf(const char* what, const std::function<jint(jobject)>& call) {
 
 std::vector<Opener> openers() {
     return {
-        {"ZPCOpenConnByName", [] { return holderOf("by name", [](jobject h) {
-             return jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, h); }); }},
-        {"ZPCOpenConnByAddress", [] { return holderOf("by address", [](jobject h) {
-             jobject address = jt::make(kAddressClass, "(I[B)V",
-                                        {jt::jv(1), jt::jv(jt::byteArray({10, 0, 0, 1, 2, 12}))});
-             return jt::call<jint>(jt::kClx, "ZPCOpenConnByAddress", 0, address, h); }); }},
-        {"ZPCOpenConnByPref server", [] { return holderOf("preferred server", [](jobject h) {
-             return jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredServer), h); }); }},
-        {"ZPCOpenConnByPref tree", [] { return holderOf("preferred tree", [](jobject h) {
-             return jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0, static_cast<jint>(zpsim::world::kPreferredTree), h); }); }},
-        {"ZPDSOpenConnToArborServer", [] { return holderOf("directory server", [](jobject h) {
-             return jt::call<jint>(jt::kNet, "ZPDSOpenConnToArborServer", kUnread, newContext(),
-                                   jt::str("CN=ZEPHRA1.O=Zephra"), h); }); }},
-        {"ZPDSResolveName", [] { return holderOf("resolved name", [](jobject h) {
-             return jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, newContext(),
-                                   jt::str("CN=Admin.O=Zephra"), h, nullptr); }); }},
+        {"ZPCOpenConnByName",
+         [] {
+             return holderOf("by name", [](jobject h) {
+                 return jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, h);
+             });
+         }},
+        {"ZPCOpenConnByAddress",
+         [] {
+             return holderOf("by address", [](jobject h) {
+                 jobject address =
+                     jt::make(kAddressClass, "(I[B)V", {jt::jv(1), jt::jv(jt::byteArray({10, 0, 0, 1, 2, 12}))});
+                 return jt::call<jint>(jt::kClx, "ZPCOpenConnByAddress", 0, address, h);
+             });
+         }},
+        {"ZPCOpenConnByPref server",
+         [] {
+             return holderOf("preferred server", [](jobject h) {
+                 return jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0,
+                                       static_cast<jint>(zpsim::world::kPreferredServer), h);
+             });
+         }},
+        {"ZPCOpenConnByPref tree",
+         [] {
+             return holderOf("preferred tree", [](jobject h) {
+                 return jt::call<jint>(jt::kClx, "ZPCOpenConnByPref", 0,
+                                       static_cast<jint>(zpsim::world::kPreferredTree), h);
+             });
+         }},
+        {"ZPDSOpenConnToArborServer",
+         [] {
+             return holderOf("directory server", [](jobject h) {
+                 return jt::call<jint>(jt::kNet, "ZPDSOpenConnToArborServer", kUnread, newContext(),
+                                       jt::str("CN=ZEPHRA1.O=Zephra"), h);
+             });
+         }},
+        {"ZPDSResolveName",
+         [] {
+             return holderOf("resolved name", [](jobject h) {
+                 return jt::call<jint>(jt::kNet, "ZPDSResolveName", kUnread, newContext(), jt::str("CN=Admin.O=Zephra"),
+                                       h, nullptr);
+             });
+         }},
     };
 }
 

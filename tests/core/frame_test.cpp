@@ -129,8 +129,9 @@ TEST_F(Frame, OutputsInOrderAndStringBufferAppends) {
 TEST_F(Frame, StringBufferResultCarriesAConversionCode) {
     zpsim::returns(ZPUSByteToUnicode, ZP_ERR_INVALID_LOCAL_TEXT);
     jobject buffer = jt::stringBuffer(u"keep");
-    EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOutputs", jt::intHolder(), jt::intHolder(), buffer, jt::byteArray({'a'})),
-              ZP_ERR_INVALID_LOCAL_TEXT);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kProbe, "writeOutputs", jt::intHolder(), jt::intHolder(), buffer, jt::byteArray({'a'})),
+        ZP_ERR_INVALID_LOCAL_TEXT);
     EXPECT_EQ(jt::bufferText(buffer), u"keep");
 }
 
@@ -184,7 +185,9 @@ TEST_F(Frame, LongStringBufferResultsAroundTheStackCopies) {
             expected += static_cast<char16_t>(local[i]);
         }
         jobject buffer = jt::stringBuffer(u">");
-        EXPECT_EQ(jt::call<jint>(jt::kProbe, "writeOutputs", jt::intHolder(), jt::intHolder(), buffer, jt::byteArray(local)), 0);
+        EXPECT_EQ(
+            jt::call<jint>(jt::kProbe, "writeOutputs", jt::intHolder(), jt::intHolder(), buffer, jt::byteArray(local)),
+            0);
         EXPECT_EQ(jt::bufferText(buffer), expected);
     }
 }
@@ -226,7 +229,8 @@ TEST_F(Frame, ArrayElementsReleaseModes) {
     };
     for (Case c : {Case{0, true, false}, Case{3, true, false}, Case{3, false, false}, Case{511, true, false},
                    Case{512, true, true}, Case{513, true, false}, Case{513, false, true}, Case{2000, true, true}}) {
-        SCOPED_TRACE(testing::Message() << c.length << (c.copyBack ? " copy back" : " discard") << (c.raise ? " raising" : ""));
+        SCOPED_TRACE(testing::Message() << c.length << (c.copyBack ? " copy back" : " discard")
+                                        << (c.raise ? " raising" : ""));
         jt::LocalFrame frame;
         std::vector<uint8_t> before(c.length), bumped(c.length);
         for (size_t i = 0; i < c.length; ++i) {
@@ -273,9 +277,9 @@ TEST_F(Frame, StringOwnerAroundItsStackBuffer) {
         jint held;
         bool heap;
     };
-    for (Case c : {Case{0, -1, 0, false}, Case{127, -1, 127, false}, Case{128, -1, 128, false},
-                   Case{129, -1, 129, true}, Case{3000, -1, 3000, true}, Case{129, 128, 128, false},
-                   Case{300, 5, 5, false}, Case{4, 9, 4, false}}) {
+    for (Case c :
+         {Case{0, -1, 0, false}, Case{127, -1, 127, false}, Case{128, -1, 128, false}, Case{129, -1, 129, true},
+          Case{3000, -1, 3000, true}, Case{129, 128, 128, false}, Case{300, 5, 5, false}, Case{4, 9, 4, false}}) {
         SCOPED_TRACE(testing::Message() << c.length << " units, limit " << c.limit);
         jt::LocalFrame frame;
         std::u16string text;
@@ -401,14 +405,17 @@ TEST_F(Frame, OutputsReadyRefusesWhatTheWriteWouldRefuse) {
         {"an empty array", [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(0), nullptr); },
          "java.lang.ArrayIndexOutOfBoundsException"},
         {"a String[] for a byte[]",
-         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "java/lang/String"), jt::str("[B")); },
+         [] {
+             return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "java/lang/String"), jt::str("[B"));
+         },
          "java.lang.ArrayStoreException"},
         {"a byte[][] for a byte[]",
          [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "[B"), jt::str("[B")); }, ""},
         {"an Object[] for a byte[]",
          [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1), jt::str("[B")); }, ""},
         {"a String[] for any element",
-         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "java/lang/String"), nullptr); }, ""},
+         [] { return jt::call<jint>(jt::kProbe, "readyFirstObject", jt::objects(1, "java/lang/String"), nullptr); },
+         ""},
         {"a holder without setValue",
          [] { return jt::call<jint>(jt::kProbe, "readyIntHolder", jt::make("java/lang/Object")); },
          "java.lang.NoSuchMethodError"},

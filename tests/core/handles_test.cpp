@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <random>
-#include <cstdint>
 #include <thread>
 #include <vector>
 

@@ -101,14 +101,12 @@ TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedExceptionAndKeepsN
 }
 
 INSTANTIATE_TEST_SUITE_P(DeclaringClasses, HostileArguments,
-                         ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI",
-                                           "com.tarvex.service.jkrp.clx.ClxJNI",
+                         ::testing::Values("com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI",
                                            "com.tarvex.service.session.net.NetJNI",
                                            "com.tarvex.service.session.net.NetMemory",
                                            "com.tarvex.service.session.net.NetAttrRecordEnumerator",
                                            "com.tarvex.service.session.net.NetEntryInfoEnumerator",
-                                           "com.tarvex.java.io.EndianInputStream",
-                                           "com.tarvex.zephra.sim.World"),
+                                           "com.tarvex.java.io.EndianInputStream", "com.tarvex.zephra.sim.World"),
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(name.rfind('.') + 1);

@@ -46,7 +46,8 @@ protected:
         jlong blocks;
     };
     static Mark mark() {
-        return {liveHeapBytes(), jt::call<jint>(jt::kProbe, "liveHandles"), jt::call<jlong>(jt::kProbe, "liveHeapBlocks")};
+        return {liveHeapBytes(), jt::call<jint>(jt::kProbe, "liveHandles"),
+                jt::call<jlong>(jt::kProbe, "liveHeapBlocks")};
     }
     // Runs the calls for a warm-up, then `count` times, and holds the second mark against the
     // first. The warm-up lets the JIT settle and takes the handle table once round its 262,144
@@ -71,8 +72,10 @@ protected:
         jint cache = jt::call<jint>(jt::kNet, "JDSGetAttrRecordStruct");
         jt::NativeMethod read = jt::staticMethod(jt::kNet, "JDSReadObjectAttributes");
         jobjectArray result = jt::objects(1);
-        jvalue args[] = {jt::jv(jint{0}), jt::jv(static_cast<jint>(context)), jt::jv(cache), jt::jv(jt::str(object)),
-                         jt::jv(jint{1}), jt::jv(jint{0}), jt::jv(replySize), jt::jv(result)};
+        jvalue args[] = {jt::jv(jint{0}),   jt::jv(static_cast<jint>(context)),
+                         jt::jv(cache),     jt::jv(jt::str(object)),
+                         jt::jv(jint{1}),   jt::jv(jint{0}),
+                         jt::jv(replySize), jt::jv(result)};
         JNIEnv* e = jt::env();
         EXPECT_EQ(e->CallStaticIntMethodA(read.cls, read.id, args), 0);
         if (e->ExceptionCheck()) return 0;
@@ -105,8 +108,13 @@ TEST_F(Leaks, AMillionPropertyReads) {
     jint conn = jt::intValue(handle);
     ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPLoginToFileServer", conn, jt::str("SUPERVISOR"), 1, jt::str("")), 0);
     jt::NativeMethod read = jt::staticMethod(jt::kCal, "ZPReadPropertyValue");
-    jvalue args[] = {jt::jv(conn), jt::jv(jt::str("SUPERVISOR")), jt::jv(jint{1}), jt::jv(jt::str("SECURITY_EQUALS")),
-                     jt::jv(jint{1}), jt::jv(jt::byteArray(std::vector<uint8_t>(128))), jt::jv(jt::intHolder(-1)),
+    jvalue args[] = {jt::jv(conn),
+                     jt::jv(jt::str("SUPERVISOR")),
+                     jt::jv(jint{1}),
+                     jt::jv(jt::str("SECURITY_EQUALS")),
+                     jt::jv(jint{1}),
+                     jt::jv(jt::byteArray(std::vector<uint8_t>(128))),
+                     jt::jv(jt::intHolder(-1)),
                      jt::jv(jt::intHolder(-1))};
     JNIEnv* e = jt::env();
     jint first = e->CallStaticIntMethodA(read.cls, read.id, args);

@@ -29,7 +29,7 @@
 
 // Two natives called directly, to see the values behind a pending exception.
 extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_service_jkrp_clx_ClxJNI_ZPCOpenConnByPref(JNIEnv*, jclass, jint, jint,
-                                                                                           jobject);
+                                                                                            jobject);
 extern "C" JNIEXPORT jboolean JNICALL Java_com_tarvex_service_session_net_NetJNI_ZPDSItrAtFirst(JNIEnv*, jclass, jint);
 
 namespace {
@@ -271,8 +271,7 @@ TEST_F(Lifecycle, NativesWithoutAClientWorkWhileDetached) {
     jint eaBlock = jt::call<jint>(jt::kCal, "allocEAHandle");
     EXPECT_NE(eaBlock, 0);
     jt::call<void>(jt::kCal, "freePtr", eaBlock);
-    auto text = jt::call<jstring>(jt::kEndianStream, "getString",
-                                  jt::byteArray({'o', 0, 'k', 0, 0, 0}), 0);
+    auto text = jt::call<jstring>(jt::kEndianStream, "getString", jt::byteArray({'o', 0, 'k', 0, 0, 0}), 0);
     EXPECT_FALSE(jt::takeException());
     EXPECT_EQ(jt::utf8(text), "ok");
 }

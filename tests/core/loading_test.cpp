@@ -46,7 +46,7 @@ std::string asOtherUser(const std::string& command) {
            " --clear-groups -- sh -c '" + command + "'";
 }
 
-#define REQUIRE_ROOT()                                                                              \
+#define REQUIRE_ROOT() \
     if (geteuid() != 0) GTEST_SKIP() << "needs root: the other user's steps run as uid " << kOtherUid
 
 std::string readFile(const fs::path& file) {
@@ -89,8 +89,8 @@ struct Java {
 
     // The VM's command line, run through env so that it can also follow exec.
     std::string line(const std::string& args = "") const {
-        return "env " + env + " " + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA + " -Xcheck:jni -cp " + classPath + " " + options +
-               " jkrptest.LoadCheck " + args;
+        return "env " + env + " " + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA + " -Xcheck:jni -cp " + classPath + " " +
+               options + " jkrptest.LoadCheck " + args;
     }
     std::string shell(const std::string& commands) const {
         std::string all = directory.empty() ? commands : "cd " + directory + " && " + commands;
@@ -181,8 +181,8 @@ class HeldVM {
 public:
     HeldVM(const Java& java, const fs::path& dir, const std::string& name)
         : out_(dir / (name + ".out")), release_(dir / (name + ".release")), pid_(dir / (name + ".pid")) {
-        run(java.shell("(exec " + java.line("--hold " + release_.string()) + " > " + out_.string() + " 2>&1) & echo $! > " +
-                       pid_.string()));
+        run(java.shell("(exec " + java.line("--hold " + release_.string()) + " > " + out_.string() +
+                       " 2>&1) & echo $! > " + pid_.string()));
         started_ = waitForText(out_, "\n");
     }
     ~HeldVM() { release(); }
@@ -255,7 +255,9 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
     };
     const Case cases[] = {
         {"a planted library in place of a dependency", "libzpsim.so",
-         [](const fs::path&, const fs::path& f) { fs::copy_file(JKRP_TEST_PLANTED, f, fs::copy_options::overwrite_existing); }},
+         [](const fs::path&, const fs::path& f) {
+             fs::copy_file(JKRP_TEST_PLANTED, f, fs::copy_options::overwrite_existing);
+         }},
         {"one byte short", "libjkrp.so",
          [](const fs::path&, const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 1); }},
         {"one byte more", "libZPSVC32.so", [](const fs::path&, const fs::path& f) { writeFile(f, readFile(f) + "x"); }},
@@ -364,15 +366,22 @@ TEST(Loading, AnotherUserCannotSubvertTheFolder) {
         if (c.tmpOfOtherUser) run("chown " + std::to_string(kOtherUid) + " " + tmp.string());
         fs::permissions(tmp, static_cast<fs::perms>(c.tmpMode));
         fs::path mine = tmp / ("jkrp-" + std::to_string(geteuid()));
-        if (c.plant == kSquat) run(asOtherUser("mkdir -m 0777 " + mine.string() + " && cp -P " + plant.string() + "/* " + mine.string()));
+        if (c.plant == kSquat)
+            run(asOtherUser("mkdir -m 0777 " + mine.string() + " && cp -P " + plant.string() + "/* " + mine.string()));
         if (c.plant == kLink) run(asOtherUser("ln -s " + victim.string() + " " + mine.string()));
         if (c.plant == kSwapper) {
             // Every folder of another user's in tmp is moved away and replaced by the planted one.
             // Bounded: it stops at the stop file or after 50,000 rounds.
-            run(asOtherUser("( i=0; while [ ! -e " + (dir / "stop").string() + " ] && [ $i -lt 50000 ]; do i=$((i+1)); "
-                            "for d in " + tmp.string() + "/jkrp-*; do if [ -d \"$d\" ] && [ ! -O \"$d\" ]; then "
-                            "mv \"$d\" \"$d.moved\" && mkdir \"$d\" && cp -P " + plant.string() + "/* \"$d\"; fi; "
-                            "done; done; touch " + (plant / "swapper.done").string() + " ) > /dev/null 2>&1 &"));
+            run(asOtherUser("( i=0; while [ ! -e " + (dir / "stop").string() +
+                            " ] && [ $i -lt 50000 ]; do i=$((i+1)); "
+                            "for d in " +
+                            tmp.string() +
+                            "/jkrp-*; do if [ -d \"$d\" ] && [ ! -O \"$d\" ]; then "
+                            "mv \"$d\" \"$d.moved\" && mkdir \"$d\" && cp -P " +
+                            plant.string() +
+                            "/* \"$d\"; fi; "
+                            "done; done; touch " +
+                            (plant / "swapper.done").string() + " ) > /dev/null 2>&1 &"));
         }
 
         Java java;
@@ -462,8 +471,8 @@ TEST(Loading, AFolderThatCannotBeUsedSaysWhy) {
          kProperty + d + "/readonly", true, d + "/readonly is not writable"},
         {"not creatable", "mkdir -m 0755 " + d + "/roots", kProperty + d + "/roots/cache", true,
          "cannot make " + d + "/roots/cache: " + d + "/roots is not writable"},
-        {"no temporary folder and no home", "",
-         "-Djava.io.tmpdir=" + d + "/no-tmp -Duser.home=" + d + "/no-home", false,
+        {"no temporary folder and no home", "", "-Djava.io.tmpdir=" + d + "/no-tmp -Duser.home=" + d + "/no-home",
+         false,
          "java.io.tmpdir=" + d + "/no-tmp: " + d + "/no-tmp does not exist; user.home=" + d + "/no-home: " + d +
              "/no-home does not exist); set -Djkrp.library.folder"},
     };
@@ -506,7 +515,8 @@ TEST(Loading, FailureNamesTheLibraryAndEveryPlaceTried) {
     EXPECT_NE(out.find("cannot load libjkrp.so"), std::string::npos) << out;
     EXPECT_NE(out.find("/nonexistent/one/libjkrp.so (absent); /nonexistent/two/libjkrp.so (absent)"), std::string::npos)
         << out;
-    EXPECT_NE(out.find("jar resource native/" + kPlatform + "/libraries.properties (absent)"), std::string::npos) << out;
+    EXPECT_NE(out.find("jar resource native/" + kPlatform + "/libraries.properties (absent)"), std::string::npos)
+        << out;
 }
 
 // A jar whose packed bridge was changed after the build is refused, and nothing of it is loaded.

@@ -56,7 +56,8 @@ public:
         jobject file = jt::intHolder(-1);
         EXPECT_EQ(cal("ZPCreateQueueFile2", conn, queue, submitted, file), 0);
         EXPECT_EQ(cal("ZPCloseFileAndStartQueueJob2", conn, queue, jt::callInt(submitted, "getJobNumber"),
-                      jt::intValue(file)), 0);
+                      jt::intValue(file)),
+                  0);
         EXPECT_EQ(cal("ZPAttachQueueServerToQueue", conn, queue), 0);
         return queue;
     }
@@ -103,7 +104,9 @@ TEST_F(OpenCounts, AnOutputJavaCannotTakeLeavesTheWorldHoldingWhatItHeld) {
         {"a volume mounted for an empty number array",
          [](OpenCounts& t) { return cal("ZPSMMountVolume", t.conn, jt::str("ARCHIVE"), jt::intArray({})); }, empty},
         {"a connection opened for a null holder",
-         [](OpenCounts&) { return jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA3"), 0, 0, nullptr); },
+         [](OpenCounts&) {
+             return jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA3"), 0, 0, nullptr);
+         },
          npe},
         {"a connection opened for a holder without setValue",
          [](OpenCounts&) {
@@ -136,7 +139,9 @@ TEST_F(OpenCounts, AnOutputJavaCannotTakeLeavesTheWorldHoldingWhatItHeld) {
          },
          oom},
         {"a job taken into service for a holder without setValue",
-         [](OpenCounts& t) { return cal("ZPServiceQueueJob2", t.conn, t.queueWithReadyJob(), 5, job(), plainObject()); },
+         [](OpenCounts& t) {
+             return cal("ZPServiceQueueJob2", t.conn, t.queueWithReadyJob(), 5, job(), plainObject());
+         },
          noSetter},
         {"a job taken into service when its record cannot be written back",
          [](OpenCounts& t) {
@@ -184,7 +189,10 @@ TEST_F(OpenCounts, AnOutputJavaCannotTakeStopsAMovingCallBeforeTheClient) {
          },
          empty},
         {"ZPWriteEA",
-         [&] { return cal("ZPWriteEA", handle, 4, jt::byteArray({1, 2, 3, 4}), 0, 4, jt::intArray({})); }, empty},
+         [&] {
+             return cal("ZPWriteEA", handle, 4, jt::byteArray({1, 2, 3, 4}), 0, 4, jt::intArray({}));
+         },
+         empty},
         {"ZPFindFirstEA",
          [&] { return cal("ZPFindFirstEA", conn, 0, jt::str("SYS:PUBLIC"), 0, find, handle, nullptr); }, npe},
         {"ZPFindNextEA", [&] { return cal("ZPFindNextEA", find, handle, nullptr); }, npe},
@@ -210,8 +218,9 @@ TEST_F(OpenCounts, EachCountFollowsWhatTheWorldMakesAndReleases) {
     jintArray semaphore = jt::intArray({0});
     ASSERT_EQ(cal("ZPOpenSemaphore", conn, jt::str("JOBS"), 1, semaphore, nullptr), 0);
     jintArray file = jt::intArray({0});
-    ASSERT_EQ(cal("ZPOpenNSEntry", conn, 0, 0, 0, jt::str("SYS:PUBLIC\\README.TXT"), jint{ZP_OPEN_EXISTING}, 0, 0, 0,
-                  file), 0);
+    ASSERT_EQ(
+        cal("ZPOpenNSEntry", conn, 0, 0, 0, jt::str("SYS:PUBLIC\\README.TXT"), jint{ZP_OPEN_EXISTING}, 0, 0, 0, file),
+        0);
     jobject names = jt::intHolder(0);
     ASSERT_EQ(cal("ZPGetObjectNamesBeginA", conn, names), 0);
     ASSERT_EQ(cal("ZPSMMountVolume", conn, jt::str("ARCHIVE"), nullptr), 0);

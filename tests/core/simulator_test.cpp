@@ -30,12 +30,17 @@ TEST_F(Simulator, FunctionsWithoutWorldBehaviourNeverPretendToSucceed) {
         std::function<size_t()> count;
     };
     const Candidate candidates[] = {
-        {"ZPSignalSemaphore", [] { return ZPSignalSemaphore(1, 7); }, [] { return zpsim::callCount(ZPSignalSemaphore); }},
+        {"ZPSignalSemaphore", [] { return ZPSignalSemaphore(1, 7); },
+         [] { return zpsim::callCount(ZPSignalSemaphore); }},
         {"ZPDSAbortPartitionOperation", [] { return ZPDSAbortPartitionOperation(1, u"O=Zephra"); },
          [] { return zpsim::callCount(ZPDSAbortPartitionOperation); }},
         {"ZPDSRemoveClassDef", [] { return ZPDSRemoveClassDef(1, u"Printer"); },
          [] { return zpsim::callCount(ZPDSRemoveClassDef); }},
-        {"ZPDSOpenStream", [] { ZPFILEHANDLE file = 0; return ZPDSOpenStream(1, u"O=Zephra", u"Login Script", 0, &file); },
+        {"ZPDSOpenStream",
+         [] {
+             ZPFILEHANDLE file = 0;
+             return ZPDSOpenStream(1, u"O=Zephra", u"Login Script", 0, &file);
+         },
          [] { return zpsim::callCount(ZPDSOpenStream); }},
     };
     const Candidate* unsimulated = nullptr;
@@ -65,10 +70,13 @@ TEST_F(Simulator, NothingIsRecordedWhileRecordingIsOff) {
 }
 
 TEST_F(Simulator, ScriptsRunForTheirCallsThenTheWorldResumes) {
-    zpsim::on(ZPCOpenConnByPref, [](uint32_t, uint32_t, uint32_t, ZPCONN* conn) {
-        *conn = 77;
-        return 0;
-    }, 2);
+    zpsim::on(
+        ZPCOpenConnByPref,
+        [](uint32_t, uint32_t, uint32_t, ZPCONN* conn) {
+            *conn = 77;
+            return 0;
+        },
+        2);
     ZPCONN conn = 0;
     for (int i = 0; i < 2; ++i) {
         conn = 0;

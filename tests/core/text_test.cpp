@@ -24,7 +24,8 @@ Local toLocal(const std::u16string& s, int destSize, bool path = false) {
     jbyteArray dest = jt::byteArray(std::vector<uint8_t>(static_cast<size_t>(destSize + kCanary), 0xCC));
     jint rc = jt::call<jint>(jt::kProbe, "toLocal", jt::str(s), destSize, path, dest);
     auto out = jt::bytesOf(dest);
-    for (int i = destSize; i < destSize + kCanary; ++i) EXPECT_EQ(out[static_cast<size_t>(i)], 0xCC) << "overrun at " << i;
+    for (int i = destSize; i < destSize + kCanary; ++i)
+        EXPECT_EQ(out[static_cast<size_t>(i)], 0xCC) << "overrun at " << i;
     auto end = std::find(out.begin(), out.begin() + destSize, 0);
     return {rc, std::string(out.begin(), end)};
 }
@@ -74,7 +75,9 @@ protected:
 };
 
 TEST_F(Text, StandardBackEndConvertsAndNeverFits) {
-    EXPECT_EQ(toLocal(u"Gr\u00fc\u00dfe", 49).text, "Gr\x81\xe1" "e");  // CP850
+    EXPECT_EQ(toLocal(u"Gr\u00fc\u00dfe", 49).text,
+              "Gr\x81\xe1"
+              "e");  // CP850
     EXPECT_EQ(toLocal(u"C:\\PUBLIC", 257, true).text, "C:\\PUBLIC");
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToByte), 1u);
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 1u);
@@ -183,12 +186,18 @@ TEST_F(Text, TableBackEndFitsOnlyWhenTheLocalFormDiffersFromTheCount) {
         bool fitted;
     };
     const Case cases[] = {
-        {u"abc", 49, "abc", false},                        // one byte a unit: no fit
+        {u"abc", 49, "abc", false},  // one byte a unit: no fit
         {u"", 49, "", false},
-        {u"\u65e5\u672c", 49, "\x93\xfa\x96\x7b", true},   // two units, four bytes
+        {u"\u65e5\u672c", 49, "\x93\xfa\x96\x7b", true},             // two units, four bytes
         {std::u16string(60, u'x'), 49, std::string(48, 'x'), true},  // cut to the destination
         // 47 bytes of text fit; the client split the 24th character and the fit removed it.
-        {std::u16string(30, u'\u65e5'), 48, [] { std::string s; for (int i = 0; i < 23; ++i) s += "\x93\xfa"; return s; }(), true},
+        {std::u16string(30, u'\u65e5'), 48,
+         [] {
+             std::string s;
+             for (int i = 0; i < 23; ++i) s += "\x93\xfa";
+             return s;
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         zpsim::clearCalls();
@@ -283,8 +292,8 @@ TEST_F(Text, CopyJavaStringToUnicodeCutsAndTerminates) {
         {std::u16string(300, u'Z'), false, 514, std::u16string(256, u'Z') + u'\0'},
         {u"", false, 514, std::u16string(1, u'\0')},
         {u"abc", true, 514, std::u16string(1, u'\0')},
-        {u"abc", false, 2, std::u16string(1, u'\0')},   // capacity 1: empty
-        {u"abc", false, 3, std::u16string(1, u'\0')},   // 3 bytes hold one unit
+        {u"abc", false, 2, std::u16string(1, u'\0')},  // capacity 1: empty
+        {u"abc", false, 3, std::u16string(1, u'\0')},  // 3 bytes hold one unit
         {u"abcdef", false, 8, std::u16string(u"abc\0", 4)},
         // A pair across the cut is left out whole; one that fits is kept.
         {u"ab\U0001F600c", false, 8, std::u16string(u"ab\0", 3)},

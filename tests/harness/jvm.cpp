@@ -1,5 +1,5 @@
-#include "jkrpWire.h"
 #include "jvm.h"
+#include "jkrpWire.h"
 #include "zpsim.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +86,7 @@ class JniListener : public ::testing::EmptyTestEventListener {
         e->PopLocalFrame(nullptr);
         if (gWarnings.load() != before_) ADD_FAILURE() << "the JVM printed a JNI warning during this test";
         if (size_t calls = zpsim::callsAfterTerminate() - afterTerminateBefore_)
-            ADD_FAILURE() << calls << " client calls after ZPTerminate, the latest "
-                          << zpsim::lastCallAfterTerminate();
+            ADD_FAILURE() << calls << " client calls after ZPTerminate, the latest " << zpsim::lastCallAfterTerminate();
         if (int n = gUnexpected.load() - diagnosticsBefore_; n != 0)
             ADD_FAILURE() << n << " wire reader diagnostic(s) raised during this test, none expected";
     }
@@ -117,7 +116,8 @@ public:
         jclass loaderClass = gEnv->FindClass("java/lang/ClassLoader");
         jmethodID forName = gEnv->GetStaticMethodID(classClass, "forName",
                                                     "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
-        jmethodID systemLoader = gEnv->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
+        jmethodID systemLoader =
+            gEnv->GetStaticMethodID(loaderClass, "getSystemClassLoader", "()Ljava/lang/ClassLoader;");
         jobject loader = gEnv->CallStaticObjectMethod(loaderClass, systemLoader);
         gEnv->ExceptionCheck();
         for (const char* name : {"com.tarvex.service.jkrp.cal.CalJNI", "com.tarvex.service.jkrp.clx.ClxJNI",

@@ -124,12 +124,36 @@ NativeMethod staticMethod(NativeClass<Natives> cls, std::type_identity_t<NativeN
     return staticMethodByName(cls.name, method.get());
 }
 
-inline jvalue jv(jint v) { jvalue x; x.i = v; return x; }
-inline jvalue jv(jboolean v) { jvalue x; x.z = v; return x; }
-inline jvalue jv(bool v) { jvalue x; x.z = v ? JNI_TRUE : JNI_FALSE; return x; }
-inline jvalue jv(jlong v) { jvalue x; x.j = v; return x; }
-inline jvalue jv(jobject v) { jvalue x; x.l = v; return x; }
-inline jvalue jv(std::nullptr_t) { jvalue x; x.l = nullptr; return x; }
+inline jvalue jv(jint v) {
+    jvalue x;
+    x.i = v;
+    return x;
+}
+inline jvalue jv(jboolean v) {
+    jvalue x;
+    x.z = v;
+    return x;
+}
+inline jvalue jv(bool v) {
+    jvalue x;
+    x.z = v ? JNI_TRUE : JNI_FALSE;
+    return x;
+}
+inline jvalue jv(jlong v) {
+    jvalue x;
+    x.j = v;
+    return x;
+}
+inline jvalue jv(jobject v) {
+    jvalue x;
+    x.l = v;
+    return x;
+}
+inline jvalue jv(std::nullptr_t) {
+    jvalue x;
+    x.l = nullptr;
+    return x;
+}
 
 template <class R, class... A>
 R callStatic(const char* className, const char* method, A... args) {

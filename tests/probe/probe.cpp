@@ -163,8 +163,11 @@ PROBE(jint, sumRecord)(JNIEnv* env, jclass, jobject object) {
 }
 
 PROBE(jint, setVersion)(JNIEnv* env, jclass, jobject object, jint major, jint minor, jint revision) {
-    return Outputs(env).callSetter(object, "setMajor", major).callSetter(object, "setMinor", minor)
-        .callSetter(object, "setRevision", revision).result();
+    return Outputs(env)
+        .callSetter(object, "setMajor", major)
+        .callSetter(object, "setMinor", minor)
+        .callSetter(object, "setRevision", revision)
+        .result();
 }
 
 PROBE(jint, setInteger)(JNIEnv* env, jclass, jobject holder, jint value) {

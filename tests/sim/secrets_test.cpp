@@ -32,7 +32,9 @@ public:
     WipeLog(const WipeLog&) = delete;
     WipeLog& operator=(const WipeLog&) = delete;
 
-    size_t count(const std::string& text) const { return static_cast<size_t>(std::count(seen_.begin(), seen_.end(), text)); }
+    size_t count(const std::string& text) const {
+        return static_cast<size_t>(std::count(seen_.begin(), seen_.end(), text));
+    }
 
 private:
     std::vector<std::string> seen_;
@@ -66,7 +68,8 @@ protected:
         jintArray first = jt::intArray({-1}), context = jt::intArray({-1});
         EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPDSCreateContextHandle", first, context), 0);
         return jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, jt::intsOf(context).at(0), 0,
-                              jt::str(std::u16string(user)), jt::str(oldPassword.c_str()), jt::str(newPassword.c_str()));
+                              jt::str(std::u16string(user)), jt::str(oldPassword.c_str()),
+                              jt::str(newPassword.c_str()));
     }
 };
 
@@ -80,7 +83,9 @@ TEST_F(Secrets, ResetWipesEveryPasswordTheWorldDrops) {
     const std::string longDirectory(200, 'd');
 
     jint one = supervisorOn("ZEPHRA1");
-    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPDisallowObjectPassword", one, jt::str("GUEST"), kUser, jt::str(refused.c_str())), 0);
+    ASSERT_EQ(
+        jt::call<jint>(jt::kCal, "ZPDisallowObjectPassword", one, jt::str("GUEST"), kUser, jt::str(refused.c_str())),
+        0);
     ASSERT_EQ(changeBindery(one, "SUPERVISOR", "", shortBindery), 0);
     ASSERT_EQ(changeBindery(supervisorOn("ZEPHRA2"), "GUEST", "", longBindery), 0);
     ASSERT_EQ(changeDirectory(u"CN=Admin.O=Zephra", "", shortDirectory), 0);
@@ -114,8 +119,9 @@ TEST_F(Secrets, TheCallLogIsWipedWhenItIsDropped) {
     const std::string password = "L0gged-password";
     jint conn = supervisorOn("ZEPHRA1");
     zpsim::setRecording(true);
-    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPVerifyObjectPassword", conn, jt::str("GUEST"), kUser, jt::str(password.c_str())),
-              ZP_ERR_BAD_PASSWORD);
+    EXPECT_EQ(
+        jt::call<jint>(jt::kClx, "ZPVerifyObjectPassword", conn, jt::str("GUEST"), kUser, jt::str(password.c_str())),
+        ZP_ERR_BAD_PASSWORD);
     ASSERT_EQ(zpsim::lastCall(ZPVerifyObjectPassword).s(3), password);
     WipeLog wipes;
     zpsim::reset();

@@ -45,10 +45,8 @@ struct RoundTrip {
     std::string local;
 };
 const RoundTrip kRoundTrips[] = {
-    {"CP850", u"Caf\u00e9 \u00f8", "Caf\x82 \x9b"},
-    {"CP850", u"\u0131\u00ff", "\xd5\x98"},
-    {"CP437", u"\u00a2\u03b1\u00e9", "\x9b\xe0\x82"},
-    {"CP932", u"A\u3042\uff71", "A\x82\xa0\xb1"},
+    {"CP850", u"Caf\u00e9 \u00f8", "Caf\x82 \x9b"},   {"CP850", u"\u0131\u00ff", "\xd5\x98"},
+    {"CP437", u"\u00a2\u03b1\u00e9", "\x9b\xe0\x82"}, {"CP932", u"A\u3042\uff71", "A\x82\xa0\xb1"},
     {"CP932", u"\u3042\u3042", "\x82\xa0\x82\xa0"},
 };
 
@@ -72,11 +70,13 @@ struct NoForm {
     std::u16string unicode;  // a character with no local form, among ones with
 };
 const NoForm kUnmappable[] = {
-    {"CP850", u"ab\u03b1"},        // in the other single-byte page only
+    {"CP850", u"ab\u03b1"},  // in the other single-byte page only
     {"CP437", u"\u0131cd"},
     {"CP932", u"x\u00e9"},
-    {"CP850", u"\U0001F600"},      // past the Basic Multilingual Plane
-    {"CP932", u"a\xd800" u"b"},    // half a pair
+    {"CP850", u"\U0001F600"},  // past the Basic Multilingual Plane
+    {"CP932",
+     u"a\xd800"
+     u"b"},  // half a pair
     {"CP850", u"\xdc00"},
 };
 
@@ -92,12 +92,14 @@ struct BadBytes {
     std::string local;
 };
 const BadBytes kBadBytes[] = {
-    {"CP932", "a\x80"},       // single bytes that map to nothing
+    {"CP932", "a\x80"},  // single bytes that map to nothing
     {"CP932", "\xa0"},
-    {"CP932", "\xfd" "b"},
-    {"CP932", "\x82\x20"},    // a lead byte and no trail
+    {"CP932",
+     "\xfd"
+     "b"},
+    {"CP932", "\x82\x20"},  // a lead byte and no trail
     {"CP932", "\x81\x7f"},
-    {"CP932", "ab\x82"},      // a lead byte before the terminator
+    {"CP932", "ab\x82"},  // a lead byte before the terminator
 };
 
 TEST_F(TextPages, BytesWithNoUnicodeForm) {
@@ -147,7 +149,8 @@ TEST_F(TextPages, EveryCharacterAsThePlatformConvertsIt) {
                 Decoded got = decode(local);
                 std::u16string units;
                 for (size_t k = 0; k + 1 < want.size(); k += 2)
-                    units += static_cast<char16_t>(static_cast<uint8_t>(want[k]) | static_cast<uint8_t>(want[k + 1]) << 8);
+                    units +=
+                        static_cast<char16_t>(static_cast<uint8_t>(want[k]) | static_cast<uint8_t>(want[k + 1]) << 8);
                 differing += want.empty() ? got.code != ZP_ERR_INVALID_LOCAL_TEXT : got.code != 0 || got.units != units;
             }
         EXPECT_EQ(differing, 0) << page << ": bytes converted otherwise than alone";

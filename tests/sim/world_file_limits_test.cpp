@@ -89,19 +89,18 @@ TEST_F(WorldFileLimits, NestingDeeperThan32LevelsIsRefusedBeforeTheParserSeesIt)
         {"dotted key", [](size_t n) { return dotted(n) + " = 1\n"; }, 1},
         {"literal key segments", [](size_t n) { return "x." + dotted(n - 1, "'x'") + " = 1\n"; }, 1},
         {"arrays", [](size_t n) { return "x = " + repeat("[", n) + repeat("]", n) + "\n"; }, 1},
-        {"inline tables", [](size_t n) { return "x = " + repeat("{x = ", n - 1) + "{}" + repeat("}", n - 1) + "\n"; }, 1},
+        {"inline tables", [](size_t n) { return "x = " + repeat("{x = ", n - 1) + "{}" + repeat("}", n - 1) + "\n"; },
+         1},
         {"dotted keys in an inline table", [](size_t n) { return "x = {" + dotted(n - 1) + " = 1}\n"; }, 1},
-        {"arrays of inline tables", [](size_t n) {
+        {"arrays of inline tables",
+         [](size_t n) {
              // Each pair two levels deeper: the last x sits at level 2 * pairs + 1.
              size_t pairs = (n - 1) / 2;
              std::string s = "x = " + repeat("[{x = ", pairs) + (n % 2 == 1 ? "1" : "[[]]") + repeat("}]", pairs);
              return s + "\n";
          },
          1},
-        {"header, key and values together", [](size_t n) {
-             return "[" + dotted(n - 4) + "]\nx.x = {x = [[]]}\n";
-         },
-         2},
+        {"header, key and values together", [](size_t n) { return "[" + dotted(n - 4) + "]\nx.x = {x = [[]]}\n"; }, 2},
         {"arrays after a string ending in an escaped backslash",
          [](size_t n) { return "x = [\"a\\\\\", " + repeat("[", n - 1) + repeat("]", n - 1) + "]\n"; }, 1},
         {"arrays after a literal string ending in a backslash",
@@ -120,8 +119,9 @@ TEST_F(WorldFileLimits, NestingDeeperThan32LevelsIsRefusedBeforeTheParserSeesIt)
     // The file that ended the Java VM: 16,000 segments in one 32,002-byte header.
     std::string deep = "[" + dotted(16000, "a") + "]\n";
     ASSERT_EQ(deep.size(), 32002u);
-    EXPECT_EQ(refusal(deep), "bad.toml:1: a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a...: nested deeper "
-                             "than 32 levels");
+    EXPECT_EQ(refusal(deep),
+              "bad.toml:1: a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a.a...: nested deeper "
+              "than 32 levels");
 }
 
 TEST_F(WorldFileLimits, BracketsInsideStringsAndCommentsAreNotNesting) {
@@ -164,9 +164,12 @@ TEST_F(WorldFileLimits, CharactersBeyondAsciiOutsideStringsAreRefusedAndTextMust
         {kServer + "x = 0a{y\"\xC3\xA9\"\n", "bad.toml:3: server.x" + notAscii},
         {kServer + "x = \"\"\"a\\\n  \xC3\xA9\"\"\"\n",
          "bad.toml:4: server.x: a character other than ASCII right after a line-ending backslash"},
-        {kServer + "x = \"\"\"a\\ \xC3\xA9\"\"\"\n", "bad.toml:3: server.x: a character other than ASCII right after a line-ending backslash"},
-        {kServer + "x = \"\"\"a\\\\\\\xC3\xA9\"\"\"\n", "bad.toml:3: server.x: a character other than ASCII right after a backslash"},
-        {kServer + "x = \"a\\\xC3\xA9\"\n", "bad.toml:3: server.x: a character other than ASCII right after a backslash"},
+        {kServer + "x = \"\"\"a\\ \xC3\xA9\"\"\"\n",
+         "bad.toml:3: server.x: a character other than ASCII right after a line-ending backslash"},
+        {kServer + "x = \"\"\"a\\\\\\\xC3\xA9\"\"\"\n",
+         "bad.toml:3: server.x: a character other than ASCII right after a backslash"},
+        {kServer + "x = \"a\\\xC3\xA9\"\n",
+         "bad.toml:3: server.x: a character other than ASCII right after a backslash"},
         {kServer + "tree = \"a\\\\\xC3\xA9\\\"\"\n", ""},  // an escaped backslash, then a character
         {kServer + "\"\xC3\xA9\" = 1\n", "bad.toml:3: server[0].\xC3\xA9: unknown key"},
         {kServer + "# \xC3\x28\n", "bad.toml:3: server: not UTF-8"},
@@ -190,20 +193,33 @@ TEST_F(WorldFileLimits, CharactersBeyondAsciiOutsideStringsAreRefusedAndTextMust
 
 TEST_F(WorldFileLimits, AddressesAndVersionsAreReadWithoutWrapping) {
     const char* badAddresses[] = {
-        "4294967297.0.0.1:524", "1.0.0.1:4294967820", "256.0.0.1:524", "1.0.0.1:65536", "1.0.256.1:524",
-        "-0.0.0.1:524",         "+1.0.0.1:524",       " 1.0.0.1:524",  "1.0.0.1: 524",  "1.0.0.1:",
-        "1.0.0:524",            "1.0.0.1:524x",       "1.0.0.1.5:524", "",
+        "4294967297.0.0.1:524",
+        "1.0.0.1:4294967820",
+        "256.0.0.1:524",
+        "1.0.0.1:65536",
+        "1.0.256.1:524",
+        "-0.0.0.1:524",
+        "+1.0.0.1:524",
+        " 1.0.0.1:524",
+        "1.0.0.1: 524",
+        "1.0.0.1:",
+        "1.0.0:524",
+        "1.0.0.1:524x",
+        "1.0.0.1.5:524",
+        "",
     };
     for (const char* address : badAddresses)
         EXPECT_EQ(refusal(kServer + "address = \"" + address + "\"\n"),
                   std::string("bad.toml:3: server[0].address: expected \"A.B.C.D:PORT\", got \"") + address + "\"");
-    const char* badVersions[] = {"4294967296.1", "1.4294967296", "1.0.4294967552", "256.0", "1.256", "1.0.256",
-                                 "+1.0",         "-0.1",         "1",              "1.",    "1.0.",  "1.0.0.0",
-                                 " 1.0",         "1. 0"};
+    const char* badVersions[] = {"4294967296.1", "1.4294967296", "1.0.4294967552", "256.0", "1.256",
+                                 "1.0.256",      "+1.0",         "-0.1",           "1",     "1.",
+                                 "1.0.",         "1.0.0.0",      " 1.0",           "1. 0"};
     for (const char* version : badVersions)
-        EXPECT_EQ(refusal(kServer + "version = \"" + version + "\"\n"),
-                  std::string("bad.toml:3: server[0].version: expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"") +
-                      version + "\"");
+        EXPECT_EQ(
+            refusal(kServer + "version = \"" + version + "\"\n"),
+            std::string(
+                "bad.toml:3: server[0].version: expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"") +
+                version + "\"");
     EXPECT_TRUE(defaultWorldStands());
 
     struct Good {
@@ -234,7 +250,7 @@ TEST_F(WorldFileLimits, NameLengthsAreCountedInCharacters) {
         const char* what;
         std::function<std::string(const std::string&)> text;
         size_t max;
-        std::string tooLong;  // the message for max + 1 characters
+        std::string tooLong;                            // the message for max + 1 characters
         std::function<bool(const std::string&)> holds;  // the world holds that name
     };
     auto server = [](const std::string& n) {
@@ -260,13 +276,15 @@ TEST_F(WorldFileLimits, NameLengthsAreCountedInCharacters) {
     const Name names[] = {
         {"server", [](const std::string& n) { return "[[server]]\nname = \"" + n + "\"\n"; }, 48,
          "bad.toml:2: server[0].name: longer than 48 characters", server},
-        {"object", [](const std::string& n) { return kServer + "[[server.object]]\nname = \"" + n + "\"\ntype = 1\n"; }, 48,
-         "bad.toml:4: server[0].object[0].name: longer than 48 characters", object},
-        {"queue", [](const std::string& n) { return kServer + "[[server.queue]]\nname = \"" + n + "\"\npath = \"SYS:Q\"\n"; },
+        {"object", [](const std::string& n) { return kServer + "[[server.object]]\nname = \"" + n + "\"\ntype = 1\n"; },
+         48, "bad.toml:4: server[0].object[0].name: longer than 48 characters", object},
+        {"queue",
+         [](const std::string& n) { return kServer + "[[server.queue]]\nname = \"" + n + "\"\npath = \"SYS:Q\"\n"; },
          48, "bad.toml:4: server[0].queue[0].name: longer than 48 characters", queue},
         {"property",
          [](const std::string& n) {
-             return kServer + "[[server.object]]\nname = \"O\"\ntype = 1\n[[server.object.property]]\nname = \"" + n + "\"\n";
+             return kServer + "[[server.object]]\nname = \"O\"\ntype = 1\n[[server.object.property]]\nname = \"" + n +
+                    "\"\n";
          },
          15, "bad.toml:7: server[0].object[0].property[0].name: longer than 15 characters", property},
         {"volume", [](const std::string& n) { return kServer + "[[server.volume]]\nname = \"" + n + "\"\n"; }, 15,
@@ -301,26 +319,32 @@ TEST_F(WorldFileLimits, NulIsRefusedInsideNamesPathsAndSettings) {
         {kServer + "like = \"" + nul + "\"\n", "server[0].like", 3},
         {kServer + "address = \"" + nul + "\"\n", "server[0].address", 3},
         {kServer + "[[server.object]]\nname = \"" + nul + "\"\ntype = 1\n", "server[0].object[0].name", 4},
-        {kServer + object + "[[server.object]]\nname = \"G\"\ntype = 2\n[[server.object.property]]\nname = \"M\"\n"
-                            "set = true\nmembers = [\"U\", \"" + nul + "\"]\n",
+        {kServer + object +
+             "[[server.object]]\nname = \"G\"\ntype = 2\n[[server.object.property]]\nname = \"M\"\n"
+             "set = true\nmembers = [\"U\", \"" +
+             nul + "\"]\n",
          "server[0].object[1].property[0].members", 12},
         {kServer + "[[server.volume]]\nname = \"" + nul + "\"\n", "server[0].volume[0].name", 4},
-        {kServer + volume + "[[server.volume.entry]]\npath = \"" + nul + "\"\n", "server[0].volume[0].entry[0].path", 6},
+        {kServer + volume + "[[server.volume.entry]]\npath = \"" + nul + "\"\n", "server[0].volume[0].entry[0].path",
+         6},
         {kServer + volume + "[[server.volume.entry]]\npath = \"F\"\ndos_name = \"" + nul + "\"\n",
          "server[0].volume[0].entry[0].dos_name", 7},
         {kServer + "[[server.queue]]\nname = \"Q\"\npath = \"" + nul + "\"\n", "server[0].queue[0].path", 5},
-        {kServer + object + "[[server.queue]]\nname = \"Q\"\npath = \"SYS:Q\"\n[[server.queue.job]]\nclient = \"U\"\n"
-                            "description = \"" + nul + "\"\n",
+        {kServer + object +
+             "[[server.queue]]\nname = \"Q\"\npath = \"SYS:Q\"\n[[server.queue.job]]\nclient = \"U\"\n"
+             "description = \"" +
+             nul + "\"\n",
          "server[0].queue[0].job[0].description", 11},
         {kServer + "[requester]\nname_context = \"" + nul + "\"\n", "requester.name_context", 4},
-        {kServer + "[directory]\n[[directory.object]]\nname = \"" + nul + "\"\nclass = \"User\"\n", "directory.object[0].name",
-         5},
+        {kServer + "[directory]\n[[directory.object]]\nname = \"" + nul + "\"\nclass = \"User\"\n",
+         "directory.object[0].name", 5},
         {kServer + "[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"User\"\nattributes = { Surname = \"" +
              nul + "\" }\n",
          "directory.object[0].attributes.Surname", 7},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(refusal(c.text), "bad.toml:" + std::to_string(c.line) + ": " + c.key + ": holds a NUL character") << c.text;
+        EXPECT_EQ(refusal(c.text), "bad.toml:" + std::to_string(c.line) + ": " + c.key + ": holds a NUL character")
+            << c.text;
         EXPECT_TRUE(defaultWorldStands());
     }
     // A property's value is bytes: a NUL is one of them.
@@ -409,8 +433,10 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
          [&](size_t n) {
              std::string members = "members = [";
              for (size_t i = 0; i < n; ++i) members += "\"U\",";
-             return kServer + user + "[[server.object]]\nname = \"G\"\ntype = 2\n[[server.object.property]]\n"
-                                     "name = \"M\"\nset = true\n" + members + "]\n";
+             return kServer + user +
+                    "[[server.object]]\nname = \"G\"\ntype = 2\n[[server.object.property]]\n"
+                    "name = \"M\"\nset = true\n" +
+                    members + "]\n";
          },
          "", "bad.toml:12: server[0].object[1].property[0].members: more than 8160 members"},
         {"volumes", 256, [&](size_t n) { return kServer + numbered("[[server.volume]]\nname = \"", "V", "", n); }, "",
@@ -419,8 +445,10 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
          [&](size_t n) { return kServer + volume + numbered("[[server.volume.entry]]\npath = \"", "F", "", n); }, "",
          "bad.toml:262149: server[0].volume[0].entry[131072]: more than 131072 entries"},
         {"entries a path makes", 131072,
-         [&](size_t n) { return kServer + volume + "[[server.volume.entry]]\npath = \"" + repeat("d/", n - 1) + "f\"\n"; }, "",
-         "bad.toml:6: server[0].volume[0].entry[0].path: more than 131072 entries on V"},
+         [&](size_t n) {
+             return kServer + volume + "[[server.volume.entry]]\npath = \"" + repeat("d/", n - 1) + "f\"\n";
+         },
+         "", "bad.toml:6: server[0].volume[0].entry[0].path: more than 131072 entries on V"},
         {"deleted files", 1024,
          [&](size_t n) {
              return kServer + volume + numbered("[[server.volume.deleted]]\nname = \"", "D", "deleted_by = \"A\"\n", n);
@@ -444,7 +472,8 @@ TEST_F(WorldFileLimits, ListsAreBoundedWhereTheyStand) {
          "", "bad.toml:509: server[0].queue[0].job[250]: more than 250 jobs"},
         {"directory objects", 131072,
          [&](size_t n) {
-             return kServer + "[directory]\n" + numbered("[[directory.object]]\nname = \"", "CN=O", "class = \"User\"\n", n);
+             return kServer + "[directory]\n" +
+                    numbered("[[directory.object]]\nname = \"", "CN=O", "class = \"User\"\n", n);
          },
          "", "bad.toml:393220: directory.object[131072]: more than 131072 objects"},
         {"attributes", 256,
@@ -478,8 +507,10 @@ TEST_F(WorldFileLimits, TheWholeWorldIsBoundedWithTheCopiesOfLikeServers) {
     // A with 65,535 objects and its own: 65,536 on each of four servers is 262,144.
     auto objects = [](size_t extra) {
         std::string text = kServer;
-        for (size_t i = 0; i < 65535; ++i) text += "[[server.object]]\nname = \"O" + std::to_string(i) + "\"\ntype = 1\n";
-        for (const char* name : {"B", "C", "D"}) text += "[[server]]\nname = \"" + std::string(name) + "\"\nlike = \"A\"\n";
+        for (size_t i = 0; i < 65535; ++i)
+            text += "[[server.object]]\nname = \"O" + std::to_string(i) + "\"\ntype = 1\n";
+        for (const char* name : {"B", "C", "D"})
+            text += "[[server]]\nname = \"" + std::string(name) + "\"\nlike = \"A\"\n";
         for (size_t i = 0; i < extra; ++i) text += "[[server.object]]\nname = \"X\"\ntype = 1\n";
         return text;
     };
@@ -493,13 +524,16 @@ TEST_F(WorldFileLimits, TheWholeWorldIsBoundedWithTheCopiesOfLikeServers) {
         for (int v = 0; v < 4; ++v)
             text += "[[server.volume]]\nname = \"V" + std::to_string(v) + "\"\n[[server.volume.entry]]\npath = \"" +
                     repeat("d/", 8191) + "f\"\n";
-        for (const char* name : {"B", "C", "D"}) text += "[[server]]\nname = \"" + std::string(name) + "\"\nlike = \"A\"\n";
-        for (size_t i = 0; i < extra; ++i) text += "[[server.volume]]\nname = \"W\"\n[[server.volume.deleted]]\nname = \"F\"\ndeleted_by = \"D\"\n";
+        for (const char* name : {"B", "C", "D"})
+            text += "[[server]]\nname = \"" + std::string(name) + "\"\nlike = \"A\"\n";
+        for (size_t i = 0; i < extra; ++i)
+            text += "[[server.volume]]\nname = \"W\"\n[[server.volume.deleted]]\nname = \"F\"\ndeleted_by = \"D\"\n";
         return text;
     };
     EXPECT_EQ(refusal(entries(0)), "");
     EXPECT_EQ(refusal(entries(1)),
-              "bad.toml:30: server[3].volume[0].deleted[0]: the world holds more than 131072 volume entries and deleted files");
+              "bad.toml:30: server[3].volume[0].deleted[0]: the world holds more than 131072 volume entries and "
+              "deleted files");
 
     // 1,024 segments of property values on A (four of 255 and one of 4), copied to 63 more servers:
     // 65,536. One segment more on A, and the 63rd copy is one too many.

@@ -188,9 +188,12 @@ TEST_F(WorldFile, AGoodFileLandsWhereTheClientFunctionsLook) {
     zw::ArborObject* user = a.find(u"Carol.Lab");
     ASSERT_NE(user, nullptr);
     ASSERT_NE(user->attribute(u"surname"), nullptr);
-    EXPECT_EQ(user->attribute(u"Surname")->values, (std::vector<zw::AttrValue>{zw::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Jones")}));
-    EXPECT_EQ(user->attribute(u"Login Disabled")->values, (std::vector<zw::AttrValue>{zw::integerValue(ZP_SYNTAX_BOOLEAN, 1)}));
-    EXPECT_EQ(user->attribute(u"Login Grace Limit")->values, (std::vector<zw::AttrValue>{zw::integerValue(ZP_SYNTAX_INTEGER, 6)}));
+    EXPECT_EQ(user->attribute(u"Surname")->values,
+              (std::vector<zw::AttrValue>{zw::stringValue(ZP_SYNTAX_CASE_IGNORE_STRING, u"Jones")}));
+    EXPECT_EQ(user->attribute(u"Login Disabled")->values,
+              (std::vector<zw::AttrValue>{zw::integerValue(ZP_SYNTAX_BOOLEAN, 1)}));
+    EXPECT_EQ(user->attribute(u"Login Grace Limit")->values,
+              (std::vector<zw::AttrValue>{zw::integerValue(ZP_SYNTAX_INTEGER, 6)}));
     EXPECT_EQ(user->attribute(u"Telephone Number")->values,
               (std::vector<zw::AttrValue>{zw::stringValue(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-1"),
                                           zw::stringValue(ZP_SYNTAX_TELEPHONE_NUMBER, u"555-2")}));
@@ -228,7 +231,8 @@ like = "LAB1"
   [[server.object]]
   name = "DAVE"
   type = "user"
-)", "lab.toml");
+)",
+                         "lab.toml");
     std::lock_guard guard(zpsim::lock());
     zw::FileServer* lab1 = zw::network().server("LAB1");
     zw::FileServer* lab2 = zw::network().server("LAB2");
@@ -262,7 +266,8 @@ name = "LAB1"
   [[server.object]]
   name = "BOB"
   type = "user"
-)", "ids.toml");
+)",
+                         "ids.toml");
     ZPCONN conn = 0;
     ASSERT_EQ(ZPCOpenConnByName(0, "LAB1", 0, 0, 0, &conn), 0);
     ASSERT_EQ(ZPLoginToFileServer(conn, "SUPERVISOR", 1, ""), 0);
@@ -286,10 +291,12 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
         {"[[server]]\nname = \"A\"\n[[server.object]]\nname = \"X\"\ntype = 1\npasword = \"x\"\n",
          "bad.toml:6: server[0].object[0].pasword: unknown key"},
         {"[[server]]\nname = 7\n", "bad.toml:2: server[0].name: expected a string, got an integer"},
-        {"[[server]]\nname = \"A\"\ndistance = \"far\"\n", "bad.toml:3: server[0].distance: expected an integer, got a string"},
+        {"[[server]]\nname = \"A\"\ndistance = \"far\"\n",
+         "bad.toml:3: server[0].distance: expected an integer, got a string"},
         {"[[server]]\nname = \"A\"\n[[server.object]]\nname = \"X\"\ntype = 1\nsecurity = 256\n",
          "bad.toml:6: server[0].object[0].security: out of range 0..255"},
-        {"[[server]]\nname = \"A\"\n\n[[server.object]]\ntype = 1\n", "bad.toml:4: server[0].object[0]: missing key name"},
+        {"[[server]]\nname = \"A\"\n\n[[server.object]]\ntype = 1\n",
+         "bad.toml:4: server[0].object[0]: missing key name"},
         {"[[server]]\nname = \"A\"\n[[server.object]]\nname = \"X\"\ntype = \"robot\"\n",
          "bad.toml:5: server[0].object[0].type: unknown object type \"robot\""},
         {"[[server]]\nname = \"A\"\naddress = \"10.0.0.300:524\"\n",
@@ -319,12 +326,14 @@ TEST_F(WorldFile, ABadFileIsRefusedWithItsLineAndKeyAndChangesNothing) {
          "bad.toml:7: directory.object[0].attributes.Login Disabled: expected true or false or an array of them"},
         {"[[server]]\nname = \"A\"\n[directory]\n[[directory.object]]\nname = \"CN=B\"\nclass = \"User\"\n"
          "attributes = { \"Network Address\" = \"10.0.0.1\" }\n",
-         "bad.toml:7: directory.object[0].attributes.Network Address: values of syntax 12 cannot be given in a world file"},
+         "bad.toml:7: directory.object[0].attributes.Network Address: values of syntax 12 cannot be given in a world "
+         "file"},
         {"[requester]\npreferred_server = \"B\"\n[[server]]\nname = \"A\"\n",
          "bad.toml:2: requester.preferred_server: no server B in this world"},
         {"[[server]]\nname = \"A\"\nversion = \"5.-1\"\n",
          "bad.toml:3: server[0].version: expected \"MAJOR.MINOR[.REVISION]\" of numbers up to 255, got \"5.-1\""},
-        {"[[server]]\nname = \"A\"\n[[server.object]]\nname = \"X\"\ntype = 1\nid = 5\n[[server.object]]\nname = \"Y\"\n"
+        {"[[server]]\nname = \"A\"\n[[server.object]]\nname = \"X\"\ntype = 1\nid = 5\n[[server.object]]\nname = "
+         "\"Y\"\n"
          "type = 2\nid = 5\n",
          "bad.toml:10: server[0].object[1].id: already the ID of X"},
         {"server = 3\n", "bad.toml:1: server: expected an array of tables ([[server]])"},
@@ -401,8 +410,8 @@ std::string describe() {
             }
             for (auto& d : v.deleted)
                 out << "    deleted " << d.sequence << " " << d.entry.number << " " << d.entry.parent << " "
-                    << d.entry.dosName << "|" << d.entry.longName << " " << d.entry.dataSize << " "
-                    << d.entry.creatorId << " " << d.deletorId << " " << d.deletedDateAndTime << "\n";
+                    << d.entry.dosName << "|" << d.entry.longName << " " << d.entry.dataSize << " " << d.entry.creatorId
+                    << " " << d.deletorId << " " << d.deletedDateAndTime << "\n";
         }
     }
     out << "queues " << zw::queues().size() << "\n";

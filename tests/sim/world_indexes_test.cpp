@@ -34,7 +34,8 @@ std::vector<std::string> scanUsers(ZPCONN conn) {
     char name[49];
     uint16_t type = 0;
     uint8_t flags = 0, security = 0, properties = 0;
-    while (ZPScanObject(conn, "*", kUser, &id, name, &type, &flags, &security, &properties) == 0) names.emplace_back(name);
+    while (ZPScanObject(conn, "*", kUser, &id, name, &type, &flags, &security, &properties) == 0)
+        names.emplace_back(name);
     return names;
 }
 
@@ -42,7 +43,8 @@ TEST_F(WorldIndexes, BinderyObjectsAfterDeletesAndARenameInTheMiddle) {
     ZPCONN conn = 0;
     ASSERT_EQ(ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, 0, &conn), 0);
     ASSERT_EQ(ZPLoginToFileServer(conn, "SUPERVISOR", kUser, ""), 0);
-    for (const char* name : {"ANNA", "BORIS", "CLARA", "DAVID", "EMIL"}) ASSERT_EQ(ZPCreateObject(conn, name, kUser, 0, 0x31), 0);
+    for (const char* name : {"ANNA", "BORIS", "CLARA", "DAVID", "EMIL"})
+        ASSERT_EQ(ZPCreateObject(conn, name, kUser, 0, 0x31), 0);
     uint32_t clara = 0, emil = 0;
     ASSERT_EQ(ZPGetObjectID(conn, "CLARA", kUser, &clara), 0);
     ASSERT_EQ(ZPGetObjectID(conn, "EMIL", kUser, &emil), 0);
@@ -59,7 +61,8 @@ TEST_F(WorldIndexes, BinderyObjectsAfterDeletesAndARenameInTheMiddle) {
     uint32_t id = 0;
     EXPECT_EQ(ZPGetObjectID(conn, "claire", kUser, &id), 0);
     EXPECT_EQ(id, clara);
-    for (const char* gone : {"CLARA", "BORIS", "DAVID"}) EXPECT_EQ(ZPGetObjectID(conn, gone, kUser, &id), ZP_ERR_NO_SUCH_OBJECT) << gone;
+    for (const char* gone : {"CLARA", "BORIS", "DAVID"})
+        EXPECT_EQ(ZPGetObjectID(conn, gone, kUser, &id), ZP_ERR_NO_SUCH_OBJECT) << gone;
     EXPECT_EQ(scanUsers(conn), (std::vector<std::string>{"SUPERVISOR", "GUEST", "ANNA", "CLAIRE", "EMIL"}));
 
     ASSERT_EQ(ZPCreateObject(conn, "BORIS", kUser, 0, 0x31), 0) << "a deleted name is free again";
@@ -141,7 +144,8 @@ name = "A"
     [[server.volume.entry]]
     path = "F"
     trustee = [{ object = "LASER", rights = 1 }]
-)", "two.toml");
+)",
+                         "two.toml");
     ZPCONN conn = 0;
     ASSERT_EQ(ZPCOpenConnByName(0, "A", 0, 0, 0, &conn), 0);
     std::lock_guard guard(zpsim::lock());

@@ -18,8 +18,8 @@ bool iteratorsPresent();
 
 }  // namespace wine
 
-#define WINE_TEST(name)                                                              \
-    static void wineTest_##name();                                                   \
+#define WINE_TEST(name)                                                                             \
+    static void wineTest_##name();                                                                  \
     [[maybe_unused]] static const bool wineRegistered_##name = ::wine::add(#name, wineTest_##name); \
     static void wineTest_##name()
 
@@ -28,19 +28,18 @@ bool iteratorsPresent();
         if (!(condition)) ::wine::fail(__FILE__, __LINE__, "CHECK(" #condition ")"); \
     } while (0)
 
-#define CHECK_EQ(actual, expected)                                                                   \
-    do {                                                                                             \
-        auto wineActual_ = (actual);                                                                 \
-        auto wineExpected_ = (expected);                                                             \
-        if (!(wineActual_ == wineExpected_))                                                         \
-            ::wine::fail(__FILE__, __LINE__,                                                         \
-                         "CHECK_EQ(" #actual ", " #expected "): " +                                  \
-                             ::wine::show(static_cast<uint64_t>(wineActual_)) + " != " +             \
-                             ::wine::show(static_cast<uint64_t>(wineExpected_)));                    \
+#define CHECK_EQ(actual, expected)                                                                                     \
+    do {                                                                                                               \
+        auto wineActual_ = (actual);                                                                                   \
+        auto wineExpected_ = (expected);                                                                               \
+        if (!(wineActual_ == wineExpected_))                                                                           \
+            ::wine::fail(__FILE__, __LINE__,                                                                           \
+                         "CHECK_EQ(" #actual ", " #expected "): " + ::wine::show(static_cast<uint64_t>(wineActual_)) + \
+                             " != " + ::wine::show(static_cast<uint64_t>(wineExpected_)));                             \
     } while (0)
 
 // The same with a note naming the case of a table.
-#define CHECK_CASE(condition, note)                                                                  \
-    do {                                                                                             \
+#define CHECK_CASE(condition, note)                                                                             \
+    do {                                                                                                        \
         if (!(condition)) ::wine::fail(__FILE__, __LINE__, std::string("CHECK(" #condition ") for ") + (note)); \
     } while (0)

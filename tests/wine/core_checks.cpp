@@ -61,8 +61,8 @@ void convertAll(const Encoding* cases, size_t count) {
             if (tables) zpsim::returns(ZPUSStandardUnicodeInit, -1);
             CHECK_EQ(initTextConversion(), 0);
             CHECK(textBackEnd() == (tables ? TextBackEnd::Tables : TextBackEnd::Standard));
-            std::string note = std::string(tables ? "tables, " : "standard, ") + c.codePage + ", case " +
-                               std::to_string(i);
+            std::string note =
+                std::string(tables ? "tables, " : "standard, ") + c.codePage + ", case " + std::to_string(i);
             char dest[16];
             std::memset(dest, 0x55, sizeof dest);
             jint rc = toLocalText(dest, c.destSize, reinterpret_cast<const jchar*>(c.text.data()),
@@ -86,7 +86,7 @@ WINE_TEST(Text_ToLocal) {
     const Encoding cases[] = {
         {"CP850", u"caf\u00e9", 8, 0, "caf\x82"},
         {"CP850", u"\u00df\u00c4", 8, 0, "\xe1\x8e"},
-        {"CP850", u"abc", 3, 0, "ab"},                         // room for two and the terminator
+        {"CP850", u"abc", 3, 0, "ab"},  // room for two and the terminator
         {"CP850", u"abc", 4, 0, "abc"},
         {"CP850", u"A\u0100", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},  // best fit would give "AA"
         {"CP850", u"\u20ac", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},   // the euro sign is not in 850
@@ -96,9 +96,9 @@ WINE_TEST(Text_ToLocal) {
         {"CP437", u"\u00a2", 8, 0, "\x9b"},
         {"CP437", u"\u00f8", 8, ZP_ERR_UNMAPPABLE_CHAR, ""},
         {"CP932", u"\u65e5\u672c", 5, 0, "\x93\xfa\x96\x7b"},
-        {"CP932", u"\u65e5\u672c", 4, 0, "\x93\xfa"},          // the second character is not cut in half
-        {"CP932", u"\uff71", 4, 0, "\xb1"},                    // a half-width katakana: one byte
-        {"CP932", u"\u00e9", 4, ZP_ERR_UNMAPPABLE_CHAR, ""},   // best fit would give "e"
+        {"CP932", u"\u65e5\u672c", 4, 0, "\x93\xfa"},         // the second character is not cut in half
+        {"CP932", u"\uff71", 4, 0, "\xb1"},                   // a half-width katakana: one byte
+        {"CP932", u"\u00e9", 4, ZP_ERR_UNMAPPABLE_CHAR, ""},  // best fit would give "e"
     };
     convertAll(cases, std::size(cases));
 }
@@ -181,8 +181,8 @@ WINE_TEST(Wire_ReadersAtTheirSize) {
         bool ok;
         uint32_t value;
     } cases[] = {
-        {4, 4, true, 0x12345678}, {4, 3, false, 0}, {2, 2, true, 0x5678}, {2, 1, false, 0},
-        {1, 1, true, 0x78},       {1, 0, false, 0},
+        {4, 4, true, 0x12345678}, {4, 3, false, 0},   {2, 2, true, 0x5678},
+        {2, 1, false, 0},         {1, 1, true, 0x78}, {1, 0, false, 0},
     };
     for (const Case& c : cases) {
         std::string note = "width " + std::to_string(c.width) + ", room " + std::to_string(c.room);
@@ -190,7 +190,7 @@ WINE_TEST(Wire_ReadersAtTheirSize) {
         const uint8_t* limit = data + c.room;
         unsigned faults = wireFaults();
         diagnostics = 0;
-        uint32_t value = c.width == 4 ? wireReadUint32(cur, limit)
+        uint32_t value = c.width == 4   ? wireReadUint32(cur, limit)
                          : c.width == 2 ? wireReadUint16(cur, limit)
                                         : wireReadUint8(cur, limit);
         CHECK_CASE(value == c.value, note);

@@ -114,10 +114,9 @@ WINE_TEST(Files_SeekTable) {
         bool ok;
         uint32_t position;  // after the seek; 4 where it was refused
     } cases[] = {
-        {0, 0, true, 0},       {0, 7, true, 7},       {0, 25, true, 25},   // past the end is allowed
-        {0, -1, false, 4},     {1, 3, true, 7},       {1, -4, true, 0},
-        {1, -5, false, 4},     {2, -3, true, 7},      {2, 0, true, 10},
-        {2, -10, true, 0},     {2, -11, false, 4},    {3, 0, false, 4},    // no method 3
+        {0, 0, true, 0},   {0, 7, true, 7},   {0, 25, true, 25},  // past the end is allowed
+        {0, -1, false, 4}, {1, 3, true, 7},   {1, -4, true, 0},   {1, -5, false, 4}, {2, -3, true, 7},
+        {2, 0, true, 10},  {2, -10, true, 0}, {2, -11, false, 4}, {3, 0, false, 4},  // no method 3
     };
     TempFile f(L"jkrp-wine-seek.bin");
     writeAll(f, "abcdefghij");
@@ -192,7 +191,10 @@ WINE_TEST(Files_LengthAt4GiB) {
         uint64_t length;
         bool reported;
     } cases[] = {
-        {0xFFFFFFFEull, true}, {0xFFFFFFFFull, false}, {k4GiB, false}, {k4GiB + 5, false},
+        {0xFFFFFFFEull, true},
+        {0xFFFFFFFFull, false},
+        {k4GiB, false},
+        {k4GiB + 5, false},
     };
     TempFile f(L"jkrp-wine-4gib-length.bin");
     f.sparse();
@@ -237,8 +239,8 @@ WINE_TEST(Files_PositionAt4GiB) {
         uint64_t from;
         bool ok;
     } seeks[] = {
-        {2, -7, 0, true},                     // the end of 4 GiB + 5 less 7: 4294967294
-        {2, -6, 0, false},                    // 4294967295
+        {2, -7, 0, true},   // the end of 4 GiB + 5 less 7: 4294967294
+        {2, -6, 0, false},  // 4294967295
         {2, 0, 0, false},
         {1, 2, 0xFFFFFFFCull, true},
         {1, 2, 0xFFFFFFFDull, false},
@@ -250,7 +252,7 @@ WINE_TEST(Files_PositionAt4GiB) {
         std::string note = "method " + std::to_string(s.method) + ", distance " + std::to_string(s.distance) +
                            " from " + wine::show(s.from);
         f.rawSeek(s.from);
-        uint64_t expected = s.method == 2 ? k4GiB + 5 + static_cast<uint64_t>(static_cast<int64_t>(s.distance))
+        uint64_t expected = s.method == 2   ? k4GiB + 5 + static_cast<uint64_t>(static_cast<int64_t>(s.distance))
                             : s.method == 1 ? s.from + static_cast<uint64_t>(s.distance)
                                             : static_cast<uint64_t>(s.distance);
         CHECK_CASE(fileSeek(f.file(), s.method, s.distance) == s.ok, note);

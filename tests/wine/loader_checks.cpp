@@ -98,7 +98,8 @@ WINE_TEST(Loader_JkrpDllAttachThreadsDetach) {
     CHECK_EQ(count(detached, "ZPTerminate"), 1u);
     CHECK_EQ(count(detached, "ZPInitialize"), 1u);
     // Released: the import references and the one the optional iterator functions were bound by.
-    for (const wchar_t* dll : {L"ZPSVC32.dll", L"ZPCONN32.dll", L"ZPDIR32.dll"}) CHECK(GetModuleHandleW(dll) == nullptr);
+    for (const wchar_t* dll : {L"ZPSVC32.dll", L"ZPCONN32.dll", L"ZPDIR32.dll"})
+        CHECK(GetModuleHandleW(dll) == nullptr);
 
     jkrp = LoadLibraryW(L"jkrp.dll");
     CHECK(jkrp != nullptr);

@@ -1,4 +1,4 @@
-#include "dispatch.h"
 #include "conn_connections.h"
+#include "dispatch.h"
 
 ZPSIM_STUBS(ZP_CONN_CONNECTIONS_FUNCTIONS)

@@ -1,4 +1,4 @@
-#include "dispatch.h"
 #include "dir_names.h"
+#include "dispatch.h"
 
 ZPSIM_STUBS(ZP_DIR_NAME_FUNCTIONS)
