@@ -1,6 +1,7 @@
 // Many calls leave the process where they began: live heap bytes (the JVM's JNI handle blocks
 // included), the handle table and the bridge's native blocks.
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <malloc.h>
 
@@ -52,15 +53,26 @@ protected:
     // Runs the calls for a warm-up, then `count` times, and holds the second mark against the
     // first. The warm-up lets the JIT settle and takes the handle table once round its 262,144
     // slots, whose memory it keeps once made. The JVM's own background allocations stay below
-    // the slack; by default a leak of one byte per call exceeds it.
+    // the slack; by default a leak of one byte per call exceeds it. A compilation the JVM runs
+    // late (the bulk read's Java reader) can make or free an arena of megabytes inside a window,
+    // either way, so a window that moved the heap by the slack or more is run again, up to
+    // kWindows times, and the last must move it less: a leak moves every window up.
+    static constexpr int kWindows = 4;
     template <class Calls>
     static void expectNoGrowth(Calls calls, int count = kCalls, int warmUp = 300000, long slack = kCalls / 2) {
         calls(warmUp);
-        Mark before = mark();
-        calls(count);
-        Mark after = mark();
-        std::printf("live heap bytes %+ld over %d calls\n", after.heap - before.heap, count);
-        EXPECT_LT(after.heap - before.heap, slack) << "live heap bytes grew over " << count << " calls";
+        Mark before{}, after{};
+        for (int window = 1; window <= kWindows; ++window) {
+            before = mark();
+            calls(count);
+            after = mark();
+            std::printf("live heap bytes %+ld over %d calls (window %d)\n", after.heap - before.heap, count, window);
+            if (std::labs(after.heap - before.heap) < slack && after.handles == before.handles &&
+                after.blocks == before.blocks)
+                break;
+        }
+        EXPECT_LT(std::labs(after.heap - before.heap), slack)
+            << "live heap bytes moved over " << count << " calls in each of " << kWindows << " windows";
         EXPECT_EQ(after.handles, before.handles);
         EXPECT_EQ(after.blocks, before.blocks);
     }
