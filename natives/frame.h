@@ -29,14 +29,10 @@
 #include "codes.h"
 #include "lifecycle.h"
 #include "text.h"
+#include "throws.h"
 #include "zpdefs.h"
 
 namespace jkrp {
-
-// Throws NullPointerException with "<what> - NATIVE" and returns kJavaFailure.
-jint throwNullArgument(JNIEnv* env, const char* what);
-// Throws OutOfMemoryError "<operation> - NATIVE" and returns kJavaFailure.
-jint throwOutOfMemory(JNIEnv* env, const char* operation);
 
 // Overwrites a buffer in a way the compiler cannot drop.
 void secureWipe(void* p, size_t n);

@@ -115,10 +115,7 @@ jint checkArray(JNIEnv* env, bool isNull, bool taken, jsize length, jsize needed
     if (isNull) return throwNullArgument(env, what);
     if (!taken) return kJavaFailure;
     if (length >= needed) return 0;
-    char message[96];
-    std::snprintf(message, sizeof message, "%s too short - NATIVE", what);
-    throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", message);
-    return kJavaFailure;
+    return throwIndexOutOfBounds(env, "%s too short", what);
 }
 
 }  // namespace jkrp::cal

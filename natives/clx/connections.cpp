@@ -35,9 +35,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openSt
     if (!bytes) return kJavaFailure;
     LocalRef<jbyteArray> array(env, static_cast<jbyteArray>(*bytes));
     if (!array) {
-        throwJavaException(env, "java/lang/NullPointerException",
-                           "client.ZPCOpenConnByAddress calling address.getAddress() - NATIVE");
-        return kJavaFailure;
+        return throwNullPointer(env, "client.ZPCOpenConnByAddress calling address.getAddress()");
     }
     ByteElements elements(env, array.get(), Release::Discard);
     if (!elements.taken()) return kJavaFailure;  // OutOfMemoryError pending

@@ -45,10 +45,7 @@ jint requireValueOf(JNIEnv* env, jobject value, const LocalRef<jclass>& cls, con
     if (!cls) return kJavaFailure;
     if (value == nullptr) return throwNullArgument(env, "context value");
     if (!env->IsInstanceOf(value, cls.get())) {
-        char message[96];
-        std::snprintf(message, sizeof message, "context value is not a %s - NATIVE", what);
-        throwJavaException(env, "java/lang/ClassCastException", message);
-        return kJavaFailure;
+        return throwClassCast(env, "context value is not a %s", what);
     }
     return 0;
 }
