@@ -424,6 +424,10 @@ public:
     Outputs& appendUnicode(jobject buffer, const zpunicode* text, size_t capacity);
     // One-element array results.
     Outputs& setFirstInt(jintArray array, jint value);
+    // An optional int[] result: skipped when null.
+    Outputs& setOptionalFirstInt(jintArray array, jint value) {
+        return array == nullptr ? *this : setFirstInt(array, value);
+    }
     Outputs& setFirstObject(jobjectArray array, jobject value);
     // Any other step: false means it failed with `code` (and any exception pending).
     Outputs& failUnless(bool ok, jint code = kJavaFailure);

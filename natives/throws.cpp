@@ -48,13 +48,13 @@ void throwApiNotPresent(JNIEnv* env, const char* functionName) {
     env->DeleteLocalRef(cls);
 }
 
-#define JKRP_THROW_HELPER(name, className)                                  \
-    jint name(JNIEnv* env, const char* format, ...) {                       \
-        va_list args;                                                       \
-        va_start(args, format);                                             \
+#define JKRP_THROW_HELPER(name, className)                                   \
+    jint name(JNIEnv* env, const char* format, ...) {                        \
+        va_list args;                                                        \
+        va_start(args, format);                                              \
         jint rc = throwFormatted(env, "java/lang/" className, format, args); \
-        va_end(args);                                                       \
-        return rc;                                                          \
+        va_end(args);                                                        \
+        return rc;                                                           \
     }
 JKRP_THROW_HELPER(throwIllegalArgument, "IllegalArgumentException")
 JKRP_THROW_HELPER(throwIllegalState, "IllegalStateException")

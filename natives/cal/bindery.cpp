@@ -48,19 +48,6 @@ jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, j
     return client(static_cast<ZPCONN>(conn), name, u32(type), property, member, u32(memberType));
 }
 
-// setLength(0) on the string buffer, then append(text).
-jint replaceText(JNIEnv* env, jobject buffer, jstring text) {
-    LocalRef<jclass> cls(env, env->GetObjectClass(buffer));
-    jmethodID setLength = env->GetMethodID(cls.get(), "setLength", "(I)V");
-    if (setLength == nullptr) return kJavaFailure;
-    env->CallVoidMethod(buffer, setLength, 0);
-    if (env->ExceptionCheck()) return kJavaFailure;
-    jmethodID append = env->GetMethodID(cls.get(), "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
-    if (append == nullptr) return kJavaFailure;
-    LocalRef<jobject> self(env, env->CallObjectMethod(buffer, append, text));
-    return env->ExceptionCheck() ? kJavaFailure : 0;
-}
-
 }  // namespace
 
 // The bindery as a whole ------------------------------------------------------------------------
@@ -225,18 +212,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject ha
     jint rc = ZPGetObjectNamesNextA(u32(*names), &inOut, text);
     if (rc == ZP_ERR_NAMES_BUFFER_TOO_SMALL) return Outputs(env).setInt(size, static_cast<jint>(inOut)).result(rc);
     if (rc != 0) return rc;
-    text[given] = 0;
-    size_t units = std::strlen(text) + 1;
-    HeapBuffer work(units * sizeof(zpunicode));
-    if (!work) {
-        throwOutOfMemory(env, "ZPGetObjectNamesNextA conversion");
-        return kJavaFailure;
-    }
-    jstring string = nullptr;
-    if (jint conversion = newJavaStringFromLocal(env, &string, reinterpret_cast<zpunicode*>(work.get()), units, text))
-        return conversion;
-    LocalRef<jstring> owned(env, string);
-    return replaceText(env, name, owned.get());
+    return Outputs(env).replaceLocal(name, text, size_t{given} + 1).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {

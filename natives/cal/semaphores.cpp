@@ -17,9 +17,10 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstri
     uint16_t count = 0;
     jint rc = ZPOpenSemaphore(static_cast<ZPCONN>(conn), text, initialValue, &semaphore, &count);
     if (rc != 0) return rc;
-    Outputs out(env);
-    setOptionalFirstInt(out, handle, static_cast<jint>(semaphore));
-    return setOptionalFirstInt(out, openCount, count).result();
+    return Outputs(env)
+        .setOptionalFirstInt(handle, static_cast<jint>(semaphore))
+        .setOptionalFirstInt(openCount, count)
+        .result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value,
@@ -29,9 +30,7 @@ JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, ji
     uint16_t count = 0;
     jint rc = ZPExamineSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), &current, &count);
     if (rc != 0) return rc;
-    Outputs out(env);
-    setOptionalFirstInt(out, value, current);
-    return setOptionalFirstInt(out, openCount, count).result();
+    return Outputs(env).setOptionalFirstInt(value, current).setOptionalFirstInt(openCount, count).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {

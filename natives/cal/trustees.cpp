@@ -169,8 +169,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint co
     if (rc != 0) return rc;
     path[sizeof path - 1] = 0;
     Outputs outputs(env);
-    outputs.setFirstInt(iterHandle, iteration);
-    if (rightsOut != nullptr) outputs.setFirstInt(rightsOut, rights);
+    outputs.setFirstInt(iterHandle, iteration).setOptionalFirstInt(rightsOut, rights);
     if (!outputs.ok()) return outputs.result();
 
     if (ns != 0 && path[0] != 0) {

@@ -141,8 +141,7 @@ JKRP_NATIVE(jint, CalJNI, ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstri
     uint32_t number = 0;
     jint rc = ZPSMMountVolume(static_cast<ZPCONN>(conn), name, &number);
     if (rc != 0) return rc;
-    Outputs result(env);
-    return setOptionalFirstInt(result, out, static_cast<jint>(number)).result();
+    return Outputs(env).setOptionalFirstInt(out, static_cast<jint>(number)).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
