@@ -2,7 +2,7 @@
 // helper per Java-side shape for what it writes back.
 //
 //   CLIENT_GATE_OR_RETURN(env);                     // the client stays attached until the return
-//   LocalText<49> name(env, jname);                 // characters taken now
+//   LocalText<ZP_BINDERY_NAME_SIZE> name(env, jname);  // characters taken now
 //   if (jint rc = convertAll(name)) return rc;      // conversions in parameter order
 //   ZPCONN conn = 0;
 //   jint rc = ZPCOpenConnByName(x, name, y, z, 0, &conn);

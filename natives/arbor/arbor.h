@@ -22,7 +22,7 @@ namespace jkrp::arbor {
 // (names, their sizes and contextOf are in directory.h)
 
 // Longest name, in units, a native hands the client; a longer one is kNameTooLong.
-inline constexpr size_t kMaxTestedNameUnits = 256;
+inline constexpr size_t kMaxTestedNameUnits = ZP_DS_NAME_UNITS - 1;
 
 // The address an int argument names: a client buffer, a filter cursor, a native memory block
 // or an address inside a reply. 0 names null; an int that names nothing live of that kind

@@ -66,7 +66,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint c
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
     ObjectName base(env, baseObjectName);
     SchemaName first(env, firstName);
-    DirName<kSecondNameUnits> second(env, secondName);
+    DirName<ZP_DS_SECOND_NAME_UNITS> second(env, secondName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();

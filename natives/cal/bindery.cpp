@@ -111,7 +111,7 @@ JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint co
                                                     jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
-    LocalText<kBinderyPasswordSize, TextKind::GeneralSecret> password(env, jpassword);
+    LocalText<ZP_BINDERY_PASSWORD_SIZE, TextKind::GeneralSecret> password(env, jpassword);
     if (jint rc = convertAll(name, password)) return rc;
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
 }
@@ -131,7 +131,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring
 JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName,
                                            jobject objectType) {
     CLIENT_GATE_OR_RETURN(env);
-    char name[kBinderyNameSize] = {};
+    char name[ZP_BINDERY_NAME_SIZE] = {};
     uint16_t type = 0;
     jint rc = ZPGetObjectName(static_cast<ZPCONN>(conn), u32(objectId), name, &type);
     if (rc != 0) return rc;
@@ -163,7 +163,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring 
     if (!id) return kJavaFailure;
     Name searchName(env, jsearchName);
     if (jint rc = searchName.convert()) return rc;
-    char name[kBinderyNameSize] = {};
+    char name[ZP_BINDERY_NAME_SIZE] = {};
     uint16_t type = 0;
     uint8_t flags = 0, security = 0, properties = 0;
     jint rc = ZPScanObject(static_cast<ZPCONN>(conn), searchName, u32(searchType), &*id, name, &type, &flags, &security,
@@ -254,7 +254,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstrin
     if (jint rc = convertAll(name, pattern)) return rc;
     std::optional<uint32_t> position = scanPosition(env, iterHandle);
     if (!position) return kJavaFailure;
-    char found[kBinderyNameSize] = {};
+    char found[ZP_BINDERY_NAME_SIZE] = {};
     uint8_t flags = 0, security = 0, available = 0, more = 0;
     jint rc = ZPScanProperty(static_cast<ZPCONN>(conn), name, u32(type), pattern, &*position, found, &flags, &security,
                              &available, &more);

@@ -11,7 +11,7 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstri
                                            jintArray handle, jintArray openCount) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(handle).setOptionalFirstInt(openCount).result()) return rc;
-    LocalText<128> text(env, name);
+    LocalText<ZP_SEMAPHORE_NAME_SIZE> text(env, name);
     if (jint rc = text.convert()) return rc;
     ZPSEMHANDLE semaphore = 0;
     uint16_t count = 0;

@@ -50,7 +50,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn
                                              jint openState, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
-    LocalText<49> serverName(env, name);
+    LocalText<ZP_BINDERY_NAME_SIZE> serverName(env, name);
     jint rc = serverName.convert();
     serverName.releaseChars();
     if (rc == ZP_ERR_UNMAPPABLE_CHAR) return kConnectionNameUnconvertible;
