@@ -82,10 +82,6 @@ jfieldID Record::field(const char* name, const char* signature) {
         if (jfieldID id = field(name, Sig)) env_->Set##Name##Field(object_, id, value); \
     }
 JKRP_RECORD_ACCESS(jint, Int, "I")
-JKRP_RECORD_ACCESS(jshort, Short, "S")
-JKRP_RECORD_ACCESS(jbyte, Byte, "B")
-JKRP_RECORD_ACCESS(jlong, Long, "J")
-JKRP_RECORD_ACCESS(jboolean, Boolean, "Z")
 #undef JKRP_RECORD_ACCESS
 
 jobject Record::getObject(const char* name, const char* signature) {

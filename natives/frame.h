@@ -266,9 +266,6 @@ struct ArrayTraits;
     };
 JKRP_ARRAY_TRAITS(jbyteArray, jbyte, Byte)
 JKRP_ARRAY_TRAITS(jintArray, jint, Int)
-JKRP_ARRAY_TRAITS(jshortArray, jshort, Short)
-JKRP_ARRAY_TRAITS(jcharArray, jchar, Char)
-JKRP_ARRAY_TRAITS(jlongArray, jlong, Long)
 #undef JKRP_ARRAY_TRAITS
 
 // A primitive array's elements, copied out with a region copy into a stack buffer of
@@ -371,18 +368,10 @@ public:
     Record(JNIEnv* env, jobject object);
     bool ok() const { return ok_; }
     jint getInt(const char* name);
-    jshort getShort(const char* name);
-    jbyte getByte(const char* name);
-    jlong getLong(const char* name);
-    jboolean getBoolean(const char* name);
     jobject getObject(const char* name, const char* signature);
     void setInt(const char* name, jint value);
     // An int field holding a 32-bit unsigned value, every bit kept.
     void setUint32(const char* name, uint32_t value) { setInt(name, static_cast<jint>(value)); }
-    void setShort(const char* name, jshort value);
-    void setByte(const char* name, jbyte value);
-    void setLong(const char* name, jlong value);
-    void setBoolean(const char* name, jboolean value);
     void setObject(const char* name, const char* signature, jobject value);
 
 private:

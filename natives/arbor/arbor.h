@@ -209,8 +209,6 @@ void freeSyntaxClassTable(JNIEnv* env, SyntaxClassTable* table);
 jobject readSyntaxValueAt(JNIEnv* env, const SyntaxClassTable& table, const uint8_t*& cur, const uint8_t* limit,
                           uint32_t syntaxId, jint* kept = nullptr);
 inline constexpr jint kValuePeakRefs = 6;
-// The same at a reply buffer's read position, which it advances.
-jobject readSyntaxValue(JNIEnv* env, const SyntaxClassTable& table, ZPDSBuffer* reply, uint32_t syntaxId);
 
 // Stream values carry no bytes: false (after a diagnostic of this unit) when the length is not 0.
 bool checkStreamLength(uint32_t length);

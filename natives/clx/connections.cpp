@@ -89,8 +89,11 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handl
 JKRP_NATIVE(jint, ClxJNI, ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     ZPCONNREF primary = 0;
+    // A reference names a connection that is open already: nothing is made, so the holder is
+    // not checked before the call.
     jint rc = ZPCGetPrimConnRef(&primary);
-    return storeOpenedConn(env, rc, primary, reference);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(reference, static_cast<jint>(primary)).result();
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {
