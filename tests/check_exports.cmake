@@ -1,55 +1,19 @@
-# The dynamic symbols libjkrp.so defines are exactly the JNI names of the natives the Java classes
-# declare (from the javac headers), plus the JVM's own entry points if the library has them:
-# nothing the bridge uses inside itself.
+# The dynamic symbols a Linux build of the bridge defines are exactly the JNI names of the
+# natives the Java classes declare, plus the JVM's own entry points if it has them: nothing the
+# bridge uses inside itself.
 #   cmake -DNM=nm -DLIBRARY=libjkrp.so -DJNI_HEADERS=dir -P check_exports.cmake
 cmake_minimum_required(VERSION 3.25)
-set(expected "")
-foreach(dir IN LISTS JNI_HEADERS)
-  file(GLOB headers "${dir}/*.h")
-  foreach(header IN LISTS headers)
-    file(STRINGS "${header}" declarations REGEX "JNICALL Java_")
-    foreach(line IN LISTS declarations)
-      string(REGEX REPLACE ".*JNICALL (Java_[A-Za-z0-9_]+).*" "\\1" name "${line}")
-      list(APPEND expected "${name}")
-    endforeach()
-  endforeach()
-endforeach()
-if(NOT expected)
-  message(FATAL_ERROR "no JNI declarations found in ${JNI_HEADERS}")
-endif()
-
+include(${CMAKE_CURRENT_LIST_DIR}/native_exports.cmake)
 execute_process(COMMAND "${NM}" -D --defined-only --format=posix "${LIBRARY}"
   OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${NM} ${LIBRARY}: ${errors}")
 endif()
-string(REPLACE "\n" ";" table "${table}")
+# "name type value size" a line; a versioned name carries "@VERSION", an absolute symbol type A.
+string(REGEX MATCHALL "(^|\n)[^ @\n]+(@[^ \n]*)? [B-Zabd-z] " symbols "${table}")
 set(exported "")
-foreach(line IN LISTS table)
-  # "name type value size"; a versioned name carries "@VERSION", an absolute symbol type A.
-  if(line MATCHES "^([^ @]+)(@[^ ]*)? ([A-Za-z]) ")
-    if(NOT CMAKE_MATCH_3 STREQUAL "A")
-      list(APPEND exported "${CMAKE_MATCH_1}")
-    endif()
-  endif()
+foreach(symbol IN LISTS symbols)
+  string(REGEX REPLACE "^\n?([^ @]+).*" "\\1" name "${symbol}")
+  list(APPEND exported "${name}")
 endforeach()
-
-set(missing ${expected})
-list(REMOVE_ITEM missing ${exported})
-set(extra ${exported})
-list(REMOVE_ITEM extra ${expected} JNI_OnLoad JNI_OnUnload)
-list(LENGTH expected expected_count)
-list(LENGTH exported exported_count)
-list(LENGTH extra extra_count)
-if(missing)
-  string(REPLACE ";" "\n  " missing "${missing}")
-  message(SEND_ERROR "natives declared in Java but not exported:\n  ${missing}")
-endif()
-if(extra)
-  list(SUBLIST extra 0 20 some)
-  string(REPLACE ";" "\n  " some "${some}")
-  message(SEND_ERROR "${extra_count} exported names that are no declared native, among them:\n  ${some}")
-endif()
-if(NOT missing AND NOT extra)
-  message(STATUS "${exported_count} exports, the ${expected_count} JNI natives of the Java classes")
-endif()
+jkrp_check_native_exports("${JNI_HEADERS}" "${exported}")

@@ -2,6 +2,7 @@
 # ("Class.method") and nothing else of that kind.
 #   cmake -DCTAGS=ctags -DSOURCE=checkout -DLIST=tests/natives.list -P check_tags.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/native_exports.cmake)
 execute_process(COMMAND "${CTAGS}" -R -x --_xformat=%N\ %K natives WORKING_DIRECTORY "${SOURCE}"
   OUTPUT_VARIABLE tags RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
@@ -24,8 +25,9 @@ set(missing ${expected})
 list(REMOVE_ITEM missing ${tagged})
 set(extra ${tagged})
 list(REMOVE_ITEM extra ${expected})
-if(missing OR extra)
-  message(FATAL_ERROR "natives not tagged by their Java names: ${missing}\ntagged but not listed: ${extra}")
+report("natives not tagged by their Java names" "${missing}")
+report("tagged as natives but not listed" "${extra}")
+if(NOT missing AND NOT extra)
+  list(LENGTH tagged count)
+  message(STATUS "${count} natives tagged by their Java names")
 endif()
-list(LENGTH tagged count)
-message(STATUS "${count} natives tagged by their Java names")
