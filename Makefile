@@ -80,10 +80,11 @@ install:
 	@./scripts/install-m2.sh $(BUILD) $(BUILD)-win32 $(abspath $(M2))
 
 # The consumer project of examples/ built, tested and packaged by Maven against the installed
-# artefacts, offline, with Debian's packaged plugins (pinned in its pom) and this build's version.
+# artefacts with this build's version and no network: the settings send every repository to the
+# plugins Debian packages (pinned in its pom), so no -o is needed, and -o would refuse even them.
 example: install
 	@./scripts/setup.sh maven
-	@mvn -B -q -o -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) \
+	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) \
 		-Djkrp.version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt) -f examples/pom.xml package
 
 # The API reference of the Java half and of the world's test double, into $(BUILD)/javadoc, with

@@ -19,7 +19,7 @@ case "${1:-}" in
     demo) PACKAGES=$DEMO_PACKAGES ;;
     install) PACKAGES="$DEMO_PACKAGES g++-mingw-w64-i686-posix binutils-mingw-w64-i686" ;;
     fuzz) PACKAGES="$PACKAGES clang" ;;
-    maven) PACKAGES="$PACKAGES maven libmaven-resources-plugin-java libmaven-compiler-plugin-java libsurefire-java" ;;
+    maven) PACKAGES="$PACKAGES maven libmaven-resources-plugin-java libmaven-compiler-plugin-java libsurefire-java libmaven-jar-plugin-java" ;;
     jre32) PACKAGES="$PACKAGES lib32z1" ;;
     wine) PACKAGES="$PACKAGES wine wine32:i386" ;;
 esac

@@ -1,7 +1,6 @@
 package jkrpdemo;
 
 import com.tarvex.java.lang.IntegerBuffer;
-import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.session.net.NetAsn1ID;
 import com.tarvex.service.session.net.NetAttributeDefinition;
 import com.tarvex.service.session.net.NetIterationHandle;
@@ -11,6 +10,9 @@ import com.tarvex.service.session.net.NetSyntaxDefinition;
 import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.InfoType;
 import com.tarvex.zephra.Syntax;
+import com.tarvex.zephra.client.DirectoryBuffer;
+import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.DirectoryObject;
 import java.util.List;
 
 /** Directory names, the schema, partitions and an iterator over a listing. */
@@ -19,13 +21,11 @@ final class SchemaSection {
     }
 
     static void run() {
-        int[] unused = new int[1];
-        int[] context = new int[1];
-        if (JkrpDemo.step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context),
-                "created") != Codes.SUCCESS) {
+        DirectoryContext context = JkrpDemo.call("create a directory context", DirectoryContext::create, c -> "created");
+        if (context == null) {
             return;
         }
-        int ctx = context[0];
+        int ctx = context.handle();
 
         NetAttributeDefinition badge = new NetAttributeDefinition(0x03, Syntax.INTEGER, 1, 999999,
                 new NetAsn1ID(new byte[] {0x06, 0x0A, 0x60, (byte) 0x86, 0x48, 0x01, 0x01, 0x7F}));
@@ -35,20 +35,19 @@ final class SchemaSection {
         JkrpDemo.step("its syntax id", NetJNI.ZPDSGetSyntaxID(0, ctx, "Badge Number", syntax),
                 Integer.toString(syntax.getValue()));
 
-        IntegerBuffer buffer = new IntegerBuffer();
-        if (JkrpDemo.step("allocate a reply buffer", NetJNI.ZPDSAllocBuf(4096, buffer), "allocated")
-                == Codes.SUCCESS) {
-            int reply = buffer.getValue();
+        DirectoryBuffer buffer = JkrpDemo.call("allocate a reply buffer", () -> DirectoryBuffer.allocate(4096), b -> "allocated");
+        if (buffer != null) {
+            int reply = buffer.handle();
             syntaxes(ctx, reply);
-            Discovery.Tree tree = Discovery.tree(ctx, reply, "names, partitions and the iterator skipped");
+            Discovery.Tree tree = Discovery.tree(context, "names, partitions and the iterator skipped");
             if (tree != null) {
                 names(ctx, tree);
-                partitions(ctx, reply);
+                partitions(context, reply);
                 iterator(ctx, reply, tree);
             }
-            JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
+            JkrpDemo.act("free the reply buffer", buffer::close, "freed");
         }
-        JkrpDemo.step("free the context", ClxJNI.ZPDSFreeContext(0, ctx), "freed");
+        JkrpDemo.act("free the context", context::close, "freed");
     }
 
     private static void syntaxes(int ctx, int reply) {
@@ -69,7 +68,7 @@ final class SchemaSection {
 
     // An object's name abbreviated against the name context, and made whole again.
     private static void names(int ctx, Discovery.Tree tree) {
-        Discovery.DirectoryEntry user = tree.firstOfClass("User");
+        DirectoryObject user = tree.firstOfClass("User");
         String object = user != null ? user.name() : tree.entries().get(tree.entries().size() - 1).name();
         StringBuffer abbreviated = new StringBuffer();
         if (JkrpDemo.step("abbreviated " + object, NetJNI.ZPDSAbbreviateName(0, ctx, object, abbreviated),
@@ -83,9 +82,10 @@ final class SchemaSection {
         }
     }
 
-    private static void partitions(int ctx, int reply) {
+    private static void partitions(DirectoryContext context, int reply) {
+        int ctx = context.handle();
         String server = Discovery.preferredServer();
-        if (Discovery.preferredServerObject(ctx) == null) {
+        if (Discovery.preferredServerObject(context) == null) {
             JkrpDemo.skip("no Server object for " + server + " in the directory: partitions skipped");
             return;
         }
@@ -109,7 +109,7 @@ final class SchemaSection {
 
     // An iterator over the top's listing, typed down to one of its entries.
     private static void iterator(int ctx, int reply, Discovery.Tree tree) {
-        List<Discovery.DirectoryEntry> children = tree.childrenOf(tree.top());
+        List<DirectoryObject> children = tree.childrenOf(tree.top());
         int[] iterator = new int[1];
         if (JkrpDemo.step("iterator over " + tree.top(),
                 NetJNI.ZPDSItrCreateList(0, ctx, tree.top(), null, null, 0, 0, iterator), "created") != Codes.SUCCESS) {

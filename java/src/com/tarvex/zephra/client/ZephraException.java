@@ -19,7 +19,9 @@ import com.tarvex.zephra.Codes;
 public class ZephraException extends RuntimeException {
     private static final long serialVersionUID = 1L;
 
+    /** The completion code. */
     private final int code;
+    /** The client function that gave it. */
     private final String function;
 
     /**
