@@ -3,8 +3,9 @@
 #   make test   the whole suite, under -Xcheck:jni
 BUILD ?= build
 # Parallel jobs: one per core, but no more than the memory available holds at JOB_MEMORY_MB each
-# (the largest test units take about that much to compile); JOBS= sets it.
-JOB_MEMORY_MB ?= 2048
+# (the largest test unit, tests/arbor/name_capacities_test.cpp, peaks near 0.55 GB to compile, the
+# suite's link near 0.27 GB); JOBS= sets it.
+JOB_MEMORY_MB ?= 1024
 JOBS ?= $(shell n=$$(nproc); m=$$(awk '/^MemAvailable:/ { print int($$2 / 1024 / $(JOB_MEMORY_MB)) }' /proc/meminfo 2>/dev/null); \
 	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; [ "$$n" -ge 1 ] 2>/dev/null || n=1; echo $$n)
 MAKEFLAGS += --no-print-directory
