@@ -3,16 +3,16 @@ package jkrpdemo;
 import com.tarvex.java.lang.IntegerBuffer;
 import com.tarvex.service.session.net.NetAsn1ID;
 import com.tarvex.service.session.net.NetAttributeDefinition;
-import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
-import com.tarvex.service.session.net.NetObjectInfo;
 import com.tarvex.service.session.net.NetSyntaxDefinition;
 import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.InfoType;
 import com.tarvex.zephra.Syntax;
 import com.tarvex.zephra.client.DirectoryBuffer;
 import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.DirectoryIterator;
 import com.tarvex.zephra.client.DirectoryObject;
+import com.tarvex.zephra.client.Scan;
 import java.util.List;
 
 /** Directory names, the schema, partitions and an iterator over a listing. */
@@ -43,7 +43,7 @@ final class SchemaSection {
             if (tree != null) {
                 names(ctx, tree);
                 partitions(context, reply);
-                iterator(ctx, reply, tree);
+                iterator(context, tree);
             }
             JkrpDemo.act("free the reply buffer", buffer::close, "freed");
         }
@@ -108,37 +108,28 @@ final class SchemaSection {
     }
 
     // An iterator over the top's listing, typed down to one of its entries.
-    private static void iterator(int ctx, int reply, Discovery.Tree tree) {
+    private static void iterator(DirectoryContext context, Discovery.Tree tree) {
         List<DirectoryObject> children = tree.childrenOf(tree.top());
-        int[] iterator = new int[1];
-        if (JkrpDemo.step("iterator over " + tree.top(),
-                NetJNI.ZPDSItrCreateList(0, ctx, tree.top(), null, null, 0, 0, iterator), "created") != Codes.SUCCESS) {
+        DirectoryIterator iterator = JkrpDemo.call("iterator over " + tree.top(), () -> context.iterate(tree.top()),
+                it -> "created");
+        if (iterator == null) {
             return;
         }
-        int[] entries = new int[1];
-        JkrpDemo.step("entries it holds", NetJNI.ZPDSItrCount(iterator[0], 0, 0, 0, entries),
-                Integer.toString(entries[0]));
+        JkrpDemo.call("entries it holds", iterator::count, String::valueOf);
         if (children.isEmpty()) {
             JkrpDemo.skip("nothing below " + tree.top() + ": typing down skipped");
         } else {
             String[] part = Discovery.firstPart(children.get(children.size() / 2).name());
             int[] position = new int[1];
-            NetJNI.ZPDSItrTypeDown(iterator[0], part[0], part[1], 0);
-            JkrpDemo.step("type down to " + part[1], NetJNI.ZPDSItrGetPosition(iterator[0], position, 0),
+            iterator.typeDown(part[0], part[1]);
+            JkrpDemo.step("type down to " + part[1], NetJNI.ZPDSItrGetPosition(iterator.handle(), position, 0),
                     "position " + position[0]);
-            NetIterationHandle handle = new NetIterationHandle();
-            IntegerBuffer count = new IntegerBuffer();
-            if (JkrpDemo.step("next two entries", NetJNI.ZPDSItrGetNext(iterator[0], 2, 0, handle, reply), "fetched")
-                    == Codes.SUCCESS && NetJNI.ZPDSGetObjectCount(0, ctx, reply, count) == Codes.SUCCESS) {
-                StringBuffer names = new StringBuffer();
-                for (int i = 0; i < count.getValue(); i++) {
-                    StringBuffer name = new StringBuffer();
-                    NetJNI.ZPDSGetObjectName(0, ctx, reply, name, new IntegerBuffer(), new NetObjectInfo());
-                    names.append(i == 0 ? "" : ", ").append(name);
+            JkrpDemo.call("next two entries", () -> {
+                try (Scan<DirectoryObject> next = iterator.next()) {
+                    return next.stream().limit(2).map(DirectoryObject::name).toList();
                 }
-                JkrpDemo.step("  they are", 0, names.toString());
-            }
+            }, names -> String.join(", ", names));
         }
-        JkrpDemo.step("destroy the iterator", NetJNI.ZPDSItrDestroy(iterator[0]), "destroyed");
+        JkrpDemo.act("destroy the iterator", iterator::close, "destroyed");
     }
 }

@@ -21,6 +21,7 @@ import com.tarvex.zephra.SearchScope;
 import com.tarvex.zephra.client.BinderyObject;
 import com.tarvex.zephra.client.Connection;
 import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.DirectoryIterator;
 import com.tarvex.zephra.client.DirectoryObject;
 import com.tarvex.zephra.client.Property;
 import com.tarvex.zephra.client.Scan;
@@ -323,6 +324,36 @@ class ClientRoadTest {
                     () -> dir.search("O=Zephra", SearchScope.SUBTREE).stream().count());
             assertEquals("ZPDSSearch", e.function());
             assertEquals(1, World.callCount("ZPDSFreeBuf"), "a failed search frees its buffer");
+        }
+    }
+
+    @Test
+    void anIteratorReadsOnFromWhereItWasTypedDownTo() {
+        try (DirectoryContext dir = DirectoryContext.create()) {
+            List<String> listed = dir.list("O=Zephra").stream().map(NetEntryInfo::getEntryDN).sorted(String.CASE_INSENSITIVE_ORDER).toList();
+            World.record(true);
+            try (DirectoryIterator it = dir.iterate("O=Zephra")) {
+                assertEquals(listed.size(), it.count());
+                List<String> all = it.next().stream().map(DirectoryObject::name).toList();
+                assertEquals(listed, all.stream().sorted(String.CASE_INSENSITIVE_ORDER).toList(), "every entry");
+                List<String> values = all.stream().map(n -> n.substring(n.indexOf('=') + 1)).toList();
+                assertEquals(values.stream().sorted(String.CASE_INSENSITIVE_ORDER).toList(), values, "in the order of their naming values");
+                assertEquals(2, World.callCount("ZPDSItrGetNext"), "one batch and the end");
+                assertEquals(1, World.callCount("ZPDSFreeBuf"), "the scan's buffer freed at the end");
+                assertTrue(it.next().stream().findAny().isEmpty(), "nothing after the end");
+
+                it.typeDown("CN", "ZEPHRA2");
+                try (Scan<DirectoryObject> rest = it.next()) {
+                    Iterator<DirectoryObject> two = rest.iterator();
+                    assertEquals("CN=ZEPHRA2.O=Zephra", two.next().name());
+                    assertEquals("CN=ZEPHRA3.O=Zephra", two.next().name());
+                }
+                World.failNext("ZPDSItrGetNext", Codes.DS_INVALID_ITERATOR);
+                it.typeDown("CN", "A");
+                assertEquals(Codes.DS_INVALID_ITERATOR, assertThrows(ZephraException.class, () -> it.next().stream().count()).code());
+            }
+            assertEquals(1, World.callCount("ZPDSItrDestroy"));
+            assertEquals(4, World.callCount("ZPDSFreeBuf"), "every scan's buffer freed, the failed one's too");
         }
     }
 

@@ -243,20 +243,7 @@ public final class DirectoryContext implements AutoCloseable {
                     left = count.intValue();
                 }
                 left--;
-                StringBuffer name = new StringBuffer();
-                IntegerBuffer attributes = new IntegerBuffer();
-                NetObjectInfo info = new NetObjectInfo();
-                ZephraException.check("ZPDSGetObjectName",
-                        NetJNI.ZPDSGetObjectName(0, context, reply.handle(), name, attributes, info));
-                List<String> names = new ArrayList<>();
-                for (int i = 0; i < attributes.intValue(); i++) {
-                    StringBuffer attribute = new StringBuffer();
-                    ZephraException.check("ZPDSGetAttrName",
-                            NetJNI.ZPDSGetAttrName(0, context, reply.handle(), attribute, null, null));
-                    names.add(attribute.toString());
-                }
-                return new DirectoryObject(name.toString(), String.valueOf(info.getBaseClass()), info.getObjectFlags(),
-                        info.getSubordinateCount(), info.getModificationTime(), names);
+                return readObject(context, reply.handle());
             }
 
             @Override
@@ -272,6 +259,36 @@ public final class DirectoryContext implements AutoCloseable {
                 }
             }
         };
+    }
+
+    /** The next object of a reply buffer and the names of its attributes, read out of it. */
+    static DirectoryObject readObject(int context, int reply) {
+        StringBuffer name = new StringBuffer();
+        IntegerBuffer attributes = new IntegerBuffer();
+        NetObjectInfo info = new NetObjectInfo();
+        ZephraException.check("ZPDSGetObjectName", NetJNI.ZPDSGetObjectName(0, context, reply, name, attributes, info));
+        List<String> names = new ArrayList<>();
+        for (int i = 0; i < attributes.intValue(); i++) {
+            StringBuffer attribute = new StringBuffer();
+            ZephraException.check("ZPDSGetAttrName", NetJNI.ZPDSGetAttrName(0, context, reply, attribute, null, null));
+            names.add(attribute.toString());
+        }
+        return new DirectoryObject(name.toString(), String.valueOf(info.getBaseClass()), info.getObjectFlags(),
+                info.getSubordinateCount(), info.getModificationTime(), names);
+    }
+
+    /**
+     * An iterator over the objects immediately below an object, in name order
+     * ({@code ZPDSItrCreateList}).
+     *
+     * @param object the container's name
+     * @return the iterator, at its first entry
+     * @throws ZephraException when the client cannot make it
+     * @throws com.tarvex.service.jkrp.APINotPresentException when the client has no iterator
+     *     functions
+     */
+    public DirectoryIterator iterate(String object) {
+        return DirectoryIterator.list(this, object);
     }
 
     /**

@@ -1,8 +1,10 @@
 /**
  * A typed API over the natives for the common roads: {@link com.tarvex.zephra.client.Connection}
  * (open, log in, the bindery, volumes, name-space entries, queue jobs) and
- * {@link com.tarvex.zephra.client.DirectoryContext} (the Arbor directory's reads, listings and
- * searches), both {@link java.lang.AutoCloseable}. A failure throws the unchecked
+ * {@link com.tarvex.zephra.client.DirectoryContext} (the Arbor directory's reads, listings,
+ * searches and iterators), both {@link java.lang.AutoCloseable}, as are the
+ * {@link com.tarvex.zephra.client.DirectoryBuffer}s and
+ * {@link com.tarvex.zephra.client.DirectoryIterator}s they hand out. A failure throws the unchecked
  * {@link com.tarvex.zephra.client.ZephraException}, which carries the completion code, its name in
  * {@link com.tarvex.zephra.Codes} and the client function. Scans are
  * {@link com.tarvex.zephra.client.Scan}s: walked once, as an {@code Iterable} or a {@code Stream},
