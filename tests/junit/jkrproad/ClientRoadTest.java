@@ -12,6 +12,7 @@ import com.tarvex.service.file.zp.NSEntryInfo;
 import com.tarvex.service.file.zp.QueueJob;
 import com.tarvex.service.jkrp.NativeLibrary;
 import com.tarvex.service.jkrp.cal.CalJNI;
+import com.tarvex.service.jkrp.clx.TransportAddress;
 import com.tarvex.service.session.net.NetAttrRecord;
 import com.tarvex.service.session.net.NetEntryInfo;
 import com.tarvex.zephra.Codes;
@@ -102,6 +103,17 @@ class ClientRoadTest {
         assertThrows(IllegalStateException.class, second::handle);
         assertThrows(IllegalStateException.class, () -> second.scanVolumes());
         assertTrue(second.toString().contains(Integer.toString(handle)) && second.toString().contains("closed"));
+    }
+
+    @Test
+    void aConnectionOpensByAddress() {
+        try (Connection byAddress = Connection.open(new TransportAddress(1, new byte[] {10, 0, 0, 2, 2, 12}))) {
+            assertEquals("ZEPHRA2", byAddress.serverName());
+        }
+        ZephraException e = assertThrows(ZephraException.class,
+                () -> Connection.open(new TransportAddress(1, new byte[] {10, 0, 0, 9, 2, 12})));
+        assertEquals(Codes.NO_SUCH_SERVER, e.code());
+        assertEquals("ZPCOpenConnByAddress", e.function());
     }
 
     @Test
