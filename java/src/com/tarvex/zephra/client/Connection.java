@@ -15,6 +15,7 @@ import java.io.ByteArrayOutputStream;
 import java.util.ArrayDeque;
 import java.util.Arrays;
 import java.util.Deque;
+import java.util.Objects;
 
 /**
  * A connection to a file server, and the bindery, volumes, name-space entries and queues reached
@@ -168,7 +169,7 @@ public final class Connection implements AutoCloseable {
      * @throws NullPointerException if {@code pattern} is null
      */
     public Scan<BinderyObject> scanObjects(String pattern, int type) {
-        java.util.Objects.requireNonNull(pattern, "pattern");
+        Objects.requireNonNull(pattern, "pattern");
         int conn = handle();
         return new Scan<>() {
             private final IntegerBuffer id = new IntegerBuffer(-1);
@@ -241,8 +242,8 @@ public final class Connection implements AutoCloseable {
      * @throws NullPointerException if {@code object} or {@code pattern} is null
      */
     public Scan<Property> scanProperties(String object, int type, String pattern) {
-        java.util.Objects.requireNonNull(object, "object");
-        java.util.Objects.requireNonNull(pattern, "pattern");
+        Objects.requireNonNull(object, "object");
+        Objects.requireNonNull(pattern, "pattern");
         int conn = handle();
         return new Scan<>() {
             private final IntegerBuffer iteration = new IntegerBuffer(-1);
@@ -291,8 +292,8 @@ public final class Connection implements AutoCloseable {
      * @throws NullPointerException if {@code object} or {@code property} is null
      */
     public Scan<byte[]> scanPropertyValue(String object, int type, String property) {
-        java.util.Objects.requireNonNull(object, "object");
-        java.util.Objects.requireNonNull(property, "property");
+        Objects.requireNonNull(object, "object");
+        Objects.requireNonNull(property, "property");
         int conn = handle();
         return new Scan<>() {
             private int segment = 1;
@@ -393,7 +394,7 @@ public final class Connection implements AutoCloseable {
 
     /**
      * The server's mounted volumes, in number order ({@code ZPScanMountedVolumes} once a reply,
-     * until a reply names no next volume).
+     * until a reply names no next volume, or none past the one it started from).
      *
      * @return the scan, started at its first item
      */
@@ -414,7 +415,8 @@ public final class Connection implements AutoCloseable {
                     for (int i = 0; i < numbers[0].length; i++) {
                         page.add(new Volume(numbers[0][i], names[0][i]));
                     }
-                    last = next[0] == 0;
+                    // A reply that names no next volume, or none past its start, is the last.
+                    last = next[0] == 0 || Integer.compareUnsigned(next[0], start) <= 0;
                     start = next[0];
                 }
                 return page.poll();
@@ -461,7 +463,7 @@ public final class Connection implements AutoCloseable {
      * @throws NullPointerException if {@code path} is null
      */
     public Scan<NSEntryInfo> scanEntries(String path, int nameSpace, int searchAttributes, int infoMask) {
-        java.util.Objects.requireNonNull(path, "path");
+        Objects.requireNonNull(path, "path");
         int conn = handle();
         return new Scan<>() {
             private final int[] volume = new int[1];

@@ -15,6 +15,7 @@ import com.tarvex.zephra.InfoType;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Objects;
 
 /**
  * A directory context: the settings the Arbor directory's calls run under (name context, tree),
@@ -91,7 +92,7 @@ public final class DirectoryContext implements AutoCloseable {
      * @throws NullPointerException if {@code name} is null
      */
     public void setNameContext(String name) {
-        java.util.Objects.requireNonNull(name, "name");
+        Objects.requireNonNull(name, "name");
         ZephraException.check("ZPDSSetContext", ClxJNI.ZPDSSetContext(0, handle(), ContextKey.NAME_CONTEXT, name));
     }
 
@@ -217,7 +218,7 @@ public final class DirectoryContext implements AutoCloseable {
      * @throws NullPointerException if {@code base} is null
      */
     public Scan<DirectoryObject> search(String base, int scope, int replySize) {
-        java.util.Objects.requireNonNull(base, "base");
+        Objects.requireNonNull(base, "base");
         int context = handle();
         return new Scan<>() {
             private DirectoryBuffer reply;
