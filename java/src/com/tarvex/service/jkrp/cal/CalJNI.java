@@ -213,6 +213,9 @@ public final class CalJNI {
      * The next object matching a name pattern (* and ?) and type (0xFFFF any) after the ID in the
      * holder (null or -1: from the start); all outputs optional.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_BINDERY_ENTRIES} once no further object matches; no
+     * holder is written then.
+     *
      * <p>Client call: {@code ZPScanObject}.
      *
      * @param conn the connection handle
@@ -235,7 +238,7 @@ public final class CalJNI {
      *     properties, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code searchName} or {@code objectId} is null
+     * @throws NullPointerException if {@code searchName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanObject(int conn, String searchName, int searchType, Object objectId,
@@ -259,6 +262,9 @@ public final class CalJNI {
     /**
      * The next object name, replacing the buffer's contents. 34830: the size given (intValue) is
      * too small, the holder now holds the size needed.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_BINDERY_ENTRIES} once every name was given; end the
+     * enumeration with {@link #ZPGetObjectNamesEndA} either way.
      *
      * <p>Client call: {@code ZPGetObjectNamesNextA}.
      *
@@ -343,6 +349,9 @@ public final class CalJNI {
      * The next property matching a pattern after the position in the iteration holder (null or -1:
      * from the start). The more-properties holder is required and written also on failure.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_BINDERY_ENTRIES} once no further property matches; of
+     * the holders only the more-properties flag is written then. A property found with 0 in that flag is the last.
+     *
      * <p>Client call: {@code ZPScanProperty}.
      *
      * @param conn the connection handle
@@ -366,8 +375,8 @@ public final class CalJNI {
      *     written also on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code iterHandle} or
-     *     {@code moreProperties} is null
+     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code moreProperties} is
+     *     null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanProperty(int conn, String objectName, int objectType, String searchPattern,
@@ -377,6 +386,9 @@ public final class CalJNI {
     /**
      * Reads one segment into the array (up to 128 bytes, copied back whatever the code), the
      * more-segments flag and the property flags (optional).
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with 0 in the more-segments holder for the last
+     * segment; a segment number past the last gives {@link com.tarvex.zephra.Codes#NO_SUCH_SEGMENT}.
      *
      * <p>Client call: {@code ZPReadPropertyValue}.
      *
@@ -501,6 +513,8 @@ public final class CalJNI {
 
     /**
      * One step of a scan; path is the directory, a separator and the pattern; -1 in searchDirNumber starts it.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_ENTRIES} once no further entry matches.
      *
      * <p>Client call: {@code ZPScanNSEntryInfo}.
      *
@@ -842,6 +856,9 @@ public final class CalJNI {
     /**
      * Reads up to size bytes into buffer from offset; 1 means more follows.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} for the piece that completes the value; {@link
+     * com.tarvex.zephra.Codes#EA_MORE_DATA} (1) for each piece before it.
+     *
      * <p>Client call: {@code ZPReadEA}.
      *
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
@@ -881,6 +898,8 @@ public final class CalJNI {
     /**
      * The name of the first extended attribute of a file or directory, with a find block to go on from.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_EAS} when the entry has no extended attribute.
+     *
      * <p>Client call: {@code ZPFindFirstEA}.
      *
      * @param conn the connection handle
@@ -904,6 +923,8 @@ public final class CalJNI {
     /**
      * The name of the next extended attribute of a find block.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_EAS} once every attribute's name was given.
+     *
      * <p>Client call: {@code ZPFindNextEA}.
      *
      * @param findBlock the find block, an int from {@link CalJNI#allocEAFFStruct()}, as {@code ZPFindFirstEA}
@@ -922,6 +943,9 @@ public final class CalJNI {
     // Trustees and effective rights
     /**
      * One page of the path's trustees into scan (a TrusteeScan); the path is resolved from handle 0.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_TRUSTEES} once every trustee was given: a page is never
+     * empty.
      *
      * <p>Client call: {@code ZPScanForTrustees}.
      *
@@ -1015,6 +1039,8 @@ public final class CalJNI {
 
     /**
      * One path where the object is a trustee, spelled in nameSpace; rights may be null.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_TRUSTEES} once every path was given.
      *
      * <p>Client calls: {@code ZPScanObjectTrusteePaths} and {@code ZPGetNSEntryInfo}.
      *
@@ -1219,6 +1245,9 @@ public final class CalJNI {
     /**
      * One page of the volume's restrictions into the scan object's vRestrictions.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with an {@code entryCount} of 0: the page after the
+     * last restriction is empty.
+     *
      * <p>Client call: {@code ZPScanVolDiskRestrictions2}.
      *
      * @param conn the connection handle
@@ -1292,6 +1321,8 @@ public final class CalJNI {
      * Up to 15 mounted volumes from start on: their numbers and names, and in next[0] where the
      * next call starts (0 when there are no more).
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with 0 in {@code next[0]} for the last page.
+     *
      * <p>Client call: {@code ZPKRPRequest}.
      *
      * @param conn the connection handle
@@ -1311,6 +1342,9 @@ public final class CalJNI {
     // Deleted-file salvage
     /**
      * One deleted file of the directory per call; -1 in iterHandle starts a scan.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_DELETED_FILES} once every deleted file was given; the
+     * arrays and the record keep their values then.
      *
      * <p>Client call: {@code ZPScanForDeletedFiles}.
      *
@@ -1457,6 +1491,8 @@ public final class CalJNI {
 
     /**
      * The extension after extension.getExtensionID(), into the same object.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_KRP_EXTENSIONS} once every extension was given.
      *
      * <p>Client call: {@code ZPScanKRPExtensions}.
      *
@@ -1746,6 +1782,10 @@ public final class CalJNI {
 
     /**
      * The job numbers from a position (from 1), at most 250.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS}: a list whose job numbers, counted on from the start
+     * position, reach the total count ({@code getTotalQueueJobs()}) is the last; a start past the last job gives
+     * an empty list.
      *
      * <p>Client call: {@code ZPGetQueueJobList2}.
      *

@@ -477,6 +477,9 @@ public final class ClxJNI {
      * Finds the next connection whose 32-bit information equals value.getIntValue() (a null value
      * matches any); scanIndex is read with getIntValue and advanced with setValue.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} once no further connection matches; nothing
+     * is written then.
+     *
      * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
      * found (not for a null value).
      *
@@ -499,6 +502,10 @@ public final class ClxJNI {
 
     /**
      * Finds the next connection whose string information equals value (null matches any).
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} once no further connection matches; nothing
+     * is written then. The same number, {@link com.tarvex.zephra.Codes#SCAN_VALUE_UNCONVERTIBLE}, answers a value
+     * that cannot be converted, which no connection can match.
      *
      * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
      * found.
@@ -524,6 +531,9 @@ public final class ClxJNI {
     /**
      * Finds the next connection whose server version equals version (getMajor, getMinor,
      * getRevision; null matches any); scanIndex and reference are written with setIntValue.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} once no further connection matches; nothing
+     * is written then.
      *
      * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
      * found (not for a null version).

@@ -314,6 +314,9 @@ public final class NetJNI {
     /**
      * The next object of a reply buffer: its name, its attribute count and its entry information.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last object of the reply;
+     * {@link #ZPDSGetObjectCount} says how many it holds.
+     *
      * <p>Client call: {@code ZPDSGetObjectName}.
      *
      * @param unused not read; any value
@@ -335,6 +338,9 @@ public final class NetJNI {
 
     /**
      * The next attribute of a reply buffer: its name, its value count and its syntax.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last attribute of the
+     * reply; {@link #ZPDSGetAttrCount} says how many it holds (read each attribute's values before the next name).
      *
      * <p>Client call: {@code ZPDSGetAttrName}.
      *
@@ -462,6 +468,9 @@ public final class NetJNI {
     /**
      * The next syntax definition of a reply buffer: its name and definition.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last definition of the
+     * reply; {@link #ZPDSGetSyntaxCount} says how many it holds.
+     *
      * <p>Client call: {@code ZPDSGetSyntaxDef}.
      *
      * @param unused not read; any value
@@ -479,6 +488,9 @@ public final class NetJNI {
 
     /**
      * The next partition of a reply buffer: its root and the replica type.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last partition of the
+     * reply; {@link #ZPDSGetServerName}, read after {@link #ZPDSGetObjectCount}, says how many it holds.
      *
      * <p>Client call: {@code ZPDSGetPartitionInfo}.
      *
@@ -863,6 +875,9 @@ public final class NetJNI {
      * Reads an object's attributes (names, or names and values) into a reply buffer, continued through the
      * iteration handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
+     *
      * <p>Client call: {@code ZPDSRead}.
      *
      * @param unused not read; any value
@@ -942,6 +957,12 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object into a Java reply array, continued through the iteration handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
+     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
+     * relative names.
+     *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code ZPDSList},
      * then {@code ZPDSFreeBuf}.
@@ -964,6 +985,12 @@ public final class NetJNI {
      * Lists the container subordinates of an object into a Java reply array, continued through the iteration
      * handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
+     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
+     * relative names.
+     *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
      * ZPDSListContainers}, then {@code ZPDSFreeBuf}.
@@ -985,6 +1012,12 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object of a class and name into a Java reply array, continued through the
      * iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
+     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
+     * relative names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -1009,6 +1042,12 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object changed since a time stamp into a Java reply array, continued through
      * the iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
+     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
+     * relative names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -1037,6 +1076,9 @@ public final class NetJNI {
     /**
      * Searches below an object with a filter and reads the matching objects into a reply buffer, continued
      * through the iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSSearch}.
      *
@@ -1089,6 +1131,9 @@ public final class NetJNI {
 
     /**
      * The rights a subject has to each attribute of an object, into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSListAttrsEffectiveRights}.
      *
@@ -1238,6 +1283,9 @@ public final class NetJNI {
 
     /**
      * Syntax definitions into a reply buffer; the holder carries the iteration handle (-1 after a failure).
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSReadSyntaxes}.
      *
@@ -1415,6 +1463,9 @@ public final class NetJNI {
     /**
      * The partitions a server holds, into a reply buffer.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
+     *
      * <p>Client call: {@code ZPDSListPartitions}.
      *
      * @param unused not read; any value
@@ -1433,6 +1484,9 @@ public final class NetJNI {
 
     /**
      * The partitions a server holds with the information the flags select, into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSListPartitionsExtInfo}.
      *
@@ -1627,6 +1681,9 @@ public final class NetJNI {
     /**
      * Reads attribute definitions into a Java reply array, continued through the iteration handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last definitions.
+     *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSReadAttrDef},
      * then {@code ZPDSFreeBuf}.
      *
@@ -1650,6 +1707,9 @@ public final class NetJNI {
 
     /**
      * Reads class definitions into a Java reply array, continued through the iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last definitions.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSReadClassDef},
      * then {@code ZPDSFreeBuf}.
@@ -1860,6 +1920,9 @@ public final class NetJNI {
     /**
      * Skips entries forward (or back, for a negative count).
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} when the skip met either end before the
+     * count: {@code skipped[0]} says how many were skipped.
+     *
      * <p>Client call: {@code ZPDSItrSkip}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
@@ -1875,6 +1938,10 @@ public final class NetJNI {
 
     /**
      * Reads the next entries of an iterator into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} when the position is already past the last
+     * entry; the read that reaches the last entry gives {@link com.tarvex.zephra.Codes#SUCCESS}, and {@link
+     * #ZPDSItrAtEOF} then says true.
      *
      * <p>Client call: {@code ZPDSItrGetNext}.
      *
@@ -1896,6 +1963,9 @@ public final class NetJNI {
     /**
      * Reads the entries before an iterator's position into a reply buffer.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} at the first position; the read that
+     * reaches the first entry gives {@link com.tarvex.zephra.Codes#SUCCESS}.
+     *
      * <p>Client call: {@code ZPDSItrGetPrev}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
@@ -1915,6 +1985,8 @@ public final class NetJNI {
 
     /**
      * Reads the entry at an iterator's position into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} when the position is past the last entry.
      *
      * <p>Client call: {@code ZPDSItrGetCurrent}.
      *
