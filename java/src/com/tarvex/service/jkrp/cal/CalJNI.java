@@ -12,9 +12,13 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
  * A null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
- * comment names the client functions the native calls: the names a test double such as the
- * simulated world's {@code World.failNext} takes.
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once,
+ * with {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or
+ * record whose class lacks a method or field the native uses gives that code too, with the VM's
+ * {@link NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that steps through a
+ * scan, a listing, an iteration or a reply names the code that ends it in its "End code"
+ * paragraph. Each comment names the client functions the native calls: the names a test double
+ * such as the simulated world's {@code World.failNext} takes.
  */
 public final class CalJNI {
     static {
@@ -531,7 +535,8 @@ public final class CalJNI {
      * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on
      *     success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#PATH_NOT_SPLITTABLE} for
+     *     a path without a separator after its first character, checked on every call
      * @throws NullPointerException if {@code volNumber} or {@code dirNumber} or {@code searchDirNumber} or
      *     {@code path} or {@code entryInfo} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
@@ -635,7 +640,8 @@ public final class CalJNI {
      * @param newName the new name, as local path text of at most 256 bytes
      * @param convertName whether the client is to convert the new name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#PATH_NOT_SPLITTABLE} for
+     *     an old name without a separator after its first character when {@code dirHandle} is 0
      * @throws NullPointerException if {@code oldName} or {@code newName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1030,7 +1036,8 @@ public final class CalJNI {
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param rights an array whose element 0 receives the rights
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#PATH_NOT_SPLITTABLE} for
+     *     the path of a file that cannot be split into its parent and name
      * @throws NullPointerException if {@code path} or {@code rights} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */

@@ -11,9 +11,13 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
  * A null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
- * comment names the client functions the native calls: the names a test double such as the
- * simulated world's {@code World.failNext} takes.
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once,
+ * with {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or
+ * record whose class lacks a method or field the native uses gives that code too, with the VM's
+ * {@link NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that steps through a
+ * scan, a listing, an iteration or a reply names the code that ends it in its "End code"
+ * paragraph. Each comment names the client functions the native calls: the names a test double
+ * such as the simulated world's {@code World.failNext} takes.
  */
 public final class ClxJNI {
     static {
@@ -238,8 +242,9 @@ public final class ClxJNI {
      * @param openConns an integer holder that receives the number of open connections, or null to skip it
      * @param reserved1 an integer holder that receives 0, or null to skip it
      * @param reserved2 an integer holder that receives 0, or null to skip it
-     * @return {@link com.tarvex.zephra.Codes#SUCCESS} when the scan ran to its end, else the first other code
-     *     of {@code ZPCScanConnRefs}, with no holder written
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS} when the scan ran to its end (its {@link
+     *     com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} is not returned), else the first other code of {@code
+     *     ZPCScanConnRefs}, with no holder written
      */
     public static native int ZPCGetNumConns(Object maxConns, Object openConns, Object reserved1,
             Object reserved2);

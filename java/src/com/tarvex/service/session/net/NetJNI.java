@@ -11,9 +11,13 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
  * A null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
- * comment names the client functions the native calls: the names a test double such as the
- * simulated world's {@code World.failNext} takes.
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once,
+ * with {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or
+ * record whose class lacks a method or field the native uses gives that code too, with the VM's
+ * {@link NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that steps through a
+ * scan, a listing, an iteration or a reply names the code that ends it in its "End code"
+ * paragraph. Each comment names the client functions the native calls: the names a test double
+ * such as the simulated world's {@code World.failNext} takes.
  */
 public final class NetJNI {
     static {
@@ -2040,7 +2044,8 @@ public final class NetJNI {
      *     further buffers
      * @param result an array whose element 0 receives a new {@code NetAttrRecord[]} on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when every reply was read (an object
-     *     without attributes gives an empty array), else the client's code; the array is stored only on success
+     *     without attributes, which the client answers with {@link com.tarvex.zephra.Codes#DS_NO_SUCH_ATTRIBUTE},
+     *     gives an empty array), else the client's code; the array is stored only on success
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws IllegalArgumentException if {@code cache} or {@code attrNames} names no live native object of its
      *     kind
