@@ -6,18 +6,21 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * Natives for connections, the requester, login, passwords and directory contexts.
  *
  * <p>Each native returns the completion code of the client call it makes ({@link
- * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what any
- * other means), or one of the bridge's own codes that its comment names. Outputs go into the
- * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
- * A null required argument throws {@link NullPointerException}, an int that names no live native
+ * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what
+ * any other means), or one of the bridge's own codes that its comment names. Outputs go into the
+ * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise. A
+ * null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once,
- * with {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or
- * record whose class lacks a method or field the native uses gives that code too, with the VM's
- * {@link NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that steps through a
- * scan, a listing, an iteration or a reply names the code that ends it in its "End code"
- * paragraph. Each comment names the client functions the native calls: the names a test double
- * such as the simulated world's {@code World.failNext} takes.
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once, with
+ * {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or record
+ * whose class lacks a method or field the native uses gives that code too, with the VM's {@link
+ * NoSuchMethodError} or {@link NoSuchFieldError} pending. A String converted to the client's code
+ * page that holds a character with no local form gives the text library's {@link
+ * com.tarvex.zephra.Codes#UNMAPPABLE_CHAR} before the client call, unless the native's comment
+ * names another code for it; local text from the client that cannot be converted back gives the
+ * conversion's code. A native that steps through a scan, a listing, an iteration or a reply names
+ * the code that ends it in its "End code" paragraph. Each comment names the client functions the
+ * native calls: the names a test double such as the simulated world's {@code World.failNext} takes.
  */
 public final class ClxJNI {
     static {
