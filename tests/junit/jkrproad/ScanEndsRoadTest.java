@@ -18,6 +18,8 @@ import com.tarvex.service.file.zp.VolumeRestrictionScan;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.cal.KRPExtension;
 import com.tarvex.service.jkrp.clx.ClxJNI;
+import com.tarvex.service.session.net.NetEntryInfo;
+import com.tarvex.service.session.net.NetEntryInfoEnumerator;
 import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
 import com.tarvex.service.session.net.NetObjectInfo;
@@ -502,7 +504,7 @@ class ScanEndsRoadTest {
         assertEquals("NOTES", property.toString());
     }
 
-    /** A new context lists distinguished names; bit 0x1000 in place of 0x2000 gives relative ones. */
+    /** A new context lists distinguished names, through either listing native; bit 0x1000 in place of 0x2000 gives relative ones. */
     @Test
     void aListingGivesDistinguishedNamesUnlessTheContextAsksForRelativeOnes() {
         World.reset();
@@ -510,6 +512,13 @@ class ScanEndsRoadTest {
         ObjectBuffer flags = new ObjectBuffer();
         assertEquals(0, ClxJNI.ZPDSGetContext(0, context, ContextKey.INFO_FLAGS, flags));
         assertEquals(0x281C, flags.getValue());
+        Object[] entries = new Object[1];
+        assertEquals(0, NetJNI.JDSListObjectEntries(0, context, NetEntryInfoEnumerator.cache(), "O=Zephra", 4096, entries));
+        assertTrue(((NetEntryInfo[]) entries[0]).length > 0);
+        for (NetEntryInfo e : (NetEntryInfo[]) entries[0]) {
+            assertTrue(e.getEntryDN().endsWith(".O=Zephra"), e.getEntryDN());
+            assertEquals(null, e.getEntryRDN());
+        }
         assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(0x2000)));
         String distinguished = firstListed(context);
         assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(0x1000)));

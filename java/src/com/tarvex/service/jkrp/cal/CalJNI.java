@@ -1354,7 +1354,7 @@ public final class CalJNI {
      * One deleted file of the directory per call; -1 in iterHandle starts a scan.
      *
      * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_DELETED_FILES} once every deleted file was given; the
-     * arrays and the record keep their values then.
+     * arrays keep the last file's numbers then.
      *
      * <p>Client call: {@code ZPScanForDeletedFiles}.
      *

@@ -963,9 +963,9 @@ public final class NetJNI {
      *
      * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
      * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
-     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
-     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
-     * relative names.
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code ZPDSList},
@@ -991,9 +991,9 @@ public final class NetJNI {
      *
      * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
      * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
-     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
-     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
-     * relative names.
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -1019,9 +1019,9 @@ public final class NetJNI {
      *
      * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
      * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
-     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
-     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
-     * relative names.
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -1049,9 +1049,9 @@ public final class NetJNI {
      *
      * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
      * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
-     * class) cleared and 0x20000 (the dereferenced base class) set for the call: with a new context's flags
-     * (0x281C) that is the object's distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for
-     * relative names.
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -2058,6 +2058,10 @@ public final class NetJNI {
     /**
      * Lists an object's subordinates, all replies of the continued list, into an array of {@link
      * NetEntryInfo}s.
+     *
+     * <p>Each entry carries the pieces that context key 12 selects, which this native leaves as they are: with
+     * a new context's flags (0x281C) its distinguished name ({@link NetEntryInfo#getEntryDN()}), not its
+     * relative one.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} and {@code ZPDSList} for each reply until the list is complete; the
      * reply buffers are freed with {@code ZPDSFreeBuf}.
