@@ -19,9 +19,12 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * page that holds a character with no local form gives the text library's {@link
  * com.tarvex.zephra.Codes#UNMAPPABLE_CHAR} before the client call, unless the native's comment
  * names another code for it; local text from the client that cannot be converted back gives the
- * conversion's code. A native that steps through a scan, a listing, an iteration or a reply names
- * the code that ends it in its "End code" paragraph. Each comment names the client functions the
- * native calls: the names a test double such as the simulated world's {@code World.failNext} takes.
+ * conversion's code. A native that calls the client while the library is not attached to it (its
+ * initialisation failed, or the library was detached) throws {@link IllegalStateException} and
+ * returns -1 (false or null where it returns no code). A native that steps through a scan, a
+ * listing, an iteration or a reply names the code that ends it in its "End code" paragraph. Each
+ * comment names the client functions the native calls: the names a test double such as the
+ * simulated world's {@code World.failNext} takes.
  */
 public final class CalJNI {
     static {
@@ -876,8 +879,9 @@ public final class CalJNI {
      * @param size how many bytes to read at most
      * @param totalSize an array whose element 0 receives the size of the whole value
      * @param amountRead an array whose element 0 receives how many bytes were read
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, 1 when
-     *     more of it follows (both write the two arrays), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, {@link
+     *     com.tarvex.zephra.Codes#EA_MORE_DATA} (1) when more of it follows (both write the two arrays), else the
+     *     client's code
      * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null, or
      *     {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
@@ -896,8 +900,9 @@ public final class CalJNI {
      * @param offset the index in {@code buffer} of the piece's first byte
      * @param size how many bytes to write
      * @param amountWritten an array whose element 0 receives the amount written
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, {@link
+     *     com.tarvex.zephra.Codes#EA_MORE_DATA} (1) when the total announced is not reached yet (both write the
+     *     array), else the client's code
      * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null, or {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */

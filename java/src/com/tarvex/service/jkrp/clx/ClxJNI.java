@@ -18,9 +18,12 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * page that holds a character with no local form gives the text library's {@link
  * com.tarvex.zephra.Codes#UNMAPPABLE_CHAR} before the client call, unless the native's comment
  * names another code for it; local text from the client that cannot be converted back gives the
- * conversion's code. A native that steps through a scan, a listing, an iteration or a reply names
- * the code that ends it in its "End code" paragraph. Each comment names the client functions the
- * native calls: the names a test double such as the simulated world's {@code World.failNext} takes.
+ * conversion's code. A native that calls the client while the library is not attached to it (its
+ * initialisation failed, or the library was detached) throws {@link IllegalStateException} and
+ * returns -1 (false or null where it returns no code). A native that steps through a scan, a
+ * listing, an iteration or a reply names the code that ends it in its "End code" paragraph. Each
+ * comment names the client functions the native calls: the names a test double such as the
+ * simulated world's {@code World.failNext} takes.
  */
 public final class ClxJNI {
     static {
@@ -259,8 +262,7 @@ public final class ClxJNI {
      *
      * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
      *     setMajor}, {@code setMinor}, {@code setRevision} on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS}, the three setters called, whatever the client reports
      * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPCGetRequesterVersion(Object version);
@@ -272,8 +274,7 @@ public final class ClxJNI {
      *
      * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
      *     setMajor}, {@code setMinor}, {@code setRevision} on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS}, the three setters called, whatever the client reports
      * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPGetZPNetVersion(Object version);

@@ -14,10 +14,12 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once, with
  * {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or record
  * whose class lacks a method or field the native uses gives that code too, with the VM's {@link
- * NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that steps through a scan, a
- * listing, an iteration or a reply names the code that ends it in its "End code" paragraph. Each
- * comment names the client functions the native calls: the names a test double such as the
- * simulated world's {@code World.failNext} takes.
+ * NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that calls the client while the
+ * library is not attached to it (its initialisation failed, or the library was detached) throws
+ * {@link IllegalStateException} and returns -1 (false or null where it returns no code). A native
+ * that steps through a scan, a listing, an iteration or a reply names the code that ends it in its
+ * "End code" paragraph. Each comment names the client functions the native calls: the names a test
+ * double such as the simulated world's {@code World.failNext} takes.
  */
 public final class NetJNI {
     static {
@@ -1323,8 +1325,7 @@ public final class NetJNI {
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the revision
      * @param fourth an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the fourth
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS}, the four holders written, whatever the client reports
      * @throws NullPointerException if {@code major} or {@code minor} or {@code revision} or {@code fourth} is
      *     null
      */
