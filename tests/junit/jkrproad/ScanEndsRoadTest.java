@@ -519,23 +519,26 @@ class ScanEndsRoadTest {
             assertTrue(e.getEntryDN().endsWith(".O=Zephra"), e.getEntryDN());
             assertEquals(null, e.getEntryRDN());
         }
-        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(0x2000)));
-        String distinguished = firstListed(context);
-        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(0x1000)));
-        String relative = firstListed(context);
+        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(0x2800)));
+        String distinguished = firstListed(context, 0x22000);
+        assertEquals(0, ClxJNI.ZPDSGetContext(0, context, ContextKey.INFO_FLAGS, flags));
+        assertEquals(0x2800, flags.getValue(), "the context's flags back after the call");
+        assertEquals(0, ClxJNI.ZPDSSetContext(0, context, ContextKey.INFO_FLAGS, Integer.valueOf(0x1800)));
+        String relative = firstListed(context, 0x21000);
         assertFalse(relative.contains("."), relative);
         assertEquals(relative + ".O=Zephra", distinguished);
         closeWhatTheRowOpened();
     }
 
-    private String firstListed(int context) {
+    /** The name of the first entry listed below O=Zephra, whose pieces are those listed. */
+    private String firstListed(int context, int pieces) {
         byte[] reply = new byte[4096];
         assertEquals(0, NetJNI.ZPDSList(0, context, "O=Zephra", new NetIterationHandle(), reply));
         EndianInputStream in = new EndianInputStream(reply);
         assertTrue(in.readLoHiInt() > 0);
         Replies.align(in);
-        int entryFlags = in.readLoHiInt();
-        assertFalse((entryFlags & 0x800) != 0, "the base class is not asked for");
+        assertEquals(Integer.toHexString(pieces), Integer.toHexString(in.readLoHiInt()),
+                "the base class left out, the dereferenced base class asked for");
         return Replies.string(in);
     }
 
