@@ -88,7 +88,10 @@ class ScanEndsRoadTest {
         Pattern nativeWithDoc = Pattern.compile(
                 "(/\\*\\*(?:(?!\\*/).)*\\*/)\\s*(?:public |protected |private |static |final |synchronized )*native\\s+[\\w\\[\\]<>.]+\\s+(\\w+)\\s*\\(",
                 Pattern.DOTALL);
+        Pattern anyNative = Pattern.compile(
+                "(?m)^[ \\t]*(?:(?:public|protected|private|static|final|synchronized)\\s+)*native\\s+[\\w\\[\\]<>.]+\\s+\\w+\\s*\\(");
         javadocs = new HashMap<>();
+        int natives = 0;
         List<Path> sources;
         try (Stream<Path> files = Files.walk(Path.of(root))) {
             sources = files.filter(p -> p.toString().endsWith(".java")).toList();
@@ -96,11 +99,13 @@ class ScanEndsRoadTest {
         for (Path source : sources) {
             String text = Files.readString(source);
             String owner = source.getFileName().toString().replace(".java", "");
+            natives += (int) anyNative.matcher(text).results().count();
             Matcher m = nativeWithDoc.matcher(text);
             while (m.find()) {
                 assertEquals(null, javadocs.put(owner + "." + m.group(2), m.group(1)), owner + "." + m.group(2));
             }
         }
+        assertEquals(natives, javadocs.size(), "every native has its javadoc");
         Set<String> classes = new TreeSet<>();
         javadocs.keySet().forEach(n -> classes.add(n.substring(0, n.indexOf('.'))));
         assertEquals(Set.of("CalJNI", "ClxJNI", "DeviceAccessJNI", "EndianInputStream", "NativeDeviceAccessor",
