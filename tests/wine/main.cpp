@@ -1,5 +1,6 @@
 // jkrp_wine_tests FOLDER [PREFIX...]: runs the tests whose names start with one of the prefixes
-// (all without one); FOLDER says which simulated ZPDIR32.dll lies beside the program.
+// (all without one); FOLDER says which simulated ZPDIR32.dll lies beside the program. A test
+// that needs a process of its own runs the program again as FOLDER --child=NAME.
 #include <windows.h>
 
 #include <cstdio>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     wine::folderName = argv[1];
+    if (argc == 3 && std::strncmp(argv[2], "--child=", 8) == 0) return wine::runChild(argv[2] + 8);
     auto selected = [&](const char* name) {
         for (int i = 2; i < argc; ++i)
             if (std::strncmp(name, argv[i], std::strlen(argv[i])) == 0) return true;
