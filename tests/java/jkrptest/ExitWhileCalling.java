@@ -4,8 +4,9 @@ import com.tarvex.service.jkrp.clx.ClxJNI;
 import java.util.concurrent.atomic.AtomicLong;
 
 /**
- * Starts THREADS threads that call a native with a String argument in a loop; once each has
- * called it, prints the wall-clock milliseconds and calls System.exit while they go on.
+ * Starts THREADS threads that call a native in a loop, one that calls back into Java (a
+ * StringBuffer's append), where the VM holds a thread while it exits; once each has called it,
+ * prints the wall-clock milliseconds and calls System.exit while they go on.
  */
 public final class ExitWhileCalling {
     private ExitWhileCalling() {
@@ -21,7 +22,7 @@ public final class ExitWhileCalling {
             Thread caller = new Thread(() -> {
                 try {
                     for (;;) {
-                        ClxJNI.ZPCSetPrefServerName("ZEPHRA1");
+                        ClxJNI.ZPCGetPrefServerName(new StringBuffer());
                         count.incrementAndGet();
                     }
                 } catch (IllegalStateException detached) {
