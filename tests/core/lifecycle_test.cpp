@@ -414,9 +414,9 @@ TEST(LifecycleExit, SystemExitWhileNativesRunDoesNotWaitForThem) {
         char line[64] = {};
         bool printed = fgets(line, sizeof line, pipe) != nullptr;
         int status = pclose(pipe);
-        auto ended = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+        auto ended =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         if (!printed || status != 0) return -1;
         return ended - std::stoll(line);
     };

@@ -81,7 +81,8 @@ struct Obj {
 std::mutex objectsLock;
 std::deque<Obj> objects;  // never shrinks: a reference stays valid for the whole run
 
-Obj* make(std::string name, bool isClass = false, std::u16string text = {}, jint value = 0, std::vector<jbyte> bytes = {}) {
+Obj* make(std::string name, bool isClass = false, std::u16string text = {}, jint value = 0,
+          std::vector<jbyte> bytes = {}) {
     std::lock_guard<std::mutex> hold(objectsLock);
     return &objects.emplace_back(Obj{std::move(name), isClass, std::move(text), value, std::move(bytes)});
 }
@@ -141,9 +142,7 @@ Env* self(JNIEnv* env) { return reinterpret_cast<Env*>(env); }
 
 const Method* methodIn(jmethodID id) { return reinterpret_cast<const Method*>(id); }
 
-jclass JNICALL findClass(JNIEnv*, const char* name) {
-    return static_cast<jclass>(ref(make(name, true)));
-}
+jclass JNICALL findClass(JNIEnv*, const char* name) { return static_cast<jclass>(ref(make(name, true))); }
 jint JNICALL throwNew(JNIEnv* env, jclass cls, const char* message) {
     std::u16string text;
     for (const char* c = message; *c != 0; ++c) text += static_cast<char16_t>(static_cast<unsigned char>(*c));
@@ -154,9 +153,7 @@ jboolean JNICALL exceptionCheck(JNIEnv* env) { return self(env)->pending != null
 jthrowable JNICALL exceptionOccurred(JNIEnv* env) { return static_cast<jthrowable>(ref(self(env)->pending)); }
 void JNICALL exceptionClear(JNIEnv* env) { self(env)->pending = nullptr; }
 void JNICALL deleteLocalRef(JNIEnv*, jobject) {}
-jclass JNICALL getObjectClass(JNIEnv*, jobject o) {
-    return static_cast<jclass>(ref(make(of(o)->name, true)));
-}
+jclass JNICALL getObjectClass(JNIEnv*, jobject o) { return static_cast<jclass>(ref(make(of(o)->name, true))); }
 jmethodID JNICALL getMethodID(JNIEnv*, jclass cls, const char* name, const char* signature) {
     for (const Method& m : kMethods)
         if (of(cls)->name == m.owner && std::strcmp(name, m.name) == 0 && std::strcmp(signature, m.signature) == 0)
@@ -190,7 +187,9 @@ void JNICALL callVoidMethodV(JNIEnv* env, jobject o, jmethodID id, va_list args)
     jvalue v = argumentOf(id, args);
     callVoidMethodA(env, o, id, &v);
 }
-jint JNICALL callIntMethodV(JNIEnv* env, jobject o, jmethodID id, va_list) { return callIntMethodA(env, o, id, nullptr); }
+jint JNICALL callIntMethodV(JNIEnv* env, jobject o, jmethodID id, va_list) {
+    return callIntMethodA(env, o, id, nullptr);
+}
 jobject JNICALL callObjectMethodV(JNIEnv* env, jobject o, jmethodID id, va_list args) {
     jvalue v = argumentOf(id, args);
     return callObjectMethodA(env, o, id, &v);
@@ -382,8 +381,8 @@ struct Loaded {
     // A connection opened by name, through the int holder.
     jint open(Env& env) {
         Obj* holder = make(kHolder, false, {}, -1);
-        auto rc = static_cast<jint>(call(env, openConnByName, clx,
-                                         {word(0), word(javaString(u"ZEPHRA1")), word(0), word(0), word(holder)}));
+        auto rc = static_cast<jint>(
+            call(env, openConnByName, clx, {word(0), word(javaString(u"ZEPHRA1")), word(0), word(0), word(holder)}));
         CHECK_EQ(rc, 0);
         CHECK(env.pending == nullptr);
         CHECK(holder->value != -1);
@@ -485,7 +484,8 @@ WINE_TEST(Host_AFailedInitialisationIsRefusedOnEveryThread) {
     failNextInitialisation(0x8801);
     {
         Loaded lib;
-        const std::u16string expected = u"the jkrp library is not attached: the client's initialisation gave 34817 - NATIVE";
+        const std::u16string expected =
+            u"the jkrp library is not attached: the client's initialisation gave 34817 - NATIVE";
         auto refused = [&](Env& env) {
             CHECK_EQ(call(env, lib.setPrimConn, lib.clx, {word(1)}), 0xFFFFFFFFu);
             CHECK(env.pending != nullptr);
@@ -609,7 +609,8 @@ long long exitTime(bool inside) {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring folder(wine::folder().begin(), wine::folder().end());
-    std::wstring line = L"\"" + std::wstring(self) + L"\" " + folder + (inside ? L" --child=exit-inside" : L" --child=exit");
+    std::wstring line =
+        L"\"" + std::wstring(self) + L"\" " + folder + (inside ? L" --child=exit-inside" : L" --child=exit");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return -1;
