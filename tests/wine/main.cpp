@@ -3,6 +3,7 @@
 // that needs a process of its own runs the program again as FOLDER --child=NAME.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -20,7 +21,7 @@ std::vector<Test>& tests() {
     static std::vector<Test> all;
     return all;
 }
-int failedChecks = 0;
+std::atomic<int> failedChecks{0};  // checks fail on the tests' own threads too
 std::string folderName;
 
 }  // namespace
