@@ -406,9 +406,10 @@ TEST_F(Lifecycle, AnEndingProcessWaitsForNoNative) {
 // with no native running.
 TEST(LifecycleExit, SystemExitWhileNativesRunDoesNotWaitForThem) {
     auto exitMillis = [](int threads) -> long long {
-        std::string command = std::string("timeout 120 ") + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA + " -Xcheck:jni -cp " +
-                              JKRP_TEST_CLASS_PATH + " -Djava.library.path=" + JKRP_TEST_LIBRARY_PATH +
-                              " jkrptest.ExitWhileCalling " + std::to_string(threads) + " 2>/dev/null";
+        std::string command = std::string("timeout 120 env ") + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA +
+                              " -Xcheck:jni -cp " + JKRP_TEST_CLASS_PATH +
+                              " -Djava.library.path=" + JKRP_TEST_LIBRARY_PATH + " jkrptest.ExitWhileCalling " +
+                              std::to_string(threads) + " 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return -1;
         char line[64] = {};
