@@ -68,9 +68,13 @@ install: build win32
 	@./scripts/install-m2.sh $(BUILD) $(BUILD)-win32 $(abspath $(M2))
 
 # The consumer project of examples/ built and tested by Maven against the installed artefacts,
-# with Debian's packaged plugins and no network.
+# with Debian's packaged plugins and no network; twice in a row, as a developer runs it, and
+# its world file must still lie in target/test-classes afterwards.
+EXAMPLE_MVN = mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) -f examples/pom.xml
 example: install
-	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) -f examples/pom.xml test
+	@$(EXAMPLE_MVN) test
+	@$(EXAMPLE_MVN) test
+	@test -f examples/target/test-classes/example/lab.toml || { echo "example: the tests deleted their world file"; exit 1; }
 
 # The API reference of the Java half and of the world's test double, into $(BUILD)/javadoc, with
 # every doclint check on and warnings as errors; it needs the generated classes of constants.
