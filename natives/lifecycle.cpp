@@ -18,7 +18,22 @@
 #include "svc_connection.h"
 #include "text.h"
 
+#if !defined(_WIN32)
+// The simulated client says why its initialisation failed (its world file); a real client has no
+// such function, and the reference stays null.
+extern "C" const char* zpsimInitialisationError() __attribute__((weak));
+#endif
+
 namespace jkrp {
+
+namespace {
+const char* clientInitialisationError() {
+#if !defined(_WIN32)
+    if (zpsimInitialisationError != nullptr) return zpsimInitialisationError();
+#endif
+    return nullptr;
+}
+}  // namespace
 
 static_assert(std::size(ZP_DS_ITERATOR_FUNCTION_NAMES) == kOptionalDirectoryFunctionCount);
 
@@ -206,12 +221,13 @@ Slot* claimSlot() {
 }
 
 void refuse(JNIEnv* env) {
-    char message[128];
-    if (ZPRESULT rc = failedInitialisation.load(std::memory_order_relaxed))
+    char message[512];
+    if (ZPRESULT rc = failedInitialisation.load(std::memory_order_relaxed)) {
+        const char* reason = clientInitialisationError();
         std::snprintf(message, sizeof message,
-                      "the jkrp library is not attached: the client's initialisation gave %d - NATIVE",
-                      static_cast<int>(rc));
-    else std::snprintf(message, sizeof message, "the jkrp library is detached - NATIVE");
+                      "the jkrp library is not attached: the client's initialisation gave %d%s%s - NATIVE",
+                      static_cast<int>(rc), reason ? ": " : "", reason ? reason : "");
+    } else std::snprintf(message, sizeof message, "the jkrp library is detached - NATIVE");
     throwJavaException(env, "java/lang/IllegalStateException", message);
 }
 
