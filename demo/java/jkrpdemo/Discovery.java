@@ -213,7 +213,9 @@ final class Discovery {
     static Tree tree(int context, int reply, String skipped) {
         String start = startingPoint(context);
         if (start == null) {
-            JkrpDemo.skip("no directory in this world: " + skipped);
+            String server = preferredServer();
+            JkrpDemo.skip((server == null ? "no name context and no preferred server"
+                    : "no name context, and no Server object of " + server + " in the directory") + ": " + skipped);
             return null;
         }
         StringBuffer top = new StringBuffer();
