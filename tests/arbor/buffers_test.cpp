@@ -221,10 +221,10 @@ TEST_F(Buffers, CloseIterationPassesItsIntsThrough) {
 
 namespace {
 
-// A reset is the server starting again: the workstation's buffers and filter cursors stay its
-// own, with what they held, until it frees them; only what the server kept (the continuations
-// of replies) is forgotten.
-TEST_F(Buffers, AResetLeavesBuffersAndFiltersToTheirOwner) {
+// A reset is the server starting again: the workstation's buffers, filter cursors and contexts
+// stay its own, with what they held, until it frees them; only what the server kept (the
+// continuations of replies) is forgotten.
+TEST_F(Buffers, AResetLeavesBuffersFiltersAndContextsToTheirOwner) {
     const zpsim::OpenCounts start = zpsim::openCounts();
     jint reply = buffer(96, ZP_DS_OP_READ);
     ZPDSFILTER filter = nullptr;
@@ -247,10 +247,18 @@ TEST_F(Buffers, AResetLeavesBuffersAndFiltersToTheirOwner) {
     EXPECT_EQ(zpsim::openCounts().buffers, start.buffers + 1);
     EXPECT_EQ(zpsim::openCounts().filters, start.filters + 1);
     EXPECT_EQ(zpsim::openCounts().iterations, 0u) << "the server forgot the reply it was giving";
+    EXPECT_EQ(zpsim::openCounts().contexts, start.contexts);
     ZPCONTEXT fresh = 0;
     ASSERT_EQ(ZPDSCreateContextHandle(&fresh), 0);
-    EXPECT_EQ(ZPDSRead(fresh, u"CN=Admin.O=Zephra", ZP_DS_INFO_ATTRIBUTE_VALUES, 1, nullptr, &iteration, address),
+    EXPECT_NE(fresh, static_cast<ZPCONTEXT>(context())) << "a context number is never given out twice";
+    EXPECT_EQ(ZPDSRead(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra", ZP_DS_INFO_ATTRIBUTE_VALUES, 1, nullptr,
+                       &iteration, address),
               ZP_ERR_DS_INVALID_ITERATION);
+    iteration = -1;
+    EXPECT_EQ(ZPDSRead(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra", ZP_DS_INFO_ATTRIBUTE_VALUES, 1, nullptr,
+                       &iteration, address),
+              0)
+        << "the context made before the reset reads";
     EXPECT_EQ(ZPDSAddFilterToken(filter, ZP_DS_FILTER_TOKEN_AND, nullptr, 0), 0);
 
     // Freed by their owner, and only then.

@@ -53,7 +53,7 @@ class ResetBesideReadersRoadTest {
         for (int r = 0; r < READERS; r++) {
             boolean lists = r % 2 == 1;
             Thread t = new Thread(() -> {
-                int context = newContext();
+                final int context = newContext();
                 for (int i = 0; i < READS_EACH; i++) {
                     Object[] result = new Object[1];
                     int code = lists
@@ -66,10 +66,9 @@ class ResetBesideReadersRoadTest {
                         whole.incrementAndGet();
                     } else {
                         codes.add(code);
-                        if (code == Codes.DS_BAD_CONTEXT) context = newContext();  // the reset took it
                     }
                 }
-                ClxJNI.ZPDSFreeContext(0, context);
+                assertEquals(Codes.SUCCESS, ClxJNI.ZPDSFreeContext(0, context));
             });
             t.setUncaughtExceptionHandler((thread, e) -> {
                 synchronized (failures) {
@@ -94,11 +93,12 @@ class ResetBesideReadersRoadTest {
         assertEquals(List.of(), failures);
         assertTrue(resets.get() > 0);
         assertTrue(whole.get() > 0, "no read came through whole");
-        codes.removeAll(Set.of(Codes.DS_BAD_CONTEXT, Codes.DS_INVALID_ITERATION));
-        assertEquals(Set.of(), codes, "codes other than a forgotten context or reply");
+        codes.remove(Codes.DS_INVALID_ITERATION);
+        assertEquals(Set.of(), codes, "codes other than a forgotten reply: the contexts are the workstation's");
         World.reset();
         OpenCounts after = World.openCounts();
         assertEquals(before.buffers(), after.buffers(), "every reply buffer was freed by its read");
         assertEquals(before.filters(), after.filters());
+        assertEquals(before.contexts(), after.contexts(), "every reader freed its context");
     }
 }
