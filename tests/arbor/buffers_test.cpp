@@ -266,7 +266,7 @@ TEST_F(Buffers, AResetLeavesBuffersFiltersAndContextsToTheirOwner) {
     EXPECT_EQ(net("ZPDSFreeBuf", reply), 0);
     EXPECT_NE(worldBuffer(other), nullptr) << "freeing the old int freed a newer buffer";
     EXPECT_EQ(net("ZPDSFreeBuf", other), 0);
-    EXPECT_EQ(ZPDSFreeBuf(address), ZP_ERR_DS_INVALID_BUFFER);
+    EXPECT_EQ(world::liveBuffer(address), nullptr);
     EXPECT_EQ(zpsim::openCounts().buffers, start.buffers);
     ASSERT_EQ(ZPDSFreeContext(fresh), 0);
 }
