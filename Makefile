@@ -83,10 +83,15 @@ install:
 # The consumer project of examples/ built, tested and packaged by Maven against the installed
 # artefacts with this build's version and no network: the settings send every repository to the
 # plugins Debian packages (pinned in its pom), so no -o is needed, and -o would refuse even them.
+# It runs twice in a row, as a developer runs it, and its world file must still lie in
+# target/test-classes afterwards.
+EXAMPLE_MVN = mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) \
+	-Djkrp.version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt) -f examples/pom.xml
 example: install
 	@./scripts/setup.sh maven
-	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) \
-		-Djkrp.version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt) -f examples/pom.xml package
+	@$(EXAMPLE_MVN) package
+	@$(EXAMPLE_MVN) package
+	@test -f examples/target/test-classes/example/lab.toml || { echo "example: the tests deleted their world file"; exit 1; }
 
 # The API reference of the Java half and of the world's test double, into $(BUILD)/javadoc, with
 # every doclint check on and warnings as errors; it needs the generated classes of constants.

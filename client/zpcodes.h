@@ -8,6 +8,8 @@
 inline constexpr ZPRESULT ZP_ERR_NOT_SIMULATED = -31999;  // the simulated client has no world behaviour for the function
 inline constexpr ZPRESULT ZP_ERR_CLIENT_TERMINATED = -31998;  // the simulated client was terminated: a call after ZPTerminate and before the next ZPInitialize
 inline constexpr ZPRESULT ZP_ERR_BAD_WORLD_FILE = -31997;  // ZPInitialize of the simulated client: the world file ZPSIM_WORLD_FILE names could not be loaded
+inline constexpr ZPRESULT ZP_ERR_OUT_OF_MEMORY = -31996;  // the simulated client could not allocate what the call needs; nothing was changed
+inline constexpr ZPRESULT ZP_ERR_SIMULATOR_FAULT = -31995;  // the simulated client failed inside the call (its reason is written to standard error)
 
 // Text conversion (ZPTEXT32).
 inline constexpr ZPRESULT ZP_ERR_UNMAPPABLE_CHAR = -530;   // a character has no local form

@@ -22,7 +22,22 @@
 #include "svc_connection.h"
 #include "text.h"
 
+#if !defined(_WIN32)
+// The simulated client says why its initialisation failed (its world file); a real client has no
+// such function, and the reference stays null.
+extern "C" const char* zpsimInitialisationError() __attribute__((weak));
+#endif
+
 namespace jkrp {
+
+namespace {
+const char* clientInitialisationError() {
+#if !defined(_WIN32)
+    if (zpsimInitialisationError != nullptr) return zpsimInitialisationError();
+#endif
+    return nullptr;
+}
+}  // namespace
 
 static_assert(std::size(ZP_DS_ITERATOR_FUNCTION_NAMES) == kOptionalDirectoryFunctionCount);
 
@@ -241,10 +256,11 @@ Slot* claimSlot() {
 }
 
 void refuse(JNIEnv* env) {
-    if (ZPRESULT rc = failedInitialisation.load(std::memory_order_relaxed))
-        throwIllegalState(env, "the jkrp library is not attached: the client's initialisation gave %d",
-                          static_cast<int>(rc));
-    else throwIllegalState(env, "the jkrp library is detached");
+    if (ZPRESULT rc = failedInitialisation.load(std::memory_order_relaxed)) {
+        const char* reason = clientInitialisationError();
+        throwIllegalState(env, "the jkrp library is not attached: the client's initialisation gave %d%s%.400s",
+                          static_cast<int>(rc), reason ? ": " : "", reason ? reason : "");
+    } else throwIllegalState(env, "the jkrp library is detached");
 }
 
 }  // namespace gate

@@ -9,7 +9,7 @@ namespace jkrp {
 namespace {
 
 jint throwFormatted(JNIEnv* env, const char* className, const char* format, va_list args) {
-    char message[192];
+    char message[512];  // room for a path and a line beside the text
     int n = std::vsnprintf(message, sizeof message - 10, format, args);
     if (n < 0) n = 0;
     if (n > static_cast<int>(sizeof message) - 11) n = static_cast<int>(sizeof message) - 11;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -130,7 +131,27 @@ template <class R, class... A>
 struct Invoker<R(A...)> {
     using World = R (*)(A...);
 
-    static R run(Entry& e, A... args) {
+    // No C++ exception leaves a client function: a failed allocation is the client's
+    // out-of-memory code, any other failure a fault of the simulator, said on standard error.
+    static R run(Entry& e, A... args) noexcept {
+        try {
+            return runWorld(e, args...);
+        } catch (const std::bad_alloc&) {
+            return failed(ZP_ERR_OUT_OF_MEMORY);
+        } catch (const std::exception& x) {
+            std::fprintf(stderr, "zpsim: %s: %s\n", e.name.c_str(), x.what());
+        } catch (...) {
+            std::fprintf(stderr, "zpsim: %s failed\n", e.name.c_str());
+        }
+        return failed(ZP_ERR_SIMULATOR_FAULT);
+    }
+
+    static R failed([[maybe_unused]] ZPRESULT code) {
+        if constexpr (std::is_same_v<R, ZPRESULT>) return code;
+        else if constexpr (!std::is_void_v<R>) return R{};
+    }
+
+    static R runWorld(Entry& e, A... args) {
         if (e.lockFree && e.worldFunction != nullptr && unscriptedAndRunning())
             return reinterpret_cast<World>(e.worldFunction)(args...);
         if (e.readOnly) {

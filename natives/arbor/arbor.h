@@ -188,7 +188,7 @@ struct SyntaxClassEntry {
     jfieldID fields[4] = {};
 };
 
-// Global class references and field IDs of the 28 value classes, built once; `entries` is
+// Weak global class references and field IDs of the 28 value classes, built once; `entries` is
 // indexed by syntax id.
 struct SyntaxClassTable {
     jclass factory = nullptr;
@@ -235,7 +235,9 @@ struct EntryInfoCache {
 };
 
 // The process's caches, built on first use and shared by every caller; their int handles.
-// 0 with the VM's exception pending when a class or field is missing.
+// 0 with the VM's exception pending when a class or field is missing. They hold their classes
+// weakly: a class loader that loaded this library can be collected, and a cache whose classes
+// went with it is built anew for the next loader's classes.
 jint attrRecordCacheHandle(JNIEnv* env);
 jint entryInfoCacheHandle(JNIEnv* env);
 // The cache an int names; null with IllegalArgumentException pending when it names none of

@@ -1,10 +1,10 @@
 // Entry and attribute records: the caches the enumerator classes obtain, the two record
 // readers, and the collector that keeps the reply buffers of one call and builds one Java array
 // of all their records.
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <optional>
 
@@ -24,11 +24,19 @@ namespace {
 
 constexpr const char* kUnit = "natives/arbor/collector";
 
+// Weak: a cache must not keep its classes' loader alive (see buildSyntaxClassTable).
 jclass globalClass(JNIEnv* env, const char* name) {
     LocalRef<jclass> local(env, env->FindClass(name));
     if (!local) return nullptr;
-    return static_cast<jclass>(env->NewGlobalRef(local.get()));
+    return static_cast<jclass>(env->NewWeakGlobalRef(local.get()));
 }
+
+void dropClass(JNIEnv* env, jclass cls) {
+    if (cls != nullptr) env->DeleteWeakGlobalRef(cls);
+}
+
+void freeCache(JNIEnv* env, AttrRecordCache* cache);
+void freeCache(JNIEnv* env, EntryInfoCache* cache);
 
 // ---------------------------------------------------------------------------------------------
 // Caches
@@ -50,18 +58,14 @@ AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
               (cache->newReader = env->GetMethodID(cache->reader, "<init>", "(I[Ljava/lang/Object;)V")) != nullptr &&
               (cache->read = env->GetMethodID(cache->reader, "read", "(Ljava/nio/ByteBuffer;IIII)I")) != nullptr;
     if (ok) return cache;
-    if (cache->record != nullptr) env->DeleteGlobalRef(cache->record);
-    if (cache->value != nullptr) env->DeleteGlobalRef(cache->value);
-    if (cache->reader != nullptr) env->DeleteGlobalRef(cache->reader);
-    freeSyntaxClassTable(env, cache->syntaxes);
-    delete cache;
+    freeCache(env, cache);
     return nullptr;
 }
 
 void freeCache(JNIEnv* env, AttrRecordCache* cache) {
-    env->DeleteGlobalRef(cache->record);
-    env->DeleteGlobalRef(cache->value);
-    env->DeleteGlobalRef(cache->reader);
+    dropClass(env, cache->record);
+    dropClass(env, cache->value);
+    dropClass(env, cache->reader);
     freeSyntaxClassTable(env, cache->syntaxes);
     delete cache;
 }
@@ -106,22 +110,31 @@ EntryInfoCache* buildEntryInfoCache(JNIEnv* env) {
         ok = (cache->fields[i] = env->GetFieldID(cache->record, kEntryFields[i].name, kEntryFields[i].signature)) !=
              nullptr;
     if (ok) return cache;
-    if (cache->record != nullptr) env->DeleteGlobalRef(cache->record);
-    delete cache;
+    freeCache(env, cache);
     return nullptr;
 }
 
 void freeCache(JNIEnv* env, EntryInfoCache* cache) {
-    env->DeleteGlobalRef(cache->record);
+    dropClass(env, cache->record);
     delete cache;
 }
 
-// The process's one cache of a kind: built by the first caller, kept for the life of the
-// process. Two threads racing to build it both build; the one that loses frees its copy.
+// The process's one cache of a kind: built by the first caller, kept while its classes live. A
+// cache whose classes were collected with their loader (this library loaded again by a later
+// loader) is freed and built anew. Callers take the lock: they are the enumerators' first uses
+// and the struct natives, not the reads.
 template <class Cache, Cache* (*Build)(JNIEnv*)>
 jint sharedCache(JNIEnv* env) {
-    static std::atomic<jint> shared{0};
-    if (jint handle = shared.load(std::memory_order_acquire)) return handle;
+    static std::mutex building;
+    static jint shared = 0;
+    std::lock_guard hold(building);
+    if (shared != 0) {
+        auto* cache = static_cast<Cache*>(lookupHandle(shared, HandleKind::Cache));
+        if (!env->IsSameObject(cache->record, nullptr)) return shared;
+        releaseHandle(shared, HandleKind::Cache);
+        freeCache(env, cache);
+        shared = 0;
+    }
     Cache* cache = Build(env);
     if (cache == nullptr) return 0;
     jint handle = handleFor(cache, HandleKind::Cache);
@@ -130,11 +143,8 @@ jint sharedCache(JNIEnv* env) {
         throwOutOfMemory(env, "handle table is full");
         return 0;
     }
-    jint expected = 0;
-    if (shared.compare_exchange_strong(expected, handle, std::memory_order_acq_rel)) return handle;
-    releaseHandle(handle, HandleKind::Cache);
-    freeCache(env, cache);
-    return expected;
+    shared = handle;
+    return handle;
 }
 
 template <class Cache>

@@ -70,11 +70,13 @@ static_assert(std::size(kClasses) == 28);
 
 constexpr ValueClass kNetAddress = {12, "NetNetAddress", nullptr, {{"type", "I"}, {"address", "[B"}}};
 
-// A global reference to the class of that name; null with the VM's exception pending.
+// A weak global reference to the class of that name; null with the VM's exception pending. Weak,
+// so that the table does not keep the class loader alive: the class lives as long as its
+// loader, which lives while any of its classes can call a native.
 jclass globalClass(JNIEnv* env, const char* name) {
     LocalRef<jclass> local(env, env->FindClass(name));
     if (!local) return nullptr;
-    return static_cast<jclass>(env->NewGlobalRef(local.get()));
+    return static_cast<jclass>(env->NewWeakGlobalRef(local.get()));
 }
 
 bool buildEntry(JNIEnv* env, SyntaxClassEntry& entry, const ValueClass& shape) {
@@ -90,7 +92,7 @@ bool buildEntry(JNIEnv* env, SyntaxClassEntry& entry, const ValueClass& shape) {
 }
 
 void dropGlobal(JNIEnv* env, jclass cls) {
-    if (cls != nullptr) env->DeleteGlobalRef(cls);
+    if (cls != nullptr) env->DeleteWeakGlobalRef(cls);
 }
 
 // ---------------------------------------------------------------------------------------------

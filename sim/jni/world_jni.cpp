@@ -2,8 +2,10 @@
 // No C++ exception leaves them: each body runs in `guarded`, which turns one into a Java exception.
 #include <jni.h>
 
+#include <iterator>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "com_tarvex_zephra_sim_World.h"
 #include "zpsim.h"
@@ -151,5 +153,81 @@ extern "C" JNIEXPORT jint JNICALL Java_com_tarvex_zephra_sim_World_callCount(JNI
         std::string name;
         if (!functionName(env, function, name)) return 0;
         return static_cast<jint>(zpsim::callCount(name));
+    });
+}
+
+// Each call as {int[] kinds, Object[] values}: a Long, a byte[] (a local string's bytes, a
+// record's or an output's) or a String (a Unicode string) per argument, null for a null address.
+extern "C" JNIEXPORT jobjectArray JNICALL Java_com_tarvex_zephra_sim_World_calls0(JNIEnv* env, jclass,
+                                                                                  jstring function) {
+    return guarded(env, jobjectArray{}, [&]() -> jobjectArray {
+        std::string name;
+        if (!functionName(env, function, name)) return nullptr;
+        std::vector<zpsim::Call> calls = zpsim::detail::callsOf(name);
+        jclass objectClass = env->FindClass("java/lang/Object");
+        jclass longClass = env->FindClass("java/lang/Long");
+        if (objectClass == nullptr || longClass == nullptr) return nullptr;
+        jmethodID longOf = env->GetStaticMethodID(longClass, "valueOf", "(J)Ljava/lang/Long;");
+        if (longOf == nullptr) return nullptr;
+        jobjectArray out = env->NewObjectArray(static_cast<jsize>(calls.size()), objectClass, nullptr);
+        if (out == nullptr) return nullptr;
+        for (size_t c = 0; c < calls.size(); ++c) {
+            const std::vector<zpsim::Arg>& args = calls[c].args;
+            auto count = static_cast<jsize>(args.size());
+            jintArray kinds = env->NewIntArray(count);
+            jobjectArray values = kinds ? env->NewObjectArray(count, objectClass, nullptr) : nullptr;
+            jobjectArray pair = values ? env->NewObjectArray(2, objectClass, nullptr) : nullptr;
+            if (pair == nullptr) return nullptr;
+            for (jsize i = 0; i < count; ++i) {
+                const zpsim::Arg& a = args[static_cast<size_t>(i)];
+                jint kind = static_cast<jint>(a.kind);
+                env->SetIntArrayRegion(kinds, i, 1, &kind);
+                jobject value = nullptr;
+                switch (a.kind) {
+                case zpsim::Arg::Kind::Int:
+                    value = env->CallStaticObjectMethod(longClass, longOf, jlong{a.value});
+                    break;
+                case zpsim::Arg::Kind::Text: value = bytes(env, a.text); break;
+                case zpsim::Arg::Kind::Unicode:
+                    value = env->NewString(reinterpret_cast<const jchar*>(a.unicode.data()),
+                                           static_cast<jsize>(a.unicode.size()));
+                    break;
+                case zpsim::Arg::Kind::Bytes:
+                case zpsim::Arg::Kind::Pointer: value = bytes(env, std::string(a.bytes.begin(), a.bytes.end())); break;
+                case zpsim::Arg::Kind::Null: break;
+                }
+                if (env->ExceptionCheck()) return nullptr;
+                env->SetObjectArrayElement(values, i, value);
+                env->DeleteLocalRef(value);
+            }
+            env->SetObjectArrayElement(pair, 0, kinds);
+            env->SetObjectArrayElement(pair, 1, values);
+            env->SetObjectArrayElement(out, static_cast<jsize>(c), pair);
+            env->DeleteLocalRef(kinds);
+            env->DeleteLocalRef(values);
+            env->DeleteLocalRef(pair);
+        }
+        return out;
+    });
+}
+
+extern "C" JNIEXPORT jstring JNICALL Java_com_tarvex_zephra_sim_World_codePage0(JNIEnv* env, jclass) {
+    return guarded(env, jstring{}, [&] { return env->NewStringUTF(zpsim::text::codePage().c_str()); });
+}
+
+extern "C" JNIEXPORT jlongArray JNICALL Java_com_tarvex_zephra_sim_World_openCounts0(JNIEnv* env, jclass) {
+    return guarded(env, jlongArray{}, [&]() -> jlongArray {
+        zpsim::OpenCounts c = zpsim::openCounts();
+        const jlong values[] = {
+            static_cast<jlong>(c.connections),      static_cast<jlong>(c.files),
+            static_cast<jlong>(c.semaphores),       static_cast<jlong>(c.enumerations),
+            static_cast<jlong>(c.directoryHandles), static_cast<jlong>(c.attributeHandles),
+            static_cast<jlong>(c.mounts),           static_cast<jlong>(c.contexts),
+            static_cast<jlong>(c.buffers),          static_cast<jlong>(c.filters),
+            static_cast<jlong>(c.iterations),       static_cast<jlong>(c.iterators),
+        };
+        jlongArray out = env->NewLongArray(static_cast<jsize>(std::size(values)));
+        if (out != nullptr) env->SetLongArrayRegion(out, 0, static_cast<jsize>(std::size(values)), values);
+        return out;
     });
 }

@@ -160,7 +160,17 @@ Arbor& state() {
     return a;
 }
 
-[[maybe_unused]] const bool arborReset = (onReset([] { state() = defaultArbor(); }), true);
+// Directory contexts are the workstation's: a reset (the server starting again) leaves them to
+// their owner, numbered on from where they were, and forgets only who was logged in.
+[[maybe_unused]] const bool arborReset = (onReset([] {
+                                              Arbor& a = state();
+                                              std::vector<DirectoryContext> contexts = std::move(a.contexts);
+                                              ZPCONTEXT next = a.nextContext;
+                                              a = defaultArbor();
+                                              a.contexts = std::move(contexts);
+                                              a.nextContext = next;
+                                          }),
+                                          true);
 
 }  // namespace
 

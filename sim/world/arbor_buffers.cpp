@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <set>
+#include <unordered_map>
 
 #include "arbor.h"
 #include "conn_connections.h"
@@ -30,29 +30,22 @@ struct Continuation {
     size_t next = 0;
 };
 
+// Buffers and filter cursors are the workstation's memory: a reset (the server starting again)
+// leaves them to their owner, who frees them. Continued replies are the server's and go.
 struct Buffers {
-    std::set<DirBuffer*> buffers;
-    std::set<Filter*> filters;
+    std::unordered_map<const void*, std::unique_ptr<DirBuffer>> buffers;  // by the record's address
+    std::unordered_map<const void*, std::unique_ptr<Filter>> filters;
     std::map<ZPITERATION, Continuation> iterations;
+    // Never given out twice, across resets too: a handle the server forgot names nothing.
     ZPITERATION nextIteration = 0x100;
-
-    ~Buffers() { clear(); }
-    void clear() {
-        for (DirBuffer* b : buffers) delete b;
-        for (Filter* f : filters) delete f;
-        buffers.clear();
-        filters.clear();
-        iterations.clear();
-        nextIteration = 0x100;
-    }
 };
 
 Buffers& state() {
-    static Buffers b;
-    return b;
+    static auto* b = new Buffers;  // outlives every static destructor that may call in
+    return *b;
 }
 
-[[maybe_unused]] const bool buffersReset = (onReset([] { state().clear(); }), true);
+[[maybe_unused]] const bool buffersReset = (onReset([] { state().iterations.clear(); }), true);
 
 DirBuffer* bufferOf(ZPDSBUF buffer) { return liveBuffer(buffer); }
 
@@ -265,8 +258,8 @@ bool filterMatches(const std::vector<FilterToken>& tokens, ArborObject& object) 
 
 DirBuffer* liveBuffer(const void* address) {
     auto& all = state().buffers;
-    auto it = std::find_if(all.begin(), all.end(), [&](DirBuffer* b) { return &b->record == address; });
-    return it == all.end() ? nullptr : *it;
+    auto it = all.find(address);
+    return it == all.end() ? nullptr : it->second.get();
 }
 
 size_t liveBufferCount() { return state().buffers.size(); }
@@ -275,8 +268,8 @@ size_t openIterations() { return state().iterations.size(); }
 
 Filter* liveFilter(const void* address) {
     auto& all = state().filters;
-    auto it = all.find(static_cast<Filter*>(const_cast<void*>(address)));
-    return it == all.end() ? nullptr : *it;
+    auto it = all.find(address);
+    return it == all.end() ? nullptr : it->second.get();
 }
 
 ZPRESULT putReply(DirBuffer& buffer, ReplyKind kind, uint32_t infoType, ZPITERATION* iteration,
@@ -407,22 +400,19 @@ void writeEntryRecord(WireWriter& out, ArborObject& object, uint32_t flags) {
 
 ZPSIM_WORLD(ZPRESULT, ZPDSAllocBuf, (uint32_t size, ZPDSBUF* buffer)) {
     if (buffer == nullptr || size > kMaxBufferSize) return ZP_ERR_INVALID_PARAMETER;
-    auto* b = new DirBuffer;
+    auto b = std::make_unique<DirBuffer>();
     b->capacity = size;
     b->storage.assign(std::max<uint32_t>(size, 1), 0);
     b->record.data = b->storage.data();
     b->record.readPosition = b->record.data;
-    state().buffers.insert(b);
-    *buffer = &b->record;
+    ZPDSBUF address = &b->record;
+    state().buffers.emplace(address, std::move(b));
+    *buffer = address;
     return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSFreeBuf, (ZPDSBUF buffer)) {
-    DirBuffer* b = bufferOf(buffer);
-    if (b == nullptr) return ZP_ERR_DS_INVALID_BUFFER;
-    state().buffers.erase(b);
-    delete b;
-    return 0;
+    return state().buffers.erase(buffer) == 1 ? 0 : ZP_ERR_DS_INVALID_BUFFER;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDSInitBuf, (ZPCONTEXT context, uint32_t operation, ZPDSBUF buffer)) {
@@ -500,9 +490,9 @@ ZPSIM_WORLD(ZPRESULT, ZPDSPutClassItem, (ZPCONTEXT context, ZPDSBUF buffer, cons
 
 ZPSIM_WORLD(ZPRESULT, ZPDSAllocFilter, (ZPDSFILTER * cursor)) {
     if (cursor == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    auto* f = new Filter;
-    state().filters.insert(f);
-    *cursor = f;
+    auto f = std::make_unique<Filter>();
+    *cursor = f.get();
+    state().filters.emplace(f.get(), std::move(f));
     return 0;
 }
 
@@ -548,8 +538,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSPutFilter,
         for (const auto& t : f->tokens)
             if (t.original) freeValue(t.syntax, t.original);
     for (auto& t : b->filter) t.original = nullptr;
-    state().filters.erase(f);
-    delete f;
+    state().filters.erase(cursor);
     return 0;
 }
 

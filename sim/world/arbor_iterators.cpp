@@ -21,7 +21,13 @@ Iterators& state() {
     return i;
 }
 
-[[maybe_unused]] const bool iteratorsReset = (onReset([] { state() = Iterators{}; }), true);
+// Forgotten with the server's iterations, numbered on: a forgotten handle names no later iterator.
+[[maybe_unused]] const bool iteratorsReset = (onReset([] {
+                                                  ZPDSITERATOR next = state().nextHandle;
+                                                  state() = Iterators{};
+                                                  state().nextHandle = next;
+                                              }),
+                                              true);
 
 bool matches(const ArborObject& object, const zpunicode* className, const zpunicode* pattern) {
     if (className != nullptr && !sameText(object.baseClass, className)) return false;

@@ -474,8 +474,9 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectDSIInfo,
     WireWriter out;
     writeEntryRecord(out, *o, arbor().context(context)->infoFlags);
     if (out.size() > size) return ZP_ERR_DS_BUFFER_FULL;
-    out.bytes.resize(size, 0);
-    std::copy(out.bytes.begin(), out.bytes.end(), static_cast<uint8_t*>(info));
+    auto* to = static_cast<uint8_t*>(info);
+    std::copy(out.bytes.begin(), out.bytes.end(), to);
+    std::fill(to + out.size(), to + size, uint8_t{0});
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "arbor.h"
 #include "arbor_packed.h"
@@ -85,6 +87,27 @@ std::string tomlPath(const std::string& path) {
     return out;
 }
 
+// Whether two keys differ by at most two letters (one for short keys) added, dropped, changed
+// or swapped with a neighbour, case aside: a misspelling of the other.
+bool alike(std::string_view a, std::string_view b) {
+    size_t most = std::min(a.size(), b.size()) <= 4 ? 1 : 2;
+    if (a.size() > b.size() + most || b.size() > a.size() + most || a.size() > 64 || b.size() > 64) return false;
+    auto same = [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    };
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] =
+                std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()] <= most;
+}
+
 // Characters of UTF-8 text (the parser has checked it).
 size_t characters(std::string_view text) {
     return static_cast<size_t>(
@@ -121,6 +144,17 @@ public:
     [[noreturn]] void failHere(const std::string& message) const {
         world::fail(file_, table_.source(), path(), message);
     }
+    // A required key the table lacks, named with the keys not read yet that look like it (a
+    // misspelling is an unknown key too).
+    [[noreturn]] void missing(std::string_view key) const {
+        std::string message = "missing key " + std::string(key);
+        std::string near;
+        for (const auto& [other, node] : table_)
+            if (!wasUsed(other.str()) && alike(other.str(), key))
+                near += (near.empty() ? "" : ", ") + std::string(other.str());
+        if (!near.empty()) message += " (unknown key " + near + ")";
+        failHere(message);
+    }
 
     bool has(std::string_view key) const { return table_.contains(key); }
     bool isText(std::string_view key) const { return table_.get(key) != nullptr && table_.get(key)->is_string(); }
@@ -143,7 +177,7 @@ public:
     }
     std::string requiredText(std::string_view key) {
         auto t = text(key);
-        if (!t) failHere("missing key " + std::string(key));
+        if (!t) missing(key);
         if (t->empty()) fail(key, "is empty");
         return *t;
     }
@@ -370,7 +404,7 @@ size_t segmentsOf(const BinderyObject& o) {
 uint16_t objectType(Table& t) {
     static const std::pair<const char*, uint16_t> names[] = {
         {"user", 1}, {"group", 2}, {"print_queue", 3}, {"file_server", 4}, {"job_server", 5}, {"print_server", 7}};
-    if (!t.has("type")) t.failHere("missing key type");
+    if (!t.has("type")) t.missing("type");
     if (!t.isText("type")) return *t.integer<uint16_t>("type", 0, 0xFFFE);
     std::string name = *t.text("type");
     for (const auto& [known, value] : names)
@@ -489,7 +523,7 @@ void readEntry(Table& t, Volume& v, const FileServer& s, Seed& seed) {
     if (auto mask = t.integer<uint16_t>("inherited_rights")) e.inheritedRightsMask = *mask;
     for (Table& trustee : t.tables("trustee", kMaxTrustees, "trustees")) {
         uint32_t id = objectNamed(trustee, "object", s);
-        if (!trustee.has("rights")) trustee.failHere("missing key rights");
+        if (!trustee.has("rights")) trustee.missing("rights");
         e.trustees.push_back({id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
         trustee.finish();
     }
@@ -672,8 +706,12 @@ void readServer(Table& t, size_t index, Seed& seed) {
     std::vector<Table> volumes = t.tables("volume", kMaxVolumes, "volumes");
     for (size_t i = 0; i < volumes.size(); ++i) {
         Volume v = readVolume(volumes[i], static_cast<uint32_t>(fs.volumes.size()), s, seed);
-        for (const auto& other : fs.volumes)
-            if (other.name == v.name || other.number == v.number) volumes[i].failHere("a second volume " + v.name);
+        for (const auto& other : fs.volumes) {
+            if (other.name == v.name) volumes[i].fail("name", "a second volume " + v.name);
+            if (other.number == v.number)
+                volumes[i].fail(volumes[i].has("number") ? "number" : "name",
+                                "volume number " + std::to_string(v.number) + " is " + other.name + "'s already");
+        }
         fs.volumes.push_back(std::move(v));
     }
     for (Table& q : t.tables("queue", kMaxQueues, "queues")) readQueue(q, s, seed);
@@ -752,6 +790,9 @@ void readDirectory(Table& t, Seed& seed) {
         ArborObject object;
         object.name = widen(o.requiredText("name"));
         if (a.find(object.name) != nullptr) o.fail("name", "a second object " + narrow(object.name));
+        std::u16string parent = object.parent();
+        if (!parent.empty() && a.find(parent) == nullptr)
+            o.fail("name", "no object " + narrow(parent) + " above it (a parent comes before its objects)");
         object.baseClass = widen(o.requiredText("class"));
         if (!isSchemaClass(object.baseClass))
             o.fail("class", "no class " + narrow(object.baseClass) + " in the directory's schema");

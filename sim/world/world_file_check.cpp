@@ -300,25 +300,39 @@ private:
 
 void checkWorldText(std::string_view text, const std::string& file) { Scanner(text, file).run(); }
 
-void refuse(const std::string& file, unsigned line, std::string_view key, std::string_view message) {
-    std::string raw = file + ":";
-    if (line != 0) raw += std::to_string(line) + ":";
-    raw += " ";
-    if (!key.empty()) {
-        raw.append(key);
-        raw += ": ";
-    }
-    raw.append(message);
-    std::string shown;
-    for (unsigned char c : raw) {
-        if (c >= 0x20 && c != 0x7F) {
-            shown += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-            shown += escaped;
+namespace {
+
+// Control characters as \xNN; with `utf8`, every byte that does not begin a whole UTF-8
+// character too (a message is text, whatever bytes the file held).
+void appendShown(std::string& out, std::string_view text, bool utf8) {
+    for (size_t at = 0; at < text.size();) {
+        auto c = static_cast<unsigned char>(text[at]);
+        size_t n = c < 0x80 || !utf8 ? 1 : utf8Length(text, at);
+        if (n > 1 || (n == 1 && c >= 0x20 && c != 0x7F)) {
+            out.append(text.substr(at, n));
+            at += n;
+            continue;
         }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        out += escaped;
+        ++at;
     }
+}
+
+}  // namespace
+
+void refuse(const std::string& file, unsigned line, std::string_view key, std::string_view message) {
+    std::string shown;
+    appendShown(shown, file, false);  // a file name is bytes in the platform's encoding
+    shown += ":";
+    if (line != 0) shown += std::to_string(line) + ":";
+    shown += " ";
+    if (!key.empty()) {
+        appendShown(shown, key, true);
+        shown += ": ";
+    }
+    appendShown(shown, message, true);
     throw WorldFileError(shown);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "arbor_fixture.h"
+#include "dir_objects.h"
 #include "dir_values.h"
 
 namespace {
@@ -214,6 +215,60 @@ TEST_F(Buffers, CloseIterationPassesItsIntsThrough) {
     EXPECT_EQ(call.i(0), context());
     EXPECT_EQ(call.i(1), 0x1234);
     EXPECT_EQ(call.i(2), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A reset is the server starting again: the workstation's buffers, filter cursors and contexts
+// stay its own, with what they held, until it frees them; only what the server kept (the
+// continuations of replies) is forgotten.
+TEST_F(Buffers, AResetLeavesBuffersFiltersAndContextsToTheirOwner) {
+    const zpsim::OpenCounts start = zpsim::openCounts();
+    jint reply = buffer(96, ZP_DS_OP_READ);
+    ZPDSFILTER filter = nullptr;
+    ASSERT_EQ(ZPDSAllocFilter(&filter), 0);
+    world::DirBuffer* before = worldBuffer(reply);
+    ASSERT_NE(before, nullptr);
+    ZPDSBUF address = &before->record;
+    ZPITERATION iteration = -1;
+    ASSERT_EQ(ZPDSRead(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra", ZP_DS_INFO_ATTRIBUTE_VALUES, 1, nullptr,
+                       &iteration, address),
+              0);
+    ASSERT_NE(iteration, -1) << "the reply must want a second buffer";
+    std::vector<uint8_t> replied(before->record.data, before->record.data + before->record.dataLength);
+    EXPECT_EQ(zpsim::openCounts().iterations, 1u);
+
+    zpsim::reset();
+
+    ASSERT_EQ(worldBuffer(reply), before) << "the int names the same buffer";
+    EXPECT_EQ(std::vector<uint8_t>(before->record.data, before->record.data + before->record.dataLength), replied);
+    EXPECT_EQ(zpsim::openCounts().buffers, start.buffers + 1);
+    EXPECT_EQ(zpsim::openCounts().filters, start.filters + 1);
+    EXPECT_EQ(zpsim::openCounts().iterations, 0u) << "the server forgot the reply it was giving";
+    EXPECT_EQ(zpsim::openCounts().contexts, start.contexts);
+    ZPCONTEXT fresh = 0;
+    ASSERT_EQ(ZPDSCreateContextHandle(&fresh), 0);
+    EXPECT_NE(fresh, static_cast<ZPCONTEXT>(context())) << "a context number is never given out twice";
+    EXPECT_EQ(ZPDSRead(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra", ZP_DS_INFO_ATTRIBUTE_VALUES, 1, nullptr,
+                       &iteration, address),
+              ZP_ERR_DS_INVALID_ITERATION);
+    iteration = -1;
+    EXPECT_EQ(ZPDSRead(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra", ZP_DS_INFO_ATTRIBUTE_VALUES, 1, nullptr,
+                       &iteration, address),
+              0)
+        << "the context made before the reset reads";
+    EXPECT_EQ(ZPDSAddFilterToken(filter, ZP_DS_FILTER_TOKEN_AND, nullptr, 0), 0);
+
+    // Freed by their owner, and only then.
+    jint other = buffer(96);
+    EXPECT_EQ(net("ZPDSFreeBuf", reply), 0);
+    EXPECT_NE(worldBuffer(other), nullptr) << "freeing the old int freed a newer buffer";
+    EXPECT_EQ(net("ZPDSFreeBuf", other), 0);
+    EXPECT_EQ(world::liveBuffer(address), nullptr);
+    EXPECT_EQ(zpsim::openCounts().buffers, start.buffers);
+    ASSERT_EQ(ZPDSFreeContext(fresh), 0);
 }
 
 }  // namespace

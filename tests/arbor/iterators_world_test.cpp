@@ -179,3 +179,19 @@ TEST_F(IteratorWorld, WalkForwardsAndBackwardsThroughSmallBuffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server forgets its iterations on a reset, and never numbers a later one as a forgotten
+// one: a stale iterator int names nothing, so destroying it leaves the new iterator alone.
+TEST_F(IteratorWorld, AnIteratorTheServerForgotNamesNothingAfterAReset) {
+    jint old = list("O=Zephra");
+    zpsim::reset();
+    jint fresh = list("O=Zephra");
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrDestroy", old), ZP_ERR_DS_INVALID_ITERATOR);
+    EXPECT_EQ(count(fresh), 6);
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrDestroy", fresh), 0);
+}
+
+}  // namespace

@@ -1,13 +1,21 @@
 // Failures scripted by name (the Java test double's failNext): runs of codes in order, each a
 // count however long it is, dropped by reset().
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "conn_connections.h"
+#include "dir_context.h"
+#include "dir_objects.h"
 #include "zpsim.h"
 
 namespace {
@@ -65,3 +73,48 @@ TEST_F(FailNext, EveryLaterCallIsOneCountAndResetDropsIt) {
 }
 
 }  // namespace
+
+// No C++ exception leaves a client function: a failed allocation is the client's out-of-memory
+// code, any other failure the simulator's fault code, and the world serves the next call.
+TEST_F(FailNext, AnExceptionInsideACallBecomesItsCode) {
+    struct Case {
+        std::function<ZPRESULT()> thrower;
+        ZPRESULT code;
+    } cases[] = {
+        {[]() -> ZPRESULT { throw std::bad_alloc(); }, ZP_ERR_OUT_OF_MEMORY},
+        {[]() -> ZPRESULT { throw std::length_error("too long"); }, ZP_ERR_SIMULATOR_FAULT},
+        {[]() -> ZPRESULT { throw 7; }, ZP_ERR_SIMULATOR_FAULT},
+    };
+    for (const Case& c : cases) {
+        zpsim::on(ZPCOpenConnByName,
+                  [&](ZPCONN, const char*, uint32_t, uint32_t, uint32_t, ZPCONN*) { return c.thrower(); });
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(open(), c.code);
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.code == ZP_ERR_SIMULATOR_FAULT) {
+            EXPECT_NE(said.find("zpsim: ZPCOpenConnByName"), std::string::npos) << said;
+        }
+        EXPECT_EQ(open(), 0) << "the next call reaches the world";
+    }
+}
+
+// The entry information of an object written into a large room in place: under a limit that
+// leaves no room for a copy of it, the call still succeeds and fills the room.
+TEST_F(FailNext, DirectoryInformationFillsALargeRoomWithoutACopy) {
+    constexpr size_t kRoom = 96u << 20;
+    void* room = mmap(nullptr, kRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(room, MAP_FAILED);
+    std::memset(room, 0xA5, kRoom);
+    ZPCONTEXT context = 0;
+    ASSERT_EQ(ZPDSCreateContextHandle(&context), 0);
+    ZPRESULT rc;
+    {
+        AddressSpaceLimit limit(16 << 20);
+        rc = ZPDSReadObjectDSIInfo(context, u"CN=Admin.O=Zephra", static_cast<uint32_t>(kRoom), room);
+    }
+    EXPECT_EQ(rc, 0);
+    auto* bytes = static_cast<const uint8_t*>(room);
+    EXPECT_EQ(bytes[kRoom - 1], 0) << "the room is written to its end";
+    EXPECT_EQ(ZPDSFreeContext(context), 0);
+    munmap(room, kRoom);
+}

@@ -150,7 +150,9 @@ final class Discovery {
     static Tree tree(DirectoryContext context, String skipped) {
         String start = startingPoint(context);
         if (start == null) {
-            JkrpDemo.skip("no directory in this world: " + skipped);
+            String server = preferredServer();
+            JkrpDemo.skip((server == null ? "no name context and no preferred server"
+                    : "no name context, and no Server object of " + server + " in the directory") + ": " + skipped);
             return null;
         }
         String top = JkrpDemo.call("the top of the tree above " + start, () -> context.partitionRoot(start), t -> t);

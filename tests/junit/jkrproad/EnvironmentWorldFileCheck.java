@@ -28,7 +28,9 @@ class EnvironmentWorldFileCheck {
     void everyNativeRefusesNamingTheClientsCode() {
         IllegalStateException e = assertThrows(IllegalStateException.class,
                 () -> ClxJNI.ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, new IntegerBuffer()));
-        assertTrue(e.getMessage().contains("gave " + Codes.BAD_WORLD_FILE), e.getMessage());
+        assertTrue(e.getMessage().contains("gave " + Codes.BAD_WORLD_FILE + ": "), e.getMessage());
+        assertTrue(e.getMessage().contains("wrong-type.toml:7: server[0].volume[0].total_blocks: expected an integer"),
+                e.getMessage());
         assertEquals(-31997, Codes.BAD_WORLD_FILE);
     }
 }

@@ -3,6 +3,9 @@ package com.tarvex.zephra.sim;
 import com.tarvex.service.jkrp.NativeLibrary;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
 import java.util.Objects;
 
 /**
@@ -59,6 +62,12 @@ public final class World {
     private static native byte[] load0(byte[] file);
 
     private static native byte[] loadedFrom0();
+
+    /**
+     * The name of the world as a shared resource, for JUnit's {@code @ResourceLock}: the world is
+     * one per process, and tests that use it at the same time see each other's changes.
+     */
+    public static final String RESOURCE = "com.tarvex.zephra.sim.World";
 
     /** The built-in world as a world file, on the class path beside this class. */
     public static final String DEFAULT_WORLD_RESOURCE = "/com/tarvex/zephra/sim/default-world.toml";
@@ -141,4 +150,52 @@ public final class World {
      * @throws IllegalArgumentException when there is no client function of that name
      */
     public static native int callCount(String function);
+
+    /**
+     * The recorded calls of {@code function} since the last reset, oldest first, each with its
+     * arguments as they were when the call was made.
+     *
+     * <pre>
+     *   World.record(true);
+     *   ... the code under test ...
+     *   Call open = World.calls("ZPCOpenConnByName").get(0);
+     *   assertEquals("ZEPHRA1", open.text(1));
+     * </pre>
+     *
+     * @param function the client function's name
+     * @return the calls, an unmodifiable list (empty while recording is off)
+     * @throws IllegalArgumentException when there is no client function of that name
+     */
+    public static List<Call> calls(String function) {
+        Object[] raw = calls0(function);
+        Charset local = Call.localCharset(codePage0());
+        List<Call> out = new ArrayList<>(raw.length);
+        for (Object call : raw) {
+            Object[] parts = (Object[]) call;
+            out.add(new Call(function, (int[]) parts[0], (Object[]) parts[1], local));
+        }
+        return Collections.unmodifiableList(out);
+    }
+
+    private static native Object[] calls0(String function);
+
+    private static native String codePage0();
+
+    /**
+     * What the world holds open for its clients now: a test can assert that the code under test
+     * closes what it opens.
+     *
+     * <pre>
+     *   OpenCounts before = World.openCounts();
+     *   ... the code under test ...
+     *   assertEquals(before, World.openCounts());
+     * </pre>
+     *
+     * @return the counts
+     */
+    public static OpenCounts openCounts() {
+        return new OpenCounts(openCounts0());
+    }
+
+    private static native long[] openCounts0();
 }
