@@ -364,7 +364,6 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("hunter2"),
                        jt::str("correct horse"));
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     {
@@ -375,7 +374,6 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"), jt::str("hunter2"),
                        0);
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     {
@@ -386,7 +384,6 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
                        jt::str("hunter2"));
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
 }

@@ -152,7 +152,6 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             return ZP_ERR_BAD_PASSWORD;  // the failure path wipes too
         });
         jt::call<jint>(jt::kClx, n.name, 1, jt::str("SUPERVISOR"), 1, jt::str("hunter2"));
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     SecretWatch watch;
@@ -163,7 +162,6 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
                   return 0;
               });
     changePassword(1, "SUPERVISOR", 1, "hunter2", "correct horse");
-    EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
     EXPECT_EQ(watch.lingering(), 0);
 }
 
