@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clx_fixture.h"
 #include "conn_connections.h"
@@ -111,11 +112,26 @@ TEST_F(FileServerLogin, FailedNameConversionStopsBeforeThePasswordAndTheClient) 
     }
 }
 
-TEST_F(FileServerLogin, FailedOldPasswordConversionSkipsTheNewPassword) {
-    zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
-    EXPECT_EQ(changePassword(1, "GUEST", 1, "old", "new"), ZP_ERR_UNMAPPABLE_CHAR);
-    EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 1u);
-    EXPECT_EQ(zpsim::callCount(ZPChangeObjectPassword), 0u);
+// The old password converts first: its failure skips the new one; the new one's stops the call.
+TEST_F(FileServerLogin, PasswordConversionsRunOldThenNewAndStopAtTheFirstFailure) {
+    for (size_t failing : {0u, 1u}) {
+        SCOPED_TRACE(failing == 0 ? "old fails" : "new fails");
+        zpsim::reset();
+        if (failing == 1)
+            zpsim::on(ZPUSUnicodeToBytePath, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
+                dest[0] = 0;
+                *length = 0;
+                return 0;
+            });
+        zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
+        EXPECT_EQ(changePassword(1, "GUEST", 1, "old", "new"), ZP_ERR_UNMAPPABLE_CHAR);
+        std::vector<std::u16string> converted;
+        for (const auto& call : zpsim::calls(ZPUSUnicodeToBytePath)) converted.push_back(call.u(2));
+        std::vector<std::u16string> expected{u"old", u"new"};
+        expected.resize(failing + 1);
+        EXPECT_EQ(converted, expected);
+        EXPECT_EQ(zpsim::callCount(ZPChangeObjectPassword), 0u);
+    }
 }
 
 TEST_F(FileServerLogin, LongNamesAndPasswordsAreCutToTheirBuffers) {
