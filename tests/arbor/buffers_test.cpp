@@ -124,17 +124,25 @@ TEST_F(Buffers, ReadsCountsSizesAndValuesOutOfAReply) {
     EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
     EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 0u);
 
+    // One byte short of the value's 10, then exactly 10 (a block of 64 claimed as 9 and 10).
     jint room = block(64);
-    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(room, 64)), 0);
+    zpsim::clearCalls();
+    net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(room, 9));
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 0u);
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(room, 10)), 0);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(blockBytes(room))), u"User");
     EXPECT_EQ(zpsim::lastCall(ZPDSGetAttrVal).at(3).address, reinterpret_cast<uintptr_t>(blockBytes(room)));
 
-    // No memory object: the client is called with address 0 (the world then skips the value).
-    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, nullptr), 0);
+    // A memory object of handle 0, or none: the client is called with address 0 (the world then
+    // skips the value).
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(0, 0)), 0);
     EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
     jobject next = jt::stringBuffer();
     EXPECT_EQ(net("ZPDSGetAttrName", kUnread, context(), b, next, nullptr, nullptr), 0);
     EXPECT_EQ(jt::bufferText(next), u"Surname") << "both values of Object Class read";
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, nullptr), 0);
+    EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
     // A memory object without getHandle: -1 before the client.
     zpsim::clearCalls();
     net("ZPDSGetAttrVal", kUnread, context(), b, 20, jt::intHolder(1));
