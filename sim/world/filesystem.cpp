@@ -570,9 +570,20 @@ ZPSIM_WORLD(ZPRESULT, ZPTranslateNSPath,
     return 0;
 }
 
-ZPSIM_WORLD(uint32_t, ZPGetCurrentNameSpace, (ZPCONN conn, ZPDIRHANDLE, const char*)) {
-    auto it = fileSystem().currentNameSpace.find(conn);
-    return it == fileSystem().currentNameSpace.end() ? kDosNameSpace : it->second;
+uint8_t currentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path) {
+    FileSystem& fs = fileSystem();
+    const DirectoryHandle* h = fs.handle(conn, dirHandle);
+    auto set = fs.currentNameSpace.find(conn);
+    uint8_t nameSpace = h != nullptr ? h->nameSpace : set != fs.currentNameSpace.end() ? set->second : kDosNameSpace;
+    ServerFileSystem* files = fs.of(conn);
+    if (files == nullptr) return nameSpace;
+    std::optional<std::string> named = parse(path ? path : "").volume;
+    const Volume* v = named ? files->volume(*named) : h != nullptr ? files->volume(h->volume) : nullptr;
+    return v != nullptr && !v->carries(nameSpace) ? kDosNameSpace : nameSpace;
+}
+
+ZPSIM_WORLD(uint32_t, ZPGetCurrentNameSpace, (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path)) {
+    return currentNameSpace(conn, dirHandle, path);
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPAllocTempNSDirHandle,

@@ -197,6 +197,9 @@ struct Resolved {
 };
 // Resolves a path relative to a directory handle in a name space (see the top of this file).
 Resolved resolve(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace);
+// The name space the server addresses the path in: the directory handle's own, without one the
+// connection's (DOS until set); DOS on a volume, named by the path or the handle's, without it.
+uint8_t currentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path);
 // Resolves all but the last component; the last one goes into `last`.
 Resolved resolveParent(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, std::string& last);
 // The entry is found with those search attributes (directories, hidden and system entries

@@ -1,10 +1,9 @@
 // Trustees of the simulated file system and the rights they give.
 //
-// Paths are in the connection's current name space (ZPGetObjectEffectiveRights: the handle's,
-// when it has one). Effective rights walk from the volume root to the entry: at each level the
-// rights so far are filtered by the entry's inherited rights mask, and a trustee assignment of
-// the object there replaces them. A supervisor right grants every right and passes every mask;
-// SUPERVISOR (object 1) has it everywhere.
+// Paths are in the current name space of the handle and path (currentNameSpace). Effective rights walk from the volume
+// root to the entry: at each level the rights so far are filtered by the entry's inherited rights mask, and a trustee
+// assignment of the object there replaces them. A supervisor right grants every right and passes every mask; SUPERVISOR
+// (object 1) has it everywhere.
 #include <algorithm>
 #include <cstring>
 
@@ -20,13 +19,8 @@ namespace {
 constexpr size_t kMaxTrustees = 64;
 constexpr uint32_t kSupervisorId = 1;
 
-uint8_t currentNameSpace(ZPCONN conn) {
-    auto it = fileSystem().currentNameSpace.find(conn);
-    return it == fileSystem().currentNameSpace.end() ? kDosNameSpace : it->second;
-}
-
 Resolved inCurrentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path) {
-    return resolve(conn, dirHandle, path, currentNameSpace(conn));
+    return resolve(conn, dirHandle, path, currentNameSpace(conn, dirHandle, path));
 }
 
 bool knownObject(ZPCONN conn, uint32_t objectId) {
@@ -112,8 +106,7 @@ ZPSIM_WORLD(ZPRESULT, ZPGetEffectiveRights, (ZPCONN conn, ZPDIRHANDLE dirHandle,
 ZPSIM_WORLD(ZPRESULT, ZPGetObjectEffectiveRights,
             (ZPCONN conn, uint32_t objectId, ZPDIRHANDLE dirHandle, const char* path, uint16_t* rights)) {
     if (rights == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
-    Resolved r = resolve(conn, dirHandle, path, h ? h->nameSpace : currentNameSpace(conn));
+    Resolved r = inCurrentNameSpace(conn, dirHandle, path);
     if (r.code != 0) return r.code;
     if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
     *rights = effectiveRights(*r.volume, *r.entry, objectId);

@@ -4,6 +4,7 @@
 
 #include "fs_fixture.h"
 #include "svc_entries.h"
+#include "svc_paths.h"
 #include "svc_trustees.h"
 
 namespace {
@@ -116,6 +117,43 @@ TEST_F(Translation, OtherNameSpacesAreLookedUpAndTranslatedWithTheEntrysKind) {
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents"), kLong, 2, 1), 0);
     EXPECT_EQ(zpsim::lastCall(ZPTranslateNSPath).i(2), 0) << "a directory";
     EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:PROJECT~1");
+}
+
+// The server's current name space: the handle's own, without one the connection's, DOS on a
+// volume without it. Trustee paths reach the server spelt in it and are found in it.
+TEST_F(Translation, TheCurrentNameSpaceIsTheHandlesElseTheConnectionsAndDosOnAVolumeWithoutIt) {
+    ZPCONN c = static_cast<ZPCONN>(conn);
+    ZPDIRHANDLE dosHandle = 0, longHandle = 0;
+    ASSERT_EQ(ZPAllocTempNSDirHandle(c, 0, "SYS:PROJECT~1", kDos, &dosHandle, kDos), 0);
+    ASSERT_EQ(ZPAllocTempNSDirHandle(c, 0, "SYS:PROJECT~1", kDos, &longHandle, kLong), 0);
+    zpsim::world::fileSystem().currentNameSpace[c] = kLong;
+    struct Case {
+        ZPDIRHANDLE handle;
+        const char* path;
+        uint32_t nameSpace;
+    };
+    for (const Case& k : {Case{0, "SYS:", kLong}, Case{0, "", kLong}, Case{dosHandle, "", kDos},
+                          Case{longHandle, "", kLong}, Case{dosHandle, "SYS:PUBLIC", kDos}}) {
+        SCOPED_TRACE(std::to_string(k.handle) + " " + k.path);
+        EXPECT_EQ(ZPGetCurrentNameSpace(c, k.handle, k.path), k.nameSpace);
+    }
+
+    zpsim::clearCalls();
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:PROJECT~1\\ANNUALRE.TXT"), kDos, 2, 1), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:Project Documents\\Annual Report 2025.txt");
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, dosHandle, jt::str("Annual Report 2025.txt"), kLong, 1, 1),
+              0);
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:PROJECT~1\\ANNUALRE.TXT") << "the DOS handle's spelling";
+    const zpsim::world::FsEntry* report = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos);
+    ASSERT_NE(report, nullptr);
+    std::vector<uint32_t> trustees;
+    for (const auto& t : report->trustees) trustees.push_back(t.objectId);
+    EXPECT_EQ(trustees, (std::vector<uint32_t>{2, 1})) << "both found the one entry";
+
+    // A volume without the long name space is addressed in DOS.
+    std::erase(sys().nameSpaces, static_cast<uint8_t>(kLong));
+    EXPECT_EQ(ZPGetCurrentNameSpace(c, 0, "SYS:PUBLIC"), static_cast<uint32_t>(kDos));
+    EXPECT_EQ(ZPGetCurrentNameSpace(c, longHandle, ""), static_cast<uint32_t>(kDos));
 }
 
 TEST_F(Translation, AFailedLookupOrTranslationStopsBeforeTheTrusteeCall) {
