@@ -2,6 +2,10 @@
 // name-space and DOS information, temporary handles.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include <set>
+
 #include <cstring>
 
 #include "fs_fixture.h"
@@ -19,28 +23,132 @@ constexpr const char* kReport = "SYS:Project Documents\\Annual Report 2025.txt";
 
 class EntryInfo : public fstest::FsTest {};
 
+// The 25 number fields of an entry record object, each with the client member it comes from.
+struct EntryField {
+    const char* name;
+    uint32_t ZPEntryInfo::*wide = nullptr;
+    uint16_t ZPEntryInfo::*narrow = nullptr;
+    jint of(const ZPEntryInfo& i) const {
+        return wide != nullptr ? static_cast<jint>(i.*wide) : narrow != nullptr ? i.*narrow : i.nameLength;
+    }
+};
+const EntryField kEntryFields[] = {
+    {"spaceAlloc", &ZPEntryInfo::spaceAlloc},
+    {"attributes", &ZPEntryInfo::attributes},
+    {"flags", nullptr, &ZPEntryInfo::flags},
+    {"dataStreamSize", &ZPEntryInfo::dataStreamSize},
+    {"totalStreamSize", &ZPEntryInfo::totalStreamSize},
+    {"numberOfStreams", nullptr, &ZPEntryInfo::numberOfStreams},
+    {"creationTime", nullptr, &ZPEntryInfo::creationTime},
+    {"creationDate", nullptr, &ZPEntryInfo::creationDate},
+    {"creatorID", &ZPEntryInfo::creatorId},
+    {"modifyTime", nullptr, &ZPEntryInfo::modifyTime},
+    {"modifyDate", nullptr, &ZPEntryInfo::modifyDate},
+    {"modifierID", &ZPEntryInfo::modifierId},
+    {"lastAccessDate", nullptr, &ZPEntryInfo::lastAccessDate},
+    {"archiveTime", nullptr, &ZPEntryInfo::archiveTime},
+    {"archiveDate", nullptr, &ZPEntryInfo::archiveDate},
+    {"archiverID", &ZPEntryInfo::archiverId},
+    {"inheritedRightsMask", nullptr, &ZPEntryInfo::inheritedRightsMask},
+    {"dirEntNum", &ZPEntryInfo::directoryEntryNumber},
+    {"DosDirNum", &ZPEntryInfo::dosDirectoryNumber},
+    {"volNumber", &ZPEntryInfo::volumeNumber},
+    {"EADataSize", &ZPEntryInfo::eaDataSize},
+    {"EAKeyCount", &ZPEntryInfo::eaKeyCount},
+    {"EAKeySize", &ZPEntryInfo::eaKeySize},
+    {"NSCreator", &ZPEntryInfo::nameSpaceCreator},
+    {"nameLength"},
+};
+
+// Every field a value no other field has, the 16-bit ones above 0x7FFF, the name length above
+// 0x7F: a field written from another's member, or narrowed with a sign, shows.
+TEST_F(EntryInfo, FillsEachOfTheTwentySixFieldsFromItsOwnMember) {
+    ZPEntryInfo given{};
+    uint32_t n = 1;
+    for (const EntryField& f : kEntryFields) {
+        if (f.wide != nullptr) given.*f.wide = 0x81000000u + 0x010101u * n;
+        else if (f.narrow != nullptr) given.*f.narrow = static_cast<uint16_t>(0x8000u + 0x0101u * n);
+        ++n;
+    }
+    given.nameLength = 0x85;
+    std::memset(given.entryName, 'e', sizeof given.entryName);
+    zpsim::on(ZPGetNSEntryInfo,
+              [&](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                  *i = given;
+                  return 0;
+              });
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("X"), 0, 0, 0, 0, record), 0);
+    for (const EntryField& f : kEntryFields) EXPECT_EQ(jt::intField(record, f.name), f.of(given)) << f.name;
+    EXPECT_EQ(name(record), std::string(0x85, 'e'));
+}
+
+// The world's entry as the record shows it in each name space: every field what the world holds.
 TEST_F(EntryInfo, FillsAllTwentySixFieldsAsSeenInEachNameSpace) {
     uint32_t dos = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos)->number;
-    jobject lng = info(kReport, kLong);
-    EXPECT_EQ(name(lng), "Annual Report 2025.txt");
-    EXPECT_EQ(jt::intField(lng, "nameLength"), 22);
-    EXPECT_EQ(jt::intField(lng, "dataStreamSize"), 48213);
-    EXPECT_EQ(jt::intField(lng, "spaceAlloc"), 49152);
-    EXPECT_EQ(jt::intField(lng, "numberOfStreams"), 1);
-    EXPECT_EQ(jt::intField(lng, "creatorID"), 1);
-    EXPECT_EQ(jt::intField(lng, "creationDate"), 0x5B2C);
-    EXPECT_EQ(jt::intField(lng, "modifyTime"), 0x6000);
-    EXPECT_EQ(jt::intField(lng, "inheritedRightsMask"), 0x1FF);
-    EXPECT_EQ(jt::intField(lng, "DosDirNum"), static_cast<jint>(dos));
-    EXPECT_EQ(jt::intField(lng, "dirEntNum"), static_cast<jint>(dos + zpsim::world::kLongNumberOffset));
-    EXPECT_EQ(jt::intField(lng, "volNumber"), 0);
-    EXPECT_EQ(jt::intField(lng, "NSCreator"), kLong);
-    EXPECT_EQ(jt::intField(lng, "attributes") & 0x10, 0);
+    const zpsim::world::FsEntry& e = *sys().entry(dos);
+    for (auto [path, nameSpace] : {std::pair{kReport, kLong}, std::pair{"SYS:PROJECT~1\\ANNUALRE.TXT", kDos}}) {
+        SCOPED_TRACE(path);
+        jobject record = info(path, nameSpace);
+        ZPEntryInfo expected{};
+        expected.spaceAlloc = e.spaceAlloc;
+        expected.attributes = e.attributes;
+        expected.flags = e.flags;
+        expected.dataStreamSize = expected.totalStreamSize = e.dataSize;
+        expected.numberOfStreams = 1;
+        expected.creationTime = e.creationTime;
+        expected.creationDate = e.creationDate;
+        expected.creatorId = e.creatorId;
+        expected.modifyTime = e.modifyTime;
+        expected.modifyDate = e.modifyDate;
+        expected.modifierId = e.modifierId;
+        expected.lastAccessDate = e.lastAccessDate;
+        expected.archiveTime = e.archiveTime;
+        expected.archiveDate = e.archiveDate;
+        expected.archiverId = e.archiverId;
+        expected.inheritedRightsMask = e.inheritedRightsMask;
+        expected.directoryEntryNumber = e.numberIn(static_cast<uint8_t>(nameSpace));
+        expected.dosDirectoryNumber = dos;
+        expected.volumeNumber = sys().number;
+        expected.eaDataSize = expected.eaKeyCount = expected.eaKeySize = 0;
+        expected.nameSpaceCreator = e.creatorNameSpace;
+        expected.nameLength = static_cast<uint8_t>(e.name(static_cast<uint8_t>(nameSpace)).size());
+        for (const EntryField& f : kEntryFields) EXPECT_EQ(jt::intField(record, f.name), f.of(expected)) << f.name;
+        EXPECT_EQ(name(record), e.name(static_cast<uint8_t>(nameSpace)));
+    }
+    // The world's own values, each apart from the others that could trade places with it.
+    EXPECT_EQ(e.longName, "Annual Report 2025.txt");
+    EXPECT_EQ(e.dataSize, 48213u);
+    EXPECT_EQ(e.spaceAlloc, 49152u);
+    EXPECT_EQ(e.creatorNameSpace, kLong);
+    std::set<uint32_t> dates{e.creationDate, e.modifyDate, e.lastAccessDate, e.archiveDate};
+    std::set<uint32_t> times{e.creationTime, e.modifyTime, e.archiveTime};
+    EXPECT_EQ(dates.size(), 4u);
+    EXPECT_EQ(times.size(), 3u);
+    EXPECT_NE(e.creatorId, e.modifierId);
+    EXPECT_EQ(jt::intField(info("SYS:PUBLIC", kDos), "attributes") & 0x10, 0x10) << "a directory";
+}
 
-    jobject short83 = info("SYS:PROJECT~1\\ANNUALRE.TXT", kDos);
-    EXPECT_EQ(name(short83), "ANNUALRE.TXT");
-    EXPECT_EQ(jt::intField(short83, "dirEntNum"), static_cast<jint>(dos));
-    EXPECT_NE(jt::intField(info("SYS:PUBLIC", kDos), "attributes") & 0x10, 0) << "a directory";
+// A folder's members each have their own dates, times and users.
+TEST_F(EntryInfo, MembersOfAFolderEachHaveTheirOwnDatesTimesAndUsers) {
+    uint32_t docs = sys().child(0, "PROJECT~1", kDos)->number;
+    const zpsim::world::FsEntry& a = sys().add(docs, "first.txt", false);
+    const uint32_t aNumber = a.number;
+    const zpsim::world::FsEntry& b = sys().add(docs, "second.txt", false);
+    const zpsim::world::FsEntry& first = *sys().entry(aNumber);
+    for (auto [what, x, y] : {std::tuple{"creation date", first.creationDate, b.creationDate},
+                              std::tuple{"modify date", first.modifyDate, b.modifyDate},
+                              std::tuple{"access date", first.lastAccessDate, b.lastAccessDate},
+                              std::tuple{"archive date", first.archiveDate, b.archiveDate},
+                              std::tuple{"creation time", first.creationTime, b.creationTime},
+                              std::tuple{"modify time", first.modifyTime, b.modifyTime},
+                              std::tuple{"archive time", first.archiveTime, b.archiveTime}})
+        EXPECT_NE(x, y) << what;
+    EXPECT_NE(first.creatorId, b.creatorId);
+    EXPECT_NE(first.modifierId, b.modifierId);
+    jobject record = info("SYS:Project Documents\\second.txt", kLong);
+    EXPECT_EQ(jt::intField(record, "creationDate"), b.creationDate);
+    EXPECT_EQ(jt::intField(record, "modifierID"), static_cast<jint>(b.modifierId));
 }
 
 TEST_F(EntryInfo, WidensEachMemberByItsOwnWidth) {
