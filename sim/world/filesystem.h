@@ -76,6 +76,9 @@ struct FsEntry {
     uint32_t numberIn(uint8_t nameSpace) const { return number + numberOffset(nameSpace); }
 };
 
+// The extended name-space data an entry holds in one name space, in bytes.
+inline constexpr uint32_t kMaxExtendedNSData = 1024;
+
 // The deleted files a volume keeps for salvage; past it the oldest is purged.
 inline constexpr size_t kMaxDeletedFiles = 1024;
 

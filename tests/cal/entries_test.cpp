@@ -500,6 +500,37 @@ TEST_F(NameSpaces, ExtendedDataGoesInPiecesFromAnOffsetAndComesBackWithItsState)
     EXPECT_EQ(index.firstDirectoryNumber, sys().child(0, "PUBLIC", kDos)->number) << "no exchange for extended reads";
 }
 
+// The world keeps 1024 bytes of extended data: a write takes what room is left and the length
+// written comes back; the native hands it to Java with the moved state.
+TEST_F(NameSpaces, AWriteTakesTheRoomLeftAndGivesBackTheLengthWritten) {
+    auto write = [&](uint32_t position, jint n, jintArray length) {
+        std::vector<uint8_t> state(16, 0);
+        std::memcpy(state.data(), &position, sizeof position);
+        jbyteArray s = jt::byteArray(state);
+        jint rc = jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8, s,
+                                 length, jt::byteArray(std::vector<uint8_t>(static_cast<size_t>(n), 0x5A)), 0);
+        uint32_t moved;
+        std::memcpy(&moved, jt::bytesOf(s).data(), sizeof moved);
+        return std::pair{rc, moved};
+    };
+    for (uint32_t p = 0; p < 1000; p += 250) ASSERT_EQ(write(p, 250, jt::intArray({250})).first, 0) << p;
+    struct Case {
+        jint asked, written;
+    };
+    for (Case c : {Case{23, 23}, Case{24, 24}, Case{25, 24}, Case{256, 24}}) {
+        SCOPED_TRACE(c.asked);
+        jintArray length = jt::intArray({c.asked});
+        auto [rc, moved] = write(1000, c.asked, length);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(first(length), c.written);
+        EXPECT_EQ(moved, 1000u + static_cast<uint32_t>(c.written));
+    }
+    jintArray length = jt::intArray({1});
+    EXPECT_EQ(write(1024, 1, length).first, ZP_ERR_NS_DATA_TOO_LONG) << "a full store";
+    EXPECT_EQ(first(length), 1) << "a failed write gives nothing back";
+    EXPECT_EQ(sys().child(0, "PUBLIC", kDos)->nsExtended.at(kLong).size(), 1024u);
+}
+
 TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     jobject dos = jt::make(fstest::kDosInfoClass);
     setInt(dos, "attributes", 0x21);
