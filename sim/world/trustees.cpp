@@ -6,6 +6,7 @@
 // (object 1) has it everywhere.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "conn_connections.h"
 #include "dispatch.h"
@@ -122,13 +123,18 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObjectTrusteePaths,
     Volume* v = fs->volume(volumeNumber);
     if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
     if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
-    std::vector<std::pair<uint32_t, uint16_t>> found;
+    // The entries' assignments, then those deleted files keep until purged: the server has no
+    // path for those and gives an empty one.
+    std::vector<std::pair<std::optional<uint32_t>, uint16_t>> found;
     for (const auto& e : v->entries)
         for (const auto& t : e.trustees)
             if (t.objectId == objectId) found.emplace_back(e.number, t.rights);
+    for (const auto& d : v->deleted)
+        for (const auto& t : d.entry.trustees)
+            if (t.objectId == objectId) found.emplace_back(std::nullopt, t.rights);
     if (*iterHandle >= found.size()) return ZP_ERR_NO_MORE_TRUSTEES;
     auto [number, assigned] = found[*iterHandle];
-    std::string dos = v->pathOf(number, kDosNameSpace);
+    std::string dos = number ? v->pathOf(*number, kDosNameSpace) : std::string();
     std::memset(path, 0, 260);
     std::memcpy(path, dos.data(), std::min<size_t>(dos.size(), 259));
     *rights = static_cast<uint8_t>(assigned);
