@@ -46,6 +46,26 @@ TEST_F(Buffers, FailedOrUnwritableAllocation) {
     net("ZPDSAllocBuf", 16, noSetter);
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
     EXPECT_EQ(world::liveBufferCount(), 0u) << "a buffer whose handle Java never got is freed";
+
+    // A holder that keeps the int and then throws: the buffer is freed and the int it kept names
+    // nothing, for every native that takes a buffer.
+    jobject refusing = jt::make("jkrptest/Holders$Refusing");
+    net("ZPDSAllocBuf", 16, refusing);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalStateException");
+    EXPECT_EQ(world::liveBufferCount(), 0u);
+    jint kept = jt::intField(refusing, "kept");
+    ASSERT_NE(kept, -1) << "the holder took the int";
+    zpsim::clearCalls();
+    net("ZPDSInitBuf", kUnread, context(), static_cast<jint>(ZP_DS_OP_READ), kept);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    net("ZPDSFreeBuf", kept);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_TRUE(zpsim::callNames().empty());
+
+    // No holder at all: refused before anything is made.
+    net("ZPDSAllocBuf", 16, nullptr);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
+    EXPECT_TRUE(zpsim::callNames().empty());
 }
 
 TEST_F(Buffers, NamesGoInAsUnicodeOf256UnitsAtMost) {
