@@ -55,6 +55,35 @@ TEST_F(PathSplit, SplitsAtTheLastSeparatorOfAnyOfTheThreeKinds) {
     }
 }
 
+// The rename's code wins over the temporary handle's release, which counts only after a rename
+// that succeeded; the handle is released either way.
+TEST_F(PathSplit, TheRenamesCodeWinsOverTheReleaseAndTheReleaseCountsAfterSuccess) {
+    struct Case {
+        ZPRESULT rename, release, result;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{0, ZP_ERR_BAD_DIR_HANDLE, ZP_ERR_BAD_DIR_HANDLE},
+                   Case{ZP_ERR_ACCESS_DENIED, 0, ZP_ERR_ACCESS_DENIED},
+                   Case{ZP_ERR_ACCESS_DENIED, ZP_ERR_BAD_DIR_HANDLE, ZP_ERR_ACCESS_DENIED}}) {
+        SCOPED_TRACE(std::to_string(c.rename) + " " + std::to_string(c.release));
+        zpsim::reset();
+        zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* h, uint8_t) {
+            *h = 9;
+            return 0;
+        });
+        zpsim::returns(ZPNSRename, c.rename);
+        zpsim::returns(ZPDeallocateDirectoryHandle, c.release);
+        EXPECT_EQ(
+            jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("SYS:A\\B"), true, jt::str("C"), false),
+            c.result);
+        std::vector<std::string> steps;
+        for (const std::string& call : zpsim::callNames())
+            if (!call.starts_with("ZPText") && !call.starts_with("ZPUS")) steps.push_back(call);
+        EXPECT_EQ(steps,
+                  (std::vector<std::string>{"ZPAllocTempNSDirHandle", "ZPNSRename", "ZPDeallocateDirectoryHandle"}));
+        EXPECT_EQ(zpsim::lastCall(ZPDeallocateDirectoryHandle).i(1), 9);
+    }
+}
+
 TEST_F(PathSplit, APathWithoutASeparatorAfterItsFirstCharacterIsRefusedWithoutAClientCall) {
     for (const char* path : {"NAME", "\\NAME", ":NAME", ""}) {
         zpsim::clearCalls();
