@@ -2,6 +2,8 @@
 // translation into the current name space (trustees), entry indexes (name-space information).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fs_fixture.h"
 #include "svc_entries.h"
 #include "svc_paths.h"
@@ -183,6 +185,28 @@ TEST_F(Translation, TheCurrentNameSpaceIsTheHandlesElseTheConnectionsAndDosOnAVo
     std::erase(sys().nameSpaces, static_cast<uint8_t>(kLong));
     EXPECT_EQ(ZPGetCurrentNameSpace(c, 0, "SYS:PUBLIC"), static_cast<uint32_t>(kDos));
     EXPECT_EQ(ZPGetCurrentNameSpace(c, longHandle, ""), static_cast<uint32_t>(kDos));
+}
+
+// A translated path reaches the client bounded to 256 bytes of text: 255 and 256 whole, 257 and
+// 300 cut to 256.
+TEST_F(Translation, ATranslatedPathIsCutTo256Bytes) {
+    for (size_t length : {size_t{255}, size_t{256}, size_t{257}, size_t{300}}) {
+        SCOPED_TRACE(length);
+        std::string translated = "SYS:";
+        for (size_t i = 0; translated.size() < length; ++i) translated += static_cast<char>('a' + i % 26);
+        zpsim::on(ZPGetNSEntryInfo,
+                  [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                      i->attributes = 0;
+                      return 0;
+                  });
+        zpsim::on(ZPTranslateNSPath, [&](ZPCONN, ZPDIRHANDLE, uint8_t, uint8_t, uint8_t, ZPNSPath* p) {
+            std::memcpy(p->destination, translated.c_str(), translated.size() + 1);
+            return 0;
+        });
+        zpsim::returns(ZPAddTrustee, 0);
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Long"), kLong, 2, 1), 0);
+        EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), translated.substr(0, 256));
+    }
 }
 
 TEST_F(Translation, AFailedLookupOrTranslationStopsBeforeTheTrusteeCall) {
