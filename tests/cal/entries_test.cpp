@@ -555,6 +555,52 @@ TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     EXPECT_EQ(jt::intField(after, "inheritedRightsMask"), 0xCD);
 }
 
+// Every field of the DOS information object a value of its own, the 16-bit ones beyond 16 bits:
+// each reaches its own member of the record, and with every change asked for, the world's entry.
+TEST_F(NameSpaces, SetDosInfoSendsEachFieldToItsOwnMember) {
+    struct Field {
+        const char* name;
+        jint value;
+        uint32_t sent;  // what the record member receives
+    };
+    const Field fields[] = {
+        {"attributes", 0x21, 0x21},
+        {"creationDate", 0x15A21, 0x5A21},
+        {"creationTime", 0x14801, 0x4801},
+        {"creatorID", 2, 2},
+        {"modifyDate", 0x15A62, 0x5A62},
+        {"modifyTime", 0x16002, 0x6002},
+        {"modifierID", 1, 1},
+        {"archiveDate", 0x15AA3, 0x5AA3},
+        {"archiveTime", 0x17803, 0x7803},
+        {"archiverID", 0x10001, 0x10001},
+        {"lastAccessDate", 0x15AC4, 0x5AC4},
+        {"spaceAlloc", 8192, 8192},
+    };
+    jobject dos = jt::make(fstest::kDosInfoClass);
+    for (const Field& f : fields) setInt(dos, f.name, f.value);
+    setInt(dos, "inheritedRightsMask", 0x00AB00CD);
+    const uint32_t everything = ZP_DOS_MODIFY_ATTRIBUTES | ZP_DOS_MODIFY_CREATION | ZP_DOS_MODIFY_CREATOR |
+                                ZP_DOS_MODIFY_ARCHIVE | ZP_DOS_MODIFY_ARCHIVER | ZP_DOS_MODIFY_MODIFY |
+                                ZP_DOS_MODIFY_MODIFIER | ZP_DOS_MODIFY_LAST_ACCESS | ZP_DOS_MODIFY_RIGHTS_MASK;
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPSetNSEntryDOSInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), kDos,
+                             kSearchAll, static_cast<jint>(everything), dos),
+              0);
+    auto sent = zpsim::lastCall(ZPSetNSEntryDOSInfo).as<ZPDosInfo>(6);
+    const uint32_t members[] = {sent.attributes,  sent.creationDate, sent.creationTime,   sent.creatorId,
+                                sent.modifyDate,  sent.modifyTime,   sent.modifierId,     sent.archiveDate,
+                                sent.archiveTime, sent.archiverId,   sent.lastAccessDate, sent.spaceAlloc};
+    for (size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(members[i], fields[i].sent) << fields[i].name;
+    EXPECT_EQ(sent.inheritedRightsMaskLow, 0x00CD);
+    EXPECT_EQ(sent.inheritedRightsMaskHigh, 0x00AB);
+
+    jobject after = info("SYS:PUBLIC\\README.TXT", kDos);
+    for (const Field& f : fields) {
+        if (std::string(f.name) == "spaceAlloc") continue;  // not asked for
+        EXPECT_EQ(jt::intField(after, f.name), static_cast<jint>(f.sent)) << f.name;
+    }
+}
+
 TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack) {
     jintArray h = jt::intArray({-1});
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, h), 0);
