@@ -396,6 +396,29 @@ TEST_F(NameSpaces, TheLoadedListIsANewIntArrayOfTheNumbers) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSInfo", -5, 7, 9), -1);
 }
 
+// Name spaces of 128 and more zero-extended; a count at the list's 30, and one past it, give the
+// 30 the list holds; the volume number reaches the client whole.
+TEST_F(NameSpaces, TheLoadedListHoldsNameSpacesAbove127AndAtMostItsThirty) {
+    struct Case {
+        uint8_t count;
+        size_t listed;
+    };
+    for (Case c : {Case{4, 4}, Case{29, 29}, Case{30, 30}, Case{31, 30}, Case{255, 30}}) {
+        SCOPED_TRACE(int(c.count));
+        zpsim::on(ZPGetNSLoadedList, [c](ZPCONN, uint32_t, uint32_t size, uint8_t* list, uint8_t* count) {
+            for (uint32_t i = 0; i < size; ++i) list[i] = static_cast<uint8_t>(0x80 + 4 * i);
+            *count = c.count;
+            return 0;
+        });
+        jobjectArray out = jt::objects(1, "[I");
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 0x1FF, out), 0);
+        EXPECT_EQ(zpsim::lastCall(ZPGetNSLoadedList).i(1), 0x1FF);
+        std::vector<jint> expected;
+        for (size_t i = 0; i < c.listed; ++i) expected.push_back(static_cast<uint8_t>(0x80 + 4 * i));
+        EXPECT_EQ(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))), expected);
+    }
+}
+
 TEST_F(NameSpaces, AnEntryIsSeenInEachNameSpaceOfItsVolumeWithItsNumberThere) {
     const uint32_t dos = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos)->number;
     struct Case {
