@@ -56,13 +56,13 @@ TEST_F(FileServerLogin, PasswordNativesPassTheirArgumentsAndReturnTheClientCode)
     for (const auto& n : kPasswordNatives) {
         SCOPED_TRACE(n.name);
         zpsim::returns(n.client, ZP_ERR_BAD_PASSWORD);
-        // The object type reaches the client as its low 16 bits.
-        EXPECT_EQ(jt::call<jint>(jt::kClx, n.name, 7, jt::str("supervisor"), 0x10001, jt::str("Pa55 word")),
+        // The object type reaches the client as its low 16 bits, above 255 too.
+        EXPECT_EQ(jt::call<jint>(jt::kClx, n.name, 7, jt::str("supervisor"), 0x10107, jt::str("Pa55 word")),
                   ZP_ERR_BAD_PASSWORD);
         auto call = zpsim::lastCall(n.client);
         EXPECT_EQ(call.i(0), 7);
         EXPECT_EQ(call.s(1), "supervisor");
-        EXPECT_EQ(call.i(2), 1);
+        EXPECT_EQ(call.i(2), 0x107);
         EXPECT_EQ(call.s(3), "Pa55 word");
         // The name converts as text, the password as a path.
         EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2), u"supervisor");
@@ -72,11 +72,11 @@ TEST_F(FileServerLogin, PasswordNativesPassTheirArgumentsAndReturnTheClientCode)
 
 TEST_F(FileServerLogin, ChangeObjectPasswordPassesOldThenNew) {
     zpsim::returns(ZPChangeObjectPassword, 0);
-    EXPECT_EQ(changePassword(9, "GUEST", 1, "old one", "new one"), 0);
+    EXPECT_EQ(changePassword(9, "GUEST", 0x20304, "old one", "new one"), 0);
     auto call = zpsim::lastCall(ZPChangeObjectPassword);
     EXPECT_EQ(call.i(0), 9);
     EXPECT_EQ(call.s(1), "GUEST");
-    EXPECT_EQ(call.i(2), 1);
+    EXPECT_EQ(call.i(2), 0x304) << "the low 16 bits of the type";
     EXPECT_EQ(call.s(3), "old one");
     EXPECT_EQ(call.s(4), "new one");
 }
