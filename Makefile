@@ -77,7 +77,7 @@ example: install
 JAVADOC_CP = /usr/share/java/junit-jupiter-api.jar:/usr/share/java/apiguardian-api.jar
 javadoc: build
 	@rm -rf $(BUILD)/javadoc
-	@javadoc -quiet -Xdoclint:all -Werror -notimestamp -d $(BUILD)/javadoc -cp $(JAVADOC_CP) \
+	@javadoc -quiet -Xdoclint:all -Werror -notimestamp -d $(BUILD)/javadoc -cp $(JAVADOC_CP) -overview java/overview.html \
 		-doctitle "jkrp $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)" \
 		$$(find java/src $(BUILD)/java/generated sim/java -name '*.java')
 
