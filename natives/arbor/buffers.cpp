@@ -285,9 +285,10 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrVal)(JNIEnv* env, jclass, jint, jint contex
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     void* value = nullptr;
-    if (memory != nullptr) {
-        std::optional<NativeBlock> block = memoryObjectArg(env, memory);
-        if (!block) return kJavaFailure;
+    std::optional<NativeBlock> block;
+    if (memory != nullptr && !(block = memoryObjectArg(env, memory))) return kJavaFailure;
+    // Handle 0 names no block, as a null object does: the client gets address 0.
+    if (block && block->data != nullptr) {
         // The client writes the whole value record: a block too small for it is refused.
         uint32_t needed = 0;
         if (jint rc = ZPDSComputeAttrValSize(contextOf(context), *b, static_cast<uint32_t>(syntax), &needed)) return rc;

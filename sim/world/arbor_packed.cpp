@@ -132,11 +132,11 @@ std::vector<AttrValue> sampleValues() {
     return {
         {0, {u"Old Attribute"}, {99}, {{0xDE, 0xAD}}},
         {1, {u"CN=Admin.O=Zephra"}, {}, {}},
-        {2, {u"Exact Case"}, {}, {}},
-        {3, {u"ignore case"}, {}, {}},
+        {2, {u"Exact Case \u0100"}, {}, {}},  // units above 0xFF
+        {3, {u"ignore case \u4E00"}, {}, {}},
         {4, {u"Printable"}, {}, {}},
         {5, {u"0123 456"}, {}, {}},
-        {6, {u"first", u"second", u"third"}, {}, {}},
+        {6, {u"first", u"s\u0101cond", u"third \u4E01"}, {}, {}},
         {7, {}, {1}, {}},
         {8, {}, {0xFFFFFFF6}, {}},
         {9, {}, {}, {{0, 1, 2, 0xFF}}},

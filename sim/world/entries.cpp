@@ -246,13 +246,17 @@ ZPSIM_WORLD(ZPRESULT, ZPWriteExtendedNSInfo,
     if (info == nullptr || data == nullptr) return ZP_ERR_INVALID_PARAMETER;
     Indexed x = indexedEntry(conn, index, true);
     if (x.code != 0) return x.code;
-    uint32_t n = info->extendedDataLength;
-    if (n > ZP_NS_INFO_DATA_SIZE) return ZP_ERR_NS_DATA_TOO_LONG;
+    if (info->extendedDataLength > ZP_NS_INFO_DATA_SIZE) return ZP_ERR_NS_DATA_TOO_LONG;
     auto& blob = x.entry->nsExtended[x.nameSpace];
     uint32_t position = statePosition(info->extendedState);
     if (position > blob.size()) return ZP_ERR_INVALID_PARAMETER;
+    // The server takes what room is left and says how much that was; a full store takes none.
+    uint32_t n =
+        std::min<uint32_t>(info->extendedDataLength, kMaxExtendedNSData - std::min(position, kMaxExtendedNSData));
+    if (n == 0 && info->extendedDataLength != 0) return ZP_ERR_NS_DATA_TOO_LONG;
     if (blob.size() < position + n) blob.resize(position + n);
     std::memcpy(blob.data() + position, data, n);
+    info->extendedDataLength = n;
     setStatePosition(info->extendedState, position + n);
     return 0;
 }

@@ -437,9 +437,19 @@ FsEntry& Volume::add(uint32_t parent, const std::string& longName, bool isDirect
     e.longName = longName;
     e.dosName = dosName.empty() ? dosNameFor(parent, longName) : dosName;
     e.creatorNameSpace = carries(kLongNameSpace) ? kLongNameSpace : kDosNameSpace;
-    e.creationDate = e.modifyDate = e.lastAccessDate = 0x5B2C;  // 2025-09-12
-    e.creationTime = e.modifyTime = 0x6000;                     // 12:00:00
-    e.creatorId = e.modifierId = 1;
+    // Each entry its own dates, times and users: made in January 2025, changed in March,
+    // archived in May, read in June, on a day and at a time its number gives.
+    const uint16_t day = static_cast<uint16_t>(e.number % 28);
+    const uint16_t seconds = static_cast<uint16_t>(e.number % 30);  // in 2-second units
+    e.creationDate = 0x5A21 + day;                                  // 2025-01-01 on
+    e.modifyDate = 0x5A61 + day;                                    // 2025-03-01 on
+    e.archiveDate = 0x5AA1 + day;                                   // 2025-05-01 on
+    e.lastAccessDate = 0x5AC1 + day;                                // 2025-06-01 on
+    e.creationTime = 0x4800 + seconds;                              // 09:00:00 on
+    e.modifyTime = 0x6000 + seconds;                                // 12:00:00 on
+    e.archiveTime = 0x7800 + seconds;                               // 15:00:00 on
+    e.creatorId = e.archiverId = e.number % 2 == 0 ? 1 : 2;         // SUPERVISOR or GUEST, the other changed it
+    e.modifierId = 3 - e.creatorId;
     return insert(std::move(e));
 }
 
@@ -570,9 +580,20 @@ ZPSIM_WORLD(ZPRESULT, ZPTranslateNSPath,
     return 0;
 }
 
-ZPSIM_WORLD(uint32_t, ZPGetCurrentNameSpace, (ZPCONN conn, ZPDIRHANDLE, const char*)) {
-    auto it = fileSystem().currentNameSpace.find(conn);
-    return it == fileSystem().currentNameSpace.end() ? kDosNameSpace : it->second;
+uint8_t currentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path) {
+    FileSystem& fs = fileSystem();
+    const DirectoryHandle* h = fs.handle(conn, dirHandle);
+    auto set = fs.currentNameSpace.find(conn);
+    uint8_t nameSpace = h != nullptr ? h->nameSpace : set != fs.currentNameSpace.end() ? set->second : kDosNameSpace;
+    ServerFileSystem* files = fs.of(conn);
+    if (files == nullptr) return nameSpace;
+    std::optional<std::string> named = parse(path ? path : "").volume;
+    const Volume* v = named ? files->volume(*named) : h != nullptr ? files->volume(h->volume) : nullptr;
+    return v != nullptr && !v->carries(nameSpace) ? kDosNameSpace : nameSpace;
+}
+
+ZPSIM_WORLD(uint32_t, ZPGetCurrentNameSpace, (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path)) {
+    return currentNameSpace(conn, dirHandle, path);
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPAllocTempNSDirHandle,

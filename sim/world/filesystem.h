@@ -76,6 +76,9 @@ struct FsEntry {
     uint32_t numberIn(uint8_t nameSpace) const { return number + numberOffset(nameSpace); }
 };
 
+// The extended name-space data an entry holds in one name space, in bytes.
+inline constexpr uint32_t kMaxExtendedNSData = 1024;
+
 // The deleted files a volume keeps for salvage; past it the oldest is purged.
 inline constexpr size_t kMaxDeletedFiles = 1024;
 
@@ -197,6 +200,9 @@ struct Resolved {
 };
 // Resolves a path relative to a directory handle in a name space (see the top of this file).
 Resolved resolve(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace);
+// The name space the server addresses the path in: the directory handle's own, without one the
+// connection's (DOS until set); DOS on a volume, named by the path or the handle's, without it.
+uint8_t currentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path);
 // Resolves all but the last component; the last one goes into `last`.
 Resolved resolveParent(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, std::string& last);
 // The entry is found with those search attributes (directories, hidden and system entries

@@ -150,6 +150,10 @@ void Network::drop(ZPCONNREF reference) {
 
 namespace {
 
+// Connections other workstations hold on each server: a connection's number tells its server,
+// and an earlier server's numbers are not smaller than a later one's.
+constexpr uint32_t kStations[] = {11, 2, 26};
+
 Network defaultNetwork() {
     Network n;
     for (int i = 1; i <= 3; ++i) {
@@ -157,6 +161,7 @@ Network defaultNetwork() {
         s.name = "ZEPHRA" + std::to_string(i);
         s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(i), 0x02, 0x0C};  // 10.0.0.i port 524
         s.distance = static_cast<uint32_t>(i);
+        s.nextConnectionNumber = kStations[i - 1] + 1;
         s.tree = "ZEPHRA_TREE";
         s.addObject({1, "SUPERVISOR", 1, 0, 0x33, std::nullopt});
         s.addObject({2, "GUEST", 1, 0, 0x31, std::nullopt});

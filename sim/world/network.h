@@ -51,8 +51,9 @@ struct FileServer {
     uint32_t versionMajor = 5, versionMinor = 0, revision = 0;
     std::string tree;  // the directory tree the server belongs to
     uint32_t maxPacketSize = 4096;
-    uint32_t distance = 1;              // ticks to the server
-    uint32_t nextConnectionNumber = 1;  // the server's number for the next connection
+    uint32_t distance = 1;  // ticks to the server
+    // The server's number for the next connection: other workstations hold the numbers below it.
+    uint32_t nextConnectionNumber = 1;
     // In the order added. Objects come and go through addObject and removeObject and change
     // name through renameObject, which keep the two indexes below.
     std::vector<BinderyObject> bindery;

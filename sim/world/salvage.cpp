@@ -1,7 +1,8 @@
 // Deleted files of the simulated file system. A scan of a directory handle's directory starts
 // with iteration value 0xFFFFFFFF and returns each deleted file with its sequence number as the
 // new iteration value; the sequence, volume number and directory base name it for a purge or a
-// recovery. A recovery without a new name takes the file's own name.
+// recovery, with directory handle 0 or one of the connection's on that volume. A recovery
+// without a new name takes the file's own name.
 #include <algorithm>
 #include <cstring>
 
@@ -26,9 +27,16 @@ Found failed(ZPRESULT code) {
     return f;
 }
 
-Found deletedFile(ZPCONN conn, uint32_t sequence, uint32_t volume, uint32_t dirBase, const char* name) {
+// A directory handle, when one is given, must be the connection's and on the file's volume.
+Found deletedFile(ZPCONN conn, ZPDIRHANDLE dirHandle, uint32_t sequence, uint32_t volume, uint32_t dirBase,
+                  const char* name) {
     ServerFileSystem* fs = fileSystem().of(conn);
     if (fs == nullptr) return failed(ZP_ERR_INVALID_CONNECTION);
+    if (dirHandle != 0) {
+        const DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
+        if (h == nullptr) return failed(ZP_ERR_BAD_DIR_HANDLE);
+        if (h->volume != volume) return failed(ZP_ERR_NO_SUCH_DELETED_FILE);
+    }
     Volume* v = fs->volume(volume);
     if (v == nullptr) return failed(ZP_ERR_NO_SUCH_VOLUME);
     auto it = std::find_if(v->deleted.begin(), v->deleted.end(), [&](const DeletedFile& d) {
@@ -87,17 +95,18 @@ ZPSIM_WORLD(ZPRESULT, ZPScanForDeletedFiles,
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPPurgeDeletedFile,
-            (ZPCONN conn, ZPDIRHANDLE, uint32_t iterHandle, uint32_t volume, uint32_t dirBase, const char* name)) {
-    Found f = deletedFile(conn, iterHandle, volume, dirBase, name);
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint32_t iterHandle, uint32_t volume, uint32_t dirBase,
+             const char* name)) {
+    Found f = deletedFile(conn, dirHandle, iterHandle, volume, dirBase, name);
     if (f.code != 0) return f.code;
     f.volume->deleted.erase(f.file);
     return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPRecoverDeletedFile,
-            (ZPCONN conn, ZPDIRHANDLE, uint32_t iterHandle, uint32_t volume, uint32_t dirBase, const char* deletedName,
-             char* newName)) {
-    Found f = deletedFile(conn, iterHandle, volume, dirBase, deletedName);
+            (ZPCONN conn, ZPDIRHANDLE dirHandle, uint32_t iterHandle, uint32_t volume, uint32_t dirBase,
+             const char* deletedName, char* newName)) {
+    Found f = deletedFile(conn, dirHandle, iterHandle, volume, dirBase, deletedName);
     if (f.code != 0) return f.code;
     Volume& v = *f.volume;
     FsEntry* parent = v.entry(dirBase);

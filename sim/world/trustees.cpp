@@ -1,12 +1,12 @@
 // Trustees of the simulated file system and the rights they give.
 //
-// Paths are in the connection's current name space (ZPGetObjectEffectiveRights: the handle's,
-// when it has one). Effective rights walk from the volume root to the entry: at each level the
-// rights so far are filtered by the entry's inherited rights mask, and a trustee assignment of
-// the object there replaces them. A supervisor right grants every right and passes every mask;
-// SUPERVISOR (object 1) has it everywhere.
+// Paths are in the current name space of the handle and path (currentNameSpace). Effective rights walk from the volume
+// root to the entry: at each level the rights so far are filtered by the entry's inherited rights mask, and a trustee
+// assignment of the object there replaces them. A supervisor right grants every right and passes every mask; SUPERVISOR
+// (object 1) has it everywhere.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "conn_connections.h"
 #include "dispatch.h"
@@ -20,13 +20,8 @@ namespace {
 constexpr size_t kMaxTrustees = 64;
 constexpr uint32_t kSupervisorId = 1;
 
-uint8_t currentNameSpace(ZPCONN conn) {
-    auto it = fileSystem().currentNameSpace.find(conn);
-    return it == fileSystem().currentNameSpace.end() ? kDosNameSpace : it->second;
-}
-
 Resolved inCurrentNameSpace(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path) {
-    return resolve(conn, dirHandle, path, currentNameSpace(conn));
+    return resolve(conn, dirHandle, path, currentNameSpace(conn, dirHandle, path));
 }
 
 bool knownObject(ZPCONN conn, uint32_t objectId) {
@@ -112,8 +107,7 @@ ZPSIM_WORLD(ZPRESULT, ZPGetEffectiveRights, (ZPCONN conn, ZPDIRHANDLE dirHandle,
 ZPSIM_WORLD(ZPRESULT, ZPGetObjectEffectiveRights,
             (ZPCONN conn, uint32_t objectId, ZPDIRHANDLE dirHandle, const char* path, uint16_t* rights)) {
     if (rights == nullptr) return ZP_ERR_INVALID_PARAMETER;
-    DirectoryHandle* h = fileSystem().handle(conn, dirHandle);
-    Resolved r = resolve(conn, dirHandle, path, h ? h->nameSpace : currentNameSpace(conn));
+    Resolved r = inCurrentNameSpace(conn, dirHandle, path);
     if (r.code != 0) return r.code;
     if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
     *rights = effectiveRights(*r.volume, *r.entry, objectId);
@@ -129,13 +123,18 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObjectTrusteePaths,
     Volume* v = fs->volume(volumeNumber);
     if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
     if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
-    std::vector<std::pair<uint32_t, uint16_t>> found;
+    // The entries' assignments, then those deleted files keep until purged: the server has no
+    // path for those and gives an empty one.
+    std::vector<std::pair<std::optional<uint32_t>, uint16_t>> found;
     for (const auto& e : v->entries)
         for (const auto& t : e.trustees)
             if (t.objectId == objectId) found.emplace_back(e.number, t.rights);
+    for (const auto& d : v->deleted)
+        for (const auto& t : d.entry.trustees)
+            if (t.objectId == objectId) found.emplace_back(std::nullopt, t.rights);
     if (*iterHandle >= found.size()) return ZP_ERR_NO_MORE_TRUSTEES;
     auto [number, assigned] = found[*iterHandle];
-    std::string dos = v->pathOf(number, kDosNameSpace);
+    std::string dos = number ? v->pathOf(*number, kDosNameSpace) : std::string();
     std::memset(path, 0, 260);
     std::memcpy(path, dos.data(), std::min<size_t>(dos.size(), 259));
     *rights = static_cast<uint8_t>(assigned);

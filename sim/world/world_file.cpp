@@ -664,6 +664,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
     if (auto version = t.text("version")) parseVersion(t, "version", *version, s);
     s.tree = t.text("tree").value_or("");
     s.distance = t.integer<uint32_t>("distance", 1, 0xFFFF).value_or(1);
+    s.nextConnectionNumber = t.integer<uint32_t>("stations", 0, 0xFFFE).value_or(0) + 1;
     s.maxPacketSize = t.integer<uint32_t>("max_packet_size", 512, 65536).value_or(4096);
     s.binderyOpen = t.boolean("bindery_open").value_or(true);
     ServerFileSystem fs;

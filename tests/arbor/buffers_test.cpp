@@ -47,6 +47,26 @@ TEST_F(Buffers, FailedOrUnwritableAllocation) {
     net("ZPDSAllocBuf", 16, noSetter);
     EXPECT_EQ(jt::takeException().className, "java.lang.NoSuchMethodError");
     EXPECT_EQ(world::liveBufferCount(), 0u) << "a buffer whose handle Java never got is freed";
+
+    // A holder that keeps the int and then throws: the buffer is freed and the int it kept names
+    // nothing, for every native that takes a buffer.
+    jobject refusing = jt::make("jkrptest/Holders$Refusing");
+    net("ZPDSAllocBuf", 16, refusing);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalStateException");
+    EXPECT_EQ(world::liveBufferCount(), 0u);
+    jint kept = jt::intField(refusing, "kept");
+    ASSERT_NE(kept, -1) << "the holder took the int";
+    zpsim::clearCalls();
+    net("ZPDSInitBuf", kUnread, context(), static_cast<jint>(ZP_DS_OP_READ), kept);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    net("ZPDSFreeBuf", kept);
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_TRUE(zpsim::callNames().empty());
+
+    // No holder at all: refused before anything is made.
+    net("ZPDSAllocBuf", 16, nullptr);
+    EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
+    EXPECT_TRUE(zpsim::callNames().empty());
 }
 
 TEST_F(Buffers, NamesGoInAsUnicodeOf256UnitsAtMost) {
@@ -125,17 +145,25 @@ TEST_F(Buffers, ReadsCountsSizesAndValuesOutOfAReply) {
     EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
     EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 0u);
 
+    // One byte short of the value's 10, then exactly 10 (a block of 64 claimed as 9 and 10).
     jint room = block(64);
-    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(room, 64)), 0);
+    zpsim::clearCalls();
+    net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(room, 9));
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_EQ(zpsim::callCount(ZPDSGetAttrVal), 0u);
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(room, 10)), 0);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(blockBytes(room))), u"User");
     EXPECT_EQ(zpsim::lastCall(ZPDSGetAttrVal).at(3).address, reinterpret_cast<uintptr_t>(blockBytes(room)));
 
-    // No memory object: the client is called with address 0 (the world then skips the value).
-    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, nullptr), 0);
+    // A memory object of handle 0, or none: the client is called with address 0 (the world then
+    // skips the value).
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, memory(0, 0)), 0);
     EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
     jobject next = jt::stringBuffer();
     EXPECT_EQ(net("ZPDSGetAttrName", kUnread, context(), b, next, nullptr, nullptr), 0);
     EXPECT_EQ(jt::bufferText(next), u"Surname") << "both values of Object Class read";
+    EXPECT_EQ(net("ZPDSGetAttrVal", kUnread, context(), b, 20, nullptr), 0);
+    EXPECT_TRUE(zpsim::lastCall(ZPDSGetAttrVal).isNull(3));
     // A memory object without getHandle: -1 before the client.
     zpsim::clearCalls();
     net("ZPDSGetAttrVal", kUnread, context(), b, 20, jt::intHolder(1));

@@ -136,8 +136,8 @@ TEST_F(IteratorTable, PositionTestsAnswerWithTheLowByteOfTheResult) {
         jboolean expected;
     };
     for (jt::NetName native : jt::NetNames{"ZPDSItrAtFirst", "ZPDSItrAtEOF"}) {
-        for (Case c : {Case{0, JNI_FALSE}, Case{1, JNI_TRUE}, Case{2, JNI_TRUE}, Case{0x100, JNI_FALSE},
-                       Case{0x1FF, JNI_TRUE}}) {
+        for (Case c : {Case{0, JNI_FALSE}, Case{1, JNI_TRUE}, Case{2, JNI_TRUE}, Case{0x80, JNI_TRUE},
+                       Case{0x100, JNI_FALSE}, Case{0x180, JNI_TRUE}, Case{0x1FF, JNI_TRUE}}) {
             auto* entry = std::string(native) == "ZPDSItrAtFirst" ? ZPDSItrAtFirst : ZPDSItrAtEOF;
             zpsim::returns(entry, c.entry);
             jboolean got = jt::call<jboolean>(jt::kNet, native, kIterator);
@@ -148,21 +148,24 @@ TEST_F(IteratorTable, PositionTestsAnswerWithTheLowByteOfTheResult) {
 }
 
 TEST_F(IteratorTable, GetInfoWritesProperBooleansOnlyOnSuccess) {
-    zpsim::on(ZPDSItrGetInfo, [](ZPDSITERATOR, uint8_t* first, uint8_t* second) {
-        *first = 2;  // any non-zero byte is true
-        *second = 0;
-        return 0;
-    });
-    jbooleanArray first = booleans(JNI_FALSE), second = booleans(JNI_TRUE);
-    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetInfo", kIterator, first, second), 0);
-    EXPECT_EQ(firstOf(first), JNI_TRUE);
-    EXPECT_EQ(firstOf(second), JNI_FALSE);
+    for (uint8_t flag : {2, 0x80}) {  // any non-zero byte is true, bit 0x80 alone too
+        zpsim::on(ZPDSItrGetInfo, [flag](ZPDSITERATOR, uint8_t* first, uint8_t* second) {
+            *first = flag;
+            *second = 0;
+            return 0;
+        });
+        jbooleanArray first = booleans(JNI_FALSE), second = booleans(JNI_TRUE);
+        EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetInfo", kIterator, first, second), 0);
+        EXPECT_EQ(firstOf(first), JNI_TRUE) << int(flag);
+        EXPECT_EQ(firstOf(second), JNI_FALSE);
+    }
 
     zpsim::on(ZPDSItrGetInfo, [](ZPDSITERATOR, uint8_t* first, uint8_t* second) {
         *first = 0;
         *second = 1;
         return ZP_ERR_DS_INVALID_ITERATOR;
     });
+    jbooleanArray first = booleans(JNI_TRUE), second = booleans(JNI_FALSE);
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSItrGetInfo", kIterator, first, second), ZP_ERR_DS_INVALID_ITERATOR);
     EXPECT_EQ(firstOf(first), JNI_TRUE);
     EXPECT_EQ(firstOf(second), JNI_FALSE);

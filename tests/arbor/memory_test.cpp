@@ -87,6 +87,7 @@ TEST(EndianStream, GetStringReadsUnitsLowByteFirstToTheirZeroOrTheArraysEnd) {
     EXPECT_EQ(jt::u16(textAt(text, 6)), u"x") << "no zero unit before the end";
     EXPECT_EQ(jt::u16(textAt(text, 8)), u"");
     EXPECT_EQ(jt::u16(textAt({0, 'A', 0, 'B', 0, 0, 0}, 1)), u"AB") << "an odd offset";
+    EXPECT_EQ(jt::u16(textAt({0x00, 0x01, 0x00, 0x4E, 0, 0}, 0)), u"\u0100\u4E00") << "units above 0xFF";
     for (jint bad : {-1, 9, 0x7FFFFFFF}) {
         EXPECT_EQ(textAt(text, bad), nullptr);
         EXPECT_EQ(jt::takeException().className, "java.lang.ArrayIndexOutOfBoundsException") << bad;
@@ -101,6 +102,8 @@ TEST(EndianStream, ReadLoHiStringTakesTheLengthThenThatManyBytes) {
     };
     std::vector<Case> cases = {
         {{7, 0, 0, 0, 'a', 0, 0, 0, 'c', 0, 'd', 0xEE}, {u'a', 0, u'c'}, 11},
+        {{4, 0, 0, 0, 0x00, 0x4E, 0x00, 0x01}, u"\u4E00\u0100", 8},  // ends at the array's end
+        {{5, 0, 0, 0, 0x00, 0x4E, 0x00, 0x01}, u"", -1},             // one byte beyond it
         {{0, 0, 0, 0, 'z', 0}, u"", 4},
         {{0xFF, 0xFF, 0xFF, 0xFF, 'z', 0}, u"", -1},
         {{9, 0, 0, 0, 'z', 0}, u"", -1},

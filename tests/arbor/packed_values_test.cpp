@@ -137,6 +137,36 @@ TEST_F(PackedValues, AFormThatRunsPastItsArrayIsRefusedAndNothingReachesTheClien
     EXPECT_EQ(zpsim::callCount(ZPDSAddFilterToken), 0u);
 }
 
+// Fax parameters take (bit count + 7) / 8 bytes: whole bytes of 8 and 16 bits, a part byte of 9
+// and 17; a form with exactly those bytes is taken whole, one byte fewer is refused.
+TEST_F(PackedValues, FaxParametersTakeTheBytesOfTheirBitCount) {
+    struct Case {
+        uint32_t bits;
+        size_t bytes;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{8, 1}, Case{9, 2}, Case{16, 2}, Case{17, 3}}) {
+        SCOPED_TRACE(c.bits);
+        std::vector<uint8_t> form = {'5', 0, 0, 0};
+        for (int i = 0; i < 4; ++i) form.push_back(static_cast<uint8_t>(c.bits >> (8 * i)));
+        for (size_t i = 0; i < c.bytes; ++i) form.push_back(static_cast<uint8_t>(0xB0 + i));
+        std::vector<uint8_t> parameters;
+        zpsim::on(ZPDSPutAttrVal, [&](ZPCONTEXT, ZPDSBUF, uint32_t, const void* record) {
+            auto* fax = static_cast<const ZPDSFaxNumber*>(record);
+            EXPECT_EQ(fax->bitCount, c.bits);
+            parameters.assign(fax->parameters, fax->parameters + c.bytes);
+            return 0;
+        });
+        ASSERT_EQ(put(11, jt::byteArray(form)), 0);
+        EXPECT_EQ(parameters, std::vector<uint8_t>(form.end() - static_cast<long>(c.bytes), form.end()));
+        if (c.bytes == 0) continue;
+        form.pop_back();
+        zpsim::clearCalls();
+        put(11, jt::byteArray(form));
+        EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+        EXPECT_EQ(zpsim::callCount(ZPDSPutAttrVal), 0u);
+    }
+}
+
 TEST_F(PackedValues, GetAttributeValueTakesItsSizeFromTheClientAndPassesNoAreaWithoutAResultArray) {
     zpsim::returns(ZPDSComputeAttrValSize, ZPRESULT{-641});
     jobjectArray result = jt::objects(1);

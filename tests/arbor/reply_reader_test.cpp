@@ -2,6 +2,7 @@
 // of the native record readers: every syntax, awkward strings, shared names, the info types,
 // every cut of a reply at every address skew, and the replies the Java reader leaves to the
 // native readers.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,9 +195,10 @@ protected:
         ValuesTest::TearDown();
     }
 
-    // The native over two replies: a whole first one, then `second`.
+    // The native over two replies: a whole first one, then `second`; `ends`, when given, receives
+    // what the Java reader gave back for each reply it was handed (-1: left to the native readers).
     Outcome read(bool javaRoad, jint infoType, size_t skew, const std::vector<uint8_t>& first,
-                 const std::vector<uint8_t>& second) {
+                 const std::vector<uint8_t>& second, std::vector<jint>* ends = nullptr) {
         jt::LocalFrame frame;
         setJavaRoad(javaRoad);
         diagnostics.clear();
@@ -207,8 +209,13 @@ protected:
         b.raw(second.data(), second.size());
         replies.add(a).add(b);
         jobjectArray result = jt::objects(1);
-        Outcome o{readAttributes(infoType, result), jt::takeException().className, diagnostics,
-                  texts(this->first(result))};
+        jint rc;
+        {
+            jt::JniHooks hooks;
+            rc = readAttributes(infoType, result);
+            if (ends != nullptr) *ends = hooks.counts().intMethodResults;
+        }
+        Outcome o{rc, jt::takeException().className, diagnostics, texts(this->first(result))};
         EXPECT_EQ(replies.allocated, replies.freed);
         return o;
     }
@@ -243,9 +250,9 @@ std::vector<uint8_t> reply(size_t skew, uint32_t count, void (*body)(Bytes&)) {
     return w.bytes;
 }
 
-// Every cut of the second reply, from its count alone to the whole, at each address skew: both
-// roads give the same code, exception, diagnostics and records. The whole reply reads; one
-// byte less is a short read.
+// Every cut of the second reply, from none of it to the whole, at each address skew: both roads
+// give the same code, exception, diagnostics and records. The whole reply reads, on the Java
+// road by the Java reader for both replies when it reads that kind; one byte less is a short read.
 TEST_F(ReplyReader, BothRoadsGiveTheSameAtEveryCutAndSkew) {
     jkrp::setWireDiagnosticHandler(capture);
     for (const Case& c : kCases) {
@@ -256,15 +263,22 @@ TEST_F(ReplyReader, BothRoadsGiveTheSameAtEveryCutAndSkew) {
             if (c.infoType == 1) head(fine, 8, u"Fine", 1), value(fine, 8);
             else if (c.infoType == 0) fine.align().str(u"Fine");
             std::vector<uint8_t> whole = reply(skew, c.count, c.body);
-            for (size_t cut = 4; cut <= whole.size(); ++cut) {
+            for (size_t cut = 0; cut <= whole.size(); ++cut) {
                 std::vector<uint8_t> second(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(cut));
-                Outcome java = read(true, c.infoType, skew, fine.bytes, second);
-                Outcome native = read(false, c.infoType, skew, fine.bytes, second);
+                std::vector<jint> javaEnds, nativeEnds;
+                Outcome java = read(true, c.infoType, skew, fine.bytes, second, &javaEnds);
+                Outcome native = read(false, c.infoType, skew, fine.bytes, second, &nativeEnds);
                 ASSERT_EQ(java, native) << "cut at " << cut << " of " << whole.size();
+                EXPECT_EQ(std::count(nativeEnds.begin(), nativeEnds.end(), -1),
+                          static_cast<ptrdiff_t>(nativeEnds.size()));
                 if (cut == whole.size()) {
                     EXPECT_EQ(java.rc, 0);
                     EXPECT_EQ(java.records.size(), c.count + 1);
-                } else if (cut + 1 == whole.size()) {
+                    // the last reply first; once it declines one, the native readers read the rest
+                    std::vector<jint> ends{-1};
+                    if (c.javaReads) ends = {static_cast<jint>(whole.size()), static_cast<jint>(fine.bytes.size())};
+                    EXPECT_EQ(javaEnds, ends);
+                } else if (cut + 1 == whole.size() && cut >= 4) {  // shorter: too short for its count
                     EXPECT_EQ(java.rc, valtest::kShortRead);
                     EXPECT_FALSE(java.diagnostics.empty());
                 }

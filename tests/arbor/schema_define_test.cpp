@@ -72,6 +72,11 @@ TEST_F(Schema, AttributeRecordFromTheGettersWithTheFirst32IdBytes) {
 TEST_F(Schema, ClassRecordFromTheGetters) {
     zpsim::returns(ZPDSDefineClass, ZPRESULT{-6});
     EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineClass", kUnread, kContext, jt::str("Printer"),
+                             classDef(0x3, rawId(counting(32))), 0),
+              -6)
+        << "an id of exactly 32 bytes";
+    zpsim::returns(ZPDSDefineClass, ZPRESULT{-6});
+    EXPECT_EQ(jt::call<jint>(jt::kNet, "ZPDSDefineClass", kUnread, kContext, jt::str("Printer"),
                              classDef(0x3, rawId(counting(40))), 0),
               -6);
     auto call = zpsim::lastCall(ZPDSDefineClass);
@@ -93,6 +98,10 @@ TEST_F(Schema, ShortIdsAndMissingGettersStopBeforeTheClient) {
     };
     const Case cases[] = {
         {"10-byte id", "ZPDSDefineAttr", [] { return attrDef(0, 3, 0, 0, rawId(counting(10))); },
+         "java.lang.IllegalArgumentException"},
+        {"31-byte attribute id", "ZPDSDefineAttr", [] { return attrDef(0, 3, 0, 0, rawId(counting(31))); },
+         "java.lang.IllegalArgumentException"},
+        {"31-byte class id", "ZPDSDefineClass", [] { return classDef(0, rawId(counting(31))); },
          "java.lang.IllegalArgumentException"},
         {"empty id", "ZPDSDefineClass", [] { return classDef(0, rawId({})); }, "java.lang.IllegalArgumentException"},
         {"no getUpperLimit", "ZPDSDefineAttr", [] { return jt::make("jkrptest/SchemaObjects$NoUpperLimit"); },

@@ -144,6 +144,27 @@ TEST_F(SyntaxValues, AStreamWithBytesIsReportedAndPassedOver) {
                                         "NetAttrRecord{name=s, syntaxId=21, values=[NetStream{}]}"}));
 }
 
+// A stream value last in the reply: bytes that end exactly at the reply's end are passed over,
+// one byte fewer than its length says is a short read.
+TEST_F(SyntaxValues, AStreamValueMayEndExactlyAtTheReplysEnd) {
+    for (size_t present : {size_t{3}, size_t{2}}) {
+        SCOPED_TRACE(present);
+        jt::ExpectDiagnostics expect;
+        Replies replies;
+        replies.records(1, Wire().u32(21).str(u"s").align().u32(1).align().u32(3).raw("xyz", present));
+        jobjectArray result = jt::objects(1);
+        if (present == 3) {
+            EXPECT_EQ(readAttributes(1, result), 0);
+            EXPECT_EQ(expect.seen(), std::vector<std::string>{"natives/arbor/NetStreamJNI: length == 0"});
+            EXPECT_EQ(texts(first(result)),
+                      std::vector<std::string>{"NetAttrRecord{name=s, syntaxId=21, values=[NetStream{}]}"});
+        } else {
+            EXPECT_EQ(readAttributes(1, result), valtest::kShortRead);
+            EXPECT_EQ(expect.seen().size(), 2u) << "the stream's length, then the short read";
+        }
+    }
+}
+
 TEST_F(SyntaxValues, ReplicaAddressesAreNetAddressesInAnArborAddressArray) {
     Replies replies;
     replies.records(1, Wire().u32(16).str(u"r").align().u32(1).align().append(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "fs_fixture.h"
@@ -61,6 +62,31 @@ TEST_F(EntryIndexPlaces, SourceAndDestinationNameSpacesKeepTheirPlaces) {
             EXPECT_EQ(index.sourceNameSpace, source);
             EXPECT_EQ(index.destinationNameSpace, destination);
         }
+    }
+
+    // Beyond the 8 bits the record keeps: name spaces of 128 and more reach it as their low 8
+    // bits, each in its place, and the volume number as its low 8 bits; the directory numbers whole.
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.native);
+        zpsim::on(ZPGetNSEntryInfo,
+                  [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                      i->volumeNumber = 0x1FE;
+                      i->dosDirectoryNumber = 0x80000011u;
+                      i->directoryEntryNumber = 0x80000022u;
+                      return 0;
+                  });
+        c.answerZero();
+        ASSERT_EQ(c.call(0x181, 0x2C2), 0);
+        auto lookup = zpsim::lastCall(ZPGetNSEntryInfo);
+        EXPECT_EQ(lookup.i(3), 0x81);
+        EXPECT_EQ(lookup.i(4), 0xC2);
+        ZPEntryIndex index = c.index();
+        EXPECT_EQ(index.volumeNumber, 0xFE);
+        EXPECT_EQ(index.sourceNameSpace, 0x81);
+        EXPECT_EQ(index.destinationNameSpace, 0xC2);
+        bool exchanged = std::string(c.native) == "ZPReadNSInfo";
+        EXPECT_EQ(index.firstDirectoryNumber, exchanged ? 0x80000022u : 0x80000011u);
+        EXPECT_EQ(index.secondDirectoryNumber, exchanged ? 0x80000011u : 0x80000022u);
     }
 }
 

@@ -98,18 +98,17 @@ TEST_F(BinderyNatives, ALongNameIsCutToTheBufferNotRejected) {
     EXPECT_EQ(zpsim::lastCall(ZPDeleteObject).s(1), std::string(48, 'N'));
 }
 
-TEST_F(BinderyNatives, ThePasswordToDisallowConvertsAsTextAndIsWipedBeforeItsStringIsReleased) {
+TEST_F(BinderyNatives, ThePasswordToDisallowConvertsAsTextAndIsWipedBeforeTheNativeReturns) {
     SecretWatch watch;
     zpsim::on(ZPDisallowObjectPassword, [&](ZPCONN, const char*, uint32_t, const char* password) {
         watch.seen(password, 129);
         return 0;
     });
     EXPECT_EQ(cal("ZPDisallowObjectPassword", 3, jt::str("GUEST"), 1, jt::str("letmein")), 0);
+    EXPECT_EQ(watch.lingering(), 0) << "looked at before other calls reuse the native's frame";
     EXPECT_EQ(zpsim::lastCall(ZPDisallowObjectPassword).s(3), "letmein");
     EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2), u"letmein") << "general text, not a path";
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 0u);
-    EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
-    EXPECT_EQ(watch.lingering(), 0);
 }
 
 // Narrow client outputs reach Java zero-extended; optional holders may be null.

@@ -2,6 +2,10 @@
 // name-space and DOS information, temporary handles.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include <set>
+
 #include <cstring>
 
 #include "fs_fixture.h"
@@ -19,28 +23,132 @@ constexpr const char* kReport = "SYS:Project Documents\\Annual Report 2025.txt";
 
 class EntryInfo : public fstest::FsTest {};
 
+// The 25 number fields of an entry record object, each with the client member it comes from.
+struct EntryField {
+    const char* name;
+    uint32_t ZPEntryInfo::*wide = nullptr;
+    uint16_t ZPEntryInfo::*narrow = nullptr;
+    jint of(const ZPEntryInfo& i) const {
+        return wide != nullptr ? static_cast<jint>(i.*wide) : narrow != nullptr ? i.*narrow : i.nameLength;
+    }
+};
+const EntryField kEntryFields[] = {
+    {"spaceAlloc", &ZPEntryInfo::spaceAlloc},
+    {"attributes", &ZPEntryInfo::attributes},
+    {"flags", nullptr, &ZPEntryInfo::flags},
+    {"dataStreamSize", &ZPEntryInfo::dataStreamSize},
+    {"totalStreamSize", &ZPEntryInfo::totalStreamSize},
+    {"numberOfStreams", nullptr, &ZPEntryInfo::numberOfStreams},
+    {"creationTime", nullptr, &ZPEntryInfo::creationTime},
+    {"creationDate", nullptr, &ZPEntryInfo::creationDate},
+    {"creatorID", &ZPEntryInfo::creatorId},
+    {"modifyTime", nullptr, &ZPEntryInfo::modifyTime},
+    {"modifyDate", nullptr, &ZPEntryInfo::modifyDate},
+    {"modifierID", &ZPEntryInfo::modifierId},
+    {"lastAccessDate", nullptr, &ZPEntryInfo::lastAccessDate},
+    {"archiveTime", nullptr, &ZPEntryInfo::archiveTime},
+    {"archiveDate", nullptr, &ZPEntryInfo::archiveDate},
+    {"archiverID", &ZPEntryInfo::archiverId},
+    {"inheritedRightsMask", nullptr, &ZPEntryInfo::inheritedRightsMask},
+    {"dirEntNum", &ZPEntryInfo::directoryEntryNumber},
+    {"DosDirNum", &ZPEntryInfo::dosDirectoryNumber},
+    {"volNumber", &ZPEntryInfo::volumeNumber},
+    {"EADataSize", &ZPEntryInfo::eaDataSize},
+    {"EAKeyCount", &ZPEntryInfo::eaKeyCount},
+    {"EAKeySize", &ZPEntryInfo::eaKeySize},
+    {"NSCreator", &ZPEntryInfo::nameSpaceCreator},
+    {"nameLength"},
+};
+
+// Every field a value no other field has, the 16-bit ones above 0x7FFF, the name length above
+// 0x7F: a field written from another's member, or narrowed with a sign, shows.
+TEST_F(EntryInfo, FillsEachOfTheTwentySixFieldsFromItsOwnMember) {
+    ZPEntryInfo given{};
+    uint32_t n = 1;
+    for (const EntryField& f : kEntryFields) {
+        if (f.wide != nullptr) given.*f.wide = 0x81000000u + 0x010101u * n;
+        else if (f.narrow != nullptr) given.*f.narrow = static_cast<uint16_t>(0x8000u + 0x0101u * n);
+        ++n;
+    }
+    given.nameLength = 0x85;
+    std::memset(given.entryName, 'e', sizeof given.entryName);
+    zpsim::on(ZPGetNSEntryInfo,
+              [&](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                  *i = given;
+                  return 0;
+              });
+    jobject record = jt::make(fstest::kEntryInfoClass);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSEntryInfo", conn, 0, jt::str("X"), 0, 0, 0, 0, record), 0);
+    for (const EntryField& f : kEntryFields) EXPECT_EQ(jt::intField(record, f.name), f.of(given)) << f.name;
+    EXPECT_EQ(name(record), std::string(0x85, 'e'));
+}
+
+// The world's entry as the record shows it in each name space: every field what the world holds.
 TEST_F(EntryInfo, FillsAllTwentySixFieldsAsSeenInEachNameSpace) {
     uint32_t dos = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos)->number;
-    jobject lng = info(kReport, kLong);
-    EXPECT_EQ(name(lng), "Annual Report 2025.txt");
-    EXPECT_EQ(jt::intField(lng, "nameLength"), 22);
-    EXPECT_EQ(jt::intField(lng, "dataStreamSize"), 48213);
-    EXPECT_EQ(jt::intField(lng, "spaceAlloc"), 49152);
-    EXPECT_EQ(jt::intField(lng, "numberOfStreams"), 1);
-    EXPECT_EQ(jt::intField(lng, "creatorID"), 1);
-    EXPECT_EQ(jt::intField(lng, "creationDate"), 0x5B2C);
-    EXPECT_EQ(jt::intField(lng, "modifyTime"), 0x6000);
-    EXPECT_EQ(jt::intField(lng, "inheritedRightsMask"), 0x1FF);
-    EXPECT_EQ(jt::intField(lng, "DosDirNum"), static_cast<jint>(dos));
-    EXPECT_EQ(jt::intField(lng, "dirEntNum"), static_cast<jint>(dos + zpsim::world::kLongNumberOffset));
-    EXPECT_EQ(jt::intField(lng, "volNumber"), 0);
-    EXPECT_EQ(jt::intField(lng, "NSCreator"), kLong);
-    EXPECT_EQ(jt::intField(lng, "attributes") & 0x10, 0);
+    const zpsim::world::FsEntry& e = *sys().entry(dos);
+    for (auto [path, nameSpace] : {std::pair{kReport, kLong}, std::pair{"SYS:PROJECT~1\\ANNUALRE.TXT", kDos}}) {
+        SCOPED_TRACE(path);
+        jobject record = info(path, nameSpace);
+        ZPEntryInfo expected{};
+        expected.spaceAlloc = e.spaceAlloc;
+        expected.attributes = e.attributes;
+        expected.flags = e.flags;
+        expected.dataStreamSize = expected.totalStreamSize = e.dataSize;
+        expected.numberOfStreams = 1;
+        expected.creationTime = e.creationTime;
+        expected.creationDate = e.creationDate;
+        expected.creatorId = e.creatorId;
+        expected.modifyTime = e.modifyTime;
+        expected.modifyDate = e.modifyDate;
+        expected.modifierId = e.modifierId;
+        expected.lastAccessDate = e.lastAccessDate;
+        expected.archiveTime = e.archiveTime;
+        expected.archiveDate = e.archiveDate;
+        expected.archiverId = e.archiverId;
+        expected.inheritedRightsMask = e.inheritedRightsMask;
+        expected.directoryEntryNumber = e.numberIn(static_cast<uint8_t>(nameSpace));
+        expected.dosDirectoryNumber = dos;
+        expected.volumeNumber = sys().number;
+        expected.eaDataSize = expected.eaKeyCount = expected.eaKeySize = 0;
+        expected.nameSpaceCreator = e.creatorNameSpace;
+        expected.nameLength = static_cast<uint8_t>(e.name(static_cast<uint8_t>(nameSpace)).size());
+        for (const EntryField& f : kEntryFields) EXPECT_EQ(jt::intField(record, f.name), f.of(expected)) << f.name;
+        EXPECT_EQ(name(record), e.name(static_cast<uint8_t>(nameSpace)));
+    }
+    // The world's own values, each apart from the others that could trade places with it.
+    EXPECT_EQ(e.longName, "Annual Report 2025.txt");
+    EXPECT_EQ(e.dataSize, 48213u);
+    EXPECT_EQ(e.spaceAlloc, 49152u);
+    EXPECT_EQ(e.creatorNameSpace, kLong);
+    std::set<uint32_t> dates{e.creationDate, e.modifyDate, e.lastAccessDate, e.archiveDate};
+    std::set<uint32_t> times{e.creationTime, e.modifyTime, e.archiveTime};
+    EXPECT_EQ(dates.size(), 4u);
+    EXPECT_EQ(times.size(), 3u);
+    EXPECT_NE(e.creatorId, e.modifierId);
+    EXPECT_EQ(jt::intField(info("SYS:PUBLIC", kDos), "attributes") & 0x10, 0x10) << "a directory";
+}
 
-    jobject short83 = info("SYS:PROJECT~1\\ANNUALRE.TXT", kDos);
-    EXPECT_EQ(name(short83), "ANNUALRE.TXT");
-    EXPECT_EQ(jt::intField(short83, "dirEntNum"), static_cast<jint>(dos));
-    EXPECT_NE(jt::intField(info("SYS:PUBLIC", kDos), "attributes") & 0x10, 0) << "a directory";
+// A folder's members each have their own dates, times and users.
+TEST_F(EntryInfo, MembersOfAFolderEachHaveTheirOwnDatesTimesAndUsers) {
+    uint32_t docs = sys().child(0, "PROJECT~1", kDos)->number;
+    const zpsim::world::FsEntry& a = sys().add(docs, "first.txt", false);
+    const uint32_t aNumber = a.number;
+    const zpsim::world::FsEntry& b = sys().add(docs, "second.txt", false);
+    const zpsim::world::FsEntry& first = *sys().entry(aNumber);
+    for (auto [what, x, y] : {std::tuple{"creation date", first.creationDate, b.creationDate},
+                              std::tuple{"modify date", first.modifyDate, b.modifyDate},
+                              std::tuple{"access date", first.lastAccessDate, b.lastAccessDate},
+                              std::tuple{"archive date", first.archiveDate, b.archiveDate},
+                              std::tuple{"creation time", first.creationTime, b.creationTime},
+                              std::tuple{"modify time", first.modifyTime, b.modifyTime},
+                              std::tuple{"archive time", first.archiveTime, b.archiveTime}})
+        EXPECT_NE(x, y) << what;
+    EXPECT_NE(first.creatorId, b.creatorId);
+    EXPECT_NE(first.modifierId, b.modifierId);
+    jobject record = info("SYS:Project Documents\\second.txt", kLong);
+    EXPECT_EQ(jt::intField(record, "creationDate"), b.creationDate);
+    EXPECT_EQ(jt::intField(record, "modifierID"), static_cast<jint>(b.modifierId));
 }
 
 TEST_F(EntryInfo, WidensEachMemberByItsOwnWidth) {
@@ -288,6 +396,29 @@ TEST_F(NameSpaces, TheLoadedListIsANewIntArrayOfTheNumbers) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSInfo", -5, 7, 9), -1);
 }
 
+// Name spaces of 128 and more zero-extended; a count at the list's 30, and one past it, give the
+// 30 the list holds; the volume number reaches the client whole.
+TEST_F(NameSpaces, TheLoadedListHoldsNameSpacesAbove127AndAtMostItsThirty) {
+    struct Case {
+        uint8_t count;
+        size_t listed;
+    };
+    for (Case c : {Case{4, 4}, Case{29, 29}, Case{30, 30}, Case{31, 30}, Case{255, 30}}) {
+        SCOPED_TRACE(int(c.count));
+        zpsim::on(ZPGetNSLoadedList, [c](ZPCONN, uint32_t, uint32_t size, uint8_t* list, uint8_t* count) {
+            for (uint32_t i = 0; i < size; ++i) list[i] = static_cast<uint8_t>(0x80 + 4 * i);
+            *count = c.count;
+            return 0;
+        });
+        jobjectArray out = jt::objects(1, "[I");
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPGetNSLoadedList", conn, 0x1FF, out), 0);
+        EXPECT_EQ(zpsim::lastCall(ZPGetNSLoadedList).i(1), 0x1FF);
+        std::vector<jint> expected;
+        for (size_t i = 0; i < c.listed; ++i) expected.push_back(static_cast<uint8_t>(0x80 + 4 * i));
+        EXPECT_EQ(jt::intsOf(static_cast<jintArray>(jt::env()->GetObjectArrayElement(out, 0))), expected);
+    }
+}
+
 TEST_F(NameSpaces, AnEntryIsSeenInEachNameSpaceOfItsVolumeWithItsNumberThere) {
     const uint32_t dos = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos)->number;
     struct Case {
@@ -392,6 +523,37 @@ TEST_F(NameSpaces, ExtendedDataGoesInPiecesFromAnOffsetAndComesBackWithItsState)
     EXPECT_EQ(index.firstDirectoryNumber, sys().child(0, "PUBLIC", kDos)->number) << "no exchange for extended reads";
 }
 
+// The world keeps 1024 bytes of extended data: a write takes what room is left and the length
+// written comes back; the native hands it to Java with the moved state.
+TEST_F(NameSpaces, AWriteTakesTheRoomLeftAndGivesBackTheLengthWritten) {
+    auto write = [&](uint32_t position, jint n, jintArray length) {
+        std::vector<uint8_t> state(16, 0);
+        std::memcpy(state.data(), &position, sizeof position);
+        jbyteArray s = jt::byteArray(state);
+        jint rc = jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8, s,
+                                 length, jt::byteArray(std::vector<uint8_t>(static_cast<size_t>(n), 0x5A)), 0);
+        uint32_t moved;
+        std::memcpy(&moved, jt::bytesOf(s).data(), sizeof moved);
+        return std::pair{rc, moved};
+    };
+    for (uint32_t p = 0; p < 1000; p += 250) ASSERT_EQ(write(p, 250, jt::intArray({250})).first, 0) << p;
+    struct Case {
+        jint asked, written;
+    };
+    for (Case c : {Case{23, 23}, Case{24, 24}, Case{25, 24}, Case{256, 24}}) {
+        SCOPED_TRACE(c.asked);
+        jintArray length = jt::intArray({c.asked});
+        auto [rc, moved] = write(1000, c.asked, length);
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(first(length), c.written);
+        EXPECT_EQ(moved, 1000u + static_cast<uint32_t>(c.written));
+    }
+    jintArray length = jt::intArray({1});
+    EXPECT_EQ(write(1024, 1, length).first, ZP_ERR_NS_DATA_TOO_LONG) << "a full store";
+    EXPECT_EQ(first(length), 1) << "a failed write gives nothing back";
+    EXPECT_EQ(sys().child(0, "PUBLIC", kDos)->nsExtended.at(kLong).size(), 1024u);
+}
+
 TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     jobject dos = jt::make(fstest::kDosInfoClass);
     setInt(dos, "attributes", 0x21);
@@ -414,6 +576,52 @@ TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     jobject after = info("SYS:PUBLIC\\README.TXT", kDos);
     EXPECT_EQ(jt::intField(after, "attributes"), 0x21);
     EXPECT_EQ(jt::intField(after, "inheritedRightsMask"), 0xCD);
+}
+
+// Every field of the DOS information object a value of its own, the 16-bit ones beyond 16 bits:
+// each reaches its own member of the record, and with every change asked for, the world's entry.
+TEST_F(NameSpaces, SetDosInfoSendsEachFieldToItsOwnMember) {
+    struct Field {
+        const char* name;
+        jint value;
+        uint32_t sent;  // what the record member receives
+    };
+    const Field fields[] = {
+        {"attributes", 0x21, 0x21},
+        {"creationDate", 0x15A21, 0x5A21},
+        {"creationTime", 0x14801, 0x4801},
+        {"creatorID", 2, 2},
+        {"modifyDate", 0x15A62, 0x5A62},
+        {"modifyTime", 0x16002, 0x6002},
+        {"modifierID", 1, 1},
+        {"archiveDate", 0x15AA3, 0x5AA3},
+        {"archiveTime", 0x17803, 0x7803},
+        {"archiverID", 0x10001, 0x10001},
+        {"lastAccessDate", 0x15AC4, 0x5AC4},
+        {"spaceAlloc", 8192, 8192},
+    };
+    jobject dos = jt::make(fstest::kDosInfoClass);
+    for (const Field& f : fields) setInt(dos, f.name, f.value);
+    setInt(dos, "inheritedRightsMask", 0x00AB00CD);
+    const uint32_t everything = ZP_DOS_MODIFY_ATTRIBUTES | ZP_DOS_MODIFY_CREATION | ZP_DOS_MODIFY_CREATOR |
+                                ZP_DOS_MODIFY_ARCHIVE | ZP_DOS_MODIFY_ARCHIVER | ZP_DOS_MODIFY_MODIFY |
+                                ZP_DOS_MODIFY_MODIFIER | ZP_DOS_MODIFY_LAST_ACCESS | ZP_DOS_MODIFY_RIGHTS_MASK;
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPSetNSEntryDOSInfo", conn, 0, jt::str("SYS:PUBLIC\\README.TXT"), kDos,
+                             kSearchAll, static_cast<jint>(everything), dos),
+              0);
+    auto sent = zpsim::lastCall(ZPSetNSEntryDOSInfo).as<ZPDosInfo>(6);
+    const uint32_t members[] = {sent.attributes,  sent.creationDate, sent.creationTime,   sent.creatorId,
+                                sent.modifyDate,  sent.modifyTime,   sent.modifierId,     sent.archiveDate,
+                                sent.archiveTime, sent.archiverId,   sent.lastAccessDate, sent.spaceAlloc};
+    for (size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(members[i], fields[i].sent) << fields[i].name;
+    EXPECT_EQ(sent.inheritedRightsMaskLow, 0x00CD);
+    EXPECT_EQ(sent.inheritedRightsMaskHigh, 0x00AB);
+
+    jobject after = info("SYS:PUBLIC\\README.TXT", kDos);
+    for (const Field& f : fields) {
+        if (std::string(f.name) == "spaceAlloc") continue;  // not asked for
+        EXPECT_EQ(jt::intField(after, f.name), static_cast<jint>(f.sent)) << f.name;
+    }
 }
 
 TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack) {

@@ -2,8 +2,11 @@
 // translation into the current name space (trustees), entry indexes (name-space information).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "fs_fixture.h"
 #include "svc_entries.h"
+#include "svc_paths.h"
 #include "svc_trustees.h"
 
 namespace {
@@ -50,6 +53,35 @@ TEST_F(PathSplit, SplitsAtTheLastSeparatorOfAnyOfTheThreeKinds) {
         EXPECT_EQ(rename.i(1), 9) << "the temporary handle is the directory handle";
         EXPECT_EQ(rename.s(3), c.last) << c.path;
         ASSERT_EQ(zpsim::callCount(ZPDeallocateDirectoryHandle), 1u) << c.path;
+        EXPECT_EQ(zpsim::lastCall(ZPDeallocateDirectoryHandle).i(1), 9);
+    }
+}
+
+// The rename's code wins over the temporary handle's release, which counts only after a rename
+// that succeeded; the handle is released either way.
+TEST_F(PathSplit, TheRenamesCodeWinsOverTheReleaseAndTheReleaseCountsAfterSuccess) {
+    struct Case {
+        ZPRESULT rename, release, result;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{0, ZP_ERR_BAD_DIR_HANDLE, ZP_ERR_BAD_DIR_HANDLE},
+                   Case{ZP_ERR_ACCESS_DENIED, 0, ZP_ERR_ACCESS_DENIED},
+                   Case{ZP_ERR_ACCESS_DENIED, ZP_ERR_BAD_DIR_HANDLE, ZP_ERR_ACCESS_DENIED}}) {
+        SCOPED_TRACE(std::to_string(c.rename) + " " + std::to_string(c.release));
+        zpsim::reset();
+        zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* h, uint8_t) {
+            *h = 9;
+            return 0;
+        });
+        zpsim::returns(ZPNSRename, c.rename);
+        zpsim::returns(ZPDeallocateDirectoryHandle, c.release);
+        EXPECT_EQ(
+            jt::call<jint>(jt::kCal, "ZPNSRename", conn, 0, kLong, jt::str("SYS:A\\B"), true, jt::str("C"), false),
+            c.result);
+        std::vector<std::string> steps;
+        for (const std::string& call : zpsim::callNames())
+            if (!call.starts_with("ZPText") && !call.starts_with("ZPUS")) steps.push_back(call);
+        EXPECT_EQ(steps,
+                  (std::vector<std::string>{"ZPAllocTempNSDirHandle", "ZPNSRename", "ZPDeallocateDirectoryHandle"}));
         EXPECT_EQ(zpsim::lastCall(ZPDeallocateDirectoryHandle).i(1), 9);
     }
 }
@@ -116,6 +148,65 @@ TEST_F(Translation, OtherNameSpacesAreLookedUpAndTranslatedWithTheEntrysKind) {
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Project Documents"), kLong, 2, 1), 0);
     EXPECT_EQ(zpsim::lastCall(ZPTranslateNSPath).i(2), 0) << "a directory";
     EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:PROJECT~1");
+}
+
+// The server's current name space: the handle's own, without one the connection's, DOS on a
+// volume without it. Trustee paths reach the server spelt in it and are found in it.
+TEST_F(Translation, TheCurrentNameSpaceIsTheHandlesElseTheConnectionsAndDosOnAVolumeWithoutIt) {
+    ZPCONN c = static_cast<ZPCONN>(conn);
+    ZPDIRHANDLE dosHandle = 0, longHandle = 0;
+    ASSERT_EQ(ZPAllocTempNSDirHandle(c, 0, "SYS:PROJECT~1", kDos, &dosHandle, kDos), 0);
+    ASSERT_EQ(ZPAllocTempNSDirHandle(c, 0, "SYS:PROJECT~1", kDos, &longHandle, kLong), 0);
+    zpsim::world::fileSystem().currentNameSpace[c] = kLong;
+    struct Case {
+        ZPDIRHANDLE handle;
+        const char* path;
+        uint32_t nameSpace;
+    };
+    for (const Case& k : {Case{0, "SYS:", kLong}, Case{0, "", kLong}, Case{dosHandle, "", kDos},
+                          Case{longHandle, "", kLong}, Case{dosHandle, "SYS:PUBLIC", kDos}}) {
+        SCOPED_TRACE(std::to_string(k.handle) + " " + k.path);
+        EXPECT_EQ(ZPGetCurrentNameSpace(c, k.handle, k.path), k.nameSpace);
+    }
+
+    zpsim::clearCalls();
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:PROJECT~1\\ANNUALRE.TXT"), kDos, 2, 1), 0);
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:Project Documents\\Annual Report 2025.txt");
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, dosHandle, jt::str("Annual Report 2025.txt"), kLong, 1, 1),
+              0);
+    EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), "SYS:PROJECT~1\\ANNUALRE.TXT") << "the DOS handle's spelling";
+    const zpsim::world::FsEntry* report = sys().child(sys().child(0, "PROJECT~1", kDos)->number, "ANNUALRE.TXT", kDos);
+    ASSERT_NE(report, nullptr);
+    std::vector<uint32_t> trustees;
+    for (const auto& t : report->trustees) trustees.push_back(t.objectId);
+    EXPECT_EQ(trustees, (std::vector<uint32_t>{2, 1})) << "both found the one entry";
+
+    // A volume without the long name space is addressed in DOS.
+    std::erase(sys().nameSpaces, static_cast<uint8_t>(kLong));
+    EXPECT_EQ(ZPGetCurrentNameSpace(c, 0, "SYS:PUBLIC"), static_cast<uint32_t>(kDos));
+    EXPECT_EQ(ZPGetCurrentNameSpace(c, longHandle, ""), static_cast<uint32_t>(kDos));
+}
+
+// A translated path reaches the client bounded to 256 bytes of text: 255 and 256 whole, 257 and
+// 300 cut to 256.
+TEST_F(Translation, ATranslatedPathIsCutTo256Bytes) {
+    for (size_t length : {size_t{255}, size_t{256}, size_t{257}, size_t{300}}) {
+        SCOPED_TRACE(length);
+        std::string translated = "SYS:";
+        for (size_t i = 0; translated.size() < length; ++i) translated += static_cast<char>('a' + i % 26);
+        zpsim::on(ZPGetNSEntryInfo,
+                  [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, uint8_t, uint16_t, uint32_t, ZPEntryInfo* i) {
+                      i->attributes = 0;
+                      return 0;
+                  });
+        zpsim::on(ZPTranslateNSPath, [&](ZPCONN, ZPDIRHANDLE, uint8_t, uint8_t, uint8_t, ZPNSPath* p) {
+            std::memcpy(p->destination, translated.c_str(), translated.size() + 1);
+            return 0;
+        });
+        zpsim::returns(ZPAddTrustee, 0);
+        ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str("SYS:Long"), kLong, 2, 1), 0);
+        EXPECT_EQ(zpsim::lastCall(ZPAddTrustee).s(2), translated.substr(0, 256));
+    }
 }
 
 TEST_F(Translation, AFailedLookupOrTranslationStopsBeforeTheTrusteeCall) {

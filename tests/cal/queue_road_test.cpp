@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bindery_fixture.h"
@@ -148,6 +149,44 @@ TEST_F(QueueRoad, JobsAbortedOrRemovedLeaveTheQueue) {
     ASSERT_EQ(jt::call<jint>(jt::kClx, "ZPLogoutFromFileServer", conn), 0);
     EXPECT_EQ(cal("ZPReadQueueJobEntry2", conn, queue, kept, job), ZP_ERR_NOT_LOGGED_IN);
     EXPECT_EQ(cal("ZPCreateQueueFile2", conn, queue, job, file), ZP_ERR_NOT_LOGGED_IN);
+}
+
+// The status lists hold 25 servers: the 25th is listed at its place, a 26th is refused until one
+// detaches, and then takes the place at the end.
+TEST_F(QueueRoad, TheStatusListsHoldTwentyFiveServersEachAtItsPlace) {
+    std::vector<jint> conns, ids, numbers;
+    for (int i = 0; i < 26; ++i) {
+        conns.push_back(i == 0 ? conn : connect(i % 2 ? "GUEST" : "SUPERVISOR"));
+        ids.push_back(i % 2 ? 2 : 1);
+        jobject number = jt::intHolder(-1);
+        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", conns.back(), 0, 5, number), 0);
+        numbers.push_back(jt::intValue(number));
+    }
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(cal("ZPAttachQueueServerToQueue", conns[i], queue), 0) << i;
+    EXPECT_EQ(cal("ZPAttachQueueServerToQueue", conns[25], queue), ZP_ERR_QUEUE_FULL);
+
+    auto lists = [&] {
+        jintArray idList = jt::intArray(std::vector<jint>(26, -1)),
+                  numberList = jt::intArray(std::vector<jint>(26, -1));
+        EXPECT_EQ(cal("ZPReadQueueCurrentStatus2", conn, queue, 0, 0, 0, idList, numberList), 0);
+        return std::pair{jt::intsOf(idList), jt::intsOf(numberList)};
+    };
+    auto [listed, numbered] = lists();
+    std::vector<jint> wantIds(ids.begin(), ids.begin() + 25), wantNumbers(numbers.begin(), numbers.begin() + 25);
+    wantIds.push_back(-1);
+    wantNumbers.push_back(-1);
+    EXPECT_EQ(listed, wantIds) << "the 26th element is beyond the lists";
+    EXPECT_EQ(numbered, wantNumbers);
+
+    ASSERT_EQ(cal("ZPDetachQueueServerFromQueue", conns[3], queue), 0);
+    ASSERT_EQ(cal("ZPAttachQueueServerToQueue", conns[25], queue), 0);
+    std::tie(listed, numbered) = lists();
+    wantIds.erase(wantIds.begin() + 3);
+    wantNumbers.erase(wantNumbers.begin() + 3);
+    wantIds.insert(wantIds.begin() + 24, ids[25]);
+    wantNumbers.insert(wantNumbers.begin() + 24, numbers[25]);
+    EXPECT_EQ(listed, wantIds);
+    EXPECT_EQ(numbered, wantNumbers);
 }
 
 TEST_F(QueueRoad, OnlyTheSupervisorManagesQueues) {

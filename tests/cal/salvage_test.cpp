@@ -90,6 +90,20 @@ TEST_F(Salvage, PurgeTakesTheThreeNumbersAndTheName) {
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, first(it), first(vol), first(base) + 1,
                              jt::str("old draft.txt")),
               ZP_ERR_NO_SUCH_DELETED_FILE);
+    // The directory handle counts: one not open, or one on another volume, finds nothing; both
+    // natives alike.
+    jintArray data = jt::intArray({0});
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("DATA:"), kDos, 255, data), 0);
+    for (auto [handle, code] :
+         {std::pair{200, ZP_ERR_BAD_DIR_HANDLE}, std::pair{first(data), ZP_ERR_NO_SUCH_DELETED_FILE}}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, handle, first(it), first(vol), first(base),
+                                 jt::str("old draft.txt")),
+                  code);
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPRecoverDeletedFile", conn, handle, first(it), first(vol), first(base),
+                                 jt::str("old draft.txt"), jt::str("")),
+                  code);
+    }
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPPurgeDeletedFile", conn, h, first(it), first(vol), first(base),
                              jt::str("OLDDRAFT.TXT")),
               0);
@@ -121,6 +135,62 @@ TEST_F(Salvage, NarrowMembersAreZeroExtendedAndAnEmptyNameIsAnEmptyString) {
         EXPECT_EQ(jt::intField(record, field), 0xFFFF) << field;
     EXPECT_EQ(jt::intField(record, "fileSize"), -1);
     EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(record, "name", "Ljava/lang/String;"))), "");
+}
+
+// Each field of the record a value of its own, narrow ones beyond 0x7F: a field read from
+// another's place, or narrowed with a sign, shows.
+TEST_F(Salvage, EveryFieldOfTheRecordReachesItsOwnJavaField) {
+    zpsim::on(ZPScanForDeletedFiles, [](ZPCONN, ZPDIRHANDLE, uint32_t* it, uint32_t* v, uint32_t* b, ZPDeletedFile* f) {
+        std::memset(f, 0xEE, sizeof *f);
+        f->parent = 0x01010101;
+        f->attributes = 0x02020202;
+        f->uniqueID = 0x80;
+        f->flags = 0x91;
+        f->nameSpace = 0xA2;
+        f->nameLength = 3;
+        std::memcpy(f->name, "abcdef", 6);
+        f->creationDateAndTime = 0x03030303;
+        f->ownerID = 0x04040404;
+        f->lastArchiveDateAndTime = 0x05050505;
+        f->lastArchiverID = 0x06060606;
+        f->updateDateAndTime = 0x07070707;
+        f->updatorID = 0x08080808;
+        f->fileSize = 0x09090909;
+        f->inheritedRightsMask = 0x8A0A;
+        f->lastAccessDate = 0x8B0B;
+        f->deletedTime = 0x0C0C0C0C;
+        f->deletedDateAndTime = 0x0D0D0D0D;
+        f->deletorID = 0x0E0E0E0E;
+        *it = 0x11;
+        *v = 0x12;
+        *b = 0x13;
+        return 0;
+    });
+    jintArray it = jt::intArray({-1}), vol = jt::intArray({0}), base = jt::intArray({0});
+    jobject record = jt::make(fstest::kDeletedFileClass);
+    ASSERT_EQ(scan(0, it, vol, base, record), 0);
+    EXPECT_EQ((std::vector<jint>{first(it), first(vol), first(base)}), (std::vector<jint>{0x11, 0x12, 0x13}));
+    const std::pair<const char*, jint> fields[] = {
+        {"parent", 0x01010101},
+        {"attributes", 0x02020202},
+        {"uniqueID", 0x80},
+        {"flags", 0x91},
+        {"nameSpace", 0xA2},
+        {"creationDateAndTime", 0x03030303},
+        {"ownerID", 0x04040404},
+        {"lastArchiveDateAndTime", 0x05050505},
+        {"lastArchiverID", 0x06060606},
+        {"updateDateAndTime", 0x07070707},
+        {"updatorID", 0x08080808},
+        {"fileSize", 0x09090909},
+        {"inheritedRightsMask", 0x8A0A},
+        {"lastAccessDate", 0x8B0B},
+        {"deletedTime", 0x0C0C0C0C},
+        {"deletedDateAndTime", 0x0D0D0D0D},
+        {"deletorID", 0x0E0E0E0E},
+    };
+    for (auto [field, value] : fields) EXPECT_EQ(jt::intField(record, field), value) << field;
+    EXPECT_EQ(jt::utf8(static_cast<jstring>(jt::objectField(record, "name", "Ljava/lang/String;"))), "abc");
 }
 
 TEST_F(Salvage, AFailedNameConversionCallsNothing) {

@@ -194,6 +194,27 @@ TEST_F(TrusteePaths, AFilesPathIsItsTranslatedParentAndItsLongName) {
     EXPECT_EQ(temporaryHandles(), 0u);
 }
 
+// A deleted file keeps its assignment until purged, with no path: the empty path reaches Java
+// as it is, untranslated; its rights of bit 0x80 alone as 128.
+TEST_F(TrusteePaths, AnEmptyPathComesBackUntranslated) {
+    const char* file = "SYS:Project Documents\\Notes\\todo list.txt";
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAddTrustee", conn, 0, jt::str(file), kLong, kGuest, 0x80), 0);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPDeleteNSEntry", conn, 0, jt::str(file), kLong, fstest::kSearchAll), 0);
+    jintArray it = jt::intArray({0}), rights = jt::intArray({-1});
+    jobjectArray path = jt::objects(1, "java/lang/String");
+    ASSERT_EQ(next(kLong, it, rights, path), 0);
+    EXPECT_EQ(pathIn(path), "SYS:Project Documents");
+    zpsim::clearCalls();
+    ASSERT_EQ(next(kLong, it, rights, path), 0);
+    EXPECT_EQ(pathIn(path), "");
+    EXPECT_EQ(first(rights), 0x80);
+    EXPECT_EQ(first(it), 2);
+    for (const std::string& call : zpsim::callNames())
+        EXPECT_TRUE(call == "ZPScanObjectTrusteePaths" || call.starts_with("ZPText") || call.starts_with("ZPUS"))
+            << call << ": nothing to translate";
+    EXPECT_EQ(next(kLong, it, rights, path), ZP_ERR_NO_MORE_TRUSTEES);
+}
+
 TEST_F(TrusteePaths, AJoinedPathBeyondTheBufferIsRefusedWithItsCode) {
     zpsim::on(ZPScanObjectTrusteePaths, [](ZPCONN, uint32_t, uint32_t, uint16_t* it, uint8_t* r, char* p) {
         std::strcpy(p, "SYS:PUBLIC\\README.TXT");

@@ -96,6 +96,16 @@ TEST_F(Restrictions, ACountBeyondThePageAndAnArrayShorterThanIt) {
                                    0),
                            "objectId"),
               0);
+
+    // One element short of the page, then exactly the page.
+    jobject fifteen = scanWith(15);
+    jt::call<jint>(jt::kCal, "ZPScanVolDiskRestrictions2", 1, 0, fifteen);
+    EXPECT_EQ(jt::takeException().message, "vRestrictions holds 15 elements, the page 16 - NATIVE");
+    EXPECT_EQ(jt::intField(fifteen, "entryCount"), 0);
+    jobject sixteen = scanWith(16);
+    EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPScanVolDiskRestrictions2", 1, 0, sixteen), 0);
+    EXPECT_EQ(jt::intField(sixteen, "entryCount"), 16);
+    EXPECT_EQ(entries(sixteen).back(), (Entry{16, 1600}));
 }
 
 TEST_F(Restrictions, EachElementIsWrittenThroughItsOwnClass) {

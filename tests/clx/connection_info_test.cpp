@@ -75,7 +75,7 @@ TEST_F(ConnectionInfo, OpenReadScanAndCloseInTheWorld) {
     EXPECT_EQ(jt::intValue(reference), referenceOf(conn));
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", 0, jt::intValue(reference), 5, number), 0)
         << "the same connection by its reference";
-    EXPECT_EQ(jt::intValue(number), 1);
+    EXPECT_EQ(jt::intValue(number), 3) << "ZEPHRA2 numbers ours after 2 other stations";
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetConnInfoLong", conn, 0, 11, distance), 0);
     EXPECT_EQ(jt::intValue(distance), 2);
 
@@ -165,7 +165,7 @@ TEST_F(ConnectionInfo, EveryNumberTypeReachesTheWorld) {
     c.licensed = true;
     c.broadcastMode = 2;
     const std::pair<jint, jint> expected[] = {
-        {1, 1}, {2, 2}, {3, static_cast<jint>(c.reference)}, {5, 1}, {6, 0x10002}, {8, 0}, {9, 4096}, {10, 1}, {11, 3},
+        {1, 1}, {2, 2}, {3, static_cast<jint>(c.reference)}, {5, 27}, {6, 0x10002}, {8, 0}, {9, 4096}, {10, 1}, {11, 3},
     };
     for (auto [type, value] : expected) {
         jobject out = jt::intHolder(-1);
@@ -384,6 +384,55 @@ TEST_F(ConnectionInfo, LongScanFindsEachMatchInTurn) {
     ScanResult byRef = scanLong(0, 3, jt::intHolder(referenceOf(b)));
     EXPECT_EQ(byRef.rc, 0);
     EXPECT_EQ(byRef.reference, referenceOf(b));
+}
+
+// Connection numbers each server gives: the first connection (ZEPHRA1) holds a larger number
+// than the second (ZEPHRA2); only an equal number matches, never a neighbour.
+TEST_F(ConnectionInfo, NumberScanMatchesOnlyAnEqualNumberWhereverItStands) {
+    jint conns[] = {openByName("ZEPHRA1"), openByName("ZEPHRA2"), openByName("ZEPHRA3")};
+    jint numbers[3];
+    for (int i = 0; i < 3; ++i) numbers[i] = static_cast<jint>(zpsim::world::network().byHandle(conns[i])->number);
+    ASSERT_GT(numbers[0], numbers[1] + 1) << "an earlier connection holds a larger number";
+    ASSERT_GT(numbers[2], numbers[0] + 1);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(numbers[i]);
+        ScanResult r = scanLong(0, ZP_CONN_INFO_CONN_NUMBER, jt::intHolder(numbers[i]));
+        EXPECT_EQ(r.rc, 0);
+        EXPECT_EQ(r.reference, referenceOf(conns[i]));
+        for (jint neighbour : {numbers[i] - 1, numbers[i] + 1})
+            EXPECT_EQ(scanLong(0, ZP_CONN_INFO_CONN_NUMBER, jt::intHolder(neighbour)).rc, ZP_ERR_NO_MORE_CONNECTIONS)
+                << neighbour;
+    }
+}
+
+// A reference of 0 is a connection like any other: counted, matched and written.
+TEST_F(ConnectionInfo, AScanThatReturnsReferenceZeroGivesItToJava) {
+    auto stepToZero = [](uint32_t* index, ZPCONNREF* reference) {
+        *index = 3;
+        *reference = 0;
+        return 0;
+    };
+    zpsim::on(ZPCScanConnRefs, stepToZero);
+    ScanResult any = scanLong(0, 5, nullptr);
+    EXPECT_EQ(any.rc, 0);
+    EXPECT_EQ(any.index, 3);
+    EXPECT_EQ(any.reference, 0);
+
+    zpsim::on(ZPCScanConnRefs, stepToZero);
+    zpsim::on(ZPCGetConnRefInfo, [](ZPCONNREF, uint32_t, uint32_t, void* value) {
+        *static_cast<uint32_t*>(value) = 7;
+        return 0;
+    });
+    ScanResult matched = scanLong(0, 5, jt::intHolder(7));
+    EXPECT_EQ(matched.rc, 0);
+    EXPECT_EQ(matched.reference, 0);
+    EXPECT_EQ(zpsim::lastCall(ZPCGetConnRefInfo).i(0), 0) << "fetched by reference 0";
+
+    zpsim::on(ZPCScanConnRefs, stepToZero);
+    zpsim::returns(ZPCScanConnRefs, ZP_ERR_NO_MORE_CONNECTIONS);
+    jobject count = jt::intHolder(-1);
+    EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCGetNumConns", nullptr, count, nullptr, nullptr), 0);
+    EXPECT_EQ(jt::intValue(count), 1);
 }
 
 TEST_F(ConnectionInfo, LongScanScriptedClientGetsTheScanIndexAndStopsOnAFetchFailure) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "conn_connections.h"
 #include "dir_buffers.h"
@@ -329,17 +330,32 @@ TEST_F(DirectoryContext, ChangePasswordStopsAtTheFirstFailureInOrder) {
     EXPECT_EQ(jt::takeException().className, "java.lang.NullPointerException");
     EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 0u);
 
-    zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
-    jint rc;
-    {
-        jt::JniHooks hooks;
-        rc = jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("a"),
-                            jt::str("b"));
-        EXPECT_EQ(hooks.counts().stringCharsReleased, hooks.counts().stringCharsTaken);
+    // Then the old password, then the new: a failure of the old skips the new.
+    for (size_t failing : {0u, 1u}) {
+        SCOPED_TRACE(failing == 0 ? "old fails" : "new fails");
+        zpsim::reset();
+        if (failing == 1)
+            zpsim::on(ZPUSUnicodeToBytePath, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
+                dest[0] = 0;
+                *length = 0;
+                return 0;
+            });
+        zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
+        jint rc;
+        {
+            jt::JniHooks hooks;
+            rc = jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
+                                jt::str("a"), jt::str("b"));
+            EXPECT_EQ(hooks.counts().stringCharsReleased, hooks.counts().stringCharsTaken);
+        }
+        EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR);
+        std::vector<std::u16string> converted;
+        for (const auto& call : zpsim::calls(ZPUSUnicodeToBytePath)) converted.push_back(call.u(2));
+        std::vector<std::u16string> expected{u"a", u"b"};
+        expected.resize(failing + 1);
+        EXPECT_EQ(converted, expected);
+        EXPECT_EQ(zpsim::callCount(ZPDSChangeObjectPassword), 0u);
     }
-    EXPECT_EQ(rc, ZP_ERR_UNMAPPABLE_CHAR);
-    EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 1u) << "the new password is not converted";
-    EXPECT_EQ(zpsim::callCount(ZPDSChangeObjectPassword), 0u);
 }
 
 TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
@@ -364,7 +380,6 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSChangeObjectPassword", kUnread, kContext, 0, jt::str("Alice"), jt::str("hunter2"),
                        jt::str("correct horse"));
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     {
@@ -375,7 +390,6 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSGenerateObjectKeyPair", kUnread, kContext, jt::str("Alice"), jt::str("hunter2"),
                        0);
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     {
@@ -386,7 +400,6 @@ TEST_F(DirectoryContext, PasswordBuffersAreWipedBeforeTheNativeReturns) {
         });
         jt::call<jint>(jt::kClx, "ZPDSVerifyObjectPassword", kUnread, kContext, 0, jt::str("Alice"),
                        jt::str("hunter2"));
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
 }
@@ -430,6 +443,23 @@ TEST_F(DirectoryContext, AuthenticateConnAndServerDNPassContextAndConnection) {
     zpsim::returns(ZPDSGetServerDN, ZP_ERR_INVALID_CONNECTION);
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPDSGetServerDN", kUnread, kContext, 9, buffer), ZP_ERR_INVALID_CONNECTION);
     EXPECT_EQ(jt::bufferText(buffer), u"CN=ZEPHRA1.O=Zephra");
+}
+
+// The server DN fills the client's buffer of 257 units: a DN of any length up to 256 units
+// arrives whole, units above 0xFF too.
+TEST_F(DirectoryContext, ServerDNsOfEveryLengthUpToTheBufferArriveWhole) {
+    for (size_t units : {63u, 64u, 65u, 255u, 256u}) {
+        SCOPED_TRACE(units);
+        std::u16string name = u"CN=";
+        for (size_t i = 0; name.size() < units; ++i) name += static_cast<char16_t>(i % 2 ? u'A' + i % 26 : 0x4E00 + i);
+        zpsim::on(ZPDSGetServerDN, [&](ZPCONTEXT, ZPCONN, zpunicode* dn) {
+            std::memcpy(dn, name.c_str(), 2 * (name.size() + 1));
+            return 0;
+        });
+        jobject buffer = jt::stringBuffer();
+        EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPDSGetServerDN", kUnread, kContext, 9, buffer), 0);
+        EXPECT_EQ(jt::bufferText(buffer), name);
+    }
 }
 
 TEST_F(DirectoryContext, ResultsThatCannotBeWrittenRaiseInJava) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "clx_fixture.h"
 #include "conn_connections.h"
@@ -55,13 +56,13 @@ TEST_F(FileServerLogin, PasswordNativesPassTheirArgumentsAndReturnTheClientCode)
     for (const auto& n : kPasswordNatives) {
         SCOPED_TRACE(n.name);
         zpsim::returns(n.client, ZP_ERR_BAD_PASSWORD);
-        // The object type reaches the client as its low 16 bits.
-        EXPECT_EQ(jt::call<jint>(jt::kClx, n.name, 7, jt::str("supervisor"), 0x10001, jt::str("Pa55 word")),
+        // The object type reaches the client as its low 16 bits, above 255 too.
+        EXPECT_EQ(jt::call<jint>(jt::kClx, n.name, 7, jt::str("supervisor"), 0x10107, jt::str("Pa55 word")),
                   ZP_ERR_BAD_PASSWORD);
         auto call = zpsim::lastCall(n.client);
         EXPECT_EQ(call.i(0), 7);
         EXPECT_EQ(call.s(1), "supervisor");
-        EXPECT_EQ(call.i(2), 1);
+        EXPECT_EQ(call.i(2), 0x107);
         EXPECT_EQ(call.s(3), "Pa55 word");
         // The name converts as text, the password as a path.
         EXPECT_EQ(zpsim::lastCall(ZPUSUnicodeToByte).u(2), u"supervisor");
@@ -71,11 +72,11 @@ TEST_F(FileServerLogin, PasswordNativesPassTheirArgumentsAndReturnTheClientCode)
 
 TEST_F(FileServerLogin, ChangeObjectPasswordPassesOldThenNew) {
     zpsim::returns(ZPChangeObjectPassword, 0);
-    EXPECT_EQ(changePassword(9, "GUEST", 1, "old one", "new one"), 0);
+    EXPECT_EQ(changePassword(9, "GUEST", 0x20304, "old one", "new one"), 0);
     auto call = zpsim::lastCall(ZPChangeObjectPassword);
     EXPECT_EQ(call.i(0), 9);
     EXPECT_EQ(call.s(1), "GUEST");
-    EXPECT_EQ(call.i(2), 1);
+    EXPECT_EQ(call.i(2), 0x304) << "the low 16 bits of the type";
     EXPECT_EQ(call.s(3), "old one");
     EXPECT_EQ(call.s(4), "new one");
 }
@@ -111,11 +112,26 @@ TEST_F(FileServerLogin, FailedNameConversionStopsBeforeThePasswordAndTheClient) 
     }
 }
 
-TEST_F(FileServerLogin, FailedOldPasswordConversionSkipsTheNewPassword) {
-    zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
-    EXPECT_EQ(changePassword(1, "GUEST", 1, "old", "new"), ZP_ERR_UNMAPPABLE_CHAR);
-    EXPECT_EQ(zpsim::callCount(ZPUSUnicodeToBytePath), 1u);
-    EXPECT_EQ(zpsim::callCount(ZPChangeObjectPassword), 0u);
+// The old password converts first: its failure skips the new one; the new one's stops the call.
+TEST_F(FileServerLogin, PasswordConversionsRunOldThenNewAndStopAtTheFirstFailure) {
+    for (size_t failing : {0u, 1u}) {
+        SCOPED_TRACE(failing == 0 ? "old fails" : "new fails");
+        zpsim::reset();
+        if (failing == 1)
+            zpsim::on(ZPUSUnicodeToBytePath, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
+                dest[0] = 0;
+                *length = 0;
+                return 0;
+            });
+        zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
+        EXPECT_EQ(changePassword(1, "GUEST", 1, "old", "new"), ZP_ERR_UNMAPPABLE_CHAR);
+        std::vector<std::u16string> converted;
+        for (const auto& call : zpsim::calls(ZPUSUnicodeToBytePath)) converted.push_back(call.u(2));
+        std::vector<std::u16string> expected{u"old", u"new"};
+        expected.resize(failing + 1);
+        EXPECT_EQ(converted, expected);
+        EXPECT_EQ(zpsim::callCount(ZPChangeObjectPassword), 0u);
+    }
 }
 
 TEST_F(FileServerLogin, LongNamesAndPasswordsAreCutToTheirBuffers) {
@@ -152,7 +168,6 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
             return ZP_ERR_BAD_PASSWORD;  // the failure path wipes too
         });
         jt::call<jint>(jt::kClx, n.name, 1, jt::str("SUPERVISOR"), 1, jt::str("hunter2"));
-        EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
         EXPECT_EQ(watch.lingering(), 0);
     }
     SecretWatch watch;
@@ -163,7 +178,6 @@ TEST_F(FileServerLogin, PasswordBuffersAreWipedBeforeTheNativeReturns) {
                   return 0;
               });
     changePassword(1, "SUPERVISOR", 1, "hunter2", "correct horse");
-    EXPECT_EQ(watch.checked(), 0) << "no characters are held to give back";
     EXPECT_EQ(watch.lingering(), 0);
 }
 

@@ -49,16 +49,27 @@ struct FakeLoader {
     static inline std::set<std::string> hidden;
     static inline std::vector<std::string> lookups;
     static inline std::vector<std::string> events;  // "load", "release", and client calls between
+    // Client calls and loader steps in the one order they happened.
+    static inline std::vector<std::string> order;
+    static inline size_t callsInOrder = 0;
     static inline int loads = 0, releases = 0;
 
     static void* load(const char* fileName) {
         ++loads;
         events.push_back(std::string("load ") + fileName);
+        step(std::string("load ") + fileName);
         return loadable ? dlopen("libZPDIR32.so", RTLD_NOW) : nullptr;
     }
     static void* find(void* library, const char* name) {
         lookups.push_back(name);
+        step(std::string("find ") + name);
         return hidden.count(name) ? nullptr : dlsym(library, name);
+    }
+    // Appends the client calls made since the last step, then the step (none: calls only).
+    static void step(const std::string& what = {}) {
+        std::vector<std::string> calls = zpsim::callNames();
+        for (; callsInOrder < calls.size(); ++callsInOrder) order.push_back("call " + calls[callsInOrder]);
+        if (!what.empty()) order.push_back(what);
     }
     static void release(void* library) {
         ++releases;
@@ -70,6 +81,8 @@ struct FakeLoader {
         hidden.clear();
         lookups.clear();
         events.clear();
+        order.clear();
+        callsInOrder = 0;
         loads = releases = 0;
     }
 };
@@ -111,15 +124,12 @@ protected:
 
 TEST_F(Lifecycle, AttachRunsCoreTextThenDirectoryBinding) {
     EXPECT_EQ(attach(), 1);
-    auto calls = zpsim::callNames();
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls[0], "ZPInitialize");
-    EXPECT_EQ(calls[1], "ZPUSStandardUnicodeInit");
+    FakeLoader::step();
+    std::vector<std::string> expected{"call ZPInitialize", "call ZPUSStandardUnicodeInit", "load ZPDIR32.DLL"};
+    for (const char* name : ZP_DS_ITERATOR_FUNCTION_NAMES) expected.push_back(std::string("find ") + name);
+    EXPECT_EQ(FakeLoader::order, expected);
     EXPECT_TRUE(zpsim::lastCall(ZPInitialize).isNull(0));
     EXPECT_TRUE(zpsim::lastCall(ZPInitialize).isNull(1));
-    EXPECT_EQ(FakeLoader::events.front(), "load ZPDIR32.DLL");
-    EXPECT_EQ(FakeLoader::lookups, std::vector<std::string>(std::begin(ZP_DS_ITERATOR_FUNCTION_NAMES),
-                                                            std::end(ZP_DS_ITERATOR_FUNCTION_NAMES)));
     EXPECT_EQ(attachState().optionalDirectoryFunctionsPresent, 1);
     EXPECT_EQ(attachState().textBackEnd, JKRP_TEXT_STANDARD);
 }

@@ -414,6 +414,11 @@ void JNICALL countingReleaseByteArrayElements(JNIEnv* e, jbyteArray a, jbyte* el
     gCounts.releaseModes.push_back(mode);
     gReal->ReleaseByteArrayElements(e, a, elements, mode);
 }
+jint JNICALL countingCallIntMethodV(JNIEnv* e, jobject o, jmethodID m, va_list args) {
+    jint result = gReal->CallIntMethodV(e, o, m, args);
+    gCounts.intMethodResults.push_back(result);
+    return result;
+}
 
 void JNICALL countingGetStringRegion(JNIEnv* e, jstring s, jsize start, jsize n, jchar* to) {
     ++gCounts.stringRegionsRead;
@@ -458,6 +463,7 @@ JniHooks::JniHooks() {
     gPatched.GetStringRegion = countingGetStringRegion;
     gPatched.GetByteArrayRegion = countingGetByteArrayRegion;
     gPatched.SetByteArrayRegion = countingSetByteArrayRegion;
+    gPatched.CallIntMethodV = countingCallIntMethodV;
     env()->functions = &gPatched;
 }
 

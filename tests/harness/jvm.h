@@ -255,13 +255,14 @@ public:
     JniHooks& failNewObject();
     JniHooks& failNewObjectArray();
     // Counts of taken and released string characters and array elements, and of string and
-    // byte array region copies, while hooked.
+    // byte array region copies, while hooked; the results of the Java int methods called.
     struct Counts {
         int stringCharsTaken = 0, stringCharsReleased = 0;
         int arrayElementsTaken = 0, arrayElementsReleased = 0;
         std::vector<jint> releaseModes;
         int stringRegionsRead = 0;
         int byteRegionsRead = 0, byteRegionsWritten = 0;
+        std::vector<jint> intMethodResults;
     };
     const Counts& counts() const;
 };

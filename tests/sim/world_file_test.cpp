@@ -395,8 +395,8 @@ std::string describe() {
         << net.requester.defaultNameContext << "\n";
     for (auto& s : net.servers) {
         out << "server " << s.name << " " << s.addressType << " " << s.versionMajor << "." << s.versionMinor << "."
-            << s.revision << " " << s.tree << " " << s.maxPacketSize << " " << s.distance << " " << s.nextObjectId
-            << " " << s.binderyOpen << " address";
+            << s.revision << " " << s.tree << " " << s.maxPacketSize << " " << s.distance << " "
+            << s.nextConnectionNumber << " " << s.nextObjectId << " " << s.binderyOpen << " address";
         for (uint8_t b : s.address) out << " " << int(b);
         out << "\n";
         for (auto& o : s.bindery) {

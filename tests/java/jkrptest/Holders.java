@@ -19,9 +19,12 @@ public final class Holders {
         }
     }
 
-    /** setValue throws: a holder's own method raising inside a native. */
+    /** setValue keeps the value, then throws: a holder's own method raising inside a native. */
     public static final class Refusing {
+        public int kept = -1;
+
         public void setValue(int value) {
+            kept = value;
             throw new IllegalStateException("refused " + value);
         }
     }

@@ -56,7 +56,7 @@ class AttributeValuesRoadTest {
                 byName.get("Object Class"));
         assertEquals(new NetBoolean(true), byName.get("Sample 7")[0]);
         assertEquals(new NetInteger(-10), byName.get("Sample 8")[0]);
-        assertEquals(new NetCaseIgnoreList(new String[] {"first", "second", "third"}), byName.get("Sample 6")[0]);
+        assertEquals(new NetCaseIgnoreList(new String[] {"first", "s\u0101cond", "third \u4E01"}), byName.get("Sample 6")[0]);
         assertEquals(new NetTimestamp(0x80000001L, 3, 0xFFFF), byName.get("Sample 19")[0]);
         assertEquals(new NetReplicaPointer("CN=ZEPHRA1.O=Zephra", 1, 3, new ArborNetAddress[] {
             new NetNetAddress(9, new byte[] {10, 0, 0, 1}), new NetNetAddress(1, new byte[] {(byte) 0xC0})}),
