@@ -308,8 +308,8 @@ bool Volume::carries(uint8_t nameSpace) const {
 }
 
 FsEntry* Volume::entry(uint32_t wanted) {
-    auto it = byNumber.find(wanted);
-    return it == byNumber.end() ? nullptr : &entries[it->second];
+    auto it = entries.byNumber.find(wanted);
+    return it == entries.byNumber.end() ? nullptr : &*it->second;
 }
 
 namespace {
@@ -352,7 +352,19 @@ FsEntry* Volume::child(uint32_t directory, const std::string& name, uint8_t name
 }
 
 FsEntry& Volume::insert(FsEntry e) {
-    byNumber[e.number] = entries.size();
+    if (auto gone = goneFrom.find(e.number); gone != goneFrom.end()) {
+        // Its number is back: no longer erased, and listed only where the entry now is.
+        uint32_t listing = gone->second;
+        goneFrom.erase(gone);
+        if (auto count = goneIn.find(listing); count != goneIn.end() && --count->second == 0) goneIn.erase(count);
+        if (listing != e.parent)
+            if (auto c = childrenOf.find(listing); c != childrenOf.end()) {
+                if (auto at = std::lower_bound(c->second.begin(), c->second.end(), e.number);
+                    at != c->second.end() && *at == e.number)
+                    c->second.erase(at);
+                if (c->second.empty()) childrenOf.erase(c);
+            }
+    }
     if (e.number != 0) {
         std::vector<uint32_t>& numbers = childrenOf[e.parent];
         if (numbers.empty() || numbers.back() < e.number) numbers.push_back(e.number);
@@ -362,29 +374,37 @@ FsEntry& Volume::insert(FsEntry e) {
         list(byName, nameKey(e.parent, true, e.dosName), e.number);
         list(byName, nameKey(e.parent, false, e.longName), e.number);
     }
-    entries.push_back(std::move(e));
-    return entries.back();
+    entries.entries.push_back(std::move(e));
+    auto at = std::prev(entries.entries.end());
+    entries.byNumber[at->number] = at;
+    return *at;
 }
 
 void Volume::erase(uint32_t number) {
-    auto it = byNumber.find(number);
-    if (it == byNumber.end()) return;
-    size_t at = it->second;
-    const FsEntry& e = entries[at];
+    auto it = entries.byNumber.find(number);
+    if (it == entries.byNumber.end()) return;
+    const FsEntry& e = *it->second;
     if (number != 0) {
         if (auto c = childrenOf.find(e.parent); c != childrenOf.end()) {
-            if (auto at = std::lower_bound(c->second.begin(), c->second.end(), number);
-                at != c->second.end() && *at == number)
-                c->second.erase(at);
-            if (c->second.empty()) childrenOf.erase(c);
+            // The number stays listed, skipped by readers, until most of the list is gone.
+            goneFrom[number] = e.parent;
+            size_t& gone = goneIn[e.parent];
+            if (++gone * 2 > c->second.size()) {
+                std::erase_if(c->second, [&](uint32_t n) {
+                    auto g = goneFrom.find(n);
+                    if (g == goneFrom.end() || g->second != e.parent) return false;
+                    goneFrom.erase(g);
+                    return true;
+                });
+                goneIn.erase(e.parent);
+                if (c->second.empty()) childrenOf.erase(c);
+            }
         }
         unlist(byName, nameKey(e.parent, true, e.dosName), number);
         unlist(byName, nameKey(e.parent, false, e.longName), number);
     }
-    byNumber.erase(it);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [n, place] : byNumber)
-        if (place > at) --place;
+    entries.entries.erase(it->second);
+    entries.byNumber.erase(it);
 }
 
 void Volume::keepDeleted(DeletedFile file) {

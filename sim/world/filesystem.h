@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -85,18 +86,55 @@ struct DeletedFile {
     uint32_t deletedTime = 0, deletedDateAndTime = 0, deletorId = 0;
 };
 
+// A volume's entries in the order added, with their index by number. A copy indexes its own.
+struct FsEntries {
+    using List = std::list<FsEntry>;
+    List entries;
+    std::unordered_map<uint32_t, List::iterator> byNumber;
+
+    FsEntries() = default;
+    FsEntries(const FsEntries& other) : entries(other.entries) { index(); }
+    FsEntries(FsEntries&&) noexcept = default;
+    FsEntries& operator=(const FsEntries& other) {
+        if (this != &other) {
+            entries = other.entries;
+            index();
+        }
+        return *this;
+    }
+    FsEntries& operator=(FsEntries&&) noexcept = default;
+
+    List::iterator begin() { return entries.begin(); }
+    List::iterator end() { return entries.end(); }
+    List::const_iterator begin() const { return entries.begin(); }
+    List::const_iterator end() const { return entries.end(); }
+    size_t size() const { return entries.size(); }
+    FsEntry& front() { return entries.front(); }
+    void reserve(size_t n) { byNumber.reserve(n); }
+
+private:
+    void index() {
+        byNumber.clear();
+        byNumber.reserve(entries.size());
+        for (auto it = entries.begin(); it != entries.end(); ++it) byNumber[it->number] = it;
+    }
+};
+
 struct Volume {
     std::string name;  // upper case
     uint32_t number = 0;
     std::vector<uint8_t> nameSpaces = {kDosNameSpace};
     bool mounted = true;
     uint32_t totalBlocks = 0, freeBlocks = 0, blockSize = 4096;
-    // entries[0] is the root. Entries come and go through insert and erase and change name
-    // through rename, which keep the indexes below.
-    std::vector<FsEntry> entries;
-    std::unordered_map<uint32_t, size_t> byNumber;  // number to place in entries
-    // Directory to its entries' numbers, ascending (numbers only grow, so adding appends).
+    // The first entry is the root. Entries come and go through insert and erase and change
+    // name through rename, which keep the indexes below.
+    FsEntries entries;
+    // Directory to its entries' numbers, ascending (numbers only grow, so adding appends). An
+    // erased entry's number stays in its directory's list until that list is compacted, when
+    // more than half of it is gone; readers skip numbers that name no entry.
     std::unordered_map<uint32_t, std::vector<uint32_t>> childrenOf;
+    std::unordered_map<uint32_t, uint32_t> goneFrom;  // an erased number to the directory listing it
+    std::unordered_map<uint32_t, size_t> goneIn;      // a directory to how many of its numbers are erased
     // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
     std::vector<DeletedFile> deleted;  // oldest first, at most kMaxDeletedFiles

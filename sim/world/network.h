@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,38 @@ struct BinderyObject {
     BinderyProperty* property(const std::string& name);
 };
 
+// A server's objects in the order added, with their index by id (in id order). A copy indexes
+// its own objects.
+struct BinderyObjects {
+    using List = std::list<BinderyObject>;
+    List objects;
+    std::map<uint32_t, List::iterator> byId;
+
+    BinderyObjects() = default;
+    BinderyObjects(const BinderyObjects& other) : objects(other.objects) { index(); }
+    BinderyObjects(BinderyObjects&&) noexcept = default;
+    BinderyObjects& operator=(const BinderyObjects& other) {
+        if (this != &other) {
+            objects = other.objects;
+            index();
+        }
+        return *this;
+    }
+    BinderyObjects& operator=(BinderyObjects&&) noexcept = default;
+
+    List::iterator begin() { return objects.begin(); }
+    List::iterator end() { return objects.end(); }
+    List::const_iterator begin() const { return objects.begin(); }
+    List::const_iterator end() const { return objects.end(); }
+    size_t size() const { return objects.size(); }
+
+private:
+    void index() {
+        byId.clear();
+        for (auto it = objects.begin(); it != objects.end(); ++it) byId[it->id] = it;
+    }
+};
+
 struct FileServer {
     std::string name;  // upper case
     uint32_t addressType = 1;
@@ -54,10 +87,12 @@ struct FileServer {
     uint32_t distance = 1;              // ticks to the server
     uint32_t nextConnectionNumber = 1;  // the server's number for the next connection
     // In the order added. Objects come and go through addObject and removeObject and change
-    // name through renameObject, which keep the two indexes below.
-    std::vector<BinderyObject> bindery;
-    std::map<uint32_t, size_t> byId;                                // id to place, in id order
+    // name through renameObject; set properties and members come and go through addProperty,
+    // removeProperty, addMember and removeMember. Those keep the indexes below.
+    BinderyObjects bindery;
     std::unordered_map<std::string, std::vector<uint32_t>> byName;  // name to ids, in the order added
+    // A member's id to the ids of the objects whose sets hold it, once for each such set.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> setsHolding;
     bool binderyOpen = true;
     uint32_t nextObjectId = 0x01000001;  // the ID of the next object created
 
@@ -66,8 +101,15 @@ struct FileServer {
     // The object of that name (upper case) added first or last, of any type, or null.
     const BinderyObject* named(const std::string& name, bool last) const;
     BinderyObject& addObject(BinderyObject object);
+    // Removes the object, its sets, and its membership of every other object's sets.
     void removeObject(uint32_t id);
     void renameObject(BinderyObject& object, std::string name);
+    BinderyProperty& addProperty(BinderyObject& object, BinderyProperty property);
+    // Removes the object's property of that name (upper case), with its members.
+    void removeProperty(BinderyObject& object, const std::string& name);
+    void addMember(BinderyObject& owner, BinderyProperty& set, uint32_t member);
+    // False when the set does not hold the member.
+    bool removeMember(BinderyObject& owner, BinderyProperty& set, uint32_t member);
 };
 
 // A connection to a file server, as the server sees it: its own connection number, login and
