@@ -5,6 +5,7 @@ import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.ByteBuffer;
+import java.nio.charset.StandardCharsets;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.channels.OverlappingFileLockException;
@@ -23,6 +24,7 @@ import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileAttribute;
+import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
@@ -33,6 +35,7 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
 import java.util.Set;
+import java.util.concurrent.TimeUnit;
 
 /**
  * Loads the native half of the class library ({@code jkrp}) once per class loader. Every class
@@ -45,7 +48,11 @@ import java.util.Set;
  * private folder (mode 0700, owned by the user, on a path no other user can rename or replace)
  * holding one entry per packed build, named by the digest of the jar's index. Each library there
  * is written new, without following links, and checked against the size and SHA-256 digest the
- * index records before every load; a missing or changed copy is extracted again. The libraries
+ * index records as it is written. The entry's stamp then records each copy's inode, device, size,
+ * modification and change times; a later start accepts a copy only when it is still a regular
+ * file of the user's, writable by no one else, with one link and all of those unchanged, and
+ * extracts the entry again otherwise. (Where the file system has no owners and inodes, every
+ * copy's digest is checked before each load instead.) The libraries
  * are then loaded by absolute path in the index's order, the bridge's dependencies before the
  * bridge, so the bridge binds to the checked copies rather than to whatever the dynamic linker
  * would find first.
@@ -69,6 +76,12 @@ public final class NativeLibrary {
     private static final String LOCK = "lock";
     /** The prefix of an extraction not yet complete. */
     private static final String PART = "part-";
+    /** What an entry's libraries were when written, one line for each, in the index's order. */
+    private static final String STAMP = "stamp";
+    /** The modification time every copy is given when written; any later write moves it. */
+    private static final FileTime WRITTEN = FileTime.fromMillis(0);
+    /** The attributes a stamp records and a start compares. */
+    private static final String STAT = "unix:ino,dev,nlink,size,lastModifiedTime,ctime,uid,mode,isRegularFile";
     private static final long LOCK_WAIT_MILLIS = 60_000;
     private static final int MODE_SHARED_WRITE = 0022;
     private static final int MODE_STICKY = 01000;
@@ -313,7 +326,8 @@ public final class NativeLibrary {
                 throw new IOException("the jar does not carry it");
             }
             try (FileChannel guard = folders.lockExclusively(entry.getParent().resolve(LOCK))) {
-                String refused = folders.refuseFile(entry.resolve(file), library);
+                String refused = folders.unix ? folders.refuseStamped(entry, libraries, libraries.indexOf(library))
+                        : folders.refuseFile(entry.resolve(file), library);
                 if (refused != null) {
                     throw new IOException(refused);
                 }
@@ -321,11 +335,15 @@ public final class NativeLibrary {
             }
         }
 
-        /** Why the entry is not a private folder of the user's whose every library matches the index, or null. */
+        /**
+         * Why the entry is not a private folder of the user's whose every library is as its stamp
+         * recorded it (or, without owners and inodes, matches the index's digest), or null.
+         */
         private String refuseEntry() throws IOException {
             String refused = folders.refuseFolder(entry);
             for (int i = 0; refused == null && i < libraries.size(); i++) {
-                refused = folders.refuseFile(entry.resolve(libraries.get(i).name()), libraries.get(i));
+                refused = folders.unix ? folders.refuseStamped(entry, libraries, i)
+                        : folders.refuseFile(entry.resolve(libraries.get(i).name()), libraries.get(i));
             }
             return refused;
         }
@@ -334,8 +352,25 @@ public final class NativeLibrary {
         private void extract(Path user) throws IOException {
             Path part = folders.newPrivateFolder(user, PART);
             try {
+                StringBuilder stamp = new StringBuilder();
                 for (Library library : libraries) {
-                    copy(base + library.name(), part.resolve(library.name()), library.size());
+                    Path target = part.resolve(library.name());
+                    if (!copy(base + library.name(), target, library)) {
+                        throw new IOException(entry.resolve(library.name())
+                                + " does not match the size and digest recorded in the jar");
+                    }
+                    if (folders.unix) {
+                        Files.setLastModifiedTime(target, WRITTEN);
+                        stamp.append(Folders.stampLine(library.name(), Files.readAttributes(target, STAT, NOFOLLOW)));
+                    }
+                }
+                if (folders.unix) {
+                    try (FileChannel out = Folders.createFile(part.resolve(STAMP))) {
+                        ByteBuffer bytes = ByteBuffer.wrap(stamp.toString().getBytes(StandardCharsets.US_ASCII));
+                        while (bytes.hasRemaining()) {
+                            out.write(bytes);
+                        }
+                    }
                 }
                 Folders.createFile(part.resolve(LOCK)).close();
                 Files.move(part, entry, StandardCopyOption.ATOMIC_MOVE);
@@ -345,29 +380,36 @@ public final class NativeLibrary {
             }
         }
 
-        /** Copies a resource into a new file, at most size + 1 bytes (a longer one then fails its check). */
-        private static void copy(String resource, Path target, long size) throws IOException {
+        /**
+         * Copies a resource into a new file, at most size + 1 bytes; whether what was written has
+         * the size and digest the index records.
+         */
+        private static boolean copy(String resource, Path target, Library library) throws IOException {
+            MessageDigest sha = sha256();
+            long size = library.size();
+            long copied = 0;
             try (InputStream in = NativeLibrary.class.getResourceAsStream(resource);
                     FileChannel out = Folders.createFile(target)) {
                 if (in == null) {
                     throw new IOException(resource + " is listed but absent");
                 }
                 byte[] chunk = new byte[65536];
-                long copied = 0;
                 for (int n; copied <= size && (n = in.read(chunk, 0, (int) Math.min(chunk.length, size + 1 - copied))) > 0; ) {
                     copied += n;
+                    sha.update(chunk, 0, n);
                     ByteBuffer buffer = ByteBuffer.wrap(chunk, 0, n);
                     while (buffer.hasRemaining()) {
                         out.write(buffer);
                     }
                 }
             }
+            return copied == size && HexFormat.of().formatHex(sha.digest()).equalsIgnoreCase(library.digest());
         }
     }
     /** The per-user folder: where it is, whether it and what it holds are the user's own. */
     private static final class Folders {
         /** The "unix" attribute view, with owners and modes; without it (Windows) only links are checked. */
-        private final boolean unix = FileSystems.getDefault().supportedFileAttributeViews().contains("unix");
+        final boolean unix = FileSystems.getDefault().supportedFileAttributeViews().contains("unix");
         private int uid = -1;
 
         /** The user's folder, made if missing, with every reason a place was refused. */
@@ -503,6 +545,58 @@ public final class NativeLibrary {
                 return file + " does not match the size and digest recorded in the jar";
             }
             return null;
+        }
+
+        /** A stamp's line for a library: its name and what its attributes were when written. */
+        static String stampLine(String name, Map<String, Object> a) {
+            return name + " " + a.get("ino") + " " + a.get("dev") + " " + a.get("size") + " "
+                    + ((FileTime) a.get("lastModifiedTime")).to(TimeUnit.NANOSECONDS) + " "
+                    + ((FileTime) a.get("ctime")).to(TimeUnit.NANOSECONDS) + "\n";
+        }
+
+        /**
+         * Why library i of the entry is not the copy its stamp recorded at extraction (a regular
+         * file of the user's with one link, writable by no one else, of the index's size, with the
+         * recorded inode, device and times), or null when it is. The stamp must be the user's too.
+         */
+        String refuseStamped(Path entry, List<Library> libraries, int i) throws IOException {
+            Path stampFile = entry.resolve(STAMP);
+            String refused = refuseRegular(stampFile);
+            if (refused != null) {
+                return refused;
+            }
+            List<String> lines = Files.readAllLines(stampFile, StandardCharsets.US_ASCII);
+            Library library = libraries.get(i);
+            Path file = entry.resolve(library.name());
+            refused = refuseRegular(file);
+            if (refused != null) {
+                return refused;
+            }
+            Map<String, Object> a = Files.readAttributes(file, STAT, NOFOLLOW);
+            if ((Long) a.get("size") != library.size()) {
+                return file + " does not have the size recorded in the jar";
+            }
+            if (lines.size() != libraries.size() || !(lines.get(i) + "\n").equals(stampLine(library.name(), a))) {
+                return file + " is not the copy written at extraction";
+            }
+            return null;
+        }
+
+        /** Why p is not a regular file of the user's with one link, writable by no one else, or null. */
+        private String refuseRegular(Path p) throws IOException {
+            Map<String, Object> a;
+            try {
+                a = Files.readAttributes(p, STAT, NOFOLLOW);
+            } catch (NoSuchFileException e) {
+                return p + " does not exist";
+            }
+            if (!(Boolean) a.get("isRegularFile")) {
+                return p + " is not a regular file";
+            }
+            if ((Integer) a.get("nlink") != 1) {
+                return p + " has other links";
+            }
+            return refuseOwnership(p);
         }
 
         private String refuseOwnership(Path p) throws IOException {
