@@ -4,6 +4,7 @@
 // theirs loaded nor have the loader write through their links.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,6 +278,35 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
          [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::all); }},
         {"its folder writable by other users", "libjkrp.so",
          [](const fs::path& entry, const fs::path&) { fs::permissions(entry, fs::perms::all); }},
+        {"one byte changed, its times put back", "libZPSVC32.so",
+         [](const fs::path&, const fs::path& f) {
+             struct stat was {};
+             ASSERT_EQ(stat(f.c_str(), &was), 0);
+             std::string bytes = readFile(f);
+             bytes[bytes.size() / 3] ^= 0x21;
+             writeFile(f, bytes);
+             const struct timespec times[2] = {was.st_atim, was.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+         }},
+        {"its modification time moved, the bytes the same", "libjkrp.so",
+         [](const fs::path&, const fs::path& f) {
+             fs::last_write_time(f, fs::last_write_time(f) + std::chrono::hours(1));
+         }},
+        {"replaced by a copy of itself (another inode)", "libZPTEXT32.so",
+         [](const fs::path& entry, const fs::path& f) {
+             fs::copy_file(f, entry / "copy");
+             fs::permissions(entry / "copy", fs::perms::owner_read | fs::perms::owner_write);
+             fs::last_write_time(entry / "copy", fs::last_write_time(f));
+             fs::rename(entry / "copy", f);
+         }},
+        {"a second link to it", "libzpsim.so",
+         [](const fs::path& entry, const fs::path& f) {
+             fs::create_hard_link(f, entry.parent_path() / "second-link");
+         }},
+        {"its entry's stamp gone", "libjkrp.so",
+         [](const fs::path& entry, const fs::path&) { fs::remove(entry / "stamp"); }},
+        {"its entry's stamp writable by other users", "libjkrp.so",
+         [](const fs::path& entry, const fs::path&) { fs::permissions(entry / "stamp", fs::perms::all); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,6 +317,7 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
         ASSERT_FALSE(loaded.empty());
         fs::path entry = loaded.parent_path(), file = entry / c.file;
         c.change(entry, file);
+        writeFile(entry / "marker", "gone with the entry when it is extracted again");
 
         std::string out = java.run();
         EXPECT_EQ(loadedFile(out), loaded) << out;
@@ -295,6 +326,10 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
         EXPECT_TRUE(readFile(file) == readFile(natives / c.file)) << "the changed copy is still there";
         EXPECT_EQ(modeOf(file), 0600u);
         EXPECT_EQ(modeOf(entry), 0700u);
+        EXPECT_FALSE(fs::exists(entry / "marker")) << "not extracted again";
+        struct stat now {};
+        ASSERT_EQ(lstat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_nlink, 1u);
     }
 }
 
