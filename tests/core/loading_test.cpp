@@ -227,10 +227,13 @@ TEST(Loading, ASecondVMLoadsTheCheckedCacheWithoutExtractingAgain) {
     fs::path entry = first.parent_path();
     EXPECT_EQ(first.filename(), "libjkrp.so");
     EXPECT_EQ(entry.parent_path(), cache);
-    EXPECT_EQ(entry.filename().string().size(), 64u) << "named by the index's digest";
+    fs::path natives = unpackNatives(JKRP_TEST_BUNDLE_JAR, dir / "jar");
+    EXPECT_EQ(entry.filename().string() + "\n",
+              run("sha256sum < " + (natives / "libraries.properties").string() + " | cut -d' ' -f1"))
+        << "named by the index's digest";
     EXPECT_EQ(modeOf(cache), 0700u);
     EXPECT_EQ(modeOf(entry), 0700u);
-    for (const std::string& name : packedNames(unpackNatives(JKRP_TEST_BUNDLE_JAR, dir / "jar"))) {
+    for (const std::string& name : packedNames(natives)) {
         EXPECT_EQ(modeOf(entry / name), 0600u) << name;
         EXPECT_EQ(ownerOf(entry / name), geteuid()) << name;
     }

@@ -29,6 +29,7 @@ import java.nio.file.attribute.PosixFilePermissions;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HexFormat;
 import java.util.List;
 import java.util.Locale;
@@ -269,8 +270,9 @@ public final class NativeLibrary {
             int bridge = -1;
             for (int i = 0; i < count; i++) {
                 String[] entry = index.getProperty("library." + i, "").split(" ");
-                if (entry.length != 3 || !entry[0].matches("[A-Za-z0-9_+-][A-Za-z0-9._+-]*") || entry[0].equals(LOCK)
-                        || !entry[1].matches("[0-9]{1,12}") || !entry[2].matches("[0-9a-fA-F]{64}")) {
+                if (entry.length != 3 || !madeOf(entry[0], 1, Integer.MAX_VALUE, NAME_CHARS) || entry[0].startsWith(".")
+                        || entry[0].equals(LOCK) || entry[0].equals(STAMP) || !madeOf(entry[1], 1, 12, DIGITS)
+                        || !madeOf(entry[2], 64, 64, HEX_DIGITS)) {
                     throw new IOException(INDEX + " has a bad entry library." + i);
                 }
                 libraries.add(new Library(entry[0], Long.parseLong(entry[1]), entry[2]));
@@ -281,7 +283,7 @@ public final class NativeLibrary {
             if (bridge < 0) {
                 throw new IOException(INDEX + " does not list the bridge " + bridgeName);
             }
-            return new Packed(base, libraries, bridge, HexFormat.of().formatHex(sha256().digest(bytes)));
+            return new Packed(base, libraries, bridge, HexFormat.of().formatHex(sha256Of(bytes)));
         }
 
         /**
@@ -704,7 +706,7 @@ public final class NativeLibrary {
             try (DirectoryStream<Path> folder = Files.newDirectoryStream(user)) {
                 for (Path p : folder) {
                     String name = p.getFileName().toString();
-                    boolean ours = name.startsWith(PART) || name.matches("[0-9a-f]{64}");
+                    boolean ours = name.startsWith(PART) || madeOf(name, 64, 64, LOWER_HEX_DIGITS);
                     if (ours && !name.equals(key) && Files.isDirectory(p, NOFOLLOW) && !heldByALivingVM(p)) {
                         stale.add(p);
                     }
@@ -756,6 +758,91 @@ public final class NativeLibrary {
                 return FileVisitResult.CONTINUE;
             }
         });
+    }
+
+    private static final String DIGITS = "0123456789";
+    private static final String LOWER_HEX_DIGITS = DIGITS + "abcdef";
+    private static final String HEX_DIGITS = LOWER_HEX_DIGITS + "ABCDEF";
+    private static final String NAME_CHARS = DIGITS + "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._+-";
+
+    /** Whether the text has min to max characters, each one of those allowed (no pattern compiled). */
+    private static boolean madeOf(String text, int min, int max, String allowed) {
+        if (text.length() < min || text.length() > max) {
+            return false;
+        }
+        for (int i = 0; i < text.length(); i++) {
+            if (allowed.indexOf(text.charAt(i)) < 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    private static final int[] SHA256_K = {
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+    };
+
+    /**
+     * The SHA-256 digest of a few bytes (the index), computed here: a start that finds its
+     * copies in place then loads no security provider.
+     */
+    static byte[] sha256Of(byte[] message) {
+        int[] h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+        int blocks = (message.length + 8) / 64 + 1;
+        byte[] padded = Arrays.copyOf(message, blocks * 64);
+        padded[message.length] = (byte) 0x80;
+        long bits = (long) message.length * 8;
+        for (int i = 0; i < 8; i++) {
+            padded[padded.length - 1 - i] = (byte) (bits >>> (8 * i));
+        }
+        int[] w = new int[64];
+        for (int block = 0; block < blocks; block++) {
+            for (int t = 0; t < 16; t++) {
+                int at = block * 64 + t * 4;
+                w[t] = (padded[at] & 0xff) << 24 | (padded[at + 1] & 0xff) << 16 | (padded[at + 2] & 0xff) << 8
+                        | (padded[at + 3] & 0xff);
+            }
+            for (int t = 16; t < 64; t++) {
+                int s0 = Integer.rotateRight(w[t - 15], 7) ^ Integer.rotateRight(w[t - 15], 18) ^ (w[t - 15] >>> 3);
+                int s1 = Integer.rotateRight(w[t - 2], 17) ^ Integer.rotateRight(w[t - 2], 19) ^ (w[t - 2] >>> 10);
+                w[t] = w[t - 16] + s0 + w[t - 7] + s1;
+            }
+            int a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
+            for (int t = 0; t < 64; t++) {
+                int t1 = k + (Integer.rotateRight(e, 6) ^ Integer.rotateRight(e, 11) ^ Integer.rotateRight(e, 25))
+                        + ((e & f) ^ (~e & g)) + SHA256_K[t] + w[t];
+                int t2 = (Integer.rotateRight(a, 2) ^ Integer.rotateRight(a, 13) ^ Integer.rotateRight(a, 22))
+                        + ((a & b) ^ (a & c) ^ (b & c));
+                k = g;
+                g = f;
+                f = e;
+                e = d + t1;
+                d = c;
+                c = b;
+                b = a;
+                a = t1 + t2;
+            }
+            h[0] += a;
+            h[1] += b;
+            h[2] += c;
+            h[3] += d;
+            h[4] += e;
+            h[5] += f;
+            h[6] += g;
+            h[7] += k;
+        }
+        byte[] out = new byte[32];
+        for (int i = 0; i < 32; i++) {
+            out[i] = (byte) (h[i / 4] >>> (24 - 8 * (i % 4)));
+        }
+        return out;
     }
 
     private static MessageDigest sha256() throws IOException {
