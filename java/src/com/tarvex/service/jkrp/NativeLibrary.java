@@ -4,11 +4,12 @@ import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import java.net.URISyntaxException;
 import java.nio.ByteBuffer;
-import java.nio.charset.StandardCharsets;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.channels.OverlappingFileLockException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.DirectoryStream;
 import java.nio.file.FileAlreadyExistsException;
@@ -26,8 +27,10 @@ import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileAttribute;
 import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.security.CodeSource;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
+import java.time.Instant;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.HexFormat;
@@ -36,7 +39,8 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
 import java.util.Set;
-import java.util.concurrent.TimeUnit;
+import java.util.jar.JarEntry;
+import java.util.jar.JarFile;
 
 /**
  * Loads the native half of the class library ({@code jkrp}) once per class loader. Every class
@@ -185,6 +189,33 @@ public final class NativeLibrary {
         return loadedFrom;
     }
 
+    /** The jar this class came from, opened once; null when it came from elsewhere. */
+    private static JarFile ownJar;
+    private static boolean ownJarOpened;
+
+    /**
+     * A packed resource ("/native/..."), read from this class's own jar where that jar holds it
+     * (no search of the runtime image and the class path before it), else as a resource of this
+     * class; null when neither has it.
+     */
+    private static InputStream packedResource(String name) throws IOException {
+        if (!ownJarOpened) {
+            ownJarOpened = true;
+            try {
+                CodeSource source = NativeLibrary.class.getProtectionDomain().getCodeSource();
+                Path file = source == null ? null : Path.of(source.getLocation().toURI());
+                if (file != null && Files.isRegularFile(file)) {
+                    ownJar = new JarFile(file.toFile(), false);
+                }
+            } catch (IOException | URISyntaxException | IllegalArgumentException | SecurityException
+                    | java.nio.file.FileSystemNotFoundException e) {
+                ownJar = null;  // read as a resource instead
+            }
+        }
+        JarEntry entry = ownJar == null ? null : ownJar.getJarEntry(name.substring(1));
+        return entry != null ? ownJar.getInputStream(entry) : NativeLibrary.class.getResourceAsStream(name);
+    }
+
     /** The jar's folder for this VM: linux-x86-64, linux-x86 or win32-x86. */
     static String platformFolder() {
         String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
@@ -248,7 +279,7 @@ public final class NativeLibrary {
         static Packed read(String platform) throws IOException {
             String base = "/native/" + platform + "/";
             byte[] bytes;
-            try (InputStream in = NativeLibrary.class.getResourceAsStream(base + INDEX)) {
+            try (InputStream in = packedResource(base + INDEX)) {
                 if (in == null) {
                     return null;
                 }
@@ -390,7 +421,7 @@ public final class NativeLibrary {
             MessageDigest sha = sha256();
             long size = library.size();
             long copied = 0;
-            try (InputStream in = NativeLibrary.class.getResourceAsStream(resource);
+            try (InputStream in = packedResource(resource);
                     FileChannel out = Folders.createFile(target)) {
                 if (in == null) {
                     throw new IOException(resource + " is listed but absent");
@@ -551,9 +582,11 @@ public final class NativeLibrary {
 
         /** A stamp's line for a library: its name and what its attributes were when written. */
         static String stampLine(String name, Map<String, Object> a) {
+            Instant modified = ((FileTime) a.get("lastModifiedTime")).toInstant();
+            Instant changed = ((FileTime) a.get("ctime")).toInstant();
             return name + " " + a.get("ino") + " " + a.get("dev") + " " + a.get("size") + " "
-                    + ((FileTime) a.get("lastModifiedTime")).to(TimeUnit.NANOSECONDS) + " "
-                    + ((FileTime) a.get("ctime")).to(TimeUnit.NANOSECONDS) + "\n";
+                    + modified.getEpochSecond() + "." + modified.getNano() + " " + changed.getEpochSecond() + "."
+                    + changed.getNano() + "\n";
         }
 
         /**
@@ -567,7 +600,7 @@ public final class NativeLibrary {
             if (refused != null) {
                 return refused;
             }
-            List<String> lines = Files.readAllLines(stampFile, StandardCharsets.US_ASCII);
+            List<String> lines = List.of(new String(Files.readAllBytes(stampFile), StandardCharsets.US_ASCII).split("\n"));
             Library library = libraries.get(i);
             Path file = entry.resolve(library.name());
             refused = refuseRegular(file);
