@@ -141,9 +141,9 @@ Volume sysVolume() {
     uint32_t pub = v.add(0, "PUBLIC", true).number;
     file(v, pub, "README.TXT", "", 1200);
     FsEntry& system = v.add(0, "SYSTEM", true);
-    system.trustees.push_back({1, ZP_RIGHTS_ALL | ZP_RIGHT_SUPERVISOR});
+    v.appendTrustee(system, {1, ZP_RIGHTS_ALL | ZP_RIGHT_SUPERVISOR});
     FsEntry& docs = v.add(0, "Project Documents", true, "PROJECT~1");
-    docs.trustees.push_back({2, ZP_RIGHT_READ | ZP_RIGHT_FILE_SCAN});
+    v.appendTrustee(docs, {2, ZP_RIGHT_READ | ZP_RIGHT_FILE_SCAN});
     uint32_t docsNumber = docs.number;
     file(v, docsNumber, "Annual Report 2025.txt", "ANNUALRE.TXT", 48213);
     FsEntry& notes = v.add(docsNumber, "Notes", true, "NOTES");
@@ -365,6 +365,8 @@ FsEntry& Volume::insert(FsEntry e) {
                 if (c->second.empty()) childrenOf.erase(c);
             }
     }
+    e.place = nextPlace++;
+    for (const Trustee& t : e.trustees) trusteeOf[t.objectId][e.place] = e.number;
     if (e.number != 0) {
         std::vector<uint32_t>& numbers = childrenOf[e.parent];
         if (numbers.empty() || numbers.back() < e.number) numbers.push_back(e.number);
@@ -403,8 +405,27 @@ void Volume::erase(uint32_t number) {
         unlist(byName, nameKey(e.parent, true, e.dosName), number);
         unlist(byName, nameKey(e.parent, false, e.longName), number);
     }
+    for (const Trustee& t : e.trustees) unlistTrustee(t.objectId, e.place);
     entries.entries.erase(it->second);
     entries.byNumber.erase(it);
+}
+
+void Volume::unlistTrustee(uint32_t objectId, uint64_t place) {
+    auto it = trusteeOf.find(objectId);
+    if (it == trusteeOf.end()) return;
+    it->second.erase(place);
+    if (it->second.empty()) trusteeOf.erase(it);
+}
+
+void Volume::appendTrustee(FsEntry& e, Trustee trustee) {
+    e.trustees.push_back(trustee);
+    trusteeOf[trustee.objectId][e.place] = e.number;
+}
+
+size_t Volume::removeTrustee(FsEntry& e, uint32_t objectId) {
+    size_t removed = std::erase_if(e.trustees, [objectId](const Trustee& t) { return t.objectId == objectId; });
+    if (removed > 0) unlistTrustee(objectId, e.place);
+    return removed;
 }
 
 void Volume::keepDeleted(DeletedFile file) {

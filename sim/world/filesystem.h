@@ -66,6 +66,8 @@ struct FsEntry {
     uint32_t spaceAlloc = 0;
     uint16_t inheritedRightsMask = 0x01FF;
     uint8_t creatorNameSpace = 0;
+    uint64_t place = 0;  // its place in the volume's order of entries, given when it is inserted
+    // Changed through Volume::addTrustee and removeTrustee once the entry is on a volume.
     std::vector<Trustee> trustees;
     std::vector<ExtendedAttribute> attributesEa;
     // Name-space information per name space: fields of the plain functions, the extended data.
@@ -135,6 +137,10 @@ struct Volume {
     std::unordered_map<uint32_t, std::vector<uint32_t>> childrenOf;
     std::unordered_map<uint32_t, uint32_t> goneFrom;  // an erased number to the directory listing it
     std::unordered_map<uint32_t, size_t> goneIn;      // a directory to how many of its numbers are erased
+    // An object to the entries it is a trustee of: their places in the order of entries, and
+    // their numbers.
+    std::unordered_map<uint32_t, std::map<uint64_t, uint32_t>> trusteeOf;
+    uint64_t nextPlace = 0;
     // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
     std::vector<DeletedFile> deleted;  // oldest first, at most kMaxDeletedFiles
@@ -154,7 +160,12 @@ struct Volume {
     // Adds the entry as it is (its number one the volume does not hold yet).
     FsEntry& insert(FsEntry entry);
     void erase(uint32_t number);
+    // Adds a trustee assignment after the entry's others.
+    void appendTrustee(FsEntry& entry, Trustee trustee);
+    // Removes the object's assignments of the entry; how many there were.
+    size_t removeTrustee(FsEntry& entry, uint32_t objectId);
     void rename(FsEntry& entry, std::string dosName, std::string longName);
+    void unlistTrustee(uint32_t objectId, uint64_t place);
     // Keeps a deleted file for salvage, purging the oldest when the volume keeps too many.
     void keepDeleted(DeletedFile file);
     // A DOS name for the long name, unique in the directory.

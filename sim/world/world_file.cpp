@@ -490,7 +490,7 @@ void readEntry(Table& t, Volume& v, const FileServer& s, Seed& seed) {
     for (Table& trustee : t.tables("trustee", kMaxTrustees, "trustees")) {
         uint32_t id = objectNamed(trustee, "object", s);
         if (!trustee.has("rights")) trustee.failHere("missing key rights");
-        e.trustees.push_back({id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
+        v.appendTrustee(e, {id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
         trustee.finish();
     }
     t.finish();

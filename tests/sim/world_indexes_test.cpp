@@ -11,6 +11,9 @@
 #include "dispatch.h"
 #include "svc_bindery.h"
 #include "svc_connection.h"
+#include "svc_entries.h"
+#include "svc_salvage.h"
+#include "svc_trustees.h"
 #include "world/arbor.h"
 #include "world/filesystem.h"
 #include "world/network.h"
@@ -313,6 +316,41 @@ TEST_F(WorldIndexes, VolumeFolderMostlyErasedAndEntriesPutBack) {
     EXPECT_EQ(v.childNumbers(docs), nullptr);
     EXPECT_EQ(v.childNumbers(other), nullptr);
     EXPECT_TRUE(v.goneFrom.empty() && v.goneIn.empty()) << "numbers left marked erased";
+}
+
+// An object's trustee paths come in the order of the volume's entries: a file recovered after
+// deletion comes last, a deleted file or assignment not at all.
+TEST_F(WorldIndexes, TrusteePathsOfAnObjectInTheOrderOfEntries) {
+    constexpr uint32_t kGuest = 2;
+    ZPCONN conn = 0;
+    ASSERT_EQ(ZPCOpenConnByName(0, "ZEPHRA1", 0, 0, 0, &conn), 0);
+    ASSERT_EQ(ZPLoginToFileServer(conn, "SUPERVISOR", kUser, ""), 0);
+    auto scan = [&] {
+        std::vector<std::pair<std::string, int>> found;
+        uint16_t it = 0;
+        uint8_t rights = 0;
+        char path[260];
+        while (ZPScanObjectTrusteePaths(conn, kGuest, 0, &it, &rights, path) == 0) found.emplace_back(path, rights);
+        return found;
+    };
+    using Paths = std::vector<std::pair<std::string, int>>;
+    ASSERT_EQ(ZPAddTrustee(conn, 0, "SYS:PUBLIC\\README.TXT", kGuest, 0x03), 0);
+    ASSERT_EQ(ZPAddTrustee(conn, 0, "SYS:PUBLIC", kGuest, 0x01), 0);
+    EXPECT_EQ(scan(), (Paths{{"SYS:PUBLIC", 0x01}, {"SYS:PUBLIC\\README.TXT", 0x03}, {"SYS:PROJECT~1", 0x41}}));
+    ASSERT_EQ(ZPAddTrustee(conn, 0, "SYS:PUBLIC", kGuest, 0x05), 0) << "new rights, the same place";
+    ASSERT_EQ(ZPDeleteNSEntry(conn, 0, "SYS:PUBLIC\\README.TXT", 0, 0), 0);
+    EXPECT_EQ(scan(), (Paths{{"SYS:PUBLIC", 0x05}, {"SYS:PROJECT~1", 0x41}}));
+    uint32_t sequence = 0, folder = 0;
+    {
+        std::lock_guard guard(zpsim::lock());
+        const zw::DeletedFile& gone = zw::fileSystem().of(conn)->volume("SYS")->deleted.back();
+        sequence = gone.sequence;
+        folder = gone.entry.parent;
+    }
+    ASSERT_EQ(ZPRecoverDeletedFile(conn, 0, sequence, 0, folder, "README.TXT", nullptr), 0);
+    EXPECT_EQ(scan(), (Paths{{"SYS:PUBLIC", 0x05}, {"SYS:PROJECT~1", 0x41}, {"SYS:PUBLIC\\README.TXT", 0x03}}));
+    ASSERT_EQ(ZPDeleteTrustee(conn, 0, "SYS:PUBLIC", kGuest), 0);
+    EXPECT_EQ(scan(), (Paths{{"SYS:PROJECT~1", 0x41}, {"SYS:PUBLIC\\README.TXT", 0x03}}));
 }
 
 }  // namespace

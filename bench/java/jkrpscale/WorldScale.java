@@ -42,6 +42,7 @@ public final class WorldScale {
     // chances at a quiet machine.
     private static final int LOAD_REPEATS = 7;
     private static final int USER = 1;
+    private static final int SUPERVISOR_ID = 1;
     private static final int REPLY_SIZE = 65536;
     private static final int SEARCH_ALL = 0xFB;
     private static final int INFO_ALL = 0x0FFF;
@@ -52,10 +53,13 @@ public final class WorldScale {
         "bindery world-file load", "ZPScanObject walk", "file-system world-file load (one folder)",
         "ZPScanNSEntryInfo walk",
         "ZPDeleteObject (bindery)", "ZPRenameObject", "ZPDSRemoveObject", "ZPDSModifyRDN", "ZPDeleteNSEntry",
-        "ZPNSRename",
+        "ZPNSRename", "ZPScanObjectTrusteePaths walk (per path)",
     };
     /** The first of the change roads: each timed per change, not per item. */
     private static final int FIRST_CHANGE = 7;
+    private static final int CHANGE_ROADS = 6;
+    /** Files in the middle of the file-system world with SUPERVISOR as a trustee. */
+    private static final int TRUSTEE_PATHS = 10;
     /** Changes timed in each road, made to objects or entries in the middle of the range. */
     private static final int CHANGES = 200;
     /** Rounds of changes: each loads its worlds afresh, and the least time per change counts. */
@@ -113,12 +117,15 @@ public final class WorldScale {
         return b.toString();
     }
 
-    /** VOL1:BIG holding `n` files. */
+    /** VOL1:BIG holding `n` files, SUPERVISOR a trustee of TRUSTEE_PATHS of them from the middle. */
     private static String fileSystemWorld(int n) {
         StringBuilder b = new StringBuilder(SERVER);
         b.append("[[server.volume]]\nname = \"VOL1\"\nlong_names = true\n");
         for (int i = 0; i < n; i++) {
             b.append("[[server.volume.entry]]\npath = \"BIG/F").append(i).append("\"\n");
+            if (i >= n / 2 && i < n / 2 + TRUSTEE_PATHS) {
+                b.append("trustee = [{ object = \"SUPERVISOR\", rights = 1 }]\n");
+            }
         }
         return b.toString();
     }
@@ -263,7 +270,7 @@ public final class WorldScale {
      * CHANGES items from the middle up, removals of the CHANGES items below the middle.
      */
     private static void measureChanges(Path dir, int n, double[] out) {
-        for (int r = FIRST_CHANGE; r < ROADS.length; r++) {
+        for (int r = FIRST_CHANGE; r < FIRST_CHANGE + CHANGE_ROADS; r++) {
             out[r] = Double.MAX_VALUE;
         }
         int renamed = n / 2;
@@ -297,6 +304,17 @@ public final class WorldScale {
         World.loadDefault();
     }
 
+    private static int scanTrusteePaths(int conn) {
+        int[] position = {0};
+        int[] rights = {0};
+        String[] path = new String[1];
+        int found = 0;
+        while (CalJNI.ZPScanObjectTrusteePaths(conn, SUPERVISOR_ID, 0, DOS, position, rights, path) == 0) {
+            found++;
+        }
+        return found;
+    }
+
     /** Each walk's nanoseconds per item at `n` items, in the order of ROADS; the loads are left. */
     private static double[] measure(Path dir, int n) throws IOException {
         double[] out = new double[ROADS.length];
@@ -320,6 +338,7 @@ public final class WorldScale {
         load(files);
         int fsConn = supervisor();
         out[6] = perItem(ROADS[6], n, n, () -> scanEntries(fsConn));
+        out[13] = perItem(ROADS[13], TRUSTEE_PATHS, TRUSTEE_PATHS, () -> scanTrusteePaths(fsConn));
         check(ClxJNI.ZPCCloseConn(fsConn), "ZPCCloseConn");
         World.loadDefault();
         measureChanges(dir, n, out);
