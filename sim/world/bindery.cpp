@@ -280,7 +280,7 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObject,
     if (c.code != 0) return c.code;
     if (searchName == nullptr) return ZP_ERR_NO_MORE_BINDERY_ENTRIES;
     // The walk goes on from the ID the caller holds, in ID order.
-    const auto& byId = c.server->bindery.byId;
+    const auto& byId = c.server->bindery.byKey();
     const BinderyObject* found = nullptr;
     for (auto it = *objectId == kScanStart ? byId.begin() : byId.upper_bound(*objectId); it != byId.end(); ++it) {
         const BinderyObject& o = *it->second;
@@ -305,7 +305,7 @@ ZPSIM_WORLD(ZPRESULT, ZPGetObjectNamesBeginA, (ZPCONN conn, ZPOBJNAMESHANDLE* ha
     Caller c = caller(conn);
     if (c.code != 0) return c.code;
     NameEnumeration e;
-    for (const auto& [id, at] : c.server->bindery.byId) {
+    for (const auto& [id, at] : c.server->bindery.byKey()) {
         const BinderyObject& o = *at;
         if (c.mayRead(o.security, &o)) e.names.push_back(o.name);
     }

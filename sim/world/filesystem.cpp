@@ -307,10 +307,7 @@ bool Volume::carries(uint8_t nameSpace) const {
     return std::find(nameSpaces.begin(), nameSpaces.end(), nameSpace) != nameSpaces.end();
 }
 
-FsEntry* Volume::entry(uint32_t wanted) {
-    auto it = entries.byNumber.find(wanted);
-    return it == entries.byNumber.end() ? nullptr : &*it->second;
-}
+FsEntry* Volume::entry(uint32_t wanted) { return entries.find(wanted); }
 
 namespace {
 
@@ -376,16 +373,13 @@ FsEntry& Volume::insert(FsEntry e) {
         list(byName, nameKey(e.parent, true, e.dosName), e.number);
         list(byName, nameKey(e.parent, false, e.longName), e.number);
     }
-    entries.entries.push_back(std::move(e));
-    auto at = std::prev(entries.entries.end());
-    entries.byNumber[at->number] = at;
-    return *at;
+    return entries.push_back(std::move(e));
 }
 
 void Volume::erase(uint32_t number) {
-    auto it = entries.byNumber.find(number);
-    if (it == entries.byNumber.end()) return;
-    const FsEntry& e = *it->second;
+    const FsEntry* gone = entries.find(number);
+    if (gone == nullptr) return;
+    const FsEntry& e = *gone;
     if (number != 0) {
         if (auto c = childrenOf.find(e.parent); c != childrenOf.end()) {
             // The number stays listed, skipped by readers, until most of the list is gone.
@@ -406,8 +400,7 @@ void Volume::erase(uint32_t number) {
         unlist(byName, nameKey(e.parent, false, e.longName), number);
     }
     for (const Trustee& t : e.trustees) unlistTrustee(t.objectId, e.place);
-    entries.entries.erase(it->second);
-    entries.byNumber.erase(it);
+    entries.erase(number);
 }
 
 void Volume::unlistTrustee(uint32_t objectId, uint64_t place) {

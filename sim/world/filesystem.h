@@ -17,7 +17,6 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <optional>
 #include <set>
@@ -25,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "indexed_list.h"
 #include "svc_paths.h"
 #include "zpdefs.h"
 
@@ -88,39 +88,8 @@ struct DeletedFile {
     uint32_t deletedTime = 0, deletedDateAndTime = 0, deletorId = 0;
 };
 
-// A volume's entries in the order added, with their index by number. A copy indexes its own.
-struct FsEntries {
-    using List = std::list<FsEntry>;
-    List entries;
-    std::unordered_map<uint32_t, List::iterator> byNumber;
-
-    FsEntries() = default;
-    FsEntries(const FsEntries& other) : entries(other.entries) { index(); }
-    FsEntries(FsEntries&&) noexcept = default;
-    FsEntries& operator=(const FsEntries& other) {
-        if (this != &other) {
-            entries = other.entries;
-            index();
-        }
-        return *this;
-    }
-    FsEntries& operator=(FsEntries&&) noexcept = default;
-
-    List::iterator begin() { return entries.begin(); }
-    List::iterator end() { return entries.end(); }
-    List::const_iterator begin() const { return entries.begin(); }
-    List::const_iterator end() const { return entries.end(); }
-    size_t size() const { return entries.size(); }
-    FsEntry& front() { return entries.front(); }
-    void reserve(size_t n) { byNumber.reserve(n); }
-
-private:
-    void index() {
-        byNumber.clear();
-        byNumber.reserve(entries.size());
-        for (auto it = entries.begin(); it != entries.end(); ++it) byNumber[it->number] = it;
-    }
-};
+// A volume's entries in the order added, indexed by number.
+using FsEntries = IndexedList<FsEntry, uint32_t, &FsEntry::number, std::unordered_map>;
 
 struct Volume {
     std::string name;  // upper case

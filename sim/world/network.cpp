@@ -21,16 +21,12 @@ BinderyObject* FileServer::object(const std::string& objectName, uint16_t object
     return nullptr;
 }
 
-BinderyObject* FileServer::object(uint32_t id) {
-    auto it = bindery.byId.find(id);
-    return it == bindery.byId.end() ? nullptr : &*it->second;
-}
+BinderyObject* FileServer::object(uint32_t id) { return bindery.find(id); }
 
 const BinderyObject* FileServer::named(const std::string& objectName, bool last) const {
     auto found = byName.find(objectName);
     if (found == byName.end() || found->second.empty()) return nullptr;
-    auto it = bindery.byId.find(last ? found->second.back() : found->second.front());
-    return it == bindery.byId.end() ? nullptr : &*it->second;
+    return bindery.find(last ? found->second.back() : found->second.front());
 }
 
 BinderyObject& FileServer::addObject(BinderyObject o) {
@@ -38,9 +34,7 @@ BinderyObject& FileServer::addObject(BinderyObject o) {
         if (p.isSet())
             for (uint32_t member : p.members) setsHolding[member].push_back(o.id);
     byName[o.name].push_back(o.id);
-    bindery.objects.push_back(std::move(o));
-    bindery.byId[bindery.objects.back().id] = std::prev(bindery.objects.end());
-    return bindery.objects.back();
+    return bindery.push_back(std::move(o));
 }
 
 namespace {
@@ -56,9 +50,8 @@ void unhold(std::unordered_map<uint32_t, std::vector<uint32_t>>& setsHolding, ui
 }  // namespace
 
 void FileServer::removeObject(uint32_t id) {
-    auto it = bindery.byId.find(id);
-    if (it == bindery.byId.end()) return;
-    auto at = it->second;
+    BinderyObject* at = bindery.find(id);
+    if (at == nullptr) return;
     if (auto holding = setsHolding.find(id); holding != setsHolding.end()) {
         std::vector<uint32_t> owners = std::move(holding->second);
         setsHolding.erase(holding);
@@ -76,8 +69,7 @@ void FileServer::removeObject(uint32_t id) {
         std::erase(named->second, id);
         if (named->second.empty()) byName.erase(named);
     }
-    bindery.byId.erase(it);
-    bindery.objects.erase(at);
+    bindery.erase(id);
 }
 
 BinderyProperty& FileServer::addProperty(BinderyObject& o, BinderyProperty p) {

@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "indexed_list.h"
 #include "secret.h"
 #include "zpdefs.h"
 
@@ -45,37 +45,8 @@ struct BinderyObject {
     BinderyProperty* property(const std::string& name);
 };
 
-// A server's objects in the order added, with their index by id (in id order). A copy indexes
-// its own objects.
-struct BinderyObjects {
-    using List = std::list<BinderyObject>;
-    List objects;
-    std::map<uint32_t, List::iterator> byId;
-
-    BinderyObjects() = default;
-    BinderyObjects(const BinderyObjects& other) : objects(other.objects) { index(); }
-    BinderyObjects(BinderyObjects&&) noexcept = default;
-    BinderyObjects& operator=(const BinderyObjects& other) {
-        if (this != &other) {
-            objects = other.objects;
-            index();
-        }
-        return *this;
-    }
-    BinderyObjects& operator=(BinderyObjects&&) noexcept = default;
-
-    List::iterator begin() { return objects.begin(); }
-    List::iterator end() { return objects.end(); }
-    List::const_iterator begin() const { return objects.begin(); }
-    List::const_iterator end() const { return objects.end(); }
-    size_t size() const { return objects.size(); }
-
-private:
-    void index() {
-        byId.clear();
-        for (auto it = objects.begin(); it != objects.end(); ++it) byId[it->id] = it;
-    }
-};
+// A server's objects in the order added, indexed by id in id order.
+using BinderyObjects = IndexedList<BinderyObject, uint32_t, &BinderyObject::id, std::map>;
 
 struct FileServer {
     std::string name;  // upper case
