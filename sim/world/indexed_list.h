@@ -33,7 +33,7 @@ public:
     size_t size() const { return items_.size(); }
     T& front() { return items_.front(); }
     void reserve(size_t n) {
-        if constexpr (requires(Index& i) { i.reserve(n); }) byKey_.reserve(n);
+        if constexpr (requires(Index & i) { i.reserve(n); }) byKey_.reserve(n);
     }
     // The key to its item, in the index's own order.
     const Index& byKey() const { return byKey_; }
