@@ -5,6 +5,8 @@
 #   scripts/setup.sh             also the suite, the benchmarks, the 32-bit Windows cross compiler
 #                                and clang-format
 #   scripts/setup.sh fuzz        also clang, for the libFuzzer targets
+#   scripts/setup.sh install     the demo's packages and the 32-bit Windows cross compiler, for the
+#                                Maven artefacts (the jar carries jkrp.dll)
 #   scripts/setup.sh maven       also Maven and the plugins Debian packages, for the example project
 #   scripts/setup.sh jre32 DIR   also the 32-bit Linux runtime, and a 32-bit JRE unpacked into DIR
 #   scripts/setup.sh wine        also Wine with its 32-bit half, to run the Windows build's tests
@@ -15,8 +17,9 @@ PACKAGES="$DEMO_PACKAGES g++-multilib libgtest-dev libbenchmark-dev
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686 clang-format"
 case "${1:-}" in
     demo) PACKAGES=$DEMO_PACKAGES ;;
+    install) PACKAGES="$DEMO_PACKAGES g++-mingw-w64-i686-posix binutils-mingw-w64-i686" ;;
     fuzz) PACKAGES="$PACKAGES clang" ;;
-    maven) PACKAGES="$PACKAGES maven libmaven-resources-plugin-java libmaven-compiler-plugin-java libsurefire-java" ;;
+    maven) PACKAGES="$PACKAGES maven libmaven-resources-plugin-java libmaven-compiler-plugin-java libsurefire-java libmaven-jar-plugin-java" ;;
     jre32) PACKAGES="$PACKAGES lib32z1" ;;
     wine) PACKAGES="$PACKAGES wine wine32:i386" ;;
 esac
