@@ -280,10 +280,10 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObject,
     if (c.code != 0) return c.code;
     if (searchName == nullptr) return ZP_ERR_NO_MORE_BINDERY_ENTRIES;
     // The walk goes on from the ID the caller holds, in ID order.
-    const auto& byId = c.server->bindery.byKey();
+    const auto& ids = c.server->idOrder;
     const BinderyObject* found = nullptr;
-    for (auto it = *objectId == kScanStart ? byId.begin() : byId.upper_bound(*objectId); it != byId.end(); ++it) {
-        const BinderyObject& o = *it->second;
+    for (auto it = *objectId == kScanStart ? ids.begin() : ids.upper_bound(*objectId); it != ids.end(); ++it) {
+        const BinderyObject& o = *c.server->bindery.find(*it);
         if (type16(searchType) != kAnyType && o.type != type16(searchType)) continue;
         if (!wildcardMatch(searchName, o.name) || !c.mayRead(o.security, &o)) continue;
         found = &o;
@@ -305,8 +305,8 @@ ZPSIM_WORLD(ZPRESULT, ZPGetObjectNamesBeginA, (ZPCONN conn, ZPOBJNAMESHANDLE* ha
     Caller c = caller(conn);
     if (c.code != 0) return c.code;
     NameEnumeration e;
-    for (const auto& [id, at] : c.server->bindery.byKey()) {
-        const BinderyObject& o = *at;
+    for (uint32_t id : c.server->idOrder) {
+        const BinderyObject& o = *c.server->bindery.find(id);
         if (c.mayRead(o.security, &o)) e.names.push_back(o.name);
     }
     *handle = enumerations().nextHandle++;

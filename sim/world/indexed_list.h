@@ -35,8 +35,6 @@ public:
     void reserve(size_t n) {
         if constexpr (requires(Index & i) { i.reserve(n); }) byKey_.reserve(n);
     }
-    // The key to its item, in the index's own order.
-    const Index& byKey() const { return byKey_; }
 
     T* find(const Key& key) {
         auto it = byKey_.find(key);

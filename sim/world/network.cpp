@@ -34,6 +34,7 @@ BinderyObject& FileServer::addObject(BinderyObject o) {
         if (p.isSet())
             for (uint32_t member : p.members) setsHolding[member].push_back(o.id);
     byName[o.name].push_back(o.id);
+    idOrder.insert(o.id);
     return bindery.push_back(std::move(o));
 }
 
@@ -69,6 +70,7 @@ void FileServer::removeObject(uint32_t id) {
         std::erase(named->second, id);
         if (named->second.empty()) byName.erase(named);
     }
+    idOrder.erase(id);
     bindery.erase(id);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,8 +46,8 @@ struct BinderyObject {
     BinderyProperty* property(const std::string& name);
 };
 
-// A server's objects in the order added, indexed by id in id order.
-using BinderyObjects = IndexedList<BinderyObject, uint32_t, &BinderyObject::id, std::map>;
+// A server's objects in the order added, indexed by id.
+using BinderyObjects = IndexedList<BinderyObject, uint32_t, &BinderyObject::id, std::unordered_map>;
 
 struct FileServer {
     std::string name;  // upper case
@@ -61,6 +62,7 @@ struct FileServer {
     // name through renameObject; set properties and members come and go through addProperty,
     // removeProperty, addMember and removeMember. Those keep the indexes below.
     BinderyObjects bindery;
+    std::set<uint32_t> idOrder;                                     // the objects' ids, for walks in id order
     std::unordered_map<std::string, std::vector<uint32_t>> byName;  // name to ids, in the order added
     // A member's id to the ids of the objects whose sets hold it, once for each such set.
     std::unordered_map<uint32_t, std::vector<uint32_t>> setsHolding;
