@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "dir_iterators.h"
 #include "export.h"
 
 extern "C" {
@@ -19,7 +20,11 @@ enum {
     JKRP_THREAD_DETACH = 3,
 };
 
-// Called by the host with the module, a reason and a reserved value; always returns 1.
+// Called by the host with the module, a reason and a reserved value; always returns 1. At
+// process detach a non-null reserved says the process is ending: detach then does not wait for
+// the natives inside (their threads are gone or will not come back) and, where it finds one,
+// leaves the client to the ending process. At thread detach the thread's gate slot is freed
+// where the host delivers that notification (Win32).
 JKRP_EXPORT int jkrpEntryPoint(void* module, uint32_t reason, void* reserved);
 
 enum { JKRP_TEXT_NONE = 0, JKRP_TEXT_STANDARD = 1, JKRP_TEXT_TABLES = 2 };
@@ -33,27 +38,11 @@ JKRP_EXPORT void jkrpGetAttachState(JkrpAttachState* state);
 
 namespace jkrp {
 
-// The directory iterator functions bound by name at attach, all or none, in the order of
-// ZP_DS_ITERATOR_FUNCTION_NAMES.
-enum OptionalDirectoryFunction {
-    kItrCreateSearch,
-    kItrCreateList,
-    kItrDestroy,
-    kItrClone,
-    kItrAtFirst,
-    kItrAtEOF,
-    kItrGetInfo,
-    kItrGetPosition,
-    kItrSetPosition,
-    kItrSetPositionFromIterator,
-    kItrTypeDown,
-    kItrSkip,
-    kItrGetNext,
-    kItrGetPrev,
-    kItrGetCurrent,
-    kItrCount,
-    kOptionalDirectoryFunctionCount
-};
+// The directory iterator functions bound by name at attach, all or none: kZPDSItrCreateSearch
+// and on, one for each function of ZP_DIR_ITERATOR_FUNCTIONS, in its order.
+#define JKRP_OPTIONAL_FUNCTION(ret, name, params, args) k##name,
+enum OptionalDirectoryFunction { ZP_DIR_ITERATOR_FUNCTIONS(JKRP_OPTIONAL_FUNCTION) kOptionalDirectoryFunctionCount };
+#undef JKRP_OPTIONAL_FUNCTION
 
 bool optionalDirectoryFunctionsPresent();
 // The bound entry, or null when the table is absent. The table is withdrawn at detach, which
@@ -121,7 +110,8 @@ struct alignas(64) OpenFlag {
 extern OpenFlag flag;
 
 // This thread's slot, claimed on its first native: a slot freed by a thread that ended, else a
-// new one; the shared overflow slot when no memory was left or the thread is ending.
+// new one; the shared overflow slot when no memory or thread storage was left or the thread is
+// ending.
 Slot* claimSlot();
 // The first of every slot made, linked by next.
 const Slot* everySlot();
@@ -129,7 +119,16 @@ const Slot* everySlot();
 // on, and at once), and which mode natives take now.
 void forceSymmetric(bool on);
 bool asymmetric();
-// constinit: no initialisation wrapper on the per-call path.
+#if defined(_WIN32)
+// Kept in a TLS index of the library's own and freed at the thread's detach notification: a
+// thread_local there would register every calling thread with the C++ runtime, which then holds
+// the module loaded while the thread lives and unloads it from the thread's end.
+Slot* currentSlot();
+// At the thread's detach notification.
+void releaseThreadSlot();
+#else
+// constinit: no initialisation wrapper on the per-call path; freed by a thread_local
+// destructor when the thread ends.
 #if defined(__GNUC__) && defined(__ELF__)
 extern constinit thread_local Slot* threadSlot __attribute__((tls_model("initial-exec")));
 #else
@@ -139,6 +138,7 @@ inline Slot* currentSlot() {
     Slot* slot = threadSlot;
     return slot != nullptr ? slot : claimSlot();
 }
+#endif
 
 // Throws IllegalStateException saying why the gate is closed.
 void refuse(JNIEnv* env);

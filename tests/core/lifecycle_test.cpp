@@ -128,7 +128,7 @@ TEST_F(Lifecycle, AllSixteenBoundAndReleasedOnceAtDetach) {
     attach();
     EXPECT_EQ(FakeLoader::loads, 1);
     EXPECT_EQ(FakeLoader::releases, 0);
-    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrCount), nullptr);
+    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrCount), nullptr);
 
     zpsim::clearCalls();
     EXPECT_EQ(detach(), 1);
@@ -150,7 +150,7 @@ TEST_P(OneNameMissing, MakesTheTableAbsentAndReleasesAtOnce) {
     EXPECT_EQ(attachState().optionalDirectoryFunctionsPresent, 0);
     EXPECT_EQ(FakeLoader::releases, 1);
     // Found entries are not usable either.
-    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrCreateSearch), nullptr);
+    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrCreateSearch), nullptr);
     detach();
     EXPECT_EQ(FakeLoader::releases, 1) << "nothing more to release at detach";
 }
@@ -234,13 +234,13 @@ TEST_F(Lifecycle, NativesAfterDetachRefuseWithAnExceptionUntilTheNextAttach) {
     EXPECT_EQ(jt::takeException().message, kDetached);
     EXPECT_TRUE(zpsim::callNames().empty()) << "neither a conversion nor the client was called";
     EXPECT_FALSE(jkrp::optionalDirectoryFunctionsPresent());
-    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
+    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrGetNext), nullptr);
 
     attach();
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), 0);
     EXPECT_FALSE(jt::takeException());
     EXPECT_NE(jt::intValue(handle), -1);
-    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
+    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrGetNext), nullptr);
 }
 
 // Every native but those listed as calling no client refuses while detached, before it reads an
@@ -354,6 +354,79 @@ TEST_F(Lifecycle, DetachTerminatesNothingUnderANativeStillInside) {
         detach();
         EXPECT_EQ(zpsim::callNames().back(), "ZPTerminate");
     }
+}
+
+// A process that is ending waits for no native: detach returns at once, and where a native is
+// still inside it leaves the client to the process (no termination the native could outrun);
+// where none is, it detaches whole.
+TEST_F(Lifecycle, AnEndingProcessWaitsForNoNative) {
+    int ending = 0;
+    for (bool nativeInside : {true, false}) {
+        SCOPED_TRACE(nativeInside ? "a native inside" : "no native inside");
+        attach();
+        zpsim::clearCalls();
+        size_t afterTerminate = zpsim::callsAfterTerminate();
+        std::atomic<bool> inside{false}, left{false};
+        std::thread caller;
+        if (nativeInside) {
+            zpsim::on(ZPCSetPrimConn, [&](ZPCONN) {
+                inside = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+                return ZPRESULT{0};
+            });
+            jt::NativeMethod setPrimary = jt::staticMethod(jt::kClx, "ZPCSetPrimConn");
+            caller = std::thread([&] {
+                JNIEnv* te = nullptr;
+                jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&te), nullptr);
+                te->CallStaticIntMethod(setPrimary.cls, setPrimary.id, 1);
+                te->ExceptionClear();
+                left = true;
+                jt::vm()->DetachCurrentThread();
+            });
+            while (!inside) std::this_thread::yield();
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(jkrpEntryPoint(nullptr, JKRP_PROCESS_DETACH, &ending), 1);
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(took.count(), 500) << "detach waited for the native";
+        EXPECT_FALSE(left.load());
+        if (caller.joinable()) caller.join();
+        if (nativeInside) {
+            EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPCSetPrimConn"}) << "nothing released under it";
+            EXPECT_EQ(zpsim::callsAfterTerminate(), afterTerminate);
+        } else {
+            EXPECT_EQ(zpsim::callNames(), (std::vector<std::string>{"ZPUSStandardUnicodeRelease", "ZPTerminate"}));
+        }
+        detach();  // the native has left: an unload now detaches whole
+    }
+}
+
+// System.exit while threads call natives: the Java VM holds them where they call back into it,
+// and the library's unload at exit does not wait for them. The exit takes about as long as one
+// with no native running.
+TEST(LifecycleExit, SystemExitWhileNativesRunDoesNotWaitForThem) {
+    auto exitMillis = [](int threads) -> long long {
+        std::string command = std::string("timeout 120 env ") + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA +
+                              " -Xcheck:jni -cp " + JKRP_TEST_CLASS_PATH +
+                              " -Djava.library.path=" + JKRP_TEST_LIBRARY_PATH + " jkrptest.ExitWhileCalling " +
+                              std::to_string(threads) + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        char line[64] = {};
+        bool printed = fgets(line, sizeof line, pipe) != nullptr;
+        int status = pclose(pipe);
+        auto ended =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        if (!printed || status != 0) return -1;
+        return ended - std::stoll(line);
+    };
+    long long without = exitMillis(0);
+    long long with16 = exitMillis(16);
+    ASSERT_GE(without, 0);
+    ASSERT_GE(with16, 0);
+    std::printf("System.exit: %lld ms with no native running, %lld ms with 16 threads calling\n", without, with16);
+    EXPECT_LT(with16, without + 600);
 }
 
 // Java threads call natives of several shapes (a String in, ints only, a String out, a directory
