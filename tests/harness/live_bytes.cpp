@@ -107,8 +107,7 @@ JT_NEW(operator new(size_t n, const nothrow_t& t) noexcept, void* (*)(size_t, co
 JT_NEW(operator new[](size_t n, const nothrow_t& t) noexcept, void* (*)(size_t, const nothrow_t&),
        "_Zna" JT_SIZE "RKSt9nothrow_t", n, t)
 JT_NEW(operator new(size_t n, align_val_t a), void* (*)(size_t, align_val_t), "_Znw" JT_SIZE "St11align_val_t", n, a)
-JT_NEW(operator new[](size_t n, align_val_t a), void* (*)(size_t, align_val_t), "_Zna" JT_SIZE "St11align_val_t", n,
-       a)
+JT_NEW(operator new[](size_t n, align_val_t a), void* (*)(size_t, align_val_t), "_Zna" JT_SIZE "St11align_val_t", n, a)
 JT_NEW(operator new(size_t n, align_val_t a, const nothrow_t& t) noexcept,
        void* (*)(size_t, align_val_t, const nothrow_t&), "_Znw" JT_SIZE "St11align_val_tRKSt9nothrow_t", n, a, t)
 JT_NEW(operator new[](size_t n, align_val_t a, const nothrow_t& t) noexcept,
@@ -118,10 +117,9 @@ JT_DELETE(operator delete(void* p), void (*)(void*), "_ZdlPv", p)
 JT_DELETE(operator delete[](void* p), void (*)(void*), "_ZdaPv", p)
 JT_DELETE(operator delete(void* p, size_t n), void (*)(void*, size_t), "_ZdlPv" JT_SIZE, p, n)
 JT_DELETE(operator delete[](void* p, size_t n), void (*)(void*, size_t), "_ZdaPv" JT_SIZE, p, n)
-JT_DELETE(operator delete(void* p, const nothrow_t& t), void (*)(void*, const nothrow_t&), "_ZdlPvRKSt9nothrow_t", p,
+JT_DELETE(operator delete(void* p, const nothrow_t& t), void (*)(void*, const nothrow_t&), "_ZdlPvRKSt9nothrow_t", p, t)
+JT_DELETE(operator delete[](void* p, const nothrow_t& t), void (*)(void*, const nothrow_t&), "_ZdaPvRKSt9nothrow_t", p,
           t)
-JT_DELETE(operator delete[](void* p, const nothrow_t& t), void (*)(void*, const nothrow_t&), "_ZdaPvRKSt9nothrow_t",
-          p, t)
 JT_DELETE(operator delete(void* p, align_val_t a), void (*)(void*, align_val_t), "_ZdlPvSt11align_val_t", p, a)
 JT_DELETE(operator delete[](void* p, align_val_t a), void (*)(void*, align_val_t), "_ZdaPvSt11align_val_t", p, a)
 JT_DELETE(operator delete(void* p, size_t n, align_val_t a), void (*)(void*, size_t, align_val_t),
@@ -130,15 +128,19 @@ JT_DELETE(operator delete[](void* p, size_t n, align_val_t a), void (*)(void*, s
           "_ZdaPv" JT_SIZE "St11align_val_t", p, n, a)
 JT_DELETE(operator delete(void* p, align_val_t a, const nothrow_t& t), void (*)(void*, align_val_t, const nothrow_t&),
           "_ZdlPvSt11align_val_tRKSt9nothrow_t", p, a, t)
-JT_DELETE(operator delete[](void* p, align_val_t a, const nothrow_t& t),
-          void (*)(void*, align_val_t, const nothrow_t&), "_ZdaPvSt11align_val_tRKSt9nothrow_t", p, a, t)
+JT_DELETE(operator delete[](void* p, align_val_t a, const nothrow_t& t), void (*)(void*, align_val_t, const nothrow_t&),
+          "_ZdaPvSt11align_val_tRKSt9nothrow_t", p, a, t)
 
 #else
 
 void* operator new(size_t n) { return counted(allocate(n)); }
 void* operator new[](size_t n) { return counted(allocate(n)); }
-void* operator new(size_t n, const nothrow_t&) noexcept { return counted(orNull([n] { return allocate(n); })); }
-void* operator new[](size_t n, const nothrow_t&) noexcept { return counted(orNull([n] { return allocate(n); })); }
+void* operator new(size_t n, const nothrow_t&) noexcept {
+    return counted(orNull([n] { return allocate(n); }));
+}
+void* operator new[](size_t n, const nothrow_t&) noexcept {
+    return counted(orNull([n] { return allocate(n); }));
+}
 void* operator new(size_t n, align_val_t a) { return counted(allocateAligned(n, a)); }
 void* operator new[](size_t n, align_val_t a) { return counted(allocateAligned(n, a)); }
 void* operator new(size_t n, align_val_t a, const nothrow_t&) noexcept {
