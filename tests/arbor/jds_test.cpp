@@ -67,6 +67,16 @@ protected:
         world::arbor().add(values);
     }
 
+    // Users CN=User10, CN=User11, ... under OU=Staff.
+    static void addStaff(int count) {
+        for (int i = 0; i < count; ++i) {
+            world::ArborObject child;
+            child.name = u"CN=User" + world::widen(std::to_string(10 + i)) + u".OU=Staff.O=Zephra";
+            child.baseClass = u"User";
+            world::arbor().add(child);
+        }
+    }
+
     void putSamples(const char16_t* objectName) {
         jint request = buffer(65536, ZP_DS_OP_MODIFY_ENTRY);
         for (const world::AttrValue& v : world::sampleValues()) {
@@ -249,13 +259,7 @@ TEST_F(Jds, AReadThatStopsHalfwayEndsTheOpenIteration) {
 // the client keeps open for it, for a read and for a listing, and the failure's code comes back.
 TEST_F(Jds, AContinuedCallThatFailsEndsTheOpenIteration) {
     putSamples(kObject);
-    world::Arbor& a = world::arbor();
-    for (int i = 0; i < 12; ++i) {
-        world::ArborObject child;
-        child.name = u"CN=User" + world::widen(std::to_string(10 + i)) + u".OU=Staff.O=Zephra";
-        child.baseClass = u"User";
-        a.add(child);
-    }
+    addStaff(12);
     struct Case {
         const char* what;
         std::function<void()> failSecondCall;  // the world answers the first call, then a failure
@@ -306,12 +310,7 @@ TEST_F(Jds, AContinuedCallThatFailsEndsTheOpenIteration) {
 
 TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
     world::Arbor& a = world::arbor();
-    for (int i = 0; i < 12; ++i) {
-        world::ArborObject child;
-        child.name = u"CN=User" + world::widen(std::to_string(10 + i)) + u".OU=Staff.O=Zephra";
-        child.baseClass = u"User";
-        a.add(child);
-    }
+    addStaff(12);
     // The replies the world will give a 200-byte buffer: as many whole records as fit after
     // the iteration handle and the count. The array holds them last reply first, each reply in
     // its own order.
