@@ -2,6 +2,7 @@
 // delete, rename, name-space information, DOS information, loaded name spaces, temporary
 // directory handles.
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "cal.h"
@@ -17,38 +18,54 @@ namespace {
 
 constexpr jsize kStateSize = 16;
 
-// The 26 fields of an entry record object in order; the name last. Fields 1 to 25 stay set
-// when only the name cannot be made.
+// The 26 fields of an entry record object in order: 25 ints, then the name. Fields 1 to 25 stay
+// set when only the name cannot be made.
+constexpr const char* kEntryIntFields[] = {
+    "spaceAlloc",      "attributes",          "flags",          "dataStreamSize", "totalStreamSize",
+    "numberOfStreams", "creationTime",        "creationDate",   "creatorID",      "modifyTime",
+    "modifyDate",      "modifierID",          "lastAccessDate", "archiveTime",    "archiveDate",
+    "archiverID",      "inheritedRightsMask", "dirEntNum",      "DosDirNum",      "volNumber",
+    "EADataSize",      "EAKeyCount",          "EAKeySize",      "NSCreator",      "nameLength"};
+
 jint writeEntryInfo(JNIEnv* env, jobject object, const ZPEntryInfo& info) {
+    const jint values[] = {static_cast<jint>(info.spaceAlloc),
+                           static_cast<jint>(info.attributes),
+                           info.flags,
+                           static_cast<jint>(info.dataStreamSize),
+                           static_cast<jint>(info.totalStreamSize),
+                           info.numberOfStreams,
+                           info.creationTime,
+                           info.creationDate,
+                           static_cast<jint>(info.creatorId),
+                           info.modifyTime,
+                           info.modifyDate,
+                           static_cast<jint>(info.modifierId),
+                           info.lastAccessDate,
+                           info.archiveTime,
+                           info.archiveDate,
+                           static_cast<jint>(info.archiverId),
+                           info.inheritedRightsMask,
+                           static_cast<jint>(info.directoryEntryNumber),
+                           static_cast<jint>(info.dosDirectoryNumber),
+                           static_cast<jint>(info.volumeNumber),
+                           static_cast<jint>(info.eaDataSize),
+                           static_cast<jint>(info.eaKeyCount),
+                           static_cast<jint>(info.eaKeySize),
+                           static_cast<jint>(info.nameSpaceCreator),
+                           info.nameLength};
+    static_assert(std::size(values) == std::size(kEntryIntFields));
     Record r(env, object);
-    r.setInt("spaceAlloc", static_cast<jint>(info.spaceAlloc));
-    r.setInt("attributes", static_cast<jint>(info.attributes));
-    r.setInt("flags", info.flags);
-    r.setInt("dataStreamSize", static_cast<jint>(info.dataStreamSize));
-    r.setInt("totalStreamSize", static_cast<jint>(info.totalStreamSize));
-    r.setInt("numberOfStreams", info.numberOfStreams);
-    r.setInt("creationTime", info.creationTime);
-    r.setInt("creationDate", info.creationDate);
-    r.setInt("creatorID", static_cast<jint>(info.creatorId));
-    r.setInt("modifyTime", info.modifyTime);
-    r.setInt("modifyDate", info.modifyDate);
-    r.setInt("modifierID", static_cast<jint>(info.modifierId));
-    r.setInt("lastAccessDate", info.lastAccessDate);
-    r.setInt("archiveTime", info.archiveTime);
-    r.setInt("archiveDate", info.archiveDate);
-    r.setInt("archiverID", static_cast<jint>(info.archiverId));
-    r.setInt("inheritedRightsMask", info.inheritedRightsMask);
-    r.setInt("dirEntNum", static_cast<jint>(info.directoryEntryNumber));
-    r.setInt("DosDirNum", static_cast<jint>(info.dosDirectoryNumber));
-    r.setInt("volNumber", static_cast<jint>(info.volumeNumber));
-    r.setInt("EADataSize", static_cast<jint>(info.eaDataSize));
-    r.setInt("EAKeyCount", static_cast<jint>(info.eaKeyCount));
-    r.setInt("EAKeySize", static_cast<jint>(info.eaKeySize));
-    r.setInt("NSCreator", static_cast<jint>(info.nameSpaceCreator));
-    r.setInt("nameLength", info.nameLength);
+    for (size_t i = 0; i < std::size(values); ++i) r.setInt(kEntryIntFields[i], values[i]);
     if (!r.ok()) return kJavaFailure;
 
     return setLocalNameField(env, object, "entryName", info.entryName, info.nameLength);
+}
+
+// Whether the object has every field writeEntryInfo writes (exception pending when not).
+jint entryInfoReady(JNIEnv* env, jobject object) {
+    OutputsReady ready(env);
+    for (const char* name : kEntryIntFields) ready.field(object, name, "I");
+    return ready.field(object, "entryName", "Ljava/lang/String;").result();
 }
 
 ZPOpenCreateInfo openCreateInfo(jint mode, jint searchAttributes, jint createAttributes, jint accessRights) {
@@ -131,6 +148,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jin
     if (jint rc = checkArray(env, volume, 1, "int[] volNumber")) return rc;
     if (jint rc = checkArray(env, directory, 1, "int[] dirNumber")) return rc;
     if (jint rc = checkArray(env, search, 1, "int[] searchDirNumber")) return rc;
+    // The step moves the sequence on: a record it could not fill would lose the entry found.
+    if (jint rc = entryInfoReady(env, entryInfo)) return rc;
     ZPSearchSequence sequence{};
     sequence.volumeNumber = static_cast<uint8_t>(volume.get()[0]);
     sequence.directoryNumber = static_cast<uint32_t>(directory.get()[0]);
@@ -251,6 +270,8 @@ JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, 
     ByteElements stateBytes(env, state, Release::CopyBack), bytes(env, data, Release::CopyBack);
     if (jint rc = checkArray(env, stateBytes, kStateSize, "byte[] state")) return rc;
     if (jint rc = checkArray(env, bytes, ZP_NS_INFO_DATA_SIZE, "byte[] data")) return rc;
+    // The read moves the state on: the length must have somewhere to go first.
+    if (jint rc = OutputsReady(env).setFirstInt(dataLength).result()) return rc;
     ZPNSInfo info{};
     std::memcpy(info.extendedState, stateBytes.bytes(), kStateSize);
     info.extendedMask = static_cast<uint32_t>(extendedMask);
