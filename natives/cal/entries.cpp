@@ -2,7 +2,6 @@
 // delete, rename, name-space information, DOS information, loaded name spaces, temporary
 // directory handles.
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "cal.h"
@@ -18,44 +17,42 @@ namespace {
 
 constexpr jsize kStateSize = 16;
 
-// The 26 fields of an entry record object in order: 25 ints, then the name. Fields 1 to 25 stay
-// set when only the name cannot be made.
-constexpr const char* kEntryIntFields[] = {
-    "spaceAlloc",      "attributes",          "flags",          "dataStreamSize", "totalStreamSize",
-    "numberOfStreams", "creationTime",        "creationDate",   "creatorID",      "modifyTime",
-    "modifyDate",      "modifierID",          "lastAccessDate", "archiveTime",    "archiveDate",
-    "archiverID",      "inheritedRightsMask", "dirEntNum",      "DosDirNum",      "volNumber",
-    "EADataSize",      "EAKeyCount",          "EAKeySize",      "NSCreator",      "nameLength"};
+// The 25 int fields of an entry record object in order, each with its member; the name follows
+// them.
+template <class Field>
+void eachEntryIntField(const ZPEntryInfo& info, Field field) {
+    field("spaceAlloc", static_cast<jint>(info.spaceAlloc));
+    field("attributes", static_cast<jint>(info.attributes));
+    field("flags", info.flags);
+    field("dataStreamSize", static_cast<jint>(info.dataStreamSize));
+    field("totalStreamSize", static_cast<jint>(info.totalStreamSize));
+    field("numberOfStreams", info.numberOfStreams);
+    field("creationTime", info.creationTime);
+    field("creationDate", info.creationDate);
+    field("creatorID", static_cast<jint>(info.creatorId));
+    field("modifyTime", info.modifyTime);
+    field("modifyDate", info.modifyDate);
+    field("modifierID", static_cast<jint>(info.modifierId));
+    field("lastAccessDate", info.lastAccessDate);
+    field("archiveTime", info.archiveTime);
+    field("archiveDate", info.archiveDate);
+    field("archiverID", static_cast<jint>(info.archiverId));
+    field("inheritedRightsMask", info.inheritedRightsMask);
+    field("dirEntNum", static_cast<jint>(info.directoryEntryNumber));
+    field("DosDirNum", static_cast<jint>(info.dosDirectoryNumber));
+    field("volNumber", static_cast<jint>(info.volumeNumber));
+    field("EADataSize", static_cast<jint>(info.eaDataSize));
+    field("EAKeyCount", static_cast<jint>(info.eaKeyCount));
+    field("EAKeySize", static_cast<jint>(info.eaKeySize));
+    field("NSCreator", static_cast<jint>(info.nameSpaceCreator));
+    field("nameLength", info.nameLength);
+}
 
+// The 26 fields of an entry record object; fields 1 to 25 stay set when only the name cannot be
+// made.
 jint writeEntryInfo(JNIEnv* env, jobject object, const ZPEntryInfo& info) {
-    const jint values[] = {static_cast<jint>(info.spaceAlloc),
-                           static_cast<jint>(info.attributes),
-                           info.flags,
-                           static_cast<jint>(info.dataStreamSize),
-                           static_cast<jint>(info.totalStreamSize),
-                           info.numberOfStreams,
-                           info.creationTime,
-                           info.creationDate,
-                           static_cast<jint>(info.creatorId),
-                           info.modifyTime,
-                           info.modifyDate,
-                           static_cast<jint>(info.modifierId),
-                           info.lastAccessDate,
-                           info.archiveTime,
-                           info.archiveDate,
-                           static_cast<jint>(info.archiverId),
-                           info.inheritedRightsMask,
-                           static_cast<jint>(info.directoryEntryNumber),
-                           static_cast<jint>(info.dosDirectoryNumber),
-                           static_cast<jint>(info.volumeNumber),
-                           static_cast<jint>(info.eaDataSize),
-                           static_cast<jint>(info.eaKeyCount),
-                           static_cast<jint>(info.eaKeySize),
-                           static_cast<jint>(info.nameSpaceCreator),
-                           info.nameLength};
-    static_assert(std::size(values) == std::size(kEntryIntFields));
     Record r(env, object);
-    for (size_t i = 0; i < std::size(values); ++i) r.setInt(kEntryIntFields[i], values[i]);
+    eachEntryIntField(info, [&r](const char* name, jint value) { r.setInt(name, value); });
     if (!r.ok()) return kJavaFailure;
 
     return setLocalNameField(env, object, "entryName", info.entryName, info.nameLength);
@@ -64,7 +61,7 @@ jint writeEntryInfo(JNIEnv* env, jobject object, const ZPEntryInfo& info) {
 // Whether the object has every field writeEntryInfo writes (exception pending when not).
 jint entryInfoReady(JNIEnv* env, jobject object) {
     OutputsReady ready(env);
-    for (const char* name : kEntryIntFields) ready.field(object, name, "I");
+    eachEntryIntField(ZPEntryInfo{}, [&](const char* name, jint) { ready.field(object, name, "I"); });
     return ready.field(object, "entryName", "Ljava/lang/String;").result();
 }
 
