@@ -212,8 +212,14 @@ bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
         state.shortRead = true;
         return true;
     }
+    // A reply too short for its count is short as any other, not empty.
+    unsigned faults = wireFaults();
     node->count = wireReadUint32(cur, limit);
     reply->readPosition = const_cast<uint8_t*>(cur);
+    if (wireFaults() != faults) {
+        state.shortRead = true;
+        return true;
+    }
     // Records that take no bytes still cost an object each: at most one per byte of the reply,
     // so what a reply makes stays bounded by its size whatever count it claims.
     bool bounded = leastRecordSize(state) > 0 || node->count <= reply->dataLength;
