@@ -341,10 +341,8 @@ JKRP_NATIVE(jint, CalJNI, ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn
     jint rc = ZPAllocTempNSDirHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
                                      static_cast<uint8_t>(nameSpace), &made, static_cast<uint8_t>(newHandleNameSpace));
     if (rc != 0) return rc;
-    // A handle Java cannot be told of would stay allocated: give it back.
-    jint written = Outputs(env).setFirstInt(handle, made).result();
-    if (written != 0) ZPDeallocateDirectoryHandle(static_cast<ZPCONN>(conn), made);
-    return written;
+    // The array was checked before the handle was made, so Java is always told of it.
+    return Outputs(env).setFirstInt(handle, made).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPDeallocateDirectoryHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle) {

@@ -480,7 +480,8 @@ TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     EXPECT_EQ(jt::intField(after, "inheritedRightsMask"), 0xCD);
 }
 
-TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack) {
+// A handle Java could not be told of is never made: the array is refused before the client call.
+TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndNoneIsMadeWithoutAnArrayForIt) {
     jintArray h = jt::intArray({-1});
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, h), 0);
     EXPECT_GT(first(h), 0);
@@ -489,8 +490,12 @@ TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack)
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, first(h)), 0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, first(h)), ZP_ERR_BAD_DIR_HANDLE);
 
+    zpsim::clearCalls();
     jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, jt::intArray({}));
     EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, nullptr);
+    EXPECT_EQ(thrown(), "java.lang.NullPointerException");
+    EXPECT_EQ(zpsim::callCount(ZPAllocTempNSDirHandle), 0u);
     EXPECT_EQ(temporaryHandles(), 0u);
     zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* out, uint8_t) {
         *out = 0xF0;
