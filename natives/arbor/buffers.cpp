@@ -222,12 +222,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
-    jint rc = ZPDSFreeBuf(*b);
-    if (rc == 0 && *b != nullptr) {
+    // Its ints die first, so that no lookup on another thread finds the buffer once freed.
+    if (*b != nullptr) {
         forgetReplyAddresses(*b);
         releaseHandle(buffer, HandleKind::DirectoryBuffer);
     }
-    return rc;
+    return ZPDSFreeBuf(*b);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {

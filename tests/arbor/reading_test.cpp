@@ -327,6 +327,33 @@ TEST_F(Reading, ReplyAddressPairsStayInsideOneBufferInOrder) {
     EXPECT_EQ(zpsim::callCount(ZPDSGetPartitionExtInfo), 0u);
 }
 
+// The buffer's int and its reply addresses' ints name nothing by the time the client frees it,
+// so no lookup on another thread can reach the freed buffer.
+TEST_F(Reading, FreeingABufferReleasesItsIntsBeforeTheClientFreesIt) {
+    jint b = buffer(64);
+    uint8_t* data = worldBuffer(b)->record.data;
+    worldBuffer(b)->record.dataLength = 16;
+    zpsim::on(ZPDSGetPartitionExtInfoPtr, [data](ZPCONTEXT, ZPDSBUF, const void** start, const void** end) {
+        *start = data;
+        *end = data + 16;
+        return 0;
+    });
+    jobject start = jt::intHolder(0), end = jt::intHolder(0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), b, start, end), 0);
+    jint s = jt::intValue(start), e = jt::intValue(end);
+    ASSERT_NE(jkrp::lookupHandle(s, jkrp::HandleKind::ReplyAddress), nullptr);
+    int seenLive = -1;
+    zpsim::on(ZPDSFreeBuf, [&](ZPDSBUF buffer) {
+        seenLive = (jkrp::lookupHandle(b, jkrp::HandleKind::DirectoryBuffer) != nullptr) +
+                   (jkrp::lookupHandle(s, jkrp::HandleKind::ReplyAddress) != nullptr) +
+                   (jkrp::lookupHandle(e, jkrp::HandleKind::ReplyAddress) != nullptr);
+        return ZPDSFreeBuf(buffer);
+    });
+    EXPECT_EQ(net("ZPDSFreeBuf", b), 0);
+    EXPECT_EQ(seenLive, 0) << "ints still live while the client freed the buffer";
+    EXPECT_EQ(world::liveBufferCount(), 0u);
+}
+
 TEST_F(Reading, PiecesOfDsiInformation) {
     jint area = block(512);
     jobject dsi = memory(area, 512);
