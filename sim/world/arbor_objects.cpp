@@ -474,7 +474,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectDSIInfo,
     WireWriter out;
     writeEntryRecord(out, *o, arbor().context(context)->infoFlags);
     if (out.size() > size) return ZP_ERR_DS_BUFFER_FULL;
-    out.bytes.resize(size, 0);
+    // The record's bytes only: an area of any size costs no more than the record.
     std::copy(out.bytes.begin(), out.bytes.end(), static_cast<uint8_t*>(info));
     return 0;
 }

@@ -2,7 +2,10 @@
 // ZPDSAddObject, object information, DSI information, compare, rights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "arbor_fixture.h"
 #include "dir_objects.h"
@@ -187,6 +190,23 @@ TEST_F(Objects, DsiInformationIsReadWithEveryItemAskedFor) {
         EXPECT_EQ(zpsim::callCount(ZPDSReadObjectDSIInfo), 0u);
         EXPECT_EQ(flags, 0x4u);
     }
+}
+
+// The record goes into the area and nothing past it: an area of 2 GiB is not copied again.
+TEST_F(Objects, DsiInformationWritesTheRecordAndNothingPastIt) {
+    std::vector<uint8_t> area(4096, 0xAA);
+    ASSERT_EQ(ZPDSReadObjectDSIInfo(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra",
+                                    static_cast<uint32_t>(area.size()), area.data()),
+              0);
+    auto untouched = std::find_if(area.rbegin(), area.rend(), [](uint8_t b) { return b != 0xAA; });
+    size_t written = static_cast<size_t>(area.rend() - untouched);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, 1024u) << "the area was written past its record";
+    zpunicode name[257] = {};
+    ASSERT_EQ(
+        ZPDSGetDSIInfo(static_cast<ZPCONTEXT>(context()), area.data(), static_cast<uint32_t>(written), 0x2000, name), 0)
+        << "the record is whole within what was written";
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name)), u"CN=Admin.O=Zephra");
 }
 
 TEST_F(Objects, CompareGivesTheMatchedByte) {
