@@ -1,0 +1,21 @@
+# The README's count of natives and of their classes, held to tests/natives.list.
+#   cmake -DLIST=tests/natives.list -DREADME=README.md -P native_count.cmake
+file(STRINGS ${LIST} natives REGEX "[^ ]")
+list(LENGTH natives count)
+set(classes "")
+foreach(native IN LISTS natives)
+  string(REGEX REPLACE "\\.[^.]+$" "" class "${native}")
+  list(APPEND classes "${class}")
+endforeach()
+list(REMOVE_DUPLICATES classes)
+list(LENGTH classes class_count)
+file(READ ${README} text)
+string(REGEX MATCH "whose ([0-9]+) natives, declared by ([0-9]+) Java classes" phrase "${text}")
+if(NOT phrase)
+  message(FATAL_ERROR "${README}: no \"whose N natives, declared by N Java classes\"")
+endif()
+if(NOT CMAKE_MATCH_1 EQUAL count OR NOT CMAKE_MATCH_2 EQUAL class_count)
+  message(FATAL_ERROR "${README} says ${CMAKE_MATCH_1} natives of ${CMAKE_MATCH_2} classes; "
+                      "${LIST} lists ${count} of ${class_count}")
+endif()
+message(STATUS "README: ${count} natives of ${class_count} classes, as listed")
