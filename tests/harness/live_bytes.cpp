@@ -10,7 +10,8 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime: the size of a block it allocated.
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 #else
 #include <malloc.h>
 #endif
