@@ -2,7 +2,12 @@
 #   make demo   the Java class library against the embedded Zephra world
 #   make test   the whole suite, under -Xcheck:jni
 BUILD ?= build
-JOBS ?= $(shell nproc)
+# Parallel jobs: one per core, but no more than the memory available holds at JOB_MEMORY_MB each
+# (the largest test unit, tests/arbor/name_capacities_test.cpp, peaks near 0.55 GB to compile, the
+# suite's link near 0.27 GB); JOBS= sets it.
+JOB_MEMORY_MB ?= 1024
+JOBS ?= $(shell n=$$(nproc); m=$$(awk '/^MemAvailable:/ { print int($$2 / 1024 / $(JOB_MEMORY_MB)) }' /proc/meminfo 2>/dev/null); \
+	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; [ "$$n" -ge 1 ] 2>/dev/null || n=1; echo $$n)
 MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench bench-scale fuzz fuzz-short fuzz-build clean format format-check
@@ -61,23 +66,34 @@ test-wine: win32
 	@cd $(BUILD)-win32 && ctest -L wine --output-on-failure --no-tests=error
 
 # com.tarvex.zephra:jkrp and :jkrp-world, with poms, sources and API reference, into the Maven
-# repository M2 (Maven's own by default); jkrp carries the Linux natives and the Windows DLL.
+# repository M2 (Maven's own by default); jkrp carries the Linux natives and the Windows DLL. It
+# builds only what it installs: the bridge, the simulated client and the jars here, jkrp.dll and
+# its jar in $(BUILD)-win32; a build folder made for it leaves out the suite, as for the demo.
 M2 ?= $(HOME)/.m2/repository
-install: build win32
-	@./scripts/setup.sh maven
+install:
+	@./scripts/setup.sh install
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJKRP_WITH_TESTS=OFF \
+		> $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
+	@cmake --build $(BUILD) -j$(JOBS) --target jkrp-jar zpsim-world-java
+	@cmake -S . -B $(BUILD)-win32 --toolchain win32/toolchain-i686-w64-mingw32.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		> $(BUILD)-win32.configure.log || (cat $(BUILD)-win32.configure.log; exit 1)
+	@cmake --build $(BUILD)-win32 -j$(JOBS) --target jkrp-jar
 	@./scripts/install-m2.sh $(BUILD) $(BUILD)-win32 $(abspath $(M2))
 
-# The consumer project of examples/ built and tested by Maven against the installed artefacts,
-# with Debian's packaged plugins and no network.
+# The consumer project of examples/ built, tested and packaged by Maven against the installed
+# artefacts with this build's version and no network: the settings send every repository to the
+# plugins Debian packages (pinned in its pom), so no -o is needed, and -o would refuse even them.
 example: install
-	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) -f examples/pom.xml test
+	@./scripts/setup.sh maven
+	@mvn -B -q -s examples/debian-repository.xml -Dmaven.repo.local=$(abspath $(M2)) \
+		-Djkrp.version=$$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt) -f examples/pom.xml package
 
 # The API reference of the Java half and of the world's test double, into $(BUILD)/javadoc, with
 # every doclint check on and warnings as errors; it needs the generated classes of constants.
 JAVADOC_CP = /usr/share/java/junit-jupiter-api.jar:/usr/share/java/apiguardian-api.jar
 javadoc: build
 	@rm -rf $(BUILD)/javadoc
-	@javadoc -quiet -Xdoclint:all -Werror -notimestamp -d $(BUILD)/javadoc -cp $(JAVADOC_CP) \
+	@javadoc -quiet -Xdoclint:all -Werror -notimestamp -d $(BUILD)/javadoc -cp $(JAVADOC_CP) -overview java/overview.html \
 		-doctitle "jkrp $$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' $(BUILD)/CMakeCache.txt)" \
 		$$(find java/src $(BUILD)/java/generated sim/java -name '*.java')
 

@@ -7,6 +7,9 @@
 #include <new>
 
 #include "text.h"
+#if defined(_WIN32)
+#include "thread_values.h"
+#endif
 
 namespace jkrp {
 
@@ -17,11 +20,29 @@ void printDiagnostic(const char* expression, const char* unit, int line) {
 }
 
 std::atomic<WireDiagnosticHandler> handler{printDiagnostic};
-// Read once per record on the bulk road: kept in the static TLS block where the toolchain allows.
-#if defined(__GNUC__) && !defined(_WIN32)
+
+// This thread's count of diagnostics, read once per record on the bulk road. On Win32 in a TLS
+// index of the library's own (a thread_local there registers each thread with the runtime);
+// where no index was had, one count for the process: a fault is never missed, another thread's
+// may be seen.
+#if defined(_WIN32)
+std::atomic<unsigned> processFaults{0};
+unsigned readFaults() {
+    return platform::threadValuesKept() ? static_cast<unsigned>(platform::threadValue(platform::kThreadWireFaults))
+                                        : processFaults.load(std::memory_order_relaxed);
+}
+void countFault() {
+    if (platform::threadValuesKept()) platform::setThreadValue(platform::kThreadWireFaults, readFaults() + 1u);
+    else processFaults.fetch_add(1, std::memory_order_relaxed);
+}
+#else
+#if defined(__GNUC__)
 __attribute__((tls_model("initial-exec")))
 #endif
 thread_local unsigned faults = 0;
+unsigned readFaults() { return faults; }
+void countFault() { ++faults; }
+#endif
 
 }  // namespace
 
@@ -30,7 +51,7 @@ WireDiagnosticHandler setWireDiagnosticHandler(WireDiagnosticHandler next) {
 }
 
 void wireDiagnostic(const char* expression, const char* unit, int line) {
-    ++faults;
+    countFault();
     wireReport(expression, unit, line);
 }
 
@@ -38,7 +59,7 @@ void wireReport(const char* expression, const char* unit, int line) {
     handler.load(std::memory_order_relaxed)(expression, unit, line);
 }
 
-unsigned wireFaults() { return faults; }
+unsigned wireFaults() { return readFaults(); }
 
 const uint8_t* wireReadStringUnits(const uint8_t*& cur, const uint8_t* limit, jsize& units) {
     uint32_t length = wireReadUint32(cur, limit);

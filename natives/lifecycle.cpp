@@ -13,6 +13,10 @@
 #include <unistd.h>
 #endif
 
+#if defined(_WIN32)
+#include "thread_values.h"
+#endif
+
 #include "dir_iterators.h"
 #include "loader.h"
 #include "svc_connection.h"
@@ -88,10 +92,11 @@ bool processBarrier() {
 bool barrierRegistered = false;
 bool symmetricForced = false;
 
-// Waits for the natives inside the gate to leave; false when they outlast the wait (a thread may
-// be stopped inside one while the process exits, or be the one that is exiting).
-bool gateEmptied() {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+// Waits up to `wait` for the natives inside the gate to leave (no wait: one look at each slot);
+// false when they outlast it (a thread may be stopped inside one while the process exits, or be
+// the one that is exiting).
+bool gateEmptied(std::chrono::milliseconds wait) {
+    auto deadline = std::chrono::steady_clock::now() + wait;
     for (const gate::Slot* slot = gate::everySlot(); slot != nullptr; slot = slot->next) {
         while (slot->inside.load(std::memory_order_seq_cst) != 0) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -121,13 +126,15 @@ void attach() {
     gate::flag.open.store(true, std::memory_order_seq_cst);
 }
 
-void detach() {
+// An unload waits a while for the natives inside; an ending process waits for none: their
+// threads are gone, or stopped where the host will not let them return.
+void detach(bool processEnding) {
     gate::flag.open.store(false, std::memory_order_seq_cst);
     // Natives still inside after the wait keep what they use: the ending process takes it all.
     // So do those of an asymmetric gate whose barrier failed: their counts may not be seen.
     if (!clientStarted) return;
     if (barrierRegistered && !processBarrier()) return;
-    if (!gateEmptied()) return;
+    if (!gateEmptied(processEnding ? std::chrono::milliseconds(0) : std::chrono::milliseconds(1000))) return;
     unbindOptionalDirectoryFunctions();
     releaseTextConversion();
     ZPTerminate(nullptr);
@@ -139,13 +146,16 @@ void detach() {
 namespace gate {
 
 OpenFlag flag;
+#if !defined(_WIN32)
 constinit thread_local Slot* threadSlot = nullptr;
+#endif
 
 namespace {
 
 std::atomic<Slot*> slots{nullptr};
 Slot overflow;  // joins the list on first use, like any other slot
 
+#if !defined(_WIN32)
 thread_local bool threadEnding = false;
 
 // Frees the thread's slot for a later thread when the thread ends; a native the thread enters
@@ -159,6 +169,7 @@ struct SlotRelease {
     }
 };
 thread_local SlotRelease slotRelease;
+#endif
 
 void join(Slot* slot) {
     Slot* head = slots.load(std::memory_order_seq_cst);
@@ -187,8 +198,28 @@ bool asymmetric() { return flag.asymmetric.load(std::memory_order_relaxed); }
 
 const Slot* everySlot() { return slots.load(std::memory_order_seq_cst); }
 
+#if defined(_WIN32)
+Slot* currentSlot() {
+    auto* slot = reinterpret_cast<Slot*>(platform::threadValue(platform::kThreadGateSlot));
+    return slot != nullptr ? slot : claimSlot();
+}
+
+// At the thread's detach notification: a native the thread enters after it (from another
+// library's notification) counts in the overflow slot.
+void releaseThreadSlot() {
+    auto* slot = reinterpret_cast<Slot*>(platform::threadValue(platform::kThreadGateSlot));
+    if (slot == nullptr || slot->shared) return;
+    platform::setThreadValue(platform::kThreadGateSlot, reinterpret_cast<uintptr_t>(overflowSlot()));
+    slot->owned.store(false, std::memory_order_release);
+}
+#endif
+
 Slot* claimSlot() {
+#if defined(_WIN32)
+    if (!platform::threadValuesKept()) return overflowSlot();
+#else
     if (threadEnding) return overflowSlot();
+#endif
     Slot* claimed = nullptr;
     for (Slot* slot = slots.load(std::memory_order_seq_cst); slot != nullptr && claimed == nullptr; slot = slot->next) {
         bool free = false;
@@ -203,8 +234,12 @@ Slot* claimSlot() {
         claimed->owned.store(true, std::memory_order_relaxed);
         join(claimed);
     }
+#if defined(_WIN32)
+    platform::setThreadValue(platform::kThreadGateSlot, reinterpret_cast<uintptr_t>(claimed));
+#else
     slotRelease.slot = claimed;
     threadSlot = claimed;
+#endif
     return claimed;
 }
 
@@ -230,11 +265,14 @@ void* optionalDirectoryFunctionAddress(OptionalDirectoryFunction which) {
 
 }  // namespace jkrp
 
-extern "C" int jkrpEntryPoint(void*, uint32_t reason, void*) {
+extern "C" int jkrpEntryPoint(void*, uint32_t reason, void* reserved) {
     using namespace jkrp;
     switch (reason) {
     case JKRP_PROCESS_ATTACH: attach(); break;
-    case JKRP_PROCESS_DETACH: detach(); break;
+    case JKRP_PROCESS_DETACH: detach(reserved != nullptr); break;
+#if defined(_WIN32)
+    case JKRP_THREAD_DETACH: gate::releaseThreadSlot(); break;
+#endif
     default: break;
     }
     return 1;

@@ -19,7 +19,11 @@ enum {
     JKRP_THREAD_DETACH = 3,
 };
 
-// Called by the host with the module, a reason and a reserved value; always returns 1.
+// Called by the host with the module, a reason and a reserved value; always returns 1. At
+// process detach a non-null reserved says the process is ending: detach then does not wait for
+// the natives inside (their threads are gone or will not come back) and, where it finds one,
+// leaves the client to the ending process. At thread detach the thread's gate slot is freed
+// where the host delivers that notification (Win32).
 JKRP_EXPORT int jkrpEntryPoint(void* module, uint32_t reason, void* reserved);
 
 enum { JKRP_TEXT_NONE = 0, JKRP_TEXT_STANDARD = 1, JKRP_TEXT_TABLES = 2 };
@@ -121,7 +125,8 @@ struct alignas(64) OpenFlag {
 extern OpenFlag flag;
 
 // This thread's slot, claimed on its first native: a slot freed by a thread that ended, else a
-// new one; the shared overflow slot when no memory was left or the thread is ending.
+// new one; the shared overflow slot when no memory or thread storage was left or the thread is
+// ending.
 Slot* claimSlot();
 // The first of every slot made, linked by next.
 const Slot* everySlot();
@@ -129,7 +134,16 @@ const Slot* everySlot();
 // on, and at once), and which mode natives take now.
 void forceSymmetric(bool on);
 bool asymmetric();
-// constinit: no initialisation wrapper on the per-call path.
+#if defined(_WIN32)
+// Kept in a TLS index of the library's own and freed at the thread's detach notification: a
+// thread_local there would register every calling thread with the C++ runtime, which then holds
+// the module loaded while the thread lives and unloads it from the thread's end.
+Slot* currentSlot();
+// At the thread's detach notification.
+void releaseThreadSlot();
+#else
+// constinit: no initialisation wrapper on the per-call path; freed by a thread_local
+// destructor when the thread ends.
 #if defined(__GNUC__) && defined(__ELF__)
 extern constinit thread_local Slot* threadSlot __attribute__((tls_model("initial-exec")));
 #else
@@ -139,6 +153,7 @@ inline Slot* currentSlot() {
     Slot* slot = threadSlot;
     return slot != nullptr ? slot : claimSlot();
 }
+#endif
 
 // Throws IllegalStateException saying why the gate is closed.
 void refuse(JNIEnv* env);

@@ -12,27 +12,31 @@ stage=$build/m2-stage
 rm -rf "$stage"
 mkdir -p "$stage"
 
-# The manifest entries both jars carry.
-manifest() {  # MODULE TITLE
-    printf 'Implementation-Title: %s\nImplementation-Version: %s\nImplementation-Vendor: Tarvex\nAutomatic-Module-Name: %s\n' \
-        "$2" "$version" "$1" > "$stage/$1.mf"
+# The module name each jar adds to the manifest the build gave it (title, version, vendor).
+manifest() {  # MODULE
+    printf 'Automatic-Module-Name: %s\n' "$1" > "$stage/$1.mf"
 }
+
+# The licence, as META-INF/LICENSE of every jar.
+mkdir -p "$stage/licence/META-INF"
+cp "$top/LICENSE" "$stage/licence/META-INF/LICENSE"
 
 # jkrp: the classes and the Linux natives of this build, the Windows DLL of the cross build.
 cp "$build/jar/jkrp.jar" "$stage/jkrp.jar"
 mkdir -p "$stage/win32"
 (cd "$stage/win32" && jar --extract --file "$(cd "$top" && realpath "$win32/jar/jkrp.jar")" native/win32-x86)
 [ -f "$stage/win32/native/win32-x86/libraries.properties" ] || { echo "install: no native/win32-x86 in $win32/jar/jkrp.jar" >&2; exit 1; }
-manifest com.tarvex.zephra.jkrp "jkrp: the Java class libraries for Zephra"
-jar --update --file "$stage/jkrp.jar" --manifest "$stage/com.tarvex.zephra.jkrp.mf" -C "$stage/win32" native
+manifest com.tarvex.zephra.jkrp
+jar --update --file "$stage/jkrp.jar" --manifest "$stage/com.tarvex.zephra.jkrp.mf" -C "$stage/win32" native -C "$stage/licence" META-INF/LICENSE
 cp "$build/jar/jkrp-world.jar" "$stage/jkrp-world.jar"
-manifest com.tarvex.zephra.world "jkrp-world: the simulated Zephra world as a test double"
-jar --update --file "$stage/jkrp-world.jar" --manifest "$stage/com.tarvex.zephra.world.mf"
+manifest com.tarvex.zephra.world
+jar --update --file "$stage/jkrp-world.jar" --manifest "$stage/com.tarvex.zephra.world.mf" -C "$stage/licence" META-INF/LICENSE
 
 # Sources, and the API reference made from them.
 sources_jar() {  # NAME DIR...
     name=$1; shift
-    jar --create --file "$stage/$name-sources.jar" $(for d in "$@"; do printf -- '-C %s . ' "$d"; done)
+    jar --create --file "$stage/$name-sources.jar" -C "$stage/licence" META-INF/LICENSE \
+        $(for d in "$@"; do printf -- '-C %s . ' "$d"; done)
 }
 sources_jar jkrp "$top/java/src" "$build/java/generated"
 sources_jar jkrp-world "$top/sim/java"
@@ -43,7 +47,7 @@ javadoc_jar() {  # NAME CLASSPATH DIR...
     javadoc -quiet -Xdoclint:all -Werror -notimestamp -d "$stage/$name-javadoc" -cp "$classpath" \
         -doctitle "$name $version" $files > "$stage/$name-javadoc.log" 2>&1 \
         || { cat "$stage/$name-javadoc.log" >&2; exit 1; }
-    jar --create --file "$stage/$name-javadoc.jar" -C "$stage/$name-javadoc" .
+    jar --create --file "$stage/$name-javadoc.jar" -C "$stage/licence" META-INF/LICENSE -C "$stage/$name-javadoc" .
 }
 javadoc_jar jkrp "" "$top/java/src" "$build/java/generated"
 javadoc_jar jkrp-world "$stage/jkrp.jar:/usr/share/java/junit-jupiter-api.jar:/usr/share/java/apiguardian-api.jar" "$top/sim/java"
@@ -76,7 +80,23 @@ pom() {  # ARTIFACT DESCRIPTION [DEPENDENCY]
   <version>$version</version>
   <packaging>jar</packaging>
   <name>$1</name>
-  <description>$2</description>$dependency
+  <description>$2</description>
+  <organization>
+    <name>Tarvex</name>
+  </organization>
+  <licenses>
+    <license>
+      <name>Apache License, Version 2.0</name>
+      <url>https://www.apache.org/licenses/LICENSE-2.0.txt</url>
+      <distribution>repo</distribution>
+    </license>
+  </licenses>
+  <developers>
+    <developer>
+      <name>The jkrp developers</name>
+      <organization>Tarvex</organization>
+    </developer>
+  </developers>$dependency
 </project>
 POM
 }

@@ -5,9 +5,14 @@ cmake_minimum_required(VERSION 3.25)
 #   imports: only the four client DLLs, KERNEL32 and msvcrt; undecorated client names; none of
 #            the optional directory functions, which are bound by name at attach.
 #   version: the version resource names the library and its release.
-#   cmake -DCHECK=exports|imports|version -DVERSION=1.2.3 -DOBJDUMP=… -DDLL=… -DJNI_HEADERS=dir -DCLIENT_DLLS=A;B -P check_dll.cmake
+#   threads: nothing registers a thread with the C++ runtime: no thread_local with a destructor
+#            (__cxa_thread_atexit) and no other thread_local (emulated TLS, __emutls_v.*) but the
+#            runtime's own exception state, which only a thrown C++ exception touches.
+#   cmake -DCHECK=exports|imports|version|threads -DVERSION=1.2.3 -DOBJDUMP=… -DNM=… -DDLL=… -DJNI_HEADERS=dir -DCLIENT_DLLS=A;B -P check_dll.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/pe_tables.cmake)
-jkrp_pe_lines("${OBJDUMP}" "${DLL}" lines)
+if(NOT CHECK STREQUAL "threads")
+  jkrp_pe_lines("${OBJDUMP}" "${DLL}" lines)
+endif()
 
 if(CHECK STREQUAL "exports")
   set(expected "")
@@ -82,6 +87,20 @@ elseif(CHECK STREQUAL "version")
       message(SEND_ERROR "the version resource lacks \"${text}\"")
     endif()
   endforeach()
+elseif(CHECK STREQUAL "threads")
+  execute_process(COMMAND "${NM}" "${DLL}" OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} ${DLL} failed")
+  endif()
+  string(REGEX MATCHALL "__emutls_v\\.[A-Za-z0-9_.$]+" emulated "${symbols}")
+  list(REMOVE_DUPLICATES emulated)
+  list(REMOVE_ITEM emulated "__emutls_v._ZZN12_GLOBAL__N_110get_globalEvE6global")
+  string(REGEX MATCHALL "[ \t][TtDd] _*__cxa_thread_atexit[A-Za-z_]*" destructors "${symbols}")
+  report("thread_local variables (emulated TLS registers each thread with the runtime)" "${emulated}")
+  report("thread_local destructors registered with the runtime" "${destructors}")
+  if(NOT emulated AND NOT destructors)
+    message(STATUS "no thread_local in the DLL")
+  endif()
 else()
-  message(FATAL_ERROR "CHECK must be exports, imports or version")
+  message(FATAL_ERROR "CHECK must be exports, imports, version or threads")
 endif()

@@ -356,6 +356,79 @@ TEST_F(Lifecycle, DetachTerminatesNothingUnderANativeStillInside) {
     }
 }
 
+// A process that is ending waits for no native: detach returns at once, and where a native is
+// still inside it leaves the client to the process (no termination the native could outrun);
+// where none is, it detaches whole.
+TEST_F(Lifecycle, AnEndingProcessWaitsForNoNative) {
+    int ending = 0;
+    for (bool nativeInside : {true, false}) {
+        SCOPED_TRACE(nativeInside ? "a native inside" : "no native inside");
+        attach();
+        zpsim::clearCalls();
+        size_t afterTerminate = zpsim::callsAfterTerminate();
+        std::atomic<bool> inside{false}, left{false};
+        std::thread caller;
+        if (nativeInside) {
+            zpsim::on(ZPCSetPrimConn, [&](ZPCONN) {
+                inside = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+                return ZPRESULT{0};
+            });
+            jt::NativeMethod setPrimary = jt::staticMethod(jt::kClx, "ZPCSetPrimConn");
+            caller = std::thread([&] {
+                JNIEnv* te = nullptr;
+                jt::vm()->AttachCurrentThread(reinterpret_cast<void**>(&te), nullptr);
+                te->CallStaticIntMethod(setPrimary.cls, setPrimary.id, 1);
+                te->ExceptionClear();
+                left = true;
+                jt::vm()->DetachCurrentThread();
+            });
+            while (!inside) std::this_thread::yield();
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(jkrpEntryPoint(nullptr, JKRP_PROCESS_DETACH, &ending), 1);
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LT(took.count(), 500) << "detach waited for the native";
+        EXPECT_FALSE(left.load());
+        if (caller.joinable()) caller.join();
+        if (nativeInside) {
+            EXPECT_EQ(zpsim::callNames(), std::vector<std::string>{"ZPCSetPrimConn"}) << "nothing released under it";
+            EXPECT_EQ(zpsim::callsAfterTerminate(), afterTerminate);
+        } else {
+            EXPECT_EQ(zpsim::callNames(), (std::vector<std::string>{"ZPUSStandardUnicodeRelease", "ZPTerminate"}));
+        }
+        detach();  // the native has left: an unload now detaches whole
+    }
+}
+
+// System.exit while threads call natives: the Java VM holds them where they call back into it,
+// and the library's unload at exit does not wait for them. The exit takes about as long as one
+// with no native running.
+TEST(LifecycleExit, SystemExitWhileNativesRunDoesNotWaitForThem) {
+    auto exitMillis = [](int threads) -> long long {
+        std::string command = std::string("timeout 120 env ") + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA +
+                              " -Xcheck:jni -cp " + JKRP_TEST_CLASS_PATH +
+                              " -Djava.library.path=" + JKRP_TEST_LIBRARY_PATH + " jkrptest.ExitWhileCalling " +
+                              std::to_string(threads) + " 2>/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return -1;
+        char line[64] = {};
+        bool printed = fgets(line, sizeof line, pipe) != nullptr;
+        int status = pclose(pipe);
+        auto ended =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        if (!printed || status != 0) return -1;
+        return ended - std::stoll(line);
+    };
+    long long without = exitMillis(0);
+    long long with16 = exitMillis(16);
+    ASSERT_GE(without, 0);
+    ASSERT_GE(with16, 0);
+    std::printf("System.exit: %lld ms with no native running, %lld ms with 16 threads calling\n", without, with16);
+    EXPECT_LT(with16, without + 600);
+}
+
 // Java threads call natives of several shapes (a String in, ints only, a String out, a directory
 // context made and freed) while the library detaches and attaches again a thousand times (as at
 // exit, when detach runs with other threads still inside natives), with either text back-end.

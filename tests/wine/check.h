@@ -15,6 +15,8 @@ std::string show(uint64_t value);
 // The folder the program runs from: "iterators" or "no-iterators" (the program's argument).
 const std::string& folder();
 bool iteratorsPresent();
+// The program run again as a child (FOLDER --child=NAME): the child's exit code.
+int runChild(const std::string& name);
 
 }  // namespace wine
 

@@ -1,7 +1,9 @@
 // jkrp_wine_tests FOLDER [PREFIX...]: runs the tests whose names start with one of the prefixes
-// (all without one); FOLDER says which simulated ZPDIR32.dll lies beside the program.
+// (all without one); FOLDER says which simulated ZPDIR32.dll lies beside the program. A test
+// that needs a process of its own runs the program again as FOLDER --child=NAME.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -19,7 +21,7 @@ std::vector<Test>& tests() {
     static std::vector<Test> all;
     return all;
 }
-int failedChecks = 0;
+std::atomic<int> failedChecks{0};  // checks fail on the tests' own threads too
 std::string folderName;
 
 }  // namespace
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     wine::folderName = argv[1];
+    if (argc == 3 && std::strncmp(argv[2], "--child=", 8) == 0) return wine::runChild(argv[2] + 8);
     auto selected = [&](const char* name) {
         for (int i = 2; i < argc; ++i)
             if (std::strncmp(name, argv[i], std::strlen(argv[i])) == 0) return true;

@@ -1,77 +1,59 @@
 package jkrpdemo;
 
-import com.tarvex.java.lang.IntegerBuffer;
-import com.tarvex.service.jkrp.clx.ClxJNI;
-import com.tarvex.service.session.net.NetIterationHandle;
-import com.tarvex.service.session.net.NetJNI;
-import com.tarvex.zephra.Codes;
-import com.tarvex.zephra.InfoType;
+import com.tarvex.service.session.net.NetAttrRecord;
+import com.tarvex.service.session.net.NetEntryInfo;
+import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.DirectoryObject;
+import java.util.List;
 
-/** The directory: a search of the tree, an object's attributes out of a reply, a container listed. */
+/** The directory: a search of the tree, an object's attributes, a container listed. */
 final class DirectorySection {
     private DirectorySection() {
     }
 
     static void run() {
-        int[] unused = new int[1];
-        int[] created = new int[1];
-        if (JkrpDemo.step("a context for the directory", ClxJNI.ZPDSCreateContextHandle(unused, created),
-                "created") != Codes.SUCCESS) {
+        DirectoryContext context = JkrpDemo.call("a context for the directory", DirectoryContext::create, c -> "created");
+        if (context == null) {
             return;
         }
-        int context = created[0];
-        IntegerBuffer handle = new IntegerBuffer();
-        if (JkrpDemo.step("a reply buffer of 4096 bytes", NetJNI.ZPDSAllocBuf(4096, handle), "allocated")
-                == Codes.SUCCESS) {
-            int reply = handle.intValue();
-            Discovery.Tree tree = Discovery.tree(context, reply, "section skipped");
-            if (tree != null) {
-                walk(context, reply, tree);
-            }
-            JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
+        Discovery.Tree tree = Discovery.tree(context, "section skipped");
+        if (tree != null) {
+            walk(context, tree);
         }
-        JkrpDemo.step("free the directory context", ClxJNI.ZPDSFreeContext(0, context), "freed");
+        JkrpDemo.act("free the directory context", context::close, "freed");
     }
 
-    private static void walk(int context, int reply, Discovery.Tree tree) {
-        Discovery.DirectoryEntry top = tree.entries().get(0);
+    private static void walk(DirectoryContext context, Discovery.Tree tree) {
+        DirectoryObject top = tree.entries().get(0);
         JkrpDemo.step("the first found", 0,
-                top.name() + " (" + top.baseClass() + ", " + top.subordinates() + " subordinates)");
+                top.name() + " (" + top.baseClass() + ", " + top.subordinateCount() + " subordinates)");
 
         // A user if there is one, else the object with the most attributes.
-        Discovery.DirectoryEntry object = tree.firstOfClass("User");
+        DirectoryObject object = tree.firstOfClass("User");
         if (object == null) {
-            for (Discovery.DirectoryEntry e : tree.entries()) {
-                if (object == null || e.attributes() > object.attributes()) {
+            for (DirectoryObject e : tree.entries()) {
+                if (object == null || e.attributeNames().size() > object.attributeNames().size()) {
                     object = e;
                 }
             }
         }
-        IntegerBuffer iteration = new IntegerBuffer(-1);
-        if (JkrpDemo.step("read the attributes of " + object.name(), NetJNI.ZPDSRead(0, context, object.name(),
-                InfoType.ATTRIBUTE_VALUES, 1, 0, iteration, reply), "one reply") == Codes.SUCCESS) {
-            IntegerBuffer count = new IntegerBuffer();
-            NetJNI.ZPDSGetAttrCount(0, context, reply, count);
-            for (int i = 0; i < count.intValue(); i++) {
-                StringBuffer name = new StringBuffer();
-                IntegerBuffer values = new IntegerBuffer();
-                IntegerBuffer syntax = new IntegerBuffer();
-                if (JkrpDemo.step("  attribute", NetJNI.ZPDSGetAttrName(0, context, reply, name, values, syntax),
-                        name + " (syntax " + syntax.intValue() + ", " + values.intValue() + " values)")
-                        != Codes.SUCCESS) {
-                    break;
-                }
-                for (int v = 0; v < values.intValue(); v++) {
-                    IntegerBuffer size = new IntegerBuffer();
-                    NetJNI.ZPDSComputeAttrValSize(0, context, reply, syntax.intValue(), size);
-                    NetJNI.ZPDSGetAttrVal(0, context, reply, syntax.intValue(), null);
-                }
+        String name = object.name();
+        List<NetAttrRecord> attributes = JkrpDemo.call("read the attributes of " + name,
+                () -> context.readAttributes(name), a -> a.size() + " attributes");
+        if (attributes != null) {
+            // The records come last attribute first.
+            for (int i = attributes.size() - 1; i >= 0; i--) {
+                NetAttrRecord a = attributes.get(i);
+                JkrpDemo.step("  attribute", 0, a.getName() + " (syntax " + a.getSyntaxId() + ", " + a.getValues().length
+                        + " values)");
             }
         }
 
-        NetIterationHandle listing = new NetIterationHandle();
-        byte[] bytes = new byte[1024];
-        JkrpDemo.step("list " + tree.top() + " into a byte array", NetJNI.ZPDSList(0, context, tree.top(), listing,
-                bytes), (bytes[0] & 0xFF) + " entries, " + (listing.isComplete() ? "complete" : "to be continued"));
+        List<NetEntryInfo> listing = JkrpDemo.call("list " + tree.top(), () -> context.list(tree.top()),
+                entries -> entries.size() + " entries");
+        if (listing != null && !listing.isEmpty()) {
+            NetEntryInfo first = listing.get(0);
+            JkrpDemo.step("  the first", 0, first.getEntryDN() + " (" + first.getBaseClass() + ")");
+        }
     }
 }

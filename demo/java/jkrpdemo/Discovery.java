@@ -1,51 +1,30 @@
 package jkrpdemo;
 
-import com.tarvex.java.lang.IntegerBuffer;
-import com.tarvex.java.lang.ObjectBuffer;
-import com.tarvex.service.jkrp.cal.CalJNI;
-import com.tarvex.service.jkrp.clx.ClxJNI;
-import com.tarvex.service.session.net.NetJNI;
-import com.tarvex.service.session.net.NetObjectInfo;
 import com.tarvex.zephra.Codes;
-import com.tarvex.zephra.ContextKey;
-import com.tarvex.zephra.InfoType;
 import com.tarvex.zephra.ObjectType;
 import com.tarvex.zephra.SearchScope;
+import com.tarvex.zephra.client.BinderyObject;
+import com.tarvex.zephra.client.Connection;
+import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.DirectoryObject;
+import com.tarvex.zephra.client.Scan;
+import com.tarvex.zephra.client.Volume;
+import com.tarvex.zephra.client.ZephraException;
 import java.util.ArrayList;
 import java.util.List;
 
 /**
- * What a section shows, found through the natives: the preferred server, its users and volumes,
- * and the objects of the directory below the top of the tree. Nothing here names a server, user,
- * volume or object of a particular world.
+ * What a section shows, found through the typed API: the preferred server, its users and
+ * volumes, and the objects of the directory below the top of the tree. Nothing here names a
+ * server, user, volume or object of a particular world.
  */
 final class Discovery {
-    /** A bindery object found by a scan. */
-    record BinderyEntry(String name, int id) {
-    }
-
-    /** The mounted volumes of a server, and how many came in each reply. */
-    record Volumes(int[] numbers, String[] names, String pages) {
-        boolean isEmpty() {
-            return numbers.length == 0;
-        }
-    }
-
-    /** A directory object found by a search. */
-    record DirectoryEntry(String name, String baseClass, int attributes, int subordinates) {
-        /** The object's name less its first part, or "" at the top. */
-        String parent() {
-            int dot = name.indexOf('.');
-            return dot < 0 ? "" : name.substring(dot + 1);
-        }
-    }
-
     /** The top of the tree and the objects below it, the top first. */
-    record Tree(String top, List<DirectoryEntry> entries) {
-        List<DirectoryEntry> childrenOf(String container) {
-            List<DirectoryEntry> children = new ArrayList<>();
-            for (DirectoryEntry e : entries) {
-                if (e.parent().equalsIgnoreCase(container)) {
+    record Tree(String top, List<DirectoryObject> entries) {
+        List<DirectoryObject> childrenOf(String container) {
+            List<DirectoryObject> children = new ArrayList<>();
+            for (DirectoryObject e : entries) {
+                if (parent(e.name()).equalsIgnoreCase(container)) {
                     children.add(e);
                 }
             }
@@ -53,8 +32,8 @@ final class Discovery {
         }
 
         /** The first object of that base class, or null. */
-        DirectoryEntry firstOfClass(String baseClass) {
-            for (DirectoryEntry e : entries) {
+        DirectoryObject firstOfClass(String baseClass) {
+            for (DirectoryObject e : entries) {
                 if (e.baseClass().equalsIgnoreCase(baseClass)) {
                     return e;
                 }
@@ -67,200 +46,136 @@ final class Discovery {
     // The read level (low nibble of an access level) of the supervisor.
     private static final int SUPERVISOR_LEVEL = 3;
 
-    // Replies of a volume scan followed at most: more than 256 volume numbers would need.
-    private static final int MAX_VOLUME_REPLIES = 64;
-
-    // Replies of one search followed at most; a world larger than that is shown in part.
-    private static final int MAX_SEARCH_REPLIES = 16;
+    // Objects of one search followed at most; a world larger than that is shown in part.
+    private static final int MAX_SEARCH_OBJECTS = 4096;
 
     private Discovery() {
     }
 
     /** The requester's preferred server (the world's first server unless it names another), or null. */
     static String preferredServer() {
-        StringBuffer name = new StringBuffer();
-        if (ClxJNI.ZPCGetPrefServerName(name) != Codes.SUCCESS || name.length() == 0) {
+        try {
+            return Connection.preferredServer();
+        } catch (ZephraException e) {
             return null;
         }
-        return name.toString();
     }
 
     /**
-     * A connection to the preferred server, opened as a step of the walk; -1 when the world has
+     * A connection to the preferred server, opened as a step of the walk; null when the world has
      * no server (the section is then skipped) or the open failed (a failed step).
      */
-    static int openPreferred() {
+    static Connection openPreferred() {
         String server = preferredServer();
         if (server == null) {
             JkrpDemo.skip("no preferred server in this world: section skipped");
-            return -1;
+            return null;
         }
-        IntegerBuffer handle = new IntegerBuffer();
-        if (JkrpDemo.step("connect to the preferred server",
-                ClxJNI.ZPCOpenConnByName(0, server, 0, 0, handle), server) != Codes.SUCCESS) {
-            return -1;
-        }
-        return handle.intValue();
+        return JkrpDemo.call("connect to the preferred server", () -> Connection.open(server), conn -> server);
     }
 
     /**
      * Logs the connection in as the bindery's supervisor (no world file sets a password), as a
      * step; false, said as a skip of what the caller names, when the server has no SUPERVISOR.
      */
-    static boolean loginAsSupervisor(int conn, String skipped) {
-        int code = ClxJNI.ZPLoginToFileServer(conn, SUPERVISOR, ObjectType.USER, "");
-        if (code == Codes.NO_SUCH_OBJECT) {
-            JkrpDemo.skip("no SUPERVISOR on this server: " + skipped);
+    static boolean loginAsSupervisor(Connection conn, String skipped) {
+        try {
+            conn.login(SUPERVISOR, "");
+        } catch (ZephraException e) {
+            if (e.code() == Codes.NO_SUCH_OBJECT) {
+                JkrpDemo.skip("no SUPERVISOR on this server: " + skipped);
+                return false;
+            }
+            JkrpDemo.step("log in as SUPERVISOR", e.code(), "");
             return false;
         }
-        if (JkrpDemo.step("log in as SUPERVISOR", code, "logged in") != Codes.SUCCESS) {
+        JkrpDemo.step("log in as SUPERVISOR", Codes.SUCCESS, "logged in");
+        Integer level = JkrpDemo.call("its bindery access level", conn::binderyAccessLevel,
+                l -> String.format("0x%02X", l));
+        if (level == null) {
             return false;
         }
-        IntegerBuffer level = new IntegerBuffer();
-        IntegerBuffer id = new IntegerBuffer();
-        if (JkrpDemo.step("its bindery access level", CalJNI.ZPGetBinderyAccessLevel(conn, level, id),
-                String.format("0x%02X, object %X", level.intValue(), id.intValue())) != Codes.SUCCESS) {
-            return false;
-        }
-        if ((level.intValue() & 0x0F) < SUPERVISOR_LEVEL) {
+        if ((level & 0x0F) < SUPERVISOR_LEVEL) {
             JkrpDemo.skip("SUPERVISOR is not the supervisor on this server: " + skipped);
             return false;
         }
         return true;
     }
 
-    /** The bindery objects of a type the connection may see, in ID order. */
-    static List<BinderyEntry> scanBindery(int conn, int type) {
-        List<BinderyEntry> found = new ArrayList<>();
-        IntegerBuffer id = new IntegerBuffer(-1);
-        StringBuffer name = new StringBuffer();
-        while (CalJNI.ZPScanObject(conn, "*", type, id, name, null, null, null, null) == Codes.SUCCESS) {
-            found.add(new BinderyEntry(name.toString(), id.intValue()));
-            name.setLength(0);
-        }
-        return found;
+    /** The users of the connection's server the connection may see, in ID order. */
+    static List<BinderyObject> users(Connection conn) {
+        return conn.scanObjects("*", ObjectType.USER).stream().toList();
     }
 
-    /** The users of the connection's server. */
-    static List<BinderyEntry> users(int conn) {
-        return scanBindery(conn, ObjectType.USER);
-    }
-
-    /** The mounted volumes of the connection's server, reply by reply; null when a scan failed. */
-    static Volumes mountedVolumes(int conn, String what) {
-        List<Integer> numbers = new ArrayList<>();
-        List<String> names = new ArrayList<>();
-        StringBuilder pages = new StringBuilder();
-        int start = 0;
-        int code;
-        int replies = 0;
-        do {
-            int[][] pageNumbers = new int[1][];
-            String[][] pageNames = new String[1][];
-            int[] next = new int[1];
-            code = CalJNI.ZPScanMountedVolumes(conn, start, pageNumbers, pageNames, next);
-            if (code != Codes.SUCCESS) {
-                break;
-            }
-            for (int i = 0; i < pageNumbers[0].length; i++) {
-                numbers.add(pageNumbers[0][i]);
-                names.add(pageNames[0][i]);
-            }
-            pages.append(pages.length() == 0 ? "" : " + ").append(pageNumbers[0].length);
-            start = next[0];
-        } while (start != 0 && ++replies < MAX_VOLUME_REPLIES);
-        if (JkrpDemo.step(what, code, numbers.size() + " (" + pages + ")") != Codes.SUCCESS) {
-            return null;
-        }
-        return new Volumes(numbers.stream().mapToInt(Integer::intValue).toArray(), names.toArray(new String[0]),
-                pages.toString());
+    /** The mounted volumes of the connection's server, as a step; null when the scan failed. */
+    static List<Volume> mountedVolumes(Connection conn, String what) {
+        return JkrpDemo.call(what, () -> conn.scanVolumes().stream().toList(), v -> Integer.toString(v.size()));
     }
 
     /** The Server object of the preferred server, or null. */
-    static String preferredServerObject(int context) {
+    static String preferredServerObject(DirectoryContext context) {
         String server = preferredServer();
         if (server == null) {
             return null;
         }
-        IntegerBuffer handle = new IntegerBuffer();
-        if (ClxJNI.ZPCOpenConnByName(0, server, 0, 0, handle) != Codes.SUCCESS) {
+        try (Connection conn = Connection.open(server)) {
+            String dn = context.serverObject(conn);
+            return dn.isEmpty() ? null : dn;
+        } catch (ZephraException e) {
             return null;
         }
-        StringBuffer dn = new StringBuffer();
-        int code = NetJNI.ZPDSGetServerDN(0, context, handle.intValue(), dn);
-        ClxJNI.ZPCCloseConn(handle.intValue());
-        return code == Codes.SUCCESS && dn.length() > 0 ? dn.toString() : null;
     }
 
     /**
      * An object of the directory to start from: the context's name context, else the Server
      * object of the preferred server; null when there is neither.
      */
-    static String startingPoint(int context) {
-        ObjectBuffer nameContext = new ObjectBuffer();
-        if (ClxJNI.ZPDSGetContext(0, context, ContextKey.NAME_CONTEXT, nameContext) == Codes.SUCCESS
-                && nameContext.getValue() instanceof String name && !name.isEmpty()) {
-            return name;
+    static String startingPoint(DirectoryContext context) {
+        try {
+            String name = context.nameContext();
+            if (!name.isEmpty()) {
+                return name;
+            }
+        } catch (ZephraException e) {
+            // no name context: the Server object then
         }
         return preferredServerObject(context);
     }
 
     /**
      * The top of the tree above the starting point and every object below it, found by a search
-     * of the subtree into the reply buffer; null when the world has no directory to start from,
-     * said as a skip of what the caller names.
+     * of the subtree; null when the world has no directory to start from, said as a skip of what
+     * the caller names.
      */
-    static Tree tree(int context, int reply, String skipped) {
+    static Tree tree(DirectoryContext context, String skipped) {
         String start = startingPoint(context);
         if (start == null) {
             JkrpDemo.skip("no directory in this world: " + skipped);
             return null;
         }
-        StringBuffer top = new StringBuffer();
-        if (JkrpDemo.step("the top of the tree above " + start, NetJNI.ZPDSGetPartitionRoot(0, context, start, top),
-                top.toString()) != Codes.SUCCESS) {
+        String top = JkrpDemo.call("the top of the tree above " + start, () -> context.partitionRoot(start), t -> t);
+        if (top == null) {
             return null;
         }
-        List<DirectoryEntry> entries = new ArrayList<>();
-        IntegerBuffer iteration = new IntegerBuffer(-1);
-        int searchedInAll = 0;
-        int code = Codes.SUCCESS;
-        for (int replies = 0; replies < MAX_SEARCH_REPLIES; replies++) {
-            IntegerBuffer searched = new IntegerBuffer();
-            code = NetJNI.ZPDSSearch(0, context, top.toString(), SearchScope.SUBTREE, 0, 0, InfoType.ATTRIBUTE_NAMES,
-                    1, 0, iteration, 0, searched, reply);
-            if (code != Codes.SUCCESS) {
-                break;
+        List<DirectoryObject> entries = JkrpDemo.call("search the subtree of " + top, () -> {
+            try (Scan<DirectoryObject> search = context.search(top, SearchScope.SUBTREE)) {
+                return search.stream().limit(MAX_SEARCH_OBJECTS).toList();
             }
-            searchedInAll += searched.intValue();
-            IntegerBuffer count = new IntegerBuffer();
-            NetJNI.ZPDSGetObjectCount(0, context, reply, count);
-            for (int i = 0; i < count.intValue(); i++) {
-                StringBuffer name = new StringBuffer();
-                IntegerBuffer attributes = new IntegerBuffer();
-                NetObjectInfo info = new NetObjectInfo();
-                if (NetJNI.ZPDSGetObjectName(0, context, reply, name, attributes, info) != Codes.SUCCESS) {
-                    break;
-                }
-                entries.add(new DirectoryEntry(name.toString(), String.valueOf(info.getBaseClass()),
-                        attributes.intValue(), info.getSubordinateCount()));
-                for (int a = 0; a < attributes.intValue(); a++) {
-                    NetJNI.ZPDSGetAttrName(0, context, reply, new StringBuffer(), new IntegerBuffer(), new IntegerBuffer());
-                }
-            }
-            if (iteration.intValue() == -1) {
-                break;
-            }
-        }
-        if (JkrpDemo.step("search the subtree of " + top, code,
-                entries.size() + " objects found, " + searchedInAll + " searched") != Codes.SUCCESS) {
+        }, found -> found.size() + " objects found");
+        if (entries == null) {
             return null;
         }
         if (entries.isEmpty()) {
             JkrpDemo.skip("nothing found below " + top + ": " + skipped);
             return null;
         }
-        return new Tree(top.toString(), entries);
+        return new Tree(top, entries);
+    }
+
+    /** The object's name less its first part, or "" at the top. */
+    static String parent(String name) {
+        int dot = name.indexOf('.');
+        return dot < 0 ? "" : name.substring(dot + 1);
     }
 
     /** The naming attribute and value of an object's first part: "CN=Alice.O=Zephra" gives CN and Alice. */

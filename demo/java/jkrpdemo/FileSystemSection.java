@@ -3,10 +3,13 @@ package jkrpdemo;
 import com.tarvex.service.file.zp.NSEntryInfo;
 import com.tarvex.service.file.zp.TrusteeScan;
 import com.tarvex.service.jkrp.cal.CalJNI;
-import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.zephra.Codes;
-import com.tarvex.zephra.EntryInfo;
 import com.tarvex.zephra.NameSpace;
+import com.tarvex.zephra.client.BinderyObject;
+import com.tarvex.zephra.client.Connection;
+import com.tarvex.zephra.client.Scan;
+import com.tarvex.zephra.client.Volume;
+import com.tarvex.zephra.client.ZephraException;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayDeque;
 import java.util.ArrayList;
@@ -18,8 +21,6 @@ import java.util.List;
  * root in two name spaces, a scan of its directory, an extended attribute, trustees and rights.
  */
 final class FileSystemSection {
-    // Files, directories, hidden and system entries alike.
-    private static final int ALL_ENTRIES = 0xFB;
     // Directories looked into while seeking a file.
     private static final int MAX_DIRECTORIES = 32;
 
@@ -27,16 +28,16 @@ final class FileSystemSection {
     }
 
     static void run() {
-        int conn = Discovery.openPreferred();
-        if (conn == -1) {
+        Connection conn = Discovery.openPreferred();
+        if (conn == null) {
             return;
         }
         walk(conn);
-        JkrpDemo.step("close it", ClxJNI.ZPCCloseConn(conn), "closed");
+        JkrpDemo.act("close it", conn::close, "closed");
     }
 
-    private static void walk(int conn) {
-        Discovery.Volumes volumes = Discovery.mountedVolumes(conn, "its mounted volumes");
+    private static void walk(Connection connection) {
+        List<Volume> volumes = Discovery.mountedVolumes(connection, "its mounted volumes");
         if (volumes == null) {
             return;
         }
@@ -44,47 +45,49 @@ final class FileSystemSection {
             JkrpDemo.skip("no mounted volume on this server: section skipped");
             return;
         }
+        int conn = connection.handle();
         // The first volume with long names, else the first.
-        int chosen = 0;
+        Volume chosen = volumes.get(0);
         boolean longNames = false;
-        for (int i = 0; i < volumes.numbers().length && !longNames; i++) {
-            if (carriesLongNames(conn, volumes.numbers()[i])) {
-                chosen = i;
+        for (Volume v : volumes) {
+            if (carriesLongNames(conn, v.number())) {
+                chosen = v;
                 longNames = true;
+                break;
             }
         }
-        String[] name = new String[1];
-        if (JkrpDemo.step("volume " + volumes.numbers()[chosen] + " by number",
-                CalJNI.ZPGetVolumeName(conn, volumes.numbers()[chosen], name),
-                name[0] + (longNames ? ", with long names" : ", DOS names only")) != Codes.SUCCESS) {
+        int number = chosen.number();
+        boolean withLongNames = longNames;
+        String name = JkrpDemo.call("volume " + number + " by number", () -> connection.volumeName(number),
+                n -> n + (withLongNames ? ", with long names" : ", DOS names only"));
+        if (name == null) {
             return;
         }
         int nameSpace = longNames ? NameSpace.LONG : NameSpace.DOS;
 
-        String root = name[0] + ":";
+        String root = name + ":";
         Deque<String> directories = new ArrayDeque<>();
         directories.add(root);
         String file = null;
         String parent = null;
         List<String> listing = new ArrayList<>();
-        NSEntryInfo info = new NSEntryInfo();
         // The first file, or with long names the first whose name DOS could not hold.
         boolean done = false;
         for (int seen = 0; seen < MAX_DIRECTORIES && !done && !directories.isEmpty(); seen++) {
             String directory = directories.poll();
             List<String> names = new ArrayList<>();
-            int[] volume = {0};
-            int[] dirNumber = {0};
-            int[] sequence = {-1};
             String found = null;
-            while (CalJNI.ZPScanNSEntryInfo(conn, 0, nameSpace, ALL_ENTRIES, volume, dirNumber, sequence,
-                    below(directory, "*"), EntryInfo.ALL, info) == Codes.SUCCESS) {
-                names.add(info.entryName);
-                if (info.isDirectory()) {
-                    directories.add(below(directory, info.entryName));
-                } else if (found == null && (file == null || !isDosName(info.entryName))) {
-                    found = info.entryName;
+            try (Scan<NSEntryInfo> entries = connection.scanEntries(below(directory, "*"), nameSpace)) {
+                for (NSEntryInfo info : entries) {
+                    names.add(info.entryName);
+                    if (info.isDirectory()) {
+                        directories.add(below(directory, info.entryName));
+                    } else if (found == null && (file == null || !isDosName(info.entryName))) {
+                        found = info.entryName;
+                    }
                 }
+            } catch (ZephraException e) {
+                JkrpDemo.step("scan " + below(directory, "*"), e.code(), "");
             }
             if (found != null) {
                 file = below(directory, found);
@@ -99,12 +102,12 @@ final class FileSystemSection {
         }
         JkrpDemo.step("scan " + below(parent, "*"), 0, String.join(", ", listing));
 
-        JkrpDemo.step(longNames ? "a file in the long name space" : "a file in DOS",
-                CalJNI.ZPGetNSEntryInfo(conn, 0, file, nameSpace, nameSpace, ALL_ENTRIES, EntryInfo.ALL, info),
-                info.entryName + ", " + info.dataStreamSize + " bytes");
+        String path = file;
+        JkrpDemo.call(longNames ? "a file in the long name space" : "a file in DOS",
+                () -> connection.entryInfo(path, nameSpace, nameSpace), info -> info.entryName + ", " + info.dataStreamSize + " bytes");
         if (longNames) {
-            JkrpDemo.step("the same file in DOS", CalJNI.ZPGetNSEntryInfo(conn, 0, file, NameSpace.LONG, NameSpace.DOS,
-                    ALL_ENTRIES, EntryInfo.ALL, info), info.entryName);
+            JkrpDemo.call("the same file in DOS", () -> connection.entryInfo(path, NameSpace.LONG, NameSpace.DOS),
+                    info -> info.entryName);
         }
 
         int block = CalJNI.allocEAHandle();
@@ -129,14 +132,14 @@ final class FileSystemSection {
                 code == Codes.NO_MORE_TRUSTEES ? "none"
                         : trustees.entryCount + " (first object " + Integer.toHexString(trustees.objectIds[0]) + ")");
 
-        if (!Discovery.loginAsSupervisor(conn, "effective rights skipped")) {
+        if (!Discovery.loginAsSupervisor(connection, "effective rights skipped")) {
             return;
         }
-        List<Discovery.BinderyEntry> users = Discovery.users(conn);
-        ClxJNI.ZPLogoutFromFileServer(conn);
+        List<BinderyObject> users = Discovery.users(connection);
+        connection.logout();
         // A user other than the supervisor shows rights that trustees and masks give.
-        Discovery.BinderyEntry user = users.get(0);
-        for (Discovery.BinderyEntry u : users) {
+        BinderyObject user = users.get(0);
+        for (BinderyObject u : users) {
             if (!u.name().equals(Discovery.SUPERVISOR)) {
                 user = u;
                 break;

@@ -1,7 +1,6 @@
 package jkrpdemo;
 
 import com.tarvex.java.lang.IntegerBuffer;
-import com.tarvex.java.lang.ObjectBuffer;
 import com.tarvex.service.jkrp.NativeLibrary;
 import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.clx.ClxJNI;
@@ -9,15 +8,20 @@ import com.tarvex.service.jkrp.clx.Version;
 import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.sim.World;
 import com.tarvex.zephra.ConnInfo;
-import com.tarvex.zephra.ContextKey;
+import com.tarvex.zephra.client.Connection;
+import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.ZephraException;
 import java.util.LinkedHashMap;
 import java.util.LinkedHashSet;
 import java.util.Map;
 import java.util.Set;
+import java.util.function.Function;
+import java.util.function.Supplier;
 
 /**
  * A walk through the embedded Zephra world, or the world a file describes, with the Java class
- * library, one section per family of natives. Each section finds what it shows through the natives
+ * library, one section per family of natives: through the typed API of
+ * {@code com.tarvex.zephra.client} where it has the road, through the natives beside it where not. Each section finds what it shows through the natives
  * and says so when the world has nothing for it. Exits with 1 when any step fails, so it doubles as
  * a test.
  */
@@ -53,6 +57,32 @@ public final class JkrpDemo {
     static int step(String what, int code, String result) {
         line(what, code == Codes.SUCCESS, code == Codes.SUCCESS ? result : "FAILED: " + Codes.describe(code));
         return code;
+    }
+
+    /**
+     * A step through the typed API: its value, shown by the result function, or the failure it
+     * threw, shown with its client function and code.
+     *
+     * @return the value, or null when the call threw
+     */
+    static <T> T call(String what, Supplier<T> call, Function<? super T, String> result) {
+        T value;
+        try {
+            value = call.get();
+        } catch (ZephraException e) {
+            line(what, false, "FAILED: " + e.getMessage());
+            return null;
+        }
+        line(what, true, result.apply(value));
+        return value;
+    }
+
+    /** A step through the typed API without a value; false when it threw. */
+    static boolean act(String what, Runnable call, String result) {
+        return call(what, () -> {
+            call.run();
+            return Boolean.TRUE;
+        }, done -> result) != null;
     }
 
     /** A step whose outcome is a yes/no check rather than a code. */
@@ -170,7 +200,12 @@ public final class JkrpDemo {
                 System.out.println();
                 System.out.println(section.title());
             }
-            section.body().run();
+            try {
+                section.body().run();
+            } catch (ZephraException e) {
+                // a call the section did not make a step of: the rest of the section is not walked
+                line(name + ": the rest of the section", false, "FAILED: " + e.getMessage());
+            }
         }
         System.out.println();
         System.out.printf("%d steps, %d failed%s%n", steps, failures, skips == 0 ? "" : ", " + skips + " skipped");
@@ -187,36 +222,30 @@ public final class JkrpDemo {
         step("requester version", ClxJNI.ZPCGetRequesterVersion(requester),
                 requester.getMajor() + "." + requester.getMinor() + "." + requester.getRevision());
 
-        int conn = Discovery.openPreferred();
-        if (conn == -1) {
+        Connection conn = Discovery.openPreferred();
+        if (conn == null) {
             return;
         }
-        StringBuffer server = new StringBuffer();
-        step("its server name", ClxJNI.ZPCGetConnInfoString(conn, 0, ConnInfo.SERVER_NAME, server), server.toString());
+        call("its server name", conn::serverName, name -> name);
         Version version = new Version();
-        step("its server version", ClxJNI.ZPCGetConnInfoVersion(conn, 0, ConnInfo.SERVER_VERSION, version),
+        step("its server version", ClxJNI.ZPCGetConnInfoVersion(conn.handle(), 0, ConnInfo.SERVER_VERSION, version),
                 version.getMajor() + "." + version.getMinor() + "." + version.getRevision());
         StringBuffer tree = new StringBuffer();
-        step("its tree", ClxJNI.ZPCGetConnInfoString(conn, 0, ConnInfo.TREE_NAME, tree),
+        step("its tree", ClxJNI.ZPCGetConnInfoString(conn.handle(), 0, ConnInfo.TREE_NAME, tree),
                 tree.length() == 0 ? "none" : tree.toString());
         IntegerBuffer open = new IntegerBuffer();
         step("open connections", ClxJNI.ZPCGetNumConns(null, open, null, null), Integer.toString(open.intValue()));
-        step("close it", ClxJNI.ZPCCloseConn(conn), "closed");
+        act("close it", conn::close, "closed");
     }
 
     private static void directoryContext() {
-        int[] unused = new int[1];
-        int[] context = new int[1];
-        if (step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context), "created") != 0) {
+        DirectoryContext context = call("create a directory context", DirectoryContext::create, created -> "created");
+        if (context == null) {
             return;
         }
-        ObjectBuffer nameContext = new ObjectBuffer();
-        step("its name context", ClxJNI.ZPDSGetContext(0, context[0], ContextKey.NAME_CONTEXT, nameContext),
-                orNone(nameContext.getValue(), "none (the root)"));
-        ObjectBuffer tree = new ObjectBuffer();
-        step("its tree", ClxJNI.ZPDSGetContext(0, context[0], ContextKey.TREE_NAME, tree),
-                orNone(tree.getValue(), "none"));
-        step("free it", ClxJNI.ZPDSFreeContext(0, context[0]), "freed");
+        call("its name context", context::nameContext, name -> orNone(name, "none (the root)"));
+        call("its tree", context::treeName, name -> orNone(name, "none"));
+        act("free it", context::close, "freed");
     }
 
     private static String orNone(Object value, String none) {

@@ -1,16 +1,18 @@
 package jkrpdemo;
 
 import com.tarvex.java.lang.IntegerBuffer;
-import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.service.session.net.NetAsn1ID;
 import com.tarvex.service.session.net.NetAttributeDefinition;
-import com.tarvex.service.session.net.NetIterationHandle;
 import com.tarvex.service.session.net.NetJNI;
-import com.tarvex.service.session.net.NetObjectInfo;
 import com.tarvex.service.session.net.NetSyntaxDefinition;
 import com.tarvex.zephra.Codes;
 import com.tarvex.zephra.InfoType;
 import com.tarvex.zephra.Syntax;
+import com.tarvex.zephra.client.DirectoryBuffer;
+import com.tarvex.zephra.client.DirectoryContext;
+import com.tarvex.zephra.client.DirectoryIterator;
+import com.tarvex.zephra.client.DirectoryObject;
+import com.tarvex.zephra.client.Scan;
 import java.util.List;
 
 /** Directory names, the schema, partitions and an iterator over a listing. */
@@ -19,13 +21,11 @@ final class SchemaSection {
     }
 
     static void run() {
-        int[] unused = new int[1];
-        int[] context = new int[1];
-        if (JkrpDemo.step("create a directory context", ClxJNI.ZPDSCreateContextHandle(unused, context),
-                "created") != Codes.SUCCESS) {
+        DirectoryContext context = JkrpDemo.call("create a directory context", DirectoryContext::create, c -> "created");
+        if (context == null) {
             return;
         }
-        int ctx = context[0];
+        int ctx = context.handle();
 
         NetAttributeDefinition badge = new NetAttributeDefinition(0x03, Syntax.INTEGER, 1, 999999,
                 new NetAsn1ID(new byte[] {0x06, 0x0A, 0x60, (byte) 0x86, 0x48, 0x01, 0x01, 0x7F}));
@@ -35,20 +35,19 @@ final class SchemaSection {
         JkrpDemo.step("its syntax id", NetJNI.ZPDSGetSyntaxID(0, ctx, "Badge Number", syntax),
                 Integer.toString(syntax.getValue()));
 
-        IntegerBuffer buffer = new IntegerBuffer();
-        if (JkrpDemo.step("allocate a reply buffer", NetJNI.ZPDSAllocBuf(4096, buffer), "allocated")
-                == Codes.SUCCESS) {
-            int reply = buffer.getValue();
+        DirectoryBuffer buffer = JkrpDemo.call("allocate a reply buffer", () -> DirectoryBuffer.allocate(4096), b -> "allocated");
+        if (buffer != null) {
+            int reply = buffer.handle();
             syntaxes(ctx, reply);
-            Discovery.Tree tree = Discovery.tree(ctx, reply, "names, partitions and the iterator skipped");
+            Discovery.Tree tree = Discovery.tree(context, "names, partitions and the iterator skipped");
             if (tree != null) {
                 names(ctx, tree);
-                partitions(ctx, reply);
-                iterator(ctx, reply, tree);
+                partitions(context, reply);
+                iterator(context, tree);
             }
-            JkrpDemo.step("free the reply buffer", NetJNI.ZPDSFreeBuf(reply), "freed");
+            JkrpDemo.act("free the reply buffer", buffer::close, "freed");
         }
-        JkrpDemo.step("free the context", ClxJNI.ZPDSFreeContext(0, ctx), "freed");
+        JkrpDemo.act("free the context", context::close, "freed");
     }
 
     private static void syntaxes(int ctx, int reply) {
@@ -69,7 +68,7 @@ final class SchemaSection {
 
     // An object's name abbreviated against the name context, and made whole again.
     private static void names(int ctx, Discovery.Tree tree) {
-        Discovery.DirectoryEntry user = tree.firstOfClass("User");
+        DirectoryObject user = tree.firstOfClass("User");
         String object = user != null ? user.name() : tree.entries().get(tree.entries().size() - 1).name();
         StringBuffer abbreviated = new StringBuffer();
         if (JkrpDemo.step("abbreviated " + object, NetJNI.ZPDSAbbreviateName(0, ctx, object, abbreviated),
@@ -83,9 +82,10 @@ final class SchemaSection {
         }
     }
 
-    private static void partitions(int ctx, int reply) {
+    private static void partitions(DirectoryContext context, int reply) {
+        int ctx = context.handle();
         String server = Discovery.preferredServer();
-        if (Discovery.preferredServerObject(ctx) == null) {
+        if (Discovery.preferredServerObject(context) == null) {
             JkrpDemo.skip("no Server object for " + server + " in the directory: partitions skipped");
             return;
         }
@@ -108,37 +108,28 @@ final class SchemaSection {
     }
 
     // An iterator over the top's listing, typed down to one of its entries.
-    private static void iterator(int ctx, int reply, Discovery.Tree tree) {
-        List<Discovery.DirectoryEntry> children = tree.childrenOf(tree.top());
-        int[] iterator = new int[1];
-        if (JkrpDemo.step("iterator over " + tree.top(),
-                NetJNI.ZPDSItrCreateList(0, ctx, tree.top(), null, null, 0, 0, iterator), "created") != Codes.SUCCESS) {
+    private static void iterator(DirectoryContext context, Discovery.Tree tree) {
+        List<DirectoryObject> children = tree.childrenOf(tree.top());
+        DirectoryIterator iterator = JkrpDemo.call("iterator over " + tree.top(), () -> context.iterate(tree.top()),
+                it -> "created");
+        if (iterator == null) {
             return;
         }
-        int[] entries = new int[1];
-        JkrpDemo.step("entries it holds", NetJNI.ZPDSItrCount(iterator[0], 0, 0, 0, entries),
-                Integer.toString(entries[0]));
+        JkrpDemo.call("entries it holds", iterator::count, String::valueOf);
         if (children.isEmpty()) {
             JkrpDemo.skip("nothing below " + tree.top() + ": typing down skipped");
         } else {
             String[] part = Discovery.firstPart(children.get(children.size() / 2).name());
             int[] position = new int[1];
-            NetJNI.ZPDSItrTypeDown(iterator[0], part[0], part[1], 0);
-            JkrpDemo.step("type down to " + part[1], NetJNI.ZPDSItrGetPosition(iterator[0], position, 0),
+            iterator.typeDown(part[0], part[1]);
+            JkrpDemo.step("type down to " + part[1], NetJNI.ZPDSItrGetPosition(iterator.handle(), position, 0),
                     "position " + position[0]);
-            NetIterationHandle handle = new NetIterationHandle();
-            IntegerBuffer count = new IntegerBuffer();
-            if (JkrpDemo.step("next two entries", NetJNI.ZPDSItrGetNext(iterator[0], 2, 0, handle, reply), "fetched")
-                    == Codes.SUCCESS && NetJNI.ZPDSGetObjectCount(0, ctx, reply, count) == Codes.SUCCESS) {
-                StringBuffer names = new StringBuffer();
-                for (int i = 0; i < count.getValue(); i++) {
-                    StringBuffer name = new StringBuffer();
-                    NetJNI.ZPDSGetObjectName(0, ctx, reply, name, new IntegerBuffer(), new NetObjectInfo());
-                    names.append(i == 0 ? "" : ", ").append(name);
+            JkrpDemo.call("next two entries", () -> {
+                try (Scan<DirectoryObject> next = iterator.next()) {
+                    return next.stream().limit(2).map(DirectoryObject::name).toList();
                 }
-                JkrpDemo.step("  they are", 0, names.toString());
-            }
+            }, names -> String.join(", ", names));
         }
-        JkrpDemo.step("destroy the iterator", NetJNI.ZPDSItrDestroy(iterator[0]), "destroyed");
+        JkrpDemo.act("destroy the iterator", iterator::close, "destroyed");
     }
 }

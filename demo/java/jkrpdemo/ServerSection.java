@@ -6,13 +6,15 @@ import com.tarvex.service.jkrp.cal.CalJNI;
 import com.tarvex.service.jkrp.cal.DeviceAccessJNI;
 import com.tarvex.service.jkrp.cal.KRPExtension;
 import com.tarvex.service.jkrp.cal.ServerVersionInfo;
-import com.tarvex.service.jkrp.clx.ClxJNI;
 import com.tarvex.zephra.Codes;
+import com.tarvex.zephra.client.Connection;
+import com.tarvex.zephra.client.Volume;
 import java.io.IOException;
 import java.io.RandomAccessFile;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.List;
 
 /** The preferred server: its volumes, semaphores, extensions and information; raw access to a temporary file. */
 final class ServerSection {
@@ -23,10 +25,11 @@ final class ServerSection {
     }
 
     static void run() {
-        int conn = Discovery.openPreferred();
-        if (conn == -1) {
+        Connection connection = Discovery.openPreferred();
+        if (connection == null) {
             return;
         }
+        int conn = connection.handle();
 
         StringBuffer company = new StringBuffer();
         StringBuffer revision = new StringBuffer();
@@ -35,11 +38,11 @@ final class ServerSection {
         JkrpDemo.step("its server", CalJNI.ZPGetFileServerVersionInfo(conn, version),
                 revision + ", " + version.iConnectionsInUse + " of " + version.iMaximumConnections + " connections");
 
-        Discovery.Volumes volumes = Discovery.mountedVolumes(conn, "its mounted volumes, 15 per call");
+        List<Volume> volumes = Discovery.mountedVolumes(connection, "its mounted volumes");
         if (volumes != null && volumes.isEmpty()) {
             JkrpDemo.skip("no mounted volume on this server: volume information skipped");
         } else if (volumes != null) {
-            int last = volumes.numbers()[volumes.numbers().length - 1];
+            int last = volumes.get(volumes.size() - 1).number();
             VolumeInfo data = new VolumeInfo();
             JkrpDemo.step("volume " + last + ", the last one", CalJNI.ZPGetVolumeInfoWithNumber(conn, last, data),
                     data.volName + ": " + data.availableBlocks + " of " + data.totalBlocks + " blocks free");
@@ -56,7 +59,7 @@ final class ServerSection {
                 | CalJNI.ZPCloseSemaphore(conn, semaphore[0]), "closed");
 
         extensions(conn);
-        JkrpDemo.step("close the connection", ClxJNI.ZPCCloseConn(conn), "closed");
+        JkrpDemo.act("close the connection", connection::close, "closed");
 
         openFileAccess();
     }

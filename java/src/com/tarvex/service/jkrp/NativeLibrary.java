@@ -74,7 +74,19 @@ public final class NativeLibrary {
     private static final int MODE_STICKY = 01000;
     private static final LinkOption[] NOFOLLOW = {LinkOption.NOFOLLOW_LINKS};
 
+    /** The simulated client's world library, which sits beside the bridge it serves. */
+    static final String SIMULATOR = "zpsim";
+
+    /** The client libraries the bridge calls. */
+    public enum Client {
+        /** The simulated client over an in-memory world (the only client there is on Linux). */
+        SIMULATED,
+        /** A workstation's own Zephra client. */
+        WORKSTATION
+    }
+
     private static boolean loaded;
+    private static boolean simulated;
     private static String loadedFrom;
     /** The verified entry the bridge was loaded from, with its index; null for java.library.path. */
     private static Packed extracted;
@@ -103,6 +115,7 @@ public final class NativeLibrary {
                 System.load(candidate.getAbsolutePath());
                 loaded = true;
                 loadedFrom = "java.library.path";
+                simulated = new File(candidate.getAbsoluteFile().getParentFile(), System.mapLibraryName(SIMULATOR)).isFile();
                 return;
             } catch (UnsatisfiedLinkError e) {
                 first = e;
@@ -117,6 +130,7 @@ public final class NativeLibrary {
                 loadedFrom = packed.loadFromCache();
                 extracted = packed;
                 loaded = true;
+                simulated = packed.carries(System.mapLibraryName(SIMULATOR));
                 return;
             }
             tried.add("jar resource " + resource + " (absent)");
@@ -169,6 +183,28 @@ public final class NativeLibrary {
      */
     public static synchronized String loadedFrom() {
         return loadedFrom;
+    }
+
+    /**
+     * The release of this library, as its jars and poms name it.
+     *
+     * @return the version, such as {@code "1.1.0"}
+     */
+    public static String version() {
+        return Release.VERSION;
+    }
+
+    /**
+     * Which client the bridge calls, loading the library first if need be: the simulated one
+     * when its world library sits beside the bridge (as on Linux, where it is the only client),
+     * else the workstation's own.
+     *
+     * @return {@link Client#SIMULATED} or {@link Client#WORKSTATION}
+     * @throws UnsatisfiedLinkError when the library cannot be loaded
+     */
+    public static synchronized Client client() {
+        load();
+        return simulated ? Client.SIMULATED : Client.WORKSTATION;
     }
 
     /** The jar's folder for this VM: linux-x86-64, linux-x86 or win32-x86. */
@@ -298,6 +334,16 @@ public final class NativeLibrary {
                 }
             }
             return entry.resolve(libraries.get(bridge).name()).toString();
+        }
+
+        /** Whether the bridge's own libraries, loaded before it, include the file. */
+        boolean carries(String file) {
+            for (int i = 0; i <= bridge; i++) {
+                if (libraries.get(i).name().equals(file)) {
+                    return true;
+                }
+            }
+            return false;
         }
 
         /** Loads a library listed after the bridge, checked again first. */

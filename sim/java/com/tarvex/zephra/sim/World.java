@@ -10,7 +10,7 @@ import java.util.Objects;
  *
  * <pre>
  *   World.reset();                                   // the default world, nothing scripted
- *   World.failNext("ZPReadPropertyValue", 0x89FB);   // the next call answers "no such property"
+ *   World.failNext("ZPReadPropertyValue", Codes.NO_SUCH_PROPERTY);  // the next call answers 0x89D1
  *   World.record(true);
  *   ... the code under test ...
  *   assertEquals(1, World.callCount("ZPReadPropertyValue"));

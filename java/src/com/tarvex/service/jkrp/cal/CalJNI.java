@@ -7,12 +7,22 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * server extensions, queues and the server.
  *
  * <p>Each native returns the completion code of the client call it makes ({@link
- * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what any
- * other means), or one of the bridge's own codes that its comment names. Outputs go into the
- * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
- * A null required argument throws {@link NullPointerException}, an int that names no live native
+ * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what
+ * any other means), or one of the bridge's own codes that its comment names. Outputs go into the
+ * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise. A
+ * null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once, with
+ * {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or record
+ * whose class lacks a method or field the native uses gives that code too, with the VM's {@link
+ * NoSuchMethodError} or {@link NoSuchFieldError} pending. A String converted to the client's code
+ * page that holds a character with no local form gives the text library's {@link
+ * com.tarvex.zephra.Codes#UNMAPPABLE_CHAR} before the client call, unless the native's comment
+ * names another code for it; local text from the client that cannot be converted back gives the
+ * conversion's code. A native that calls the client while the library is not attached to it (its
+ * initialisation failed, or the library was detached) throws {@link IllegalStateException} and
+ * returns -1 (false or null where it returns no code). A native that steps through a scan, a
+ * listing, an iteration or a reply names the code that ends it in its "End code" paragraph. Each
  * comment names the client functions the native calls: the names a test double such as the
  * simulated world's {@code World.failNext} takes.
  */
@@ -213,6 +223,9 @@ public final class CalJNI {
      * The next object matching a name pattern (* and ?) and type (0xFFFF any) after the ID in the
      * holder (null or -1: from the start); all outputs optional.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_BINDERY_ENTRIES} once no further object matches; no
+     * holder is written then.
+     *
      * <p>Client call: {@code ZPScanObject}.
      *
      * @param conn the connection handle
@@ -235,7 +248,7 @@ public final class CalJNI {
      *     properties, or null to skip it
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then), else the client's code
-     * @throws NullPointerException if {@code searchName} or {@code objectId} is null
+     * @throws NullPointerException if {@code searchName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanObject(int conn, String searchName, int searchType, Object objectId,
@@ -259,6 +272,9 @@ public final class CalJNI {
     /**
      * The next object name, replacing the buffer's contents. 34830: the size given (intValue) is
      * too small, the holder now holds the size needed.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_BINDERY_ENTRIES} once every name was given; end the
+     * enumeration with {@link #ZPGetObjectNamesEndA} either way.
      *
      * <p>Client call: {@code ZPGetObjectNamesNextA}.
      *
@@ -343,6 +359,9 @@ public final class CalJNI {
      * The next property matching a pattern after the position in the iteration holder (null or -1:
      * from the start). The more-properties holder is required and written also on failure.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_BINDERY_ENTRIES} once no further property matches; of
+     * the holders only the more-properties flag is written then. A property found with 0 in that flag is the last.
+     *
      * <p>Client call: {@code ZPScanProperty}.
      *
      * @param conn the connection handle
@@ -366,8 +385,8 @@ public final class CalJNI {
      *     written also on failure
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
      *     written only then, except as the parameters say), else the client's code
-     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code iterHandle} or
-     *     {@code moreProperties} is null
+     * @throws NullPointerException if {@code objectName} or {@code searchPattern} or {@code moreProperties} is
+     *     null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
     public static native int ZPScanProperty(int conn, String objectName, int objectType, String searchPattern,
@@ -377,6 +396,9 @@ public final class CalJNI {
     /**
      * Reads one segment into the array (up to 128 bytes, copied back whatever the code), the
      * more-segments flag and the property flags (optional).
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with 0 in the more-segments holder for the last
+     * segment; a segment number past the last gives {@link com.tarvex.zephra.Codes#NO_SUCH_SEGMENT}.
      *
      * <p>Client call: {@code ZPReadPropertyValue}.
      *
@@ -502,6 +524,8 @@ public final class CalJNI {
     /**
      * One step of a scan; path is the directory, a separator and the pattern; -1 in searchDirNumber starts it.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_ENTRIES} once no further entry matches.
+     *
      * <p>Client call: {@code ZPScanNSEntryInfo}.
      *
      * @param conn the connection handle
@@ -517,7 +541,8 @@ public final class CalJNI {
      * @param entryInfo a {@link com.tarvex.service.file.zp.NSEntryInfo} record whose fields are written on
      *     success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#PATH_NOT_SPLITTABLE} for
+     *     a path without a separator after its first character, checked on every call
      * @throws NullPointerException if {@code volNumber} or {@code dirNumber} or {@code searchDirNumber} or
      *     {@code path} or {@code entryInfo} is null
      * @throws ArrayIndexOutOfBoundsException if an array is shorter than what the client reads or writes
@@ -621,7 +646,8 @@ public final class CalJNI {
      * @param newName the new name, as local path text of at most 256 bytes
      * @param convertName whether the client is to convert the new name
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#PATH_NOT_SPLITTABLE} for
+     *     an old name without a separator after its first character when {@code dirHandle} is 0
      * @throws NullPointerException if {@code oldName} or {@code newName} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -842,6 +868,9 @@ public final class CalJNI {
     /**
      * Reads up to size bytes into buffer from offset; 1 means more follows.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} for the piece that completes the value; {@link
+     * com.tarvex.zephra.Codes#EA_MORE_DATA} (1) for each piece before it.
+     *
      * <p>Client call: {@code ZPReadEA}.
      *
      * @param eaHandle the extended-attribute handle block, an int from {@link CalJNI#allocEAHandle()}
@@ -850,8 +879,9 @@ public final class CalJNI {
      * @param size how many bytes to read at most
      * @param totalSize an array whose element 0 receives the size of the whole value
      * @param amountRead an array whose element 0 receives how many bytes were read
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, 1 when
-     *     more of it follows (both write the two arrays), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, {@link
+     *     com.tarvex.zephra.Codes#EA_MORE_DATA} (1) when more of it follows (both write the two arrays), else the
+     *     client's code
      * @throws NullPointerException if {@code buffer} or {@code totalSize} or {@code amountRead} is null, or
      *     {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
@@ -870,8 +900,9 @@ public final class CalJNI {
      * @param offset the index in {@code buffer} of the piece's first byte
      * @param size how many bytes to write
      * @param amountWritten an array whose element 0 receives the amount written
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the value is complete, {@link
+     *     com.tarvex.zephra.Codes#EA_MORE_DATA} (1) when the total announced is not reached yet (both write the
+     *     array), else the client's code
      * @throws NullPointerException if {@code buffer} or {@code amountWritten} is null, or {@code eaHandle} is 0
      * @throws IllegalArgumentException if {@code eaHandle} names no live native object of its kind
      */
@@ -880,6 +911,8 @@ public final class CalJNI {
 
     /**
      * The name of the first extended attribute of a file or directory, with a find block to go on from.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_EAS} when the entry has no extended attribute.
      *
      * <p>Client call: {@code ZPFindFirstEA}.
      *
@@ -904,6 +937,8 @@ public final class CalJNI {
     /**
      * The name of the next extended attribute of a find block.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_EAS} once every attribute's name was given.
+     *
      * <p>Client call: {@code ZPFindNextEA}.
      *
      * @param findBlock the find block, an int from {@link CalJNI#allocEAFFStruct()}, as {@code ZPFindFirstEA}
@@ -922,6 +957,9 @@ public final class CalJNI {
     // Trustees and effective rights
     /**
      * One page of the path's trustees into scan (a TrusteeScan); the path is resolved from handle 0.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_TRUSTEES} once every trustee was given: a page is never
+     * empty.
      *
      * <p>Client call: {@code ZPScanForTrustees}.
      *
@@ -1006,7 +1044,8 @@ public final class CalJNI {
      * @param nameSpace the name space, one of {@link com.tarvex.zephra.NameSpace}
      * @param rights an array whose element 0 receives the rights
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     *     written only then), else the client's code, or {@link com.tarvex.zephra.Codes#PATH_NOT_SPLITTABLE} for
+     *     the path of a file that cannot be split into its parent and name
      * @throws NullPointerException if {@code path} or {@code rights} is null
      * @throws OutOfMemoryError if a Java string or array, or native memory, cannot be had
      */
@@ -1015,6 +1054,8 @@ public final class CalJNI {
 
     /**
      * One path where the object is a trustee, spelled in nameSpace; rights may be null.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_TRUSTEES} once every path was given.
      *
      * <p>Client calls: {@code ZPScanObjectTrusteePaths} and {@code ZPGetNSEntryInfo}.
      *
@@ -1219,6 +1260,9 @@ public final class CalJNI {
     /**
      * One page of the volume's restrictions into the scan object's vRestrictions.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with an {@code entryCount} of 0: the page after the
+     * last restriction is empty.
+     *
      * <p>Client call: {@code ZPScanVolDiskRestrictions2}.
      *
      * @param conn the connection handle
@@ -1292,6 +1336,8 @@ public final class CalJNI {
      * Up to 15 mounted volumes from start on: their numbers and names, and in next[0] where the
      * next call starts (0 when there are no more).
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with 0 in {@code next[0]} for the last page.
+     *
      * <p>Client call: {@code ZPKRPRequest}.
      *
      * @param conn the connection handle
@@ -1311,6 +1357,9 @@ public final class CalJNI {
     // Deleted-file salvage
     /**
      * One deleted file of the directory per call; -1 in iterHandle starts a scan.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_DELETED_FILES} once every deleted file was given; the
+     * arrays keep the last file's numbers then.
      *
      * <p>Client call: {@code ZPScanForDeletedFiles}.
      *
@@ -1457,6 +1506,8 @@ public final class CalJNI {
 
     /**
      * The extension after extension.getExtensionID(), into the same object.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_KRP_EXTENSIONS} once every extension was given.
      *
      * <p>Client call: {@code ZPScanKRPExtensions}.
      *
@@ -1746,6 +1797,10 @@ public final class CalJNI {
 
     /**
      * The job numbers from a position (from 1), at most 250.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS}: a list whose job numbers, counted on from the start
+     * position, reach the total count ({@code getTotalQueueJobs()}) is the last; a start past the last job gives
+     * an empty list.
      *
      * <p>Client call: {@code ZPGetQueueJobList2}.
      *

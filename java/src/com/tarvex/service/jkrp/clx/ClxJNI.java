@@ -6,12 +6,22 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * Natives for connections, the requester, login, passwords and directory contexts.
  *
  * <p>Each native returns the completion code of the client call it makes ({@link
- * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what any
- * other means), or one of the bridge's own codes that its comment names. Outputs go into the
- * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
- * A null required argument throws {@link NullPointerException}, an int that names no live native
+ * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what
+ * any other means), or one of the bridge's own codes that its comment names. Outputs go into the
+ * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise. A
+ * null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once, with
+ * {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or record
+ * whose class lacks a method or field the native uses gives that code too, with the VM's {@link
+ * NoSuchMethodError} or {@link NoSuchFieldError} pending. A String converted to the client's code
+ * page that holds a character with no local form gives the text library's {@link
+ * com.tarvex.zephra.Codes#UNMAPPABLE_CHAR} before the client call, unless the native's comment
+ * names another code for it; local text from the client that cannot be converted back gives the
+ * conversion's code. A native that calls the client while the library is not attached to it (its
+ * initialisation failed, or the library was detached) throws {@link IllegalStateException} and
+ * returns -1 (false or null where it returns no code). A native that steps through a scan, a
+ * listing, an iteration or a reply names the code that ends it in its "End code" paragraph. Each
  * comment names the client functions the native calls: the names a test double such as the
  * simulated world's {@code World.failNext} takes.
  */
@@ -238,8 +248,9 @@ public final class ClxJNI {
      * @param openConns an integer holder that receives the number of open connections, or null to skip it
      * @param reserved1 an integer holder that receives 0, or null to skip it
      * @param reserved2 an integer holder that receives 0, or null to skip it
-     * @return {@link com.tarvex.zephra.Codes#SUCCESS} when the scan ran to its end, else the first other code
-     *     of {@code ZPCScanConnRefs}, with no holder written
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS} when the scan ran to its end (its {@link
+     *     com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} is not returned), else the first other code of {@code
+     *     ZPCScanConnRefs}, with no holder written
      */
     public static native int ZPCGetNumConns(Object maxConns, Object openConns, Object reserved1,
             Object reserved2);
@@ -251,8 +262,7 @@ public final class ClxJNI {
      *
      * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
      *     setMajor}, {@code setMinor}, {@code setRevision} on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS}, the three setters called, whatever the client reports
      * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPCGetRequesterVersion(Object version);
@@ -264,8 +274,7 @@ public final class ClxJNI {
      *
      * @param version a setter record (such as {@link com.tarvex.service.jkrp.clx.Version}) given {@code
      *     setMajor}, {@code setMinor}, {@code setRevision} on success
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS}, the three setters called, whatever the client reports
      * @throws NullPointerException if {@code version} is null
      */
     public static native int ZPGetZPNetVersion(Object version);
@@ -477,6 +486,9 @@ public final class ClxJNI {
      * Finds the next connection whose 32-bit information equals value.getIntValue() (a null value
      * matches any); scanIndex is read with getIntValue and advanced with setValue.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} once no further connection matches; nothing
+     * is written then.
+     *
      * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
      * found (not for a null value).
      *
@@ -499,6 +511,10 @@ public final class ClxJNI {
 
     /**
      * Finds the next connection whose string information equals value (null matches any).
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} once no further connection matches; nothing
+     * is written then. The same number, {@link com.tarvex.zephra.Codes#SCAN_VALUE_UNCONVERTIBLE}, answers a value
+     * that cannot be converted, which no connection can match.
      *
      * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
      * found.
@@ -524,6 +540,9 @@ public final class ClxJNI {
     /**
      * Finds the next connection whose server version equals version (getMajor, getMinor,
      * getRevision; null matches any); scanIndex and reference are written with setIntValue.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#NO_MORE_CONNECTIONS} once no further connection matches; nothing
+     * is written then.
      *
      * <p>Client calls: {@code ZPCScanConnRefs} for each step, and {@code ZPCGetConnRefInfo} on each connection
      * found (not for a null version).

@@ -6,14 +6,20 @@ import com.tarvex.service.jkrp.NativeLibrary;
  * Natives for the Arbor directory.
  *
  * <p>Each native returns the completion code of the client call it makes ({@link
- * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what any
- * other means), or one of the bridge's own codes that its comment names. Outputs go into the
- * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise.
- * A null required argument throws {@link NullPointerException}, an int that names no live native
+ * com.tarvex.zephra.Codes#SUCCESS} is 0; {@link com.tarvex.zephra.Codes#describe(int)} says what
+ * any other means), or one of the bridge's own codes that its comment names. Outputs go into the
+ * holders, records and arrays passed, and only after a 0 code unless the comment says otherwise. A
+ * null required argument throws {@link NullPointerException}, an int that names no live native
  * object of the kind expected {@link IllegalArgumentException}, an array too short for what the
- * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once. Each
- * comment names the client functions the native calls: the names a test double such as the
- * simulated world's {@code World.failNext} takes.
+ * client may write {@link ArrayIndexOutOfBoundsException}; the native then returns at once, with
+ * {@link com.tarvex.zephra.Codes#JAVA_FAILURE} (-1) where it returns a code. A holder or record
+ * whose class lacks a method or field the native uses gives that code too, with the VM's {@link
+ * NoSuchMethodError} or {@link NoSuchFieldError} pending. A native that calls the client while the
+ * library is not attached to it (its initialisation failed, or the library was detached) throws
+ * {@link IllegalStateException} and returns -1 (false or null where it returns no code). A native
+ * that steps through a scan, a listing, an iteration or a reply names the code that ends it in its
+ * "End code" paragraph. Each comment names the client functions the native calls: the names a test
+ * double such as the simulated world's {@code World.failNext} takes.
  */
 public final class NetJNI {
     static {
@@ -314,6 +320,9 @@ public final class NetJNI {
     /**
      * The next object of a reply buffer: its name, its attribute count and its entry information.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last object of the reply;
+     * {@link #ZPDSGetObjectCount} says how many it holds.
+     *
      * <p>Client call: {@code ZPDSGetObjectName}.
      *
      * @param unused not read; any value
@@ -335,6 +344,9 @@ public final class NetJNI {
 
     /**
      * The next attribute of a reply buffer: its name, its value count and its syntax.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last attribute of the
+     * reply; {@link #ZPDSGetAttrCount} says how many it holds (read each attribute's values before the next name).
      *
      * <p>Client call: {@code ZPDSGetAttrName}.
      *
@@ -462,6 +474,9 @@ public final class NetJNI {
     /**
      * The next syntax definition of a reply buffer: its name and definition.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last definition of the
+     * reply; {@link #ZPDSGetSyntaxCount} says how many it holds.
+     *
      * <p>Client call: {@code ZPDSGetSyntaxDef}.
      *
      * @param unused not read; any value
@@ -479,6 +494,9 @@ public final class NetJNI {
 
     /**
      * The next partition of a reply buffer: its root and the replica type.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_BUFFER_EMPTY} for a read past the last partition of the
+     * reply; {@link #ZPDSGetServerName}, read after {@link #ZPDSGetObjectCount}, says how many it holds.
      *
      * <p>Client call: {@code ZPDSGetPartitionInfo}.
      *
@@ -863,6 +881,9 @@ public final class NetJNI {
      * Reads an object's attributes (names, or names and values) into a reply buffer, continued through the
      * iteration handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
+     *
      * <p>Client call: {@code ZPDSRead}.
      *
      * @param unused not read; any value
@@ -942,6 +963,12 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object into a Java reply array, continued through the iteration handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
+     *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code ZPDSList},
      * then {@code ZPDSFreeBuf}.
@@ -964,6 +991,12 @@ public final class NetJNI {
      * Lists the container subordinates of an object into a Java reply array, continued through the iteration
      * handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
+     *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
      * ZPDSListContainers}, then {@code ZPDSFreeBuf}.
@@ -985,6 +1018,12 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object of a class and name into a Java reply array, continued through the
      * iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -1009,6 +1048,12 @@ public final class NetJNI {
     /**
      * Lists the subordinates of an object changed since a time stamp into a Java reply array, continued through
      * the iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last entries. Each entry carries the pieces that context key 12 selects, with bit 0x800 (the base
+     * class) cleared and 0x20000 (the dereferenced base class) set for the call. A new context's flags (0x281C)
+     * name each entry by its distinguished name (bit 0x2000); set bit 0x1000 in place of 0x2000 for relative
+     * names.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSGetContext}
      * and {@code ZPDSSetContext} to change context key 12 for the call (put back after it), {@code
@@ -1037,6 +1082,9 @@ public final class NetJNI {
     /**
      * Searches below an object with a filter and reads the matching objects into a reply buffer, continued
      * through the iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSSearch}.
      *
@@ -1089,6 +1137,9 @@ public final class NetJNI {
 
     /**
      * The rights a subject has to each attribute of an object, into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSListAttrsEffectiveRights}.
      *
@@ -1239,6 +1290,9 @@ public final class NetJNI {
     /**
      * Syntax definitions into a reply buffer; the holder carries the iteration handle (-1 after a failure).
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
+     *
      * <p>Client call: {@code ZPDSReadSyntaxes}.
      *
      * @param unused not read; any value
@@ -1271,8 +1325,7 @@ public final class NetJNI {
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the revision
      * @param fourth an integer holder ({@code setValue(int)}, such as {@link
      *     com.tarvex.java.lang.IntegerBuffer}) that receives the fourth
-     * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when the call succeeded (outputs are
-     *     written only then), else the client's code
+     * @return {@link com.tarvex.zephra.Codes#SUCCESS}, the four holders written, whatever the client reports
      * @throws NullPointerException if {@code major} or {@code minor} or {@code revision} or {@code fourth} is
      *     null
      */
@@ -1415,6 +1468,9 @@ public final class NetJNI {
     /**
      * The partitions a server holds, into a reply buffer.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
+     *
      * <p>Client call: {@code ZPDSListPartitions}.
      *
      * @param unused not read; any value
@@ -1433,6 +1489,9 @@ public final class NetJNI {
 
     /**
      * The partitions a server holds with the information the flags select, into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 in the iteration holder: the reply holds the
+     * last part. A failed call leaves -1 there too, so look at the code first.
      *
      * <p>Client call: {@code ZPDSListPartitionsExtInfo}.
      *
@@ -1627,6 +1686,9 @@ public final class NetJNI {
     /**
      * Reads attribute definitions into a Java reply array, continued through the iteration handle.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last definitions.
+     *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSReadAttrDef},
      * then {@code ZPDSFreeBuf}.
      *
@@ -1650,6 +1712,9 @@ public final class NetJNI {
 
     /**
      * Reads class definitions into a Java reply array, continued through the iteration handle.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#SUCCESS} with -1 stored in the {@code handle} field: the reply
+     * holds the last definitions.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} for a reply buffer of the array's length, {@code ZPDSReadClassDef},
      * then {@code ZPDSFreeBuf}.
@@ -1860,6 +1925,9 @@ public final class NetJNI {
     /**
      * Skips entries forward (or back, for a negative count).
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} when the skip met either end before the
+     * count: {@code skipped[0]} says how many were skipped.
+     *
      * <p>Client call: {@code ZPDSItrSkip}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
@@ -1875,6 +1943,10 @@ public final class NetJNI {
 
     /**
      * Reads the next entries of an iterator into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} when the position is already past the last
+     * entry; the read that reaches the last entry gives {@link com.tarvex.zephra.Codes#SUCCESS}, and {@link
+     * #ZPDSItrAtEOF} then says true.
      *
      * <p>Client call: {@code ZPDSItrGetNext}.
      *
@@ -1896,6 +1968,9 @@ public final class NetJNI {
     /**
      * Reads the entries before an iterator's position into a reply buffer.
      *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} at the first position; the read that
+     * reaches the first entry gives {@link com.tarvex.zephra.Codes#SUCCESS}.
+     *
      * <p>Client call: {@code ZPDSItrGetPrev}.
      *
      * @param iterator the iterator, an int from one of the iterator creators
@@ -1915,6 +1990,8 @@ public final class NetJNI {
 
     /**
      * Reads the entry at an iterator's position into a reply buffer.
+     *
+     * <p>End code: {@link com.tarvex.zephra.Codes#DS_END_OF_ITERATION} when the position is past the last entry.
      *
      * <p>Client call: {@code ZPDSItrGetCurrent}.
      *
@@ -1968,7 +2045,8 @@ public final class NetJNI {
      *     further buffers
      * @param result an array whose element 0 receives a new {@code NetAttrRecord[]} on success
      * @return the completion code: {@link com.tarvex.zephra.Codes#SUCCESS} when every reply was read (an object
-     *     without attributes gives an empty array), else the client's code; the array is stored only on success
+     *     without attributes, which the client answers with {@link com.tarvex.zephra.Codes#DS_NO_SUCH_ATTRIBUTE},
+     *     gives an empty array), else the client's code; the array is stored only on success
      * @throws NullPointerException if {@code objectName} or {@code result} is null
      * @throws IllegalArgumentException if {@code cache} or {@code attrNames} names no live native object of its
      *     kind
@@ -1981,6 +2059,10 @@ public final class NetJNI {
     /**
      * Lists an object's subordinates, all replies of the continued list, into an array of {@link
      * NetEntryInfo}s.
+     *
+     * <p>Each entry carries the pieces that context key 12 selects, which this native leaves as they are: with
+     * a new context's flags (0x281C) its distinguished name ({@link NetEntryInfo#getEntryDN()}), not its
+     * relative one.
      *
      * <p>Client calls: {@code ZPDSAllocBuf} and {@code ZPDSList} for each reply until the list is complete; the
      * reply buffers are freed with {@code ZPDSFreeBuf}.
