@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "collecting.h"
 #include "handle_table.h"
 #include "handles.h"
 
@@ -126,24 +127,13 @@ void BM_RefusedWhenFull(benchmark::State& state) {
 }
 BENCHMARK(BM_RefusedWhenFull);
 
-// Keeps the real time per iteration of every run beside the console's report.
-class Collecting : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanos;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                nanos[run.benchmark_name()] = run.GetAdjustedRealTime();  // in the run's time unit (ns)
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Collecting reporter;
+    // The real time per iteration of every run, in the run's time unit (ns).
+    Collecting reporter([](const Collecting::Run& run) -> std::optional<double> { return run.GetAdjustedRealTime(); });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Ratio {
         const char* name;
@@ -162,11 +152,12 @@ int main(int argc, char** argv) {
     };
     std::printf("\nratios of this run\n");
     for (const Ratio& r : ratios) {
-        auto over = reporter.nanos.find(r.over), under = reporter.nanos.find(r.under);
-        if (over == reporter.nanos.end() || under == reporter.nanos.end() || under->second <= 0)
+        auto over = reporter.values.find(r.over), under = reporter.values.find(r.under);
+        if (over == reporter.values.end() || under == reporter.values.end() || under->second.back() <= 0)
             continue;  // filtered out
-        std::printf("  %-56s %7.2f  (%.2f ns / %.2f ns)  %s\n", r.name, over->second / under->second, over->second,
-                    under->second, r.target);
+        double overNanos = over->second.back(), underNanos = under->second.back();
+        std::printf("  %-56s %7.2f  (%.2f ns / %.2f ns)  %s\n", r.name, overNanos / underNanos, overNanos, underNanos,
+                    r.target);
     }
     if (wrong) {
         std::fprintf(stderr, "jkrp-bench: a road gave a wrong result\n");

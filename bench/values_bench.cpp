@@ -26,6 +26,7 @@
 
 #include "arbor/arbor.h"
 #include "attr_bench.h"
+#include "collecting.h"
 #include "dir_buffers.h"
 #include "dir_objects.h"
 #include "dir_values.h"
@@ -268,20 +269,6 @@ void BM_StringValueOverFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_StringValueOverFloor)->UseManualTime();
 
-// Every repetition's ratio, by benchmark, beside the console's report.
-class Collecting : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::vector<double>> ratios;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            auto ratio = run.counters.find("ratio");
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && ratio != run.counters.end())
-                ratios[run.run_name.str()].push_back(ratio->second.value);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,7 +291,12 @@ int main(int argc, char** argv) {
     argvWith.insert(argvWith.begin() + 1, {repetitions.data(), interleaved.data()});
     int count = static_cast<int>(argvWith.size());
     benchmark::Initialize(&count, argvWith.data());
-    Collecting reporter;
+    // Every repetition's ratio, by benchmark.
+    Collecting reporter([](const Collecting::Run& run) -> std::optional<double> {
+        auto ratio = run.counters.find("ratio");
+        if (ratio == run.counters.end()) return std::nullopt;
+        return ratio->second.value;
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
         const char* name;
@@ -319,8 +311,8 @@ int main(int argc, char** argv) {
     };
     std::printf("\nratios within each repetition: median [min, max]\n");
     for (const auto& row : rows) {
-        auto it = reporter.ratios.find(row.benchmark);
-        if (it == reporter.ratios.end() || it->second.empty()) continue;  // filtered out
+        auto it = reporter.values.find(row.benchmark);
+        if (it == reporter.values.end() || it->second.empty()) continue;  // filtered out
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
         double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;

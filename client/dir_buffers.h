@@ -145,7 +145,7 @@ struct ZPDSObjectInfo {
     uint32_t objectFlags;       // offset 0
     uint32_t subordinateCount;  // offset 4
     uint32_t modificationTime;  // offset 8
-    zpunicode baseClass[33];    // offset 12: up to 32 units and the terminator
+    zpunicode baseClass[ZP_DS_SCHEMA_NAME_UNITS];  // offset 12: up to 32 units and the terminator
     uint8_t filler[2];          // offset 78
 };
 ZP_ASSERT_SIZE(ZPDSObjectInfo, 80);

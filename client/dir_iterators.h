@@ -70,23 +70,6 @@ using ZPDSITERATOR = int32_t;
 
 ZP_DECLARE_FUNCTIONS(ZP_DIR_ITERATOR_FUNCTIONS)
 
-using ZPDSItrCreateSearchFn = decltype(&ZPDSItrCreateSearch);
-using ZPDSItrCreateListFn = decltype(&ZPDSItrCreateList);
-using ZPDSItrDestroyFn = decltype(&ZPDSItrDestroy);
-using ZPDSItrCloneFn = decltype(&ZPDSItrClone);
-using ZPDSItrAtFirstFn = decltype(&ZPDSItrAtFirst);
-using ZPDSItrAtEOFFn = decltype(&ZPDSItrAtEOF);
-using ZPDSItrGetInfoFn = decltype(&ZPDSItrGetInfo);
-using ZPDSItrGetPositionFn = decltype(&ZPDSItrGetPosition);
-using ZPDSItrSetPositionFn = decltype(&ZPDSItrSetPosition);
-using ZPDSItrSetPositionFromIteratorFn = decltype(&ZPDSItrSetPositionFromIterator);
-using ZPDSItrTypeDownFn = decltype(&ZPDSItrTypeDown);
-using ZPDSItrSkipFn = decltype(&ZPDSItrSkip);
-using ZPDSItrGetNextFn = decltype(&ZPDSItrGetNext);
-using ZPDSItrGetPrevFn = decltype(&ZPDSItrGetPrev);
-using ZPDSItrGetCurrentFn = decltype(&ZPDSItrGetCurrent);
-using ZPDSItrCountFn = decltype(&ZPDSItrCount);
-
 // Export names, in the order of the table above (the order in which they are looked up).
 #define ZP_DS_ITERATOR_NAME(ret, name, params, args) #name,
 inline constexpr const char* ZP_DS_ITERATOR_FUNCTION_NAMES[16] = {

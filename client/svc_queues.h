@@ -21,7 +21,7 @@ struct ZPQueueJob {
     uint32_t servicingServerStation;
     uint32_t servicingServerTask;
     uint32_t servicingServerId;
-    char jobDescription[50];  // local text
+    char jobDescription[ZP_JOB_DESCRIPTION_SIZE];  // local text
     uint8_t clientRecordArea[152];
 };
 #pragma pack(pop)

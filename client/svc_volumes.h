@@ -65,7 +65,7 @@ struct ZPVolumeStats {
     uint8_t isCaching;
     uint8_t isRemovable;
     uint8_t isMounted;
-    char volumeName[16];  // not terminated when all 16 bytes are used
+    char volumeName[ZP_VOLUME_NAME_SIZE - 1];  // not terminated when all 16 bytes are used
 };
 ZP_ASSERT_SIZE(ZPVolumeStats, 40);
 ZP_ASSERT_OFFSET(ZPVolumeStats, systemElapsedTime, 0);
@@ -95,7 +95,7 @@ struct ZPDirSpaceInfo {
     uint32_t reserved;
     uint8_t sectorsPerBlock;
     uint8_t volNameLength;
-    char volName[16];
+    char volName[ZP_VOLUME_NAME_SIZE - 1];
 };
 ZP_ASSERT_SIZE(ZPDirSpaceInfo, 48);
 ZP_ASSERT_OFFSET(ZPDirSpaceInfo, totalBlocks, 0);

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "zpsizes.h"
+
 #if defined(_WIN32)
 #define ZPAPI __stdcall
 #ifndef ZP_IMPORT  // the simulated client, which defines these functions, sets it empty

@@ -41,21 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t control = data[0];
     zpsim::text::setCodePage(control & 1 ? "CP932" : "CP850");
 
-    char path[kScanPathSize];
+    char path[ZP_SCAN_PATH_SIZE];
     size_t n = size - 1 < sizeof path - 1 ? size - 1 : sizeof path - 1;
     std::memcpy(path, data + 1, n);
     path[n] = 0;
     n = std::strlen(path);
 
-    char name[kPathSize + 16];
+    char name[ZP_PATH_SIZE + 16];
     std::memset(name, 0x55, sizeof name);
     TempDirHandle parent(conn);
     jint rc = splitParentPath(conn, 0, path, static_cast<uint8_t>(control >> 2), control & 2 ? &parent : nullptr,
                               kSameNameSpace, name);
     if (rc == 0) {
-        const void* end = std::memchr(name, 0, kPathSize);
+        const void* end = std::memchr(name, 0, ZP_PATH_SIZE);
         if (end == nullptr) std::abort();  // not terminated inside its buffer
-        for (size_t i = kPathSize; i < sizeof name; ++i)
+        for (size_t i = ZP_PATH_SIZE; i < sizeof name; ++i)
             if (name[i] != 0x55) std::abort();  // written past its buffer
         size_t length = static_cast<size_t>(static_cast<const char*>(end) - name);
         if (!followsASeparator(path, n, name, length)) std::abort();

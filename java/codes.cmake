@@ -14,6 +14,17 @@ set(table "")
 set(checks "")
 set(includes "")
 
+# Writes a file only when its content changes, so that what is compiled from it is not rebuilt.
+function(write_if_changed file content)
+  if(EXISTS "${file}")
+    file(READ "${file}" old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE "${file}" "${content}")
+endfunction()
+
 # A comment's text as the text of a doc comment.
 function(javadoc_text out text)
   string(REPLACE "&" "&amp;" text "${text}")
@@ -108,7 +119,7 @@ foreach(entry IN LISTS JKRP_CONSTANT_CLASSES)
   if(members STREQUAL "")
     message(FATAL_ERROR "no constants of the prefix ${prefix} for ${class}")
   endif()
-  file(WRITE "${OUT_DIR}/${class}.java"
+  write_if_changed("${OUT_DIR}/${class}.java"
 "package com.tarvex.zephra;
 
 /**
@@ -127,6 +138,6 @@ endforeach()
 file(READ "${CMAKE_CURRENT_LIST_DIR}/Codes.java.in" template)
 string(REPLACE "@FIELDS@" "${fields}" template "${template}")
 string(REPLACE "@TABLE@" "${table}" template "${template}")
-file(CONFIGURE OUTPUT "${OUT_JAVA}" CONTENT "${template}" @ONLY)
-file(CONFIGURE OUTPUT "${OUT_CHECK}" CONTENT
-  "// Generated: each value of com.tarvex.zephra.Codes and of the classes of constants is the compiler's.\n${includes}\n${checks}" @ONLY)
+write_if_changed("${OUT_JAVA}" "${template}")
+write_if_changed("${OUT_CHECK}"
+  "// Generated: each value of com.tarvex.zephra.Codes and of the classes of constants is the compiler's.\n${includes}\n${checks}")

@@ -7,12 +7,7 @@
 
 namespace jkrp {
 
-// Bindery names (objects, properties, members, patterns, queues): 48 bytes and a terminator.
-inline constexpr size_t kBinderyNameSize = 49;
-// Bindery object passwords, in local text: 128 bytes and a terminator.
-inline constexpr size_t kBinderyPasswordSize = 129;
-
 // A bindery name argument in its local-text buffer.
-using BinderyName = LocalText<kBinderyNameSize>;
+using BinderyName = LocalText<ZP_BINDERY_NAME_SIZE>;
 
 }  // namespace jkrp

@@ -14,16 +14,6 @@
 
 namespace jkrp {
 
-// Name buffers, in 16-bit units with the terminator: object, server, partition and base names
-// and names put into buffers (the client's name results too: whoami, server DN); schema attribute
-// and class names; relative names; the second name of a search iterator; the long object names
-// of ZPDSMapNameToID and ZPDSModifyObject.
-inline constexpr size_t kNameUnits = 257;
-inline constexpr size_t kSchemaNameUnits = 33;
-inline constexpr size_t kRelativeNameUnits = 129;
-inline constexpr size_t kSecondNameUnits = 101;
-inline constexpr size_t kLongNameUnits = 514;
-
 // Context key ZP_DCK_INFO_FLAGS asking for every entry-information item (bits 0x1 to 0x20000).
 inline constexpr uint32_t kAllEntryInformation = 0x3FFFF;
 
@@ -46,10 +36,10 @@ private:
     bool null_;
     UnicodeText<2 * Units> text_;
 };
-using ObjectName = DirName<kNameUnits>;
-using SchemaName = DirName<kSchemaNameUnits>;
-using RelativeName = DirName<kRelativeNameUnits>;
-using LongName = DirName<kLongNameUnits>;
+using ObjectName = DirName<ZP_DS_NAME_UNITS>;
+using SchemaName = DirName<ZP_DS_SCHEMA_NAME_UNITS>;
+using RelativeName = DirName<ZP_DS_RELATIVE_NAME_UNITS>;
+using LongName = DirName<ZP_DS_LONG_NAME_UNITS>;
 
 // Strings the client needs: a null one throws NullPointerException "String argument", -1.
 inline jint requireStrings(JNIEnv* env, std::initializer_list<jstring> strings) {

@@ -23,20 +23,6 @@ uint8_t* allocateHeapBytes(size_t size) {
 
 void failHeapBuffers(int count) { heapFailures.store(count > 0 ? count : 0); }
 
-jint throwOutOfMemory(JNIEnv* env, const char* operation) {
-    char message[160];
-    std::snprintf(message, sizeof message, "%.120s - NATIVE", operation);
-    throwJavaException(env, "java/lang/OutOfMemoryError", message);
-    return kJavaFailure;
-}
-
-jint throwNullArgument(JNIEnv* env, const char* what) {
-    char message[160];
-    std::snprintf(message, sizeof message, "%.120s is null - NATIVE", what);
-    throwJavaException(env, "java/lang/NullPointerException", message);
-    return kJavaFailure;
-}
-
 namespace {
 
 // The method of the object's own class; null with the VM's exception pending, or with a
@@ -96,10 +82,6 @@ jfieldID Record::field(const char* name, const char* signature) {
         if (jfieldID id = field(name, Sig)) env_->Set##Name##Field(object_, id, value); \
     }
 JKRP_RECORD_ACCESS(jint, Int, "I")
-JKRP_RECORD_ACCESS(jshort, Short, "S")
-JKRP_RECORD_ACCESS(jbyte, Byte, "B")
-JKRP_RECORD_ACCESS(jlong, Long, "J")
-JKRP_RECORD_ACCESS(jboolean, Boolean, "Z")
 #undef JKRP_RECORD_ACCESS
 
 jobject Record::getObject(const char* name, const char* signature) {
@@ -267,9 +249,7 @@ OutputsReady& OutputsReady::firstSlot(jarray array, const char* what) {
         return fail();
     }
     if (env_->GetArrayLength(array) < 1) {
-        char message[96];
-        std::snprintf(message, sizeof message, "%s is empty - NATIVE", what);
-        throwJavaException(env_, "java/lang/ArrayIndexOutOfBoundsException", message);
+        throwIndexOutOfBounds(env_, "%s is empty", what);
         return fail();
     }
     return *this;
@@ -289,9 +269,7 @@ OutputsReady& OutputsReady::setFirstObject(jobjectArray array, const char* eleme
     LocalRef<jclass> component(env_, static_cast<jclass>(env_->CallObjectMethod(arrayClass.get(), componentType)));
     if (env_->ExceptionCheck()) return fail();
     if (!component || !env_->IsAssignableFrom(element.get(), component.get())) {
-        char message[160];
-        std::snprintf(message, sizeof message, "%.100s into Object[] result - NATIVE", elementClass);
-        throwJavaException(env_, "java/lang/ArrayStoreException", message);
+        throwArrayStore(env_, "%.100s into Object[] result", elementClass);
         return fail();
     }
     return *this;

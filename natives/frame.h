@@ -2,7 +2,7 @@
 // helper per Java-side shape for what it writes back.
 //
 //   CLIENT_GATE_OR_RETURN(env);                     // the client stays attached until the return
-//   LocalText<49> name(env, jname);                 // characters taken now
+//   LocalText<ZP_BINDERY_NAME_SIZE> name(env, jname);  // characters taken now
 //   if (jint rc = convertAll(name)) return rc;      // conversions in parameter order
 //   ZPCONN conn = 0;
 //   jint rc = ZPCOpenConnByName(x, name, y, z, 0, &conn);
@@ -29,14 +29,10 @@
 #include "codes.h"
 #include "lifecycle.h"
 #include "text.h"
+#include "throws.h"
 #include "zpdefs.h"
 
 namespace jkrp {
-
-// Throws NullPointerException with "<what> - NATIVE" and returns kJavaFailure.
-jint throwNullArgument(JNIEnv* env, const char* what);
-// Throws OutOfMemoryError "<operation> - NATIVE" and returns kJavaFailure.
-jint throwOutOfMemory(JNIEnv* env, const char* operation);
 
 // Overwrites a buffer in a way the compiler cannot drop.
 void secureWipe(void* p, size_t n);
@@ -270,9 +266,6 @@ struct ArrayTraits;
     };
 JKRP_ARRAY_TRAITS(jbyteArray, jbyte, Byte)
 JKRP_ARRAY_TRAITS(jintArray, jint, Int)
-JKRP_ARRAY_TRAITS(jshortArray, jshort, Short)
-JKRP_ARRAY_TRAITS(jcharArray, jchar, Char)
-JKRP_ARRAY_TRAITS(jlongArray, jlong, Long)
 #undef JKRP_ARRAY_TRAITS
 
 // A primitive array's elements, copied out with a region copy into a stack buffer of
@@ -375,18 +368,10 @@ public:
     Record(JNIEnv* env, jobject object);
     bool ok() const { return ok_; }
     jint getInt(const char* name);
-    jshort getShort(const char* name);
-    jbyte getByte(const char* name);
-    jlong getLong(const char* name);
-    jboolean getBoolean(const char* name);
     jobject getObject(const char* name, const char* signature);
     void setInt(const char* name, jint value);
     // An int field holding a 32-bit unsigned value, every bit kept.
     void setUint32(const char* name, uint32_t value) { setInt(name, static_cast<jint>(value)); }
-    void setShort(const char* name, jshort value);
-    void setByte(const char* name, jbyte value);
-    void setLong(const char* name, jlong value);
-    void setBoolean(const char* name, jboolean value);
     void setObject(const char* name, const char* signature, jobject value);
 
 private:
@@ -428,6 +413,10 @@ public:
     Outputs& appendUnicode(jobject buffer, const zpunicode* text, size_t capacity);
     // One-element array results.
     Outputs& setFirstInt(jintArray array, jint value);
+    // An optional int[] result: skipped when null.
+    Outputs& setOptionalFirstInt(jintArray array, jint value) {
+        return array == nullptr ? *this : setFirstInt(array, value);
+    }
     Outputs& setFirstObject(jobjectArray array, jobject value);
     // Any other step: false means it failed with `code` (and any exception pending).
     Outputs& failUnless(bool ok, jint code = kJavaFailure);

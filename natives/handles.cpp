@@ -76,10 +76,7 @@ void* addressOf(JNIEnv* env, jint handle, HandleKind kind) {
     if (handle == 0) return nullptr;
     void* address = lookupHandle(handle, kind);
     if (address == nullptr) {
-        char message[96];
-        std::snprintf(message, sizeof message, "no live native object for handle %d - NATIVE",
-                      static_cast<int>(handle));
-        throwJavaException(env, "java/lang/IllegalArgumentException", message);
+        throwIllegalArgument(env, "no live native object for handle %d", static_cast<int>(handle));
     }
     return address;
 }

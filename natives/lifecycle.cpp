@@ -244,13 +244,10 @@ Slot* claimSlot() {
 }
 
 void refuse(JNIEnv* env) {
-    char message[128];
     if (ZPRESULT rc = failedInitialisation.load(std::memory_order_relaxed))
-        std::snprintf(message, sizeof message,
-                      "the jkrp library is not attached: the client's initialisation gave %d - NATIVE",
-                      static_cast<int>(rc));
-    else std::snprintf(message, sizeof message, "the jkrp library is detached - NATIVE");
-    throwJavaException(env, "java/lang/IllegalStateException", message);
+        throwIllegalState(env, "the jkrp library is not attached: the client's initialisation gave %d",
+                          static_cast<int>(rc));
+    else throwIllegalState(env, "the jkrp library is detached");
 }
 
 }  // namespace gate

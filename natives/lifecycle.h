@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "dir_iterators.h"
 #include "export.h"
 
 extern "C" {
@@ -37,27 +38,11 @@ JKRP_EXPORT void jkrpGetAttachState(JkrpAttachState* state);
 
 namespace jkrp {
 
-// The directory iterator functions bound by name at attach, all or none, in the order of
-// ZP_DS_ITERATOR_FUNCTION_NAMES.
-enum OptionalDirectoryFunction {
-    kItrCreateSearch,
-    kItrCreateList,
-    kItrDestroy,
-    kItrClone,
-    kItrAtFirst,
-    kItrAtEOF,
-    kItrGetInfo,
-    kItrGetPosition,
-    kItrSetPosition,
-    kItrSetPositionFromIterator,
-    kItrTypeDown,
-    kItrSkip,
-    kItrGetNext,
-    kItrGetPrev,
-    kItrGetCurrent,
-    kItrCount,
-    kOptionalDirectoryFunctionCount
-};
+// The directory iterator functions bound by name at attach, all or none: kZPDSItrCreateSearch
+// and on, one for each function of ZP_DIR_ITERATOR_FUNCTIONS, in its order.
+#define JKRP_OPTIONAL_FUNCTION(ret, name, params, args) k##name,
+enum OptionalDirectoryFunction { ZP_DIR_ITERATOR_FUNCTIONS(JKRP_OPTIONAL_FUNCTION) kOptionalDirectoryFunctionCount };
+#undef JKRP_OPTIONAL_FUNCTION
 
 bool optionalDirectoryFunctionsPresent();
 // The bound entry, or null when the table is absent. The table is withdrawn at detach, which

@@ -212,24 +212,4 @@ zpunicode* copyJavaStringToUnicode(JNIEnv* env, jstring string, zpunicode* dest,
     return dest;
 }
 
-void throwJavaException(JNIEnv* env, const char* className, const char* message) {
-    if (env->ExceptionCheck()) env->ExceptionClear();
-    jclass cls = env->FindClass(className);
-    if (cls == nullptr) return;  // NoClassDefFoundError is pending
-    env->ThrowNew(cls, message);
-    env->DeleteLocalRef(cls);
-}
-
-void throwJniOutOfMemory(JNIEnv* env) { throwJavaException(env, "java/lang/OutOfMemoryError", "JNI"); }
-
-void throwApiNotPresent(JNIEnv* env, const char* functionName) {
-    jclass cls = env->FindClass("com/tarvex/service/jkrp/APINotPresentException");
-    if (cls == nullptr) {
-        throwJavaException(env, "java/lang/ClassNotFoundException", functionName);
-        return;
-    }
-    env->ThrowNew(cls, functionName);
-    env->DeleteLocalRef(cls);
-}
-
 }  // namespace jkrp

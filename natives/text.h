@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "throws.h"
 #include "zpdefs.h"
 
 namespace jkrp {
@@ -49,15 +50,5 @@ jint newJavaStringFromLocal(JNIEnv* env, jstring* result, zpunicode* work, size_
 // with a 0 unit after them; a null string or a one-unit destination gives an empty string.
 // Returns dest.
 zpunicode* copyJavaStringToUnicode(JNIEnv* env, jstring string, zpunicode* dest, size_t destSize);
-
-// Throws a new exception of the named class (JNI name) with the message. An exception already
-// pending is replaced.
-void throwJavaException(JNIEnv* env, const char* className, const char* message);
-// Throws OutOfMemoryError "JNI", as for a JNI call that could not make its object.
-void throwJniOutOfMemory(JNIEnv* env);
-
-// Throws APINotPresentException naming the function, or ClassNotFoundException with the same
-// message where that class is not on the class path.
-void throwApiNotPresent(JNIEnv* env, const char* functionName);
 
 }  // namespace jkrp

@@ -2,8 +2,8 @@
 # Installs the Debian packages a make target needs (as root), or says which to install.
 #   scripts/setup.sh demo        the jars and the demo: a compiler, CMake, the JDK, the world file's TOML
 #                                library, and the JUnit API the world's extension compiles against
-#   scripts/setup.sh             also the suite, the benchmarks, the 32-bit Windows cross compiler
-#                                and clang-format
+#   scripts/setup.sh             also the suite, the benchmarks, the 32-bit Windows cross compiler,
+#                                clang-format and Universal Ctags (the tags check)
 #   scripts/setup.sh fuzz        also clang, for the libFuzzer targets
 #   scripts/setup.sh install     the demo's packages and the 32-bit Windows cross compiler, for the
 #                                Maven artefacts (the jar carries jkrp.dll)
@@ -14,7 +14,7 @@ set -eu
 
 DEMO_PACKAGES="cmake make g++ openjdk-17-jdk-headless libtomlplusplus-dev junit5"
 PACKAGES="$DEMO_PACKAGES g++-multilib libgtest-dev libbenchmark-dev
-          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 clang-format"
+          g++-mingw-w64-i686-posix binutils-mingw-w64-i686 clang-format universal-ctags"
 case "${1:-}" in
     demo) PACKAGES=$DEMO_PACKAGES ;;
     install) PACKAGES="$DEMO_PACKAGES g++-mingw-w64-i686-posix binutils-mingw-w64-i686" ;;

@@ -28,12 +28,4 @@ function(jkrp_pe_exports lines out)
   set(${out} "${exported}" PARENT_SCOPE)
 endfunction()
 
-# Fails the check with the names, if there are any.
-function(report what names)
-  if(NOT names)
-    return()
-  endif()
-  list(LENGTH names count)
-  list(JOIN names "\n    " text)
-  message(SEND_ERROR "${what} (${count}):\n    ${text}")
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../tests/native_exports.cmake)  # report()

@@ -22,7 +22,7 @@ namespace jkrp::arbor {
 // (names, their sizes and contextOf are in directory.h)
 
 // Longest name, in units, a native hands the client; a longer one is kNameTooLong.
-inline constexpr size_t kMaxTestedNameUnits = 256;
+inline constexpr size_t kMaxTestedNameUnits = ZP_DS_NAME_UNITS - 1;
 
 // The address an int argument names: a client buffer, a filter cursor, a native memory block
 // or an address inside a reply. 0 names null; an int that names nothing live of that kind
@@ -217,8 +217,6 @@ void freeSyntaxClassTable(JNIEnv* env, SyntaxClassTable* table);
 jobject readSyntaxValueAt(JNIEnv* env, const SyntaxClassTable& table, const uint8_t*& cur, const uint8_t* limit,
                           uint32_t syntaxId, jint* kept = nullptr);
 inline constexpr jint kValuePeakRefs = 6;
-// The same at a reply buffer's read position, which it advances.
-jobject readSyntaxValue(JNIEnv* env, const SyntaxClassTable& table, ZPDSBuffer* reply, uint32_t syntaxId);
 
 // Stream values carry no bytes: false (after a diagnostic of this unit) when the length is not 0.
 bool checkStreamLength(uint32_t length);

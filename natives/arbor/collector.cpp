@@ -198,12 +198,11 @@ template <class Cache>
 const Cache* cacheOf(JNIEnv* env, jint handle, CacheKind kind) {
     auto* cache = static_cast<const Cache*>(addressOf(env, handle, HandleKind::Cache));
     if (cache == nullptr) {
-        if (!env->ExceptionCheck())
-            throwJavaException(env, "java/lang/IllegalArgumentException", "cache handle is 0 - NATIVE");
+        if (!env->ExceptionCheck()) throwIllegalArgument(env, "cache handle is 0");
         return nullptr;
     }
     if (cache->kind != kind) {
-        throwJavaException(env, "java/lang/IllegalArgumentException", "handle names a cache of another kind - NATIVE");
+        throwIllegalArgument(env, "handle names a cache of another kind");
         return nullptr;
     }
     return cache;

@@ -23,10 +23,8 @@ jstring stringOfUnits(JNIEnv* env, const uint8_t* bytes, size_t units) {
 }
 
 void throwOutOfBounds(JNIEnv* env, const char* what, jlong from, jlong length, jsize size) {
-    char message[128];
-    std::snprintf(message, sizeof message, "%s %lld+%lld outside the array of %d bytes - NATIVE", what,
-                  static_cast<long long>(from), static_cast<long long>(length), static_cast<int>(size));
-    throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", message);
+    throwIndexOutOfBounds(env, "%s %lld+%lld outside the array of %d bytes", what, static_cast<long long>(from),
+                          static_cast<long long>(length), static_cast<int>(size));
 }
 
 }  // namespace

@@ -57,11 +57,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSPutFilter)(JNIEnv* env, jclass, jint, jint context
     std::optional<void*> c = addressArg(env, cursor, HandleKind::FilterCursor);
     if (!c) return kJavaFailure;
     if (freeValue != 0) {
-        char message[96];
-        std::snprintf(message, sizeof message, "value-release routine %d is not one the library provides - NATIVE",
-                      static_cast<int>(freeValue));
-        throwJavaException(env, "java/lang/IllegalArgumentException", message);
-        return kJavaFailure;
+        return throwIllegalArgument(env, "value-release routine %d is not one the library provides",
+                                    static_cast<int>(freeValue));
     }
     jint rc = ZPDSPutFilter(contextOf(context), *b, *c, nullptr);
     if (rc == 0) releaseHandle(cursor, HandleKind::FilterCursor);

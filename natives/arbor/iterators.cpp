@@ -22,7 +22,7 @@ Fn* entry(JNIEnv* env, OptionalDirectoryFunction which) {
     }
     return optionalDirectoryFunction<Fn>(which);
 }
-#define ITERATOR_ENTRY(env, name) entry<decltype(ZPDS##name)>(env, k##name)
+#define ITERATOR_ENTRY(env, name) entry<decltype(ZPDS##name)>(env, kZPDS##name)
 
 // What a creator checks before anything else: the name's limit (-353, nothing else done),
 // then the result array. 0 when both pass.
@@ -66,17 +66,17 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateSearch)(JNIEnv* env, jclass, jint, jint c
     if (jint rc = creatorChecks(env, baseObjectName, iterator)) return rc;
     ObjectName base(env, baseObjectName);
     SchemaName first(env, firstName);
-    DirName<kSecondNameUnits> second(env, secondName);
+    DirName<ZP_DS_SECOND_NAME_UNITS> second(env, secondName);
     ZPDSITERATOR created = -1;
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();
     if (present)
-        rc = optionalDirectoryFunction<decltype(ZPDSItrCreateSearch)>(kItrCreateSearch)(
+        rc = optionalDirectoryFunction<decltype(ZPDSItrCreateSearch)>(kZPDSItrCreateSearch)(
             static_cast<ZPCONTEXT>(context), base, static_cast<uint32_t>(value1), static_cast<uint32_t>(value2),
             static_cast<uint32_t>(value3), static_cast<uint32_t>(value4), static_cast<uint32_t>(value5),
             static_cast<uint32_t>(value6), static_cast<uint32_t>(value7), first.orNull(), second.orNull(),
             static_cast<uint32_t>(value8), static_cast<uint32_t>(value9), &created);
-    return createdIterator(env, iterator, created, present, kItrCreateSearch, rc);
+    return createdIterator(env, iterator, created, present, kZPDSItrCreateSearch, rc);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint context, jstring objectName,
@@ -91,10 +91,10 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCreateList)(JNIEnv* env, jclass, jint, jint con
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();
     if (present)
-        rc = optionalDirectoryFunction<decltype(ZPDSItrCreateList)>(kItrCreateList)(
+        rc = optionalDirectoryFunction<decltype(ZPDSItrCreateList)>(kZPDSItrCreateList)(
             static_cast<ZPCONTEXT>(context), object, cls.orNull(), subordinate.orNull(), static_cast<uint32_t>(value1),
             static_cast<uint32_t>(value2), &created);
-    return createdIterator(env, iterator, created, present, kItrCreateList, rc);
+    return createdIterator(env, iterator, created, present, kZPDSItrCreateList, rc);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSItrDestroy)(JNIEnv* env, jclass, jint iterator) {
@@ -223,12 +223,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSItrCount)(JNIEnv* env, jclass, jint iterator, jint
     jint rc = kJavaFailure;
     bool present = optionalDirectoryFunctionsPresent();
     if (present)
-        rc = optionalDirectoryFunction<decltype(ZPDSItrCount)>(kItrCount)(iterator, static_cast<uint32_t>(value1),
-                                                                          static_cast<uint32_t>(value2),
-                                                                          static_cast<uint32_t>(value3), &counted);
+        rc = optionalDirectoryFunction<decltype(ZPDSItrCount)>(kZPDSItrCount)(iterator, static_cast<uint32_t>(value1),
+                                                                              static_cast<uint32_t>(value2),
+                                                                              static_cast<uint32_t>(value3), &counted);
     if (jint written = Outputs(env).setFirstInt(count, static_cast<jint>(counted)).result()) return written;
     if (!present) {
-        throwApiNotPresent(env, ZP_DS_ITERATOR_FUNCTION_NAMES[kItrCount]);
+        throwApiNotPresent(env, ZP_DS_ITERATOR_FUNCTION_NAMES[kZPDSItrCount]);
         return kJavaFailure;
     }
     return rc;

@@ -118,10 +118,7 @@ JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint co
     if (objectName == nullptr) return throwNullArgument(env, "String objectName");
     const EntryInfoCache* entries = entryInfoCacheOf(env, cache);
     if (entries == nullptr) return kJavaFailure;
-    if (areaSize < 0) {
-        throwJavaException(env, "java/lang/IllegalArgumentException", "area size is negative - NATIVE");
-        return kJavaFailure;
-    }
+    if (areaSize < 0) return throwIllegalArgument(env, "area size is negative");
     ObjectName name(env, objectName);
     HeapBuffer area(static_cast<size_t>(areaSize));
     if (!area) {

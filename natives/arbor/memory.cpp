@@ -47,16 +47,9 @@ bool freeBlock(jint handle) {
     return true;
 }
 
-void throwIllegalArgument(JNIEnv* env, const char* message) {
-    throwJavaException(env, "java/lang/IllegalArgumentException", message);
-}
-
 // A size a Java object claims for a block that does not hold it.
 void throwClaimDoesNotFit(JNIEnv* env, jint claim, size_t size) {
-    char message[112];
-    std::snprintf(message, sizeof message, "size %d does not fit the native block of %zu bytes - NATIVE",
-                  static_cast<int>(claim), size);
-    throwIllegalArgument(env, message);
+    throwIllegalArgument(env, "size %d does not fit the native block of %zu bytes", static_cast<int>(claim), size);
 }
 
 }  // namespace
@@ -88,11 +81,8 @@ std::optional<NativeBlock> memoryObjectArg(JNIEnv* env, jobject memory) {
 
 bool blockHolds(JNIEnv* env, const NativeBlock& block, uint64_t needed) {
     if (needed <= block.size) return true;
-    char message[128];
-    std::snprintf(message, sizeof message,
-                  "native block of %zu bytes is smaller than the %" PRIu64 " bytes needed - NATIVE", block.size,
-                  needed);
-    throwIllegalArgument(env, message);
+    throwIllegalArgument(env, "native block of %zu bytes is smaller than the %" PRIu64 " bytes needed", block.size,
+                         needed);
     return false;
 }
 
@@ -111,11 +101,8 @@ std::optional<void*> valueBlockArg(JNIEnv* env, jint handle, uint32_t syntaxId) 
     if (!block) return std::nullopt;
     if (block->data == nullptr || valueRecordWithin(block->data, syntaxId, static_cast<uint32_t>(block->size)))
         return block->data;
-    char message[128];
-    std::snprintf(message, sizeof message,
-                  "value record of syntax %u reaches outside its native block of %zu bytes - NATIVE", syntaxId,
-                  block->size);
-    throwIllegalArgument(env, message);
+    throwIllegalArgument(env, "value record of syntax %u reaches outside its native block of %zu bytes", syntaxId,
+                         block->size);
     return std::nullopt;
 }
 
@@ -144,8 +131,7 @@ JKRP_NATIVE(jbyteArray, NetMemory, getByteArray)(JNIEnv* env, jobject self) {
     if (!size) return nullptr;
     void* data = addressOf(env, *handle, HandleKind::NativeBlock);
     if (data == nullptr) {
-        if (!env->ExceptionCheck())
-            throwJavaException(env, "java/lang/IllegalArgumentException", "no native block for handle 0 - NATIVE");
+        if (!env->ExceptionCheck()) throwIllegalArgument(env, "no native block for handle 0");
         return nullptr;
     }
     if (*size < 0 || static_cast<size_t>(*size) > headerOf(data)->size) {

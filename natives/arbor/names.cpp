@@ -27,24 +27,24 @@ jint transformName(JNIEnv* env, Call* call, jint context, jstring name, jobject 
 JKRP_NATIVE(jint, NetJNI, ZPDSAbbreviateName)(JNIEnv* env, jclass, jint, jint context, jstring name,
                                               jobject abbreviated) {
     CLIENT_GATE_OR_RETURN(env);
-    return transformName<kRelativeNameUnits>(env, ZPDSAbbreviateName, context, name, abbreviated);
+    return transformName<ZP_DS_RELATIVE_NAME_UNITS>(env, ZPDSAbbreviateName, context, name, abbreviated);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSCanonicalizeName)(JNIEnv* env, jclass, jint, jint context, jstring name,
                                                 jobject canonical) {
     CLIENT_GATE_OR_RETURN(env);
-    return transformName<kNameUnits>(env, ZPDSCanonicalizeName, context, name, canonical);
+    return transformName<ZP_DS_NAME_UNITS>(env, ZPDSCanonicalizeName, context, name, canonical);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSRemoveAllTypes)(JNIEnv* env, jclass, jint, jint context, jstring name, jobject typeless) {
     CLIENT_GATE_OR_RETURN(env);
-    return transformName<kNameUnits>(env, ZPDSRemoveAllTypes, context, name, typeless);
+    return transformName<ZP_DS_NAME_UNITS>(env, ZPDSRemoveAllTypes, context, name, typeless);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSReplaceAttrNameAbbrev)(JNIEnv* env, jclass, jint, jint context, jstring text,
                                                      jobject replaced) {
     CLIENT_GATE_OR_RETURN(env);
-    return transformName<kRelativeNameUnits>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
+    return transformName<ZP_DS_RELATIVE_NAME_UNITS>(env, ZPDSReplaceAttrNameAbbrev, context, text, replaced);
 }
 
 // Both outputs are always the client's to write; each reaches Java only through a holder given.

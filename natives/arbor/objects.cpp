@@ -16,10 +16,10 @@ namespace {
 // A client call that writes a name of 257 units, appended to the StringBuffer on 0.
 template <class Call>
 jint nameResult(JNIEnv* env, jobject buffer, Call&& call) {
-    zpunicode name[kNameUnits] = {};
+    zpunicode name[ZP_DS_NAME_UNITS] = {};
     jint rc = call(name);
     if (rc != 0) return rc;
-    return Outputs(env).appendUnicode(buffer, name, kNameUnits).result();
+    return Outputs(env).appendUnicode(buffer, name, ZP_DS_NAME_UNITS).result();
 }
 
 // A continued call through the in-out iteration holder.
@@ -221,13 +221,13 @@ JKRP_NATIVE(jint, NetJNI, ZPDSReadObjectInfo)(JNIEnv* env, jclass, jint, jint co
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = requireStrings(env, {objectName})) return rc;
     ObjectName name(env, objectName);
-    zpunicode distinguishedName[kNameUnits] = {};
+    zpunicode distinguishedName[ZP_DS_NAME_UNITS] = {};
     ZPDSObjectInfo objectInfo{};
     jint rc =
         ZPDSReadObjectInfo(contextOf(context), name, dn ? distinguishedName : nullptr, info ? &objectInfo : nullptr);
     if (rc != 0) return rc;
     Outputs out(env);
-    if (dn != nullptr) out.appendUnicode(dn, distinguishedName, kNameUnits);
+    if (dn != nullptr) out.appendUnicode(dn, distinguishedName, ZP_DS_NAME_UNITS);
     if (info != nullptr) writeObjectInfo(env, out, info, objectInfo);
     return out.result();
 }

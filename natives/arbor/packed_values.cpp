@@ -556,10 +556,7 @@ void* syntaxValueFromBytes(JNIEnv* env, jbyteArray bytes, int32_t syntaxId, size
     unpack(measure, syntaxId);
     if (!measure.ok()) {
         elements.release();
-        char message[112];
-        std::snprintf(message, sizeof message, "packed value of syntax %d runs past its %zu bytes - NATIVE",
-                      static_cast<int>(syntaxId), n);
-        throwJavaException(env, "java/lang/IllegalArgumentException", message);
+        throwIllegalArgument(env, "packed value of syntax %d runs past its %zu bytes", static_cast<int>(syntaxId), n);
         return nullptr;
     }
     auto* block = static_cast<uint8_t*>(platform::heapAlloc(measure.blockSize()));

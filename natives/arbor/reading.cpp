@@ -63,7 +63,7 @@ jobject construct(JNIEnv* env, const char* className, const char* signature, A..
 }
 
 // Largest piece of DSI information: a name of 256 units and its terminator.
-constexpr uint32_t kDsiNameBytes = 2 * kNameUnits;
+constexpr uint32_t kDsiNameBytes = 2 * ZP_DS_NAME_UNITS;
 
 uint32_t dsiPieceSize(jint flag) {
     switch (static_cast<uint32_t>(flag)) {
@@ -85,11 +85,11 @@ jint nameAndNumber(JNIEnv* env, jint context, jint buffer, jobject name, jobject
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendUnicode(name).setInt(holder).result()) return rc;
-    zpunicode text[kNameUnits] = {};
+    zpunicode text[ZP_DS_NAME_UNITS] = {};
     uint32_t number = 0;
     jint rc = Client(contextOf(context), *b, text, &number);
     if (rc != 0) return rc;
-    return Outputs(env).appendUnicode(name, text, kNameUnits).setInt(holder, static_cast<jint>(number)).result();
+    return Outputs(env).appendUnicode(name, text, ZP_DS_NAME_UNITS).setInt(holder, static_cast<jint>(number)).result();
 }
 
 }  // namespace
@@ -108,13 +108,13 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetObjectName)(JNIEnv* env, jclass, jint, jint con
     if (!b) return kJavaFailure;
     OutputsReady ready(env);
     if (jint rc = objectInfoReady(ready.appendUnicode(name).setInt(attrCount), info).result()) return rc;
-    zpunicode objectName[kNameUnits] = {};
+    zpunicode objectName[ZP_DS_NAME_UNITS] = {};
     uint32_t count = 0;
     ZPDSObjectInfo objectInfo{};
     jint rc = ZPDSGetObjectName(contextOf(context), *b, objectName, &count, &objectInfo);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, objectName, kNameUnits).setInt(attrCount, static_cast<jint>(count));
+    out.appendUnicode(name, objectName, ZP_DS_NAME_UNITS).setInt(attrCount, static_cast<jint>(count));
     return writeObjectInfo(env, out, info, objectInfo).result();
 }
 
@@ -125,12 +125,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrName)(JNIEnv* env, jclass, jint, jint conte
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendUnicode(name).setOptionalInt(valueCount).setOptionalInt(syntaxId).result())
         return rc;
-    zpunicode attrName[kNameUnits] = {};
+    zpunicode attrName[ZP_DS_NAME_UNITS] = {};
     uint32_t count = 0, syntax = 0;
     jint rc = ZPDSGetAttrName(contextOf(context), *b, attrName, &count, &syntax);
     if (rc != 0) return rc;
     return Outputs(env)
-        .appendUnicode(name, attrName, kNameUnits)
+        .appendUnicode(name, attrName, ZP_DS_NAME_UNITS)
         .setOptionalInt(valueCount, static_cast<jint>(count))
         .setOptionalInt(syntaxId, static_cast<jint>(syntax))
         .result();
@@ -154,12 +154,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetAttrDef)(JNIEnv* env, jclass, jint, jint contex
         return rc;
     LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetAttrDef"));
     if (!asn1) return kJavaFailure;
-    zpunicode attrName[kSchemaNameUnits] = {};
+    zpunicode attrName[ZP_DS_SCHEMA_NAME_UNITS] = {};
     ZPDSAttrDef record{};
     jint rc = ZPDSGetAttrDef(contextOf(context), *b, attrName, &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, attrName, kSchemaNameUnits)
+    out.appendUnicode(name, attrName, ZP_DS_SCHEMA_NAME_UNITS)
         .callSetter(def, "setFlags", static_cast<jint>(record.attrFlags))
         .callSetter(def, "setSyntaxID", static_cast<jint>(record.syntaxId))
         .callSetter(def, "setLowerLimit", static_cast<jint>(record.lowerLimit))
@@ -185,12 +185,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassDef)(JNIEnv* env, jclass, jint, jint conte
         return rc;
     LocalRef<jbyteArray> asn1(env, asn1Array(env, "ArborNatives.ZPDSGetClassDef"));
     if (!asn1) return kJavaFailure;
-    zpunicode className[kSchemaNameUnits] = {};
+    zpunicode className[ZP_DS_SCHEMA_NAME_UNITS] = {};
     ZPDSClassDef record{};
     jint rc = ZPDSGetClassDef(contextOf(context), *b, className, &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, className, kSchemaNameUnits)
+    out.appendUnicode(name, className, ZP_DS_SCHEMA_NAME_UNITS)
         .callSetter(def, "setFlags", static_cast<jint>(record.classFlags));
     return writeAsn1(env, out, def, record.asn1IdData, asn1.get()).result();
 }
@@ -205,10 +205,10 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetClassItem)(JNIEnv* env, jclass, jint, jint cont
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendUnicode(name).result()) return rc;
-    zpunicode itemName[kSchemaNameUnits] = {};
+    zpunicode itemName[ZP_DS_SCHEMA_NAME_UNITS] = {};
     jint rc = ZPDSGetClassItem(contextOf(context), *b, itemName);
     if (rc != 0) return rc;
-    return Outputs(env).appendUnicode(name, itemName, kSchemaNameUnits).result();
+    return Outputs(env).appendUnicode(name, itemName, ZP_DS_SCHEMA_NAME_UNITS).result();
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxCount)(JNIEnv* env, jclass, jint, jint context, jint buffer, jobject holder) {
@@ -228,12 +228,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetSyntaxDef)(JNIEnv* env, jclass, jint, jint cont
                       .callObjectSetter(def, "setDefStr", "(Ljava/lang/String;)V")
                       .result())
         return rc;
-    zpunicode syntaxName[kSchemaNameUnits] = {};
+    zpunicode syntaxName[ZP_DS_SCHEMA_NAME_UNITS] = {};
     ZPDSSyntaxDef record{};
     jint rc = ZPDSGetSyntaxDef(contextOf(context), *b, syntaxName, &record);
     if (rc != 0) return rc;
     Outputs out(env);
-    out.appendUnicode(name, syntaxName, kSchemaNameUnits)
+    out.appendUnicode(name, syntaxName, ZP_DS_SCHEMA_NAME_UNITS)
         .callSetter(def, "setID", static_cast<jint>(record.id))
         .callSetter(def, "setFlags", static_cast<jint>(record.flags));
     return callWithText(env, out, def, "setDefStr", record.defStr, std::size(record.defStr)).result();
@@ -283,7 +283,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
     uint32_t length = 0;
     uint32_t number = 0;
     ZPDSTimestamp stamp{};
-    zpunicode name[kNameUnits] = {};
+    zpunicode name[ZP_DS_NAME_UNITS] = {};
     void* data = kind == PieceKind::Integer     ? static_cast<void*>(&number)
                  : kind == PieceKind::Timestamp ? static_cast<void*>(&stamp)
                                                 : static_cast<void*>(name);
@@ -301,7 +301,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
             construct(env, "com/tarvex/service/arbor/ArborTimestamp", "(JII)V", static_cast<jlong>(stamp.wholeSeconds),
                       static_cast<jint>(stamp.eventId), static_cast<jint>(stamp.replicaNumber));
         break;
-    default: piece = newUnicodeString(env, name, kNameUnits); break;
+    default: piece = newUnicodeString(env, name, ZP_DS_NAME_UNITS); break;
     }
     LocalRef<jobject> owned(env, piece);
     if (!owned) return kJavaFailure;

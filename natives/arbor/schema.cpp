@@ -32,7 +32,7 @@ bool copyAsn1Id(JNIEnv* env, jobject id, jmethodID getData, uint8_t (&data)[32])
     if (!elements.taken()) return false;
     if (elements.length() < static_cast<jsize>(sizeof data)) {
         elements.release();
-        throwJavaException(env, "java/lang/IllegalArgumentException", "ASN.1 id shorter than 32 bytes - NATIVE");
+        throwIllegalArgument(env, "ASN.1 id shorter than 32 bytes");
         return false;
     }
     boundedCopy(data, sizeof data, elements.bytes(), static_cast<size_t>(elements.length()));

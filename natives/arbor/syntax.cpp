@@ -327,11 +327,4 @@ jobject readSyntaxValueAt(JNIEnv* env, const SyntaxClassTable& table, const uint
     return ValueReader(env, cur, limit, kept).read(table.entries[syntaxId], kPrograms[syntaxId]);
 }
 
-jobject readSyntaxValue(JNIEnv* env, const SyntaxClassTable& table, ZPDSBuffer* reply, uint32_t syntaxId) {
-    const uint8_t* cur = reply->readPosition;
-    jobject value = readSyntaxValueAt(env, table, cur, reply->data + reply->dataLength, syntaxId);
-    reply->readPosition = const_cast<uint8_t*>(cur);
-    return value;
-}
-
 }  // namespace jkrp::arbor

@@ -48,19 +48,6 @@ jint callWithMemberNames(JNIEnv* env, Client client, jint conn, jstring jname, j
     return client(static_cast<ZPCONN>(conn), name, u32(type), property, member, u32(memberType));
 }
 
-// setLength(0) on the string buffer, then append(text).
-jint replaceText(JNIEnv* env, jobject buffer, jstring text) {
-    LocalRef<jclass> cls(env, env->GetObjectClass(buffer));
-    jmethodID setLength = env->GetMethodID(cls.get(), "setLength", "(I)V");
-    if (setLength == nullptr) return kJavaFailure;
-    env->CallVoidMethod(buffer, setLength, 0);
-    if (env->ExceptionCheck()) return kJavaFailure;
-    jmethodID append = env->GetMethodID(cls.get(), "append", "(Ljava/lang/String;)Ljava/lang/StringBuffer;");
-    if (append == nullptr) return kJavaFailure;
-    LocalRef<jobject> self(env, env->CallObjectMethod(buffer, append, text));
-    return env->ExceptionCheck() ? kJavaFailure : 0;
-}
-
 }  // namespace
 
 // The bindery as a whole ------------------------------------------------------------------------
@@ -124,7 +111,7 @@ JKRP_NATIVE(jint, CalJNI, ZPDisallowObjectPassword)(JNIEnv* env, jclass, jint co
                                                     jstring jpassword) {
     CLIENT_GATE_OR_RETURN(env);
     Name name(env, jname);
-    LocalText<kBinderyPasswordSize, TextKind::GeneralSecret> password(env, jpassword);
+    LocalText<ZP_BINDERY_PASSWORD_SIZE, TextKind::GeneralSecret> password(env, jpassword);
     if (jint rc = convertAll(name, password)) return rc;
     return ZPDisallowObjectPassword(static_cast<ZPCONN>(conn), name, u32(type), password);
 }
@@ -144,7 +131,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectID)(JNIEnv* env, jclass, jint conn, jstring
 JKRP_NATIVE(jint, CalJNI, ZPGetObjectName)(JNIEnv* env, jclass, jint conn, jint objectId, jobject objectName,
                                            jobject objectType) {
     CLIENT_GATE_OR_RETURN(env);
-    char name[kBinderyNameSize] = {};
+    char name[ZP_BINDERY_NAME_SIZE] = {};
     uint16_t type = 0;
     jint rc = ZPGetObjectName(static_cast<ZPCONN>(conn), u32(objectId), name, &type);
     if (rc != 0) return rc;
@@ -176,7 +163,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanObject)(JNIEnv* env, jclass, jint conn, jstring 
     if (!id) return kJavaFailure;
     Name searchName(env, jsearchName);
     if (jint rc = searchName.convert()) return rc;
-    char name[kBinderyNameSize] = {};
+    char name[ZP_BINDERY_NAME_SIZE] = {};
     uint16_t type = 0;
     uint8_t flags = 0, security = 0, properties = 0;
     jint rc = ZPScanObject(static_cast<ZPCONN>(conn), searchName, u32(searchType), &*id, name, &type, &flags, &security,
@@ -225,18 +212,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesNextA)(JNIEnv* env, jclass, jobject ha
     jint rc = ZPGetObjectNamesNextA(u32(*names), &inOut, text);
     if (rc == ZP_ERR_NAMES_BUFFER_TOO_SMALL) return Outputs(env).setInt(size, static_cast<jint>(inOut)).result(rc);
     if (rc != 0) return rc;
-    text[given] = 0;
-    size_t units = std::strlen(text) + 1;
-    HeapBuffer work(units * sizeof(zpunicode));
-    if (!work) {
-        throwOutOfMemory(env, "ZPGetObjectNamesNextA conversion");
-        return kJavaFailure;
-    }
-    jstring string = nullptr;
-    if (jint conversion = newJavaStringFromLocal(env, &string, reinterpret_cast<zpunicode*>(work.get()), units, text))
-        return conversion;
-    LocalRef<jstring> owned(env, string);
-    return replaceText(env, name, owned.get());
+    return Outputs(env).replaceLocal(name, text, size_t{given} + 1).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPGetObjectNamesEndA)(JNIEnv* env, jclass, jobject handle) {
@@ -278,7 +254,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanProperty)(JNIEnv* env, jclass, jint conn, jstrin
     if (jint rc = convertAll(name, pattern)) return rc;
     std::optional<uint32_t> position = scanPosition(env, iterHandle);
     if (!position) return kJavaFailure;
-    char found[kBinderyNameSize] = {};
+    char found[ZP_BINDERY_NAME_SIZE] = {};
     uint8_t flags = 0, security = 0, available = 0, more = 0;
     jint rc = ZPScanProperty(static_cast<ZPCONN>(conn), name, u32(type), pattern, &*position, found, &flags, &security,
                              &available, &more);

@@ -60,9 +60,4 @@ jint newStringFromLocal(JNIEnv* env, jstring* result, const char* local) {
     return newJavaStringFromLocal(env, result, work, Size + 1, terminated);
 }
 
-// An optional int[] result: element 0 is written only when the array is given.
-inline Outputs& setOptionalFirstInt(Outputs& out, jintArray array, jint value) {
-    return array == nullptr ? out : out.setFirstInt(array, value);
-}
-
 }  // namespace jkrp::cal

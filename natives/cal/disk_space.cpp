@@ -44,7 +44,7 @@ LimitSummary summarize(const ZPDirSpaceLimitList& list) {
 JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
                                                   jint nameSpace, jintArray lowestLimit, jintArray firstLevelValue) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace)))
@@ -63,7 +63,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceLimitList)(JNIEnv* env, jclass, jint conn
 JKRP_NATIVE(jint, CalJNI, ZPSetDirSpaceLimit)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path,
                                               jint nameSpace, jint limit) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (jint rc = handle.allocate(static_cast<ZPDIRHANDLE>(dirHandle), text, static_cast<uint8_t>(nameSpace)))
@@ -77,7 +77,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetDirSpaceInfo)(JNIEnv* env, jclass, jint conn, jin
     CLIENT_GATE_OR_RETURN(env);
     TempDirHandle handle(static_cast<ZPCONN>(conn));
     if (path != nullptr) {
-        PathText<kPathSize> text(env, path);
+        PathText<ZP_PATH_SIZE> text(env, path);
         if (jint rc = text.convert()) return rc;
         if (jint rc = handle.allocate(0, text, static_cast<uint8_t>(nameSpace))) return rc;
     }

@@ -17,7 +17,6 @@ namespace {
 // block belongs cannot be written past its end.
 constexpr size_t kBlockSize = sizeof(ZPEAFindBlock) > sizeof(ZPEAHandleBlock) ? sizeof(ZPEAFindBlock)
                                                                               : sizeof(ZPEAHandleBlock);
-constexpr size_t kNameSize = 260;
 
 jint allocBlock() {
     void* block = platform::heapAlloc(kBlockSize);
@@ -41,8 +40,8 @@ Block* blockOf(JNIEnv* env, jint handle, const char* what) {
     return static_cast<Block*>(addressOf(env, handle, HandleKind::EaBlock));
 }
 
-jint appendName(JNIEnv* env, jobject buffer, const char (&name)[kNameSize]) {
-    return Outputs(env).appendLocal(buffer, name, kNameSize).result();
+jint appendName(JNIEnv* env, jobject buffer, const char (&name)[ZP_EA_NAME_SIZE]) {
+    return Outputs(env).appendLocal(buffer, name, ZP_EA_NAME_SIZE).result();
 }
 
 }  // namespace
@@ -63,8 +62,8 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenEA)(JNIEnv* env, jclass, jint conn, jint dirHand
     CLIENT_GATE_OR_RETURN(env);
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
-    PathText<kPathSize> pathText(env, path);
-    LocalText<kPathSize> nameText(env, name);
+    PathText<ZP_PATH_SIZE> pathText(env, path);
+    LocalText<ZP_PATH_SIZE> nameText(env, name);
     if (jint rc = convertAll(pathText, nameText)) return rc;
     return ZPOpenEA(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), pathText, nameText,
                     static_cast<uint8_t>(nameSpace), handle);
@@ -123,13 +122,13 @@ JKRP_NATIVE(jint, CalJNI, ZPFindFirstEA)(JNIEnv* env, jclass, jint conn, jint di
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendLocal(name).result()) return rc;
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     auto ns = static_cast<uint8_t>(nameSpace);
     ZPEntryIndex index{};
     if (jint rc = getEntryIndex(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text, ns, ns, &index))
         return rc;
-    char first[kNameSize] = {};
+    char first[ZP_EA_NAME_SIZE] = {};
     if (jint rc = ZPFindFirstEA(static_cast<ZPCONN>(conn), &index, find, handle, first)) return rc;
     // An exception from append stays pending for the caller; the native itself succeeded.
     jint rc = appendName(env, name, first);
@@ -143,7 +142,7 @@ JKRP_NATIVE(jint, CalJNI, ZPFindNextEA)(JNIEnv* env, jclass, jint findBlock, jin
     auto* handle = blockOf<ZPEAHandleBlock>(env, eaHandle, "attribute handle block");
     if (handle == nullptr) return kJavaFailure;
     if (jint rc = OutputsReady(env).appendLocal(name).result()) return rc;
-    char next[kNameSize] = {};
+    char next[ZP_EA_NAME_SIZE] = {};
     if (jint rc = ZPFindNextEA(find, handle, next)) return rc;
     return appendName(env, name, next);
 }

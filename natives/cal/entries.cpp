@@ -81,7 +81,8 @@ jint writeFileHandle(JNIEnv* env, jint rc, jintArray out, ZPFILEHANDLE handle) {
 }
 
 // The entry index of a path for the name-space information functions.
-jint indexOf(jint conn, jint dirHandle, jint source, jint destination, ZPEntryIndex& index, PathText<kPathSize>& text) {
+jint indexOf(jint conn, jint dirHandle, jint source, jint destination, ZPEntryIndex& index,
+             PathText<ZP_PATH_SIZE>& text) {
     if (jint rc = text.convert()) return rc;
     return getEntryIndex(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
                          static_cast<uint8_t>(source), static_cast<uint8_t>(destination), &index);
@@ -92,7 +93,7 @@ jint indexOf(jint conn, jint dirHandle, jint source, jint destination, ZPEntryIn
 template <auto Client, bool Read>
 jint plainNSInfo(JNIEnv* env, jint conn, jint dirHandle, jstring path, jint source, jint destination, jint infoMask,
                  jbyteArray data) {
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     ZPEntryIndex index{};
     if (jint rc = indexOf(conn, dirHandle, source, destination, index, text)) return rc;
     ZPNSInfo info{};
@@ -109,7 +110,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetNSEntryInfo)(JNIEnv* env, jclass, jint conn, jint
                                             jint srcNameSpace, jint dstNameSpace, jint searchAttributes, jint infoMask,
                                             jobject entryInfo) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPEntryInfo info{};
     jint rc = ZPGetNSEntryInfo(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
@@ -132,7 +133,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jin
 
     auto c = static_cast<ZPCONN>(conn);
     auto ns = static_cast<uint8_t>(nameSpace);
-    PathText<kScanPathSize> pattern(env, path);
+    PathText<ZP_SCAN_PATH_SIZE> pattern(env, path);
     if (jint rc = pattern.convert()) return rc;
     TempDirHandle temp(c);
     if (jint rc = splitParentPath(c, static_cast<ZPDIRHANDLE>(dirHandle), pattern, ns, first ? &temp : nullptr,
@@ -191,7 +192,7 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenCreateNSEntry)(JNIEnv* env, jclass, jint conn, j
                                                jint createAttributes, jint accessRights, jintArray fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPOpenCreateInfo info = openCreateInfo(openCreateMode, searchAttributes, createAttributes, accessRights);
     ZPFILEHANDLE handle = 0;
@@ -205,7 +206,7 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint di
                                          jint createAttributes, jint accessRights, jintArray fileHandle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(fileHandle).result()) return rc;
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPOpenCreateInfo info = openCreateInfo(openCreateMode, searchAttributes, createAttributes, accessRights);
     ZPFILEHANDLE handle = 0;
@@ -217,7 +218,7 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenNSEntry)(JNIEnv* env, jclass, jint conn, jint di
 JKRP_NATIVE(jint, CalJNI, ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint dirHandle, jstring path, jint nameSpace,
                                            jint searchAttributes) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     return ZPDeleteNSEntry(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
                            static_cast<uint8_t>(nameSpace), static_cast<uint16_t>(searchAttributes));
@@ -226,8 +227,8 @@ JKRP_NATIVE(jint, CalJNI, ZPDeleteNSEntry)(JNIEnv* env, jclass, jint conn, jint 
 JKRP_NATIVE(jint, CalJNI, ZPNSRename)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint nameSpace, jstring oldName,
                                       jboolean oldIsFile, jstring newName, jboolean convertName) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> oldText(env, oldName);
-    PathText<kPathSize> newText(env, newName);
+    PathText<ZP_PATH_SIZE> oldText(env, oldName);
+    PathText<ZP_PATH_SIZE> newText(env, newName);
     if (jint rc = convertAll(oldText, newText)) return rc;
     auto c = static_cast<ZPCONN>(conn);
     auto ns = static_cast<uint8_t>(nameSpace);
@@ -261,7 +262,7 @@ JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, 
                                                 jint srcNameSpace, jint dstNameSpace, jint extendedMask,
                                                 jbyteArray state, jintArray dataLength, jbyteArray data) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     ZPEntryIndex index{};
     if (jint rc = indexOf(conn, dirHandle, srcNameSpace, dstNameSpace, index, text)) return rc;
     ByteElements stateBytes(env, state, Release::CopyBack), bytes(env, data, Release::CopyBack);
@@ -282,7 +283,7 @@ JKRP_NATIVE(jint, CalJNI, ZPWriteExtendedNSInfo)(JNIEnv* env, jclass, jint conn,
                                                  jint srcNameSpace, jint dstNameSpace, jint extendedMask,
                                                  jbyteArray state, jintArray dataLength, jbyteArray data, jint offset) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     ZPEntryIndex index{};
     if (jint rc = indexOf(conn, dirHandle, srcNameSpace, dstNameSpace, index, text)) return rc;
     ByteElements stateBytes(env, state, Release::CopyBack), bytes(env, data, Release::CopyBack);
@@ -306,7 +307,7 @@ JKRP_NATIVE(jint, CalJNI, ZPSetNSEntryDOSInfo)(JNIEnv* env, jclass, jint conn, j
                                                jint nameSpace, jint searchAttributes, jint modifyMask,
                                                jobject dosInfo) {
     CLIENT_GATE_OR_RETURN(env);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     Record r(env, dosInfo);
     ZPDosInfo info{};
@@ -335,7 +336,7 @@ JKRP_NATIVE(jint, CalJNI, ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn
                                                   jint nameSpace, jint newHandleNameSpace, jintArray handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setFirstInt(handle).result()) return rc;
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     ZPDIRHANDLE made = 0;
     jint rc = ZPAllocTempNSDirHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,

@@ -49,7 +49,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetKRPExtensionInfoByName)(JNIEnv* env, jclass, jint
     auto name = getObject(env, extension, "getExtensionName", "()Ljava/lang/String;");
     if (!name) return kJavaFailure;
     LocalRef<jstring> nameRef(env, static_cast<jstring>(*name));
-    LocalText<33> text(env, nameRef.get());
+    LocalText<ZP_EXTENSION_NAME_SIZE> text(env, nameRef.get());
     if (jint rc = text.convert()) return rc;
     ExtensionInfo info;
     jint rc = ZPGetKRPExtensionInfoByName(static_cast<ZPCONN>(conn), text, &info.id, &info.major, &info.minor,

@@ -17,14 +17,14 @@ JKRP_NATIVE(jint, CalJNI, ZPSetFileServerDateAndTime)(JNIEnv* env, jclass, jint 
 
 JKRP_NATIVE(jint, CalJNI, ZPSMLoadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<483> text(env, moduleText);
+    LocalText<ZP_MODULE_TEXT_SIZE> text(env, moduleText);
     if (jint rc = text.convert()) return rc;
     return ZPSMLoadKMOD(static_cast<ZPCONN>(conn), text);
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPSMUnloadKMOD)(JNIEnv* env, jclass, jint conn, jstring moduleText) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<483> text(env, moduleText);
+    LocalText<ZP_MODULE_TEXT_SIZE> text(env, moduleText);
     if (jint rc = text.convert()) return rc;
     return ZPSMUnloadKMOD(static_cast<ZPCONN>(conn), text);
 }

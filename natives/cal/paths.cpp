@@ -30,21 +30,21 @@ jint splitParentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8
     }
     if (p == path) return kPathNotSplittable;
 
-    char parent[kScanPathSize];
+    char parent[ZP_SCAN_PATH_SIZE];
     size_t parentBytes = static_cast<size_t>(p - path);
     if (parentBytes > sizeof parent - 2) return kPathNotSplittable;
     std::memcpy(parent, path, parentBytes);
     parent[parentBytes] = 0;
     parent[parentBytes + 1] = 0;
 
-    char last[kPathSize];
+    char last[ZP_PATH_SIZE];
     ZPTextBoundedCopy(last, ZPTextNextChar(p), sizeof last);
 
     if (handleOut != nullptr) {
         uint8_t h = handleNameSpace == kSameNameSpace ? nameSpace : handleNameSpace;
         if (jint rc = ZPAllocTempNSDirHandle(conn, dirHandle, parent, nameSpace, handleOut->out(), h)) return rc;
     }
-    ZPTextBoundedCopy(nameOut, last, kPathSize);
+    ZPTextBoundedCopy(nameOut, last, ZP_PATH_SIZE);
     return 0;
 }
 
@@ -53,8 +53,8 @@ jint translateNSPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8
     if (sourceNameSpace == destinationNameSpace) {
         // Whole characters, the terminator counting as one; a path too long for out is cut at a
         // character boundary instead of running past it.
-        if (ZPTextByteLength(path) < kPathSize) ZPTextCopyCount(out, path, ZPTextLength(path) + 1);
-        else ZPTextBoundedCopy(out, path, kPathSize);
+        if (ZPTextByteLength(path) < ZP_PATH_SIZE) ZPTextCopyCount(out, path, ZPTextLength(path) + 1);
+        else ZPTextBoundedCopy(out, path, ZP_PATH_SIZE);
         return 0;
     }
     ZPEntryInfo info{};
@@ -68,7 +68,7 @@ jint translateNSPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8
     if (jint rc = ZPTranslateNSPath(conn, dirHandle, fileFlag, sourceNameSpace, destinationNameSpace, &nsPath))
         return rc;
     buffer[sizeof buffer - 1] = 0;
-    ZPTextBoundedCopy(out, buffer, kPathSize);
+    ZPTextBoundedCopy(out, buffer, ZP_PATH_SIZE);
     return 0;
 }
 
@@ -99,12 +99,12 @@ jint getEntryIndex(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t
 namespace jkrp::cal {
 
 jint setLocalNameField(JNIEnv* env, jobject object, const char* field, const char* name, size_t length) {
-    char terminated[kPathSize];
+    char terminated[ZP_PATH_SIZE];
     size_t n = boundedCopy(terminated, sizeof terminated - 1, name, length);
     terminated[n] = 0;
-    zpunicode work[kPathSize];
+    zpunicode work[ZP_PATH_SIZE];
     jstring text = nullptr;
-    if (jint rc = newJavaStringFromLocal(env, &text, work, kPathSize, terminated)) return rc;
+    if (jint rc = newJavaStringFromLocal(env, &text, work, ZP_PATH_SIZE, terminated)) return rc;
     LocalRef<jstring> owned(env, text);
     Record r(env, object);
     r.setObject(field, "Ljava/lang/String;", text);
@@ -115,10 +115,7 @@ jint checkArray(JNIEnv* env, bool isNull, bool taken, jsize length, jsize needed
     if (isNull) return throwNullArgument(env, what);
     if (!taken) return kJavaFailure;
     if (length >= needed) return 0;
-    char message[96];
-    std::snprintf(message, sizeof message, "%s too short - NATIVE", what);
-    throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", message);
-    return kJavaFailure;
+    return throwIndexOutOfBounds(env, "%s too short", what);
 }
 
 }  // namespace jkrp::cal

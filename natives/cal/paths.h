@@ -13,8 +13,6 @@
 
 namespace jkrp::cal {
 
-inline constexpr uint32_t kPathSize = 257;      // path buffers and helper outputs
-inline constexpr uint32_t kScanPathSize = 260;  // scan patterns and paths from the client
 inline constexpr uint8_t kSameNameSpace = 255;  // a new handle in the path's own name space
 inline constexpr uint16_t kSearchAll = 0xFB;    // search attributes of every path lookup
 
@@ -51,12 +49,12 @@ private:
 
 // Splits path at its last separator (backslash, slash or colon, none of them kept). With a
 // handle out, a temporary handle on the parent is allocated in handleNameSpace (kSameNameSpace:
-// the path's). The last component goes into nameOut (kPathSize bytes; it may be path's own
+// the path's). The last component goes into nameOut (ZP_PATH_SIZE bytes; it may be path's own
 // buffer). A path with no separator after its first character gives kPathNotSplittable.
 jint splitParentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t nameSpace, TempDirHandle* handleOut,
                      uint8_t handleNameSpace, char* nameOut);
 
-// Writes into out (kPathSize bytes) the path spelled in the destination name space.
+// Writes into out (ZP_PATH_SIZE bytes) the path spelled in the destination name space.
 jint translateNSPath(ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint8_t sourceNameSpace, char* out,
                      uint8_t destinationNameSpace);
 

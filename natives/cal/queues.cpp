@@ -140,7 +140,7 @@ jint fieldToJava(JNIEnv* env, jobject job, jclass cls, const Field& f, const uin
         break;
     case Kind::Text: {
         // The client's field need not be terminated: convert a terminated copy.
-        char text[51] = {};
+        char text[ZP_JOB_DESCRIPTION_SIZE + 1] = {};
         std::memcpy(text, at, static_cast<size_t>(f.size));
         zpunicode work[kDescriptionWorkUnits];
         jstring string = nullptr;
@@ -348,7 +348,7 @@ JKRP_NATIVE(jint, CalJNI, ZPCreateQueue)(JNIEnv* env, jclass, jint conn, jstring
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(queueId).result()) return rc;
     BinderyName name(env, jname);
-    LocalText<255> path(env, jpath);
+    LocalText<ZP_QUEUE_PATH_SIZE> path(env, jpath);
     if (jint rc = convertAll(name, path)) return rc;
     uint32_t id = 0;
     jint rc = ZPCreateQueue(connOf(conn), name, u32(queueType), static_cast<ZPDIRHANDLE>(dirHandle), path, &id);

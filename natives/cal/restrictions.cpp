@@ -21,11 +21,8 @@ jint fillRestrictions(JNIEnv* env, jobjectArray array, const ZPVolumeRestriction
     if (array == nullptr) return throwNullArgument(env, "vRestrictions");
     jsize length = env->GetArrayLength(array);
     if (static_cast<size_t>(length) < count) {
-        char message[96];
-        std::snprintf(message, sizeof message, "vRestrictions holds %d elements, the page %zu - NATIVE",
-                      static_cast<int>(length), count);
-        throwJavaException(env, "java/lang/ArrayIndexOutOfBoundsException", message);
-        return kJavaFailure;
+        return throwIndexOutOfBounds(env, "vRestrictions holds %d elements, the page %zu", static_cast<int>(length),
+                                     count);
     }
     for (size_t i = 0; i < count; ++i) {
         LocalRef<jobject> element(env, env->GetObjectArrayElement(array, static_cast<jsize>(i)));

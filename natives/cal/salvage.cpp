@@ -95,7 +95,7 @@ JKRP_NATIVE(jint, CalJNI, ZPScanForDeletedFiles)(JNIEnv* env, jclass, jint conn,
 JKRP_NATIVE(jint, CalJNI, ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle,
                                               jint volume, jint dirBase, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<kPathSize> text(env, name);
+    LocalText<ZP_PATH_SIZE> text(env, name);
     if (jint rc = text.convert()) return rc;
     return ZPPurgeDeletedFile(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle),
                               static_cast<uint32_t>(iterHandle), static_cast<uint32_t>(volume),
@@ -105,8 +105,8 @@ JKRP_NATIVE(jint, CalJNI, ZPPurgeDeletedFile)(JNIEnv* env, jclass, jint conn, ji
 JKRP_NATIVE(jint, CalJNI, ZPRecoverDeletedFile)(JNIEnv* env, jclass, jint conn, jint dirHandle, jint iterHandle,
                                                 jint volume, jint dirBase, jstring deletedName, jstring newName) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<kPathSize> deleted(env, deletedName);
-    LocalText<kPathSize> recovered(env, newName);
+    LocalText<ZP_PATH_SIZE> deleted(env, deletedName);
+    LocalText<ZP_PATH_SIZE> recovered(env, newName);
     if (jint rc = convertAll(deleted, recovered)) return rc;
     return ZPRecoverDeletedFile(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle),
                                 static_cast<uint32_t>(iterHandle), static_cast<uint32_t>(volume),

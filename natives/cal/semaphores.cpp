@@ -11,15 +11,16 @@ JKRP_NATIVE(jint, CalJNI, ZPOpenSemaphore)(JNIEnv* env, jclass, jint conn, jstri
                                            jintArray handle, jintArray openCount) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(handle).setOptionalFirstInt(openCount).result()) return rc;
-    LocalText<128> text(env, name);
+    LocalText<ZP_SEMAPHORE_NAME_SIZE> text(env, name);
     if (jint rc = text.convert()) return rc;
     ZPSEMHANDLE semaphore = 0;
     uint16_t count = 0;
     jint rc = ZPOpenSemaphore(static_cast<ZPCONN>(conn), text, initialValue, &semaphore, &count);
     if (rc != 0) return rc;
-    Outputs out(env);
-    setOptionalFirstInt(out, handle, static_cast<jint>(semaphore));
-    return setOptionalFirstInt(out, openCount, count).result();
+    return Outputs(env)
+        .setOptionalFirstInt(handle, static_cast<jint>(semaphore))
+        .setOptionalFirstInt(openCount, count)
+        .result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jintArray value,
@@ -29,9 +30,7 @@ JKRP_NATIVE(jint, CalJNI, ZPExamineSemaphore)(JNIEnv* env, jclass, jint conn, ji
     uint16_t count = 0;
     jint rc = ZPExamineSemaphore(static_cast<ZPCONN>(conn), static_cast<ZPSEMHANDLE>(handle), &current, &count);
     if (rc != 0) return rc;
-    Outputs out(env);
-    setOptionalFirstInt(out, value, current);
-    return setOptionalFirstInt(out, openCount, count).result();
+    return Outputs(env).setOptionalFirstInt(value, current).setOptionalFirstInt(openCount, count).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPWaitOnSemaphore)(JNIEnv* env, jclass, jint conn, jint handle, jint timeout) {

@@ -18,15 +18,15 @@ namespace {
 constexpr uint32_t kAttributesAndName = ZP_INFO_ATTRIBUTES | ZP_INFO_NAME;  // 5
 
 // The entry's name from an information record, terminated within its nameLength bytes.
-void entryName(const ZPEntryInfo& info, char (&name)[kPathSize]) {
+void entryName(const ZPEntryInfo& info, char (&name)[ZP_PATH_SIZE]) {
     size_t n = strnlen(info.entryName, info.nameLength);
     std::memcpy(name, info.entryName, n);
     name[n] = 0;
 }
 
 // The path converted and spelled in the connection's current name space.
-jint currentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, PathText<kPathSize>& path, jint nameSpace,
-                 char (&out)[kPathSize]) {
+jint currentPath(ZPCONN conn, ZPDIRHANDLE dirHandle, PathText<ZP_PATH_SIZE>& path, jint nameSpace,
+                 char (&out)[ZP_PATH_SIZE]) {
     if (jint rc = path.convert()) return rc;
     return translateToCurrentNSPath(conn, dirHandle, path, static_cast<uint8_t>(nameSpace), out);
 }
@@ -61,8 +61,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanForTrustees)(JNIEnv* env, jclass, jint conn, jin
                                              jobject scan) {
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
-    PathText<kPathSize> text(env, path);
-    char translated[kPathSize];
+    PathText<ZP_PATH_SIZE> text(env, path);
+    char translated[ZP_PATH_SIZE];
     if (jint rc = currentPath(c, 0, text, nameSpace, translated)) return rc;
     Record record(env, scan);
     auto iteration = static_cast<uint32_t>(record.getInt("iterHandle"));
@@ -88,8 +88,8 @@ JKRP_NATIVE(jint, CalJNI, ZPAddTrustee)(JNIEnv* env, jclass, jint conn, jint dir
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
-    PathText<kPathSize> text(env, path);
-    char translated[kPathSize];
+    PathText<ZP_PATH_SIZE> text(env, path);
+    char translated[ZP_PATH_SIZE];
     if (jint rc = currentPath(c, h, text, nameSpace, translated)) return rc;
     return ZPAddTrustee(c, h, translated, static_cast<uint32_t>(objectId), static_cast<uint16_t>(rights));
 }
@@ -99,8 +99,8 @@ JKRP_NATIVE(jint, CalJNI, ZPDeleteTrustee)(JNIEnv* env, jclass, jint conn, jint 
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
-    PathText<kPathSize> text(env, path);
-    char translated[kPathSize];
+    PathText<ZP_PATH_SIZE> text(env, path);
+    char translated[ZP_PATH_SIZE];
     if (jint rc = currentPath(c, h, text, nameSpace, translated)) return rc;
     return ZPDeleteTrustee(c, h, translated, static_cast<uint32_t>(objectId));
 }
@@ -110,10 +110,10 @@ JKRP_NATIVE(jint, CalJNI, ZPGetEffectiveRights)(JNIEnv* env, jclass, jint conn, 
     CLIENT_GATE_OR_RETURN(env);
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     text.releaseChars();
-    char translated[kPathSize];
+    char translated[ZP_PATH_SIZE];
     if (jint rc = translateToCurrentNSPath(c, h, text, static_cast<uint8_t>(nameSpace), translated)) return rc;
     uint16_t rights = 0;
     jint rc = ZPGetEffectiveRights(c, h, translated, &rights);
@@ -127,7 +127,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint 
     auto c = static_cast<ZPCONN>(conn);
     auto h = static_cast<ZPDIRHANDLE>(dirHandle);
     auto ns = static_cast<uint8_t>(nameSpace);
-    PathText<kPathSize> text(env, path);
+    PathText<ZP_PATH_SIZE> text(env, path);
     if (jint rc = text.convert()) return rc;
     text.releaseChars();
     ZPEntryInfo info{};
@@ -135,11 +135,11 @@ JKRP_NATIVE(jint, CalJNI, ZPGetObjectEffectiveRights)(JNIEnv* env, jclass, jint 
 
     // A DOS handle on the directory itself, or on a file's parent with the file's DOS name.
     TempDirHandle dos(c);
-    char name[kPathSize] = "";
+    char name[ZP_PATH_SIZE] = "";
     if (info.attributes & ZP_ATTR_DIRECTORY) {
         if (jint rc = ZPAllocTempNSDirHandle(c, h, text, ns, dos.out(), 0)) return rc;
     } else {
-        char scratch[kPathSize];
+        char scratch[ZP_PATH_SIZE];
         if (jint rc = splitParentPath(c, h, text, ns, &dos, 0, scratch)) return rc;
         entryName(info, name);
     }
@@ -163,43 +163,42 @@ JKRP_NATIVE(jint, CalJNI, ZPScanObjectTrusteePaths)(JNIEnv* env, jclass, jint co
     auto ns = static_cast<uint8_t>(nameSpace);
     auto iteration = static_cast<uint16_t>(start);
     uint8_t rights = 0;
-    char path[kScanPathSize] = {};
+    char path[ZP_SCAN_PATH_SIZE] = {};
     jint rc = ZPScanObjectTrusteePaths(c, static_cast<uint32_t>(objectId), static_cast<uint32_t>(volume), &iteration,
                                        &rights, path);
     if (rc != 0) return rc;
     path[sizeof path - 1] = 0;
     Outputs outputs(env);
-    outputs.setFirstInt(iterHandle, iteration);
-    if (rightsOut != nullptr) outputs.setFirstInt(rightsOut, rights);
+    outputs.setFirstInt(iterHandle, iteration).setOptionalFirstInt(rightsOut, rights);
     if (!outputs.ok()) return outputs.result();
 
     if (ns != 0 && path[0] != 0) {
         ZPEntryInfo info{};
         if (jint code = ZPGetNSEntryInfo(c, 0, path, 0, ns, kSearchAll, kAttributesAndName, &info)) return code;
-        char translated[kPathSize];
+        char translated[ZP_PATH_SIZE];
         const bool directory = (info.attributes & ZP_ATTR_DIRECTORY) != 0;
         if (directory) {
             rc = translateNSPath(c, 0, path, 0, translated, ns);
         } else {
             TempDirHandle parent(c);
-            char scratch[kPathSize];
+            char scratch[ZP_PATH_SIZE];
             if (jint code = splitParentPath(c, 0, path, 0, &parent, 0, scratch)) return code;
             rc = translateNSPath(c, parent.get(), "", 0, translated, ns);
         }
         if (rc != 0) return rc;
         if (directory) {
-            ZPTextBoundedCopy(path, translated, kPathSize);
+            ZPTextBoundedCopy(path, translated, ZP_PATH_SIZE);
         } else {
-            char name[kPathSize];
+            char name[ZP_PATH_SIZE];
             entryName(info, name);
             // A longer join would not fit the path buffer: refused rather than cut.
             if (std::strlen(translated) + 1 + std::strlen(name) > sizeof path - 1) return kJoinedPathTooLong;
             ZPTextFormat(path, "%s\\%s", translated, name);
         }
     }
-    zpunicode work[kScanPathSize];
+    zpunicode work[ZP_SCAN_PATH_SIZE];
     jstring text = nullptr;
-    if (jint code = newJavaStringFromLocal(env, &text, work, kScanPathSize, path)) return code;
+    if (jint code = newJavaStringFromLocal(env, &text, work, ZP_SCAN_PATH_SIZE, path)) return code;
     LocalRef<jstring> owned(env, text);
     return Outputs(env).setFirstObject(pathOut, text).result();
 }

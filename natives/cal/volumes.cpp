@@ -36,7 +36,7 @@ JKRP_NATIVE(jint, CalJNI, ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint 
 
 JKRP_NATIVE(jint, CalJNI, ZPGetVolumeNumber)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<17> name(env, volumeName);
+    LocalText<ZP_VOLUME_NAME_SIZE> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
     uint16_t number = 0;
     jint rc = ZPGetVolumeNumber(static_cast<ZPCONN>(conn), name, &number);
@@ -136,18 +136,17 @@ JKRP_NATIVE(jint, CalJNI, ZPGetVolumeStats)(JNIEnv* env, jclass, jint conn, jint
 JKRP_NATIVE(jint, CalJNI, ZPSMMountVolume)(JNIEnv* env, jclass, jint conn, jstring volumeName, jintArray out) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setOptionalFirstInt(out).result()) return rc;
-    LocalText<17> name(env, volumeName);
+    LocalText<ZP_VOLUME_NAME_SIZE> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
     uint32_t number = 0;
     jint rc = ZPSMMountVolume(static_cast<ZPCONN>(conn), name, &number);
     if (rc != 0) return rc;
-    Outputs result(env);
-    return setOptionalFirstInt(result, out, static_cast<jint>(number)).result();
+    return Outputs(env).setOptionalFirstInt(out, static_cast<jint>(number)).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPSMDismountVolumeByName)(JNIEnv* env, jclass, jint conn, jstring volumeName) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<17> name(env, volumeName);
+    LocalText<ZP_VOLUME_NAME_SIZE> name(env, volumeName);
     if (jint rc = name.convert()) return rc;
     return ZPSMDismountVolumeByName(static_cast<ZPCONN>(conn), name);
 }

@@ -13,8 +13,6 @@ using namespace jkrp::clx;
 
 namespace {
 
-constexpr uint32_t kStringInfoSize = 49;
-
 // A connection named by its handle, or by its reference where the handle is 0.
 struct ConnName {
     jint conn;
@@ -36,7 +34,7 @@ struct ConnName {
 
 jint stringInfo(JNIEnv* env, ConnName connection, jint type, jobject value) {
     if (!isStringInfo(type)) return kUnsupportedInfoType;
-    char text[kStringInfoSize] = {};
+    char text[ZP_CONN_INFO_TEXT_SIZE] = {};
     jint rc = connection.info(type, sizeof text, text);
     if (rc != 0) return rc;
     return Outputs(env).appendLocal(value, text, sizeof text).result();
@@ -85,7 +83,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetConnInfoString)(JNIEnv* env, jclass, jint conn, 
 JKRP_NATIVE(jint, ClxJNI, ZPCGetInfoString)(JNIEnv* env, jclass, jint conn, jint infoType, jobject value) {
     CLIENT_GATE_OR_RETURN(env);
     if (!isStringInfo(infoType)) return kUnsupportedInfoType;
-    char text[kStringInfoSize] = {};
+    char text[ZP_CONN_INFO_TEXT_SIZE] = {};
     jint rc = ZPCGetConnInfo(static_cast<ZPCONN>(conn), static_cast<uint32_t>(infoType), sizeof text, text);
     if (rc != 0) return rc;
     return Outputs(env).appendLocal(value, text, sizeof text).result();
@@ -170,7 +168,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject sc
     CLIENT_GATE_OR_RETURN(env);
     jint type = value == nullptr ? 0 : infoType;
     if (type != 0 && !isStringInfo(type)) return kUnsupportedInfoType;
-    LocalText<kStringInfoSize> wanted(env, value);
+    LocalText<ZP_CONN_INFO_TEXT_SIZE> wanted(env, value);
     if (value != nullptr) {
         jint rc = wanted.convert();
         wanted.releaseChars();
@@ -178,7 +176,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCScanConnInfoString)(JNIEnv* env, jclass, jobject sc
         if (rc != 0) return rc;
     }
     return scan(env, scanIndex, reference, "setValue", [&](ZPCONNREF found, bool& matched) -> jint {
-        char text[kStringInfoSize] = {};
+        char text[ZP_CONN_INFO_TEXT_SIZE] = {};
         if (jint rc = ZPCGetConnRefInfo(found, static_cast<uint32_t>(type), sizeof text, text)) return rc;
         text[sizeof text - 1] = 0;  // compare within the buffer, terminated or not
         matched = type == 0 || ZPTextCompare(wanted, text) == 0;

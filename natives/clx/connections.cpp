@@ -35,9 +35,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByAddress)(JNIEnv* env, jclass, jint openSt
     if (!bytes) return kJavaFailure;
     LocalRef<jbyteArray> array(env, static_cast<jbyteArray>(*bytes));
     if (!array) {
-        throwJavaException(env, "java/lang/NullPointerException",
-                           "client.ZPCOpenConnByAddress calling address.getAddress() - NATIVE");
-        return kJavaFailure;
+        return throwNullPointer(env, "client.ZPCOpenConnByAddress calling address.getAddress()");
     }
     ByteElements elements(env, array.get(), Release::Discard);
     if (!elements.taken()) return kJavaFailure;  // OutOfMemoryError pending
@@ -52,7 +50,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnByName)(JNIEnv* env, jclass, jint startConn
                                              jint openState, jobject handle) {
     CLIENT_GATE_OR_RETURN(env);
     if (jint rc = OutputsReady(env).setInt(handle).result()) return rc;
-    LocalText<49> serverName(env, name);
+    LocalText<ZP_BINDERY_NAME_SIZE> serverName(env, name);
     jint rc = serverName.convert();
     serverName.releaseChars();
     if (rc == ZP_ERR_UNMAPPABLE_CHAR) return kConnectionNameUnconvertible;
@@ -91,8 +89,11 @@ JKRP_NATIVE(jint, ClxJNI, ZPCOpenConnDefault)(JNIEnv* env, jclass, jobject handl
 JKRP_NATIVE(jint, ClxJNI, ZPCGetPrimConnRef)(JNIEnv* env, jclass, jobject reference) {
     CLIENT_GATE_OR_RETURN(env);
     ZPCONNREF primary = 0;
+    // A reference names a connection that is open already: nothing is made, so the holder is
+    // not checked before the call.
     jint rc = ZPCGetPrimConnRef(&primary);
-    return storeOpenedConn(env, rc, primary, reference);
+    if (rc != 0) return rc;
+    return Outputs(env).setInt(reference, static_cast<jint>(primary)).result();
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCSetPrimConn)(JNIEnv* env, jclass, jint conn) {

@@ -15,12 +15,7 @@ using namespace jkrp::clx;
 
 namespace {
 
-// Directory passwords, in local text.
-constexpr size_t kPasswordSize = 515;
-// String key values.
-constexpr size_t kKeyValueUnits = 514;
-
-using Password = SecretText<kPasswordSize>;
+using Password = SecretText<ZP_DS_PASSWORD_SIZE>;
 
 enum class KeyKind { Integer, String, Unhandled };
 
@@ -45,10 +40,7 @@ jint requireValueOf(JNIEnv* env, jobject value, const LocalRef<jclass>& cls, con
     if (!cls) return kJavaFailure;
     if (value == nullptr) return throwNullArgument(env, "context value");
     if (!env->IsInstanceOf(value, cls.get())) {
-        char message[96];
-        std::snprintf(message, sizeof message, "context value is not a %s - NATIVE", what);
-        throwJavaException(env, "java/lang/ClassCastException", message);
-        return kJavaFailure;
+        return throwClassCast(env, "context value is not a %s", what);
     }
     return 0;
 }
@@ -97,10 +89,10 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSGetContext)(JNIEnv* env, jclass, jint, jint contex
         return Outputs(env).setInteger(value, static_cast<jint>(number)).result();
     }
     case KeyKind::String: {
-        zpunicode text[kKeyValueUnits] = {};
+        zpunicode text[ZP_DS_CONTEXT_VALUE_UNITS] = {};
         jint rc = ZPDSGetContext(contextOf(context), static_cast<uint32_t>(key), text);
         if (rc != 0) return rc;
-        LocalRef<jstring> string(env, newUnicodeString(env, text, kKeyValueUnits));
+        LocalRef<jstring> string(env, newUnicodeString(env, text, ZP_DS_CONTEXT_VALUE_UNITS));
         if (!string) return kJavaFailure;
         return Outputs(env).setObject(value, string.get()).result();
     }
@@ -164,10 +156,10 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSLogout)(JNIEnv* env, jclass, jint, jint context) {
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSWhoami)(JNIEnv* env, jclass, jint, jint context, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    zpunicode objectName[kNameUnits] = {};
+    zpunicode objectName[ZP_DS_NAME_UNITS] = {};
     jint rc = ZPDSWhoami(contextOf(context), objectName);
     if (rc != 0 || name == nullptr) return rc;
-    return Outputs(env).appendUnicode(name, objectName, kNameUnits).result();
+    return Outputs(env).appendUnicode(name, objectName, ZP_DS_NAME_UNITS).result();
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSChangeObjectPassword)(JNIEnv* env, jclass, jint, jint context, jint optionsFlag,
@@ -228,10 +220,10 @@ JKRP_NATIVE(jint, ClxJNI, ZPDSAuthenticateConn)(JNIEnv* env, jclass, jint, jint 
 
 JKRP_NATIVE(jint, ClxJNI, ZPDSGetServerDN)(JNIEnv* env, jclass, jint, jint context, jint conn, jobject serverName) {
     CLIENT_GATE_OR_RETURN(env);
-    zpunicode serverDN[kNameUnits] = {};
+    zpunicode serverDN[ZP_DS_NAME_UNITS] = {};
     jint rc = ZPDSGetServerDN(contextOf(context), static_cast<ZPCONN>(conn), serverDN);
     if (rc != 0) return rc;
-    return Outputs(env).appendUnicode(serverName, serverDN, kNameUnits).result();
+    return Outputs(env).appendUnicode(serverName, serverDN, ZP_DS_NAME_UNITS).result();
 }
 
 // The client's first value goes to the second holder and its second to the first.

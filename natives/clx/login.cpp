@@ -12,7 +12,7 @@ using namespace jkrp::clx;
 namespace {
 
 using Name = BinderyName;
-using Password = SecretText<kBinderyPasswordSize>;
+using Password = SecretText<ZP_BINDERY_PASSWORD_SIZE>;
 
 // Login and verify: (conn, name, type, password).
 template <auto Client>

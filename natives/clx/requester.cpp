@@ -56,22 +56,22 @@ JKRP_NATIVE(jint, ClxJNI, ZPGetZPNetVersion)(JNIEnv* env, jclass, jobject versio
 
 JKRP_NATIVE(jint, ClxJNI, ZPCGetDefNameContext)(JNIEnv* env, jclass, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    return getName<257>(env, ZPCGetDefNameContext, name);
+    return getName<ZP_NAME_CONTEXT_SIZE>(env, ZPCGetDefNameContext, name);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCSetDefNameContext)(JNIEnv* env, jclass, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
-    return setNameWithLength<257>(env, ZPCSetDefNameContext, name);
+    return setNameWithLength<ZP_NAME_CONTEXT_SIZE>(env, ZPCSetDefNameContext, name);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCGetPrefServerName)(JNIEnv* env, jclass, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    return getName<49>(env, ZPCGetPrefServerName, name);
+    return getName<ZP_BINDERY_NAME_SIZE>(env, ZPCGetPrefServerName, name);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
-    LocalText<49> server(env, name);
+    LocalText<ZP_BINDERY_NAME_SIZE> server(env, name);
     if (jint rc = server.convert()) return rc;
     return ZPCSetPrefServerName(server);
 }
@@ -81,7 +81,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCSetPrefServerName)(JNIEnv* env, jclass, jstring nam
 // never reported as "no preferred tree". Nothing is appended then.
 JKRP_NATIVE(jint, ClxJNI, ZPCGetPrefDsTreeName)(JNIEnv* env, jclass, jobject name) {
     CLIENT_GATE_OR_RETURN(env);
-    char tree[516] = {};
+    char tree[ZP_TREE_NAME_REPLY_SIZE] = {};
     uint8_t isSet = 0;
     jint rc = ZPCGetPrefDsTreeName(tree, &isSet);
     if (rc != 0) return rc;
@@ -91,7 +91,7 @@ JKRP_NATIVE(jint, ClxJNI, ZPCGetPrefDsTreeName)(JNIEnv* env, jclass, jobject nam
 
 JKRP_NATIVE(jint, ClxJNI, ZPCSetPrefDsTreeName)(JNIEnv* env, jclass, jstring name) {
     CLIENT_GATE_OR_RETURN(env);
-    return setNameWithLength<33>(env, ZPCSetPrefDsTreeName, name);
+    return setNameWithLength<ZP_TREE_NAME_SIZE>(env, ZPCSetPrefDsTreeName, name);
 }
 
 JKRP_NATIVE(jint, ClxJNI, ZPCGetSecurityFlags)(JNIEnv* env, jclass, jobject enabled, jobject preferred,

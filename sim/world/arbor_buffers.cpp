@@ -21,7 +21,6 @@ namespace {
 // Largest buffer the library gives out.
 constexpr uint32_t kMaxBufferSize = 1u << 24;
 // Units of the caller's name buffers.
-constexpr size_t kNameUnits = 257;
 // Bytes of a reply before its read position.
 constexpr size_t kReplyHeaderSize = 4;
 
@@ -610,7 +609,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetObjectName,
     if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
     b->record.readPosition = const_cast<uint8_t*>(in.cursor());
     if (baseClass.empty()) baseClass = dereferenced;
-    if (objectName) writeFull(objectName, kNameUnits, name.empty() ? rdn : name);
+    if (objectName) writeFull(objectName, ZP_DS_NAME_UNITS, name.empty() ? rdn : name);
     if (attrCount) *attrCount = attributes;
     if (objectInfo) {
         writeFull(info.baseClass, 33, baseClass);
@@ -636,7 +635,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrName,
     }
     if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
     b->record.readPosition = const_cast<uint8_t*>(in.cursor());
-    if (attrName) writeFull(attrName, kNameUnits, name);
+    if (attrName) writeFull(attrName, ZP_DS_NAME_UNITS, name);
     if (valueCount) *valueCount = count;
     if (syntaxId) *syntaxId = syntax;
     return 0;
@@ -654,7 +653,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetDSIInfo,
     if (!in.ok()) return ZP_ERR_DS_BUFFER_EMPTY;
     if (!(entry.flags & infoFlag) || (infoFlag & (infoFlag - 1)) != 0) return ZP_ERR_INVALID_PARAMETER;
     if (auto it = entry.texts.find(infoFlag); it != entry.texts.end())
-        writeFull(static_cast<zpunicode*>(result), kNameUnits, it->second);
+        writeFull(static_cast<zpunicode*>(result), ZP_DS_NAME_UNITS, it->second);
     else if (auto stamp = entry.stamps.find(infoFlag); stamp != entry.stamps.end())
         std::copy(stamp->second.begin(), stamp->second.end(), static_cast<uint8_t*>(result));
     else std::memcpy(result, &entry.numbers[infoFlag], sizeof(uint32_t));

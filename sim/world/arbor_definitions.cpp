@@ -15,8 +15,6 @@ namespace zpsim::world {
 
 namespace {
 
-constexpr size_t kNameUnits = 257;
-constexpr size_t kSchemaNameUnits = 33;
 constexpr uint32_t kTimestampType = 8;
 constexpr uint32_t kNameType = 64;
 
@@ -151,7 +149,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetAttrDef, (ZPCONTEXT context, ZPDSBUF buffer, zpunic
         readAsn1(in, d.asn1IdLength, d.asn1IdData);
     }
     if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (attrName) writeFull(attrName, kSchemaNameUnits, name);
+    if (attrName) writeFull(attrName, ZP_DS_SCHEMA_NAME_UNITS, name);
     if (attrDef) *attrDef = d;
     return 0;
 }
@@ -174,7 +172,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetClassDef,
         readAsn1(in, d.asn1IdLength, d.asn1IdData);
     }
     if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (className) writeFull(className, kSchemaNameUnits, name);
+    if (className) writeFull(className, ZP_DS_SCHEMA_NAME_UNITS, name);
     if (classDef) *classDef = d;
     return 0;
 }
@@ -191,7 +189,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetClassItem, (ZPCONTEXT context, ZPDSBUF buffer, zpun
     in.align();
     std::u16string name = in.string();
     if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (itemName) writeFull(itemName, kSchemaNameUnits, name);
+    if (itemName) writeFull(itemName, ZP_DS_SCHEMA_NAME_UNITS, name);
     return 0;
 }
 
@@ -216,7 +214,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetSyntaxDef,
         d.flags = static_cast<uint16_t>(in.u32());
     }
     if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (syntaxName) writeFull(syntaxName, kSchemaNameUnits, name);
+    if (syntaxName) writeFull(syntaxName, ZP_DS_SCHEMA_NAME_UNITS, name);
     if (syntaxDef) *syntaxDef = d;
     return 0;
 }
@@ -231,7 +229,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetServerName,
     std::u16string name = in.string();
     uint32_t count = in.u32();
     if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (serverName) writeFull(serverName, kNameUnits, name);
+    if (serverName) writeFull(serverName, ZP_DS_NAME_UNITS, name);
     if (partitionCount) *partitionCount = count;
     return 0;
 }
@@ -247,7 +245,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionInfo,
     std::u16string root = in.string();
     uint32_t type = in.u32();
     if (ZPRESULT rc = advance(*b, in)) return rc;
-    if (partitionRoot) writeFull(partitionRoot, kNameUnits, root);
+    if (partitionRoot) writeFull(partitionRoot, ZP_DS_NAME_UNITS, root);
     if (replicaType) *replicaType = type;
     return 0;
 }
@@ -297,8 +295,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionExtInfo,
         written = sizeof stamp;
     } else if (infoType == kNameType) {
         in.align();
-        writeFull(static_cast<zpunicode*>(data), kNameUnits, in.string());
-        written = 2 * kNameUnits;
+        writeFull(static_cast<zpunicode*>(data), ZP_DS_NAME_UNITS, in.string());
+        written = 2 * ZP_DS_NAME_UNITS;
     } else {
         uint32_t v = in.u32();
         std::memcpy(data, &v, sizeof v);

@@ -17,7 +17,7 @@
 namespace zpsim::world {
 namespace {
 
-constexpr size_t kNameUnits = 257;
+constexpr size_t ZP_DS_NAME_UNITS = 257;
 constexpr size_t kClassNameUnits = 33;
 // Names the library takes: at most 256 units (513 for the long object names).
 constexpr size_t kMaxName = 256;
@@ -242,7 +242,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSMapIDToName, (ZPCONTEXT context, ZPCONN conn, uint32_t
     if (objectName == nullptr) return ZP_ERR_INVALID_PARAMETER;
     ArborObject* o = arbor().find(objectId);
     if (o == nullptr) return ZP_ERR_DS_NO_SUCH_ENTRY;
-    writeFull(objectName, kNameUnits, o->name);
+    writeFull(objectName, ZP_DS_NAME_UNITS, o->name);
     return 0;
 }
 
@@ -274,7 +274,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetPartitionRoot,
     if (partitionRoot == nullptr) return ZP_ERR_INVALID_PARAMETER;
     ArborObject* root = o;
     while (ArborObject* up = arbor().find(root->parent())) root = up;
-    writeFull(partitionRoot, kNameUnits, root->name);
+    writeFull(partitionRoot, ZP_DS_NAME_UNITS, root->name);
     return 0;
 }
 
@@ -453,7 +453,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectInfo,
              ZPDSObjectInfo* objectInfo)) {
     ArborObject* o = nullptr;
     if (ZPRESULT rc = objectOf(context, objectName, o)) return rc;
-    if (distinguishedName) writeFull(distinguishedName, kNameUnits, o->name);
+    if (distinguishedName) writeFull(distinguishedName, ZP_DS_NAME_UNITS, o->name);
     if (objectInfo) {
         ZPDSObjectInfo info{};
         info.objectFlags = entryFlagsOf(*o);

@@ -38,8 +38,8 @@ Caller caller(ZPCONN conn, bool evenClosed) {
 
 ZPRESULT checkNewName(const char* name) {
     if (name == nullptr) return ZP_ERR_INVALID_NAME;
-    size_t n = strnlen(name, kMaxBinderyName + 1);
-    if (n == 0 || n > kMaxBinderyName) return ZP_ERR_INVALID_NAME;
+    size_t n = strnlen(name, ZP_BINDERY_NAME_SIZE);
+    if (n == 0 || n > (ZP_BINDERY_NAME_SIZE - 1)) return ZP_ERR_INVALID_NAME;
     if (std::strpbrk(name, "*?") != nullptr) return ZP_ERR_WILDCARD_NOT_ALLOWED;
     return 0;
 }
@@ -255,7 +255,7 @@ ZPSIM_WORLD(ZPRESULT, ZPGetObjectName, (ZPCONN conn, uint32_t objectId, char* ob
     if (c.code != 0) return c.code;
     BinderyObject* o = c.server->object(objectId);
     if (o == nullptr || !c.mayRead(o->security, o)) return ZP_ERR_NO_SUCH_OBJECT;
-    fill(objectName, kMaxBinderyName + 1, o->name);
+    fill(objectName, ZP_BINDERY_NAME_SIZE, o->name);
     *objectType = o->type;
     return 0;
 }
@@ -294,7 +294,7 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObject,
     }
     if (found == nullptr) return ZP_ERR_NO_MORE_BINDERY_ENTRIES;
     *objectId = found->id;
-    fill(objectName, kMaxBinderyName + 1, found->name);
+    fill(objectName, ZP_BINDERY_NAME_SIZE, found->name);
     *objectType = found->type;
     *value1 = found->flags;
     *value2 = found->security;
@@ -395,7 +395,7 @@ ZPSIM_WORLD(ZPRESULT, ZPScanProperty,
     size_t after = i + 1;
     while (after < all.size() && !matches(after)) ++after;
     *iterHandle = static_cast<uint32_t>(i);
-    fill(propertyName, kMaxBinderyName + 1, all[i].name);
+    fill(propertyName, ZP_BINDERY_NAME_SIZE, all[i].name);
     *propertyFlags = all[i].flags;
     *propertySecurity = all[i].security;
     *valueAvailable = hasValue(all[i]) ? 255 : 0;

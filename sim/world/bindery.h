@@ -13,7 +13,6 @@ namespace zpsim::world {
 // Access levels, compared with the nibbles of a security byte (read low, write high).
 inline constexpr uint8_t kAnyone = 0, kLoggedIn = 1, kSelf = 2, kSupervisor = 3;
 inline constexpr uint32_t kSupervisorId = 1;
-inline constexpr size_t kMaxBinderyName = 48;
 
 struct Caller {
     ZPRESULT code = 0;

@@ -17,7 +17,6 @@ namespace {
 // Longest string value of a context key, and of a name the library hands back.
 constexpr size_t kMaxNameUnits = 256;
 // Units the caller provides for a string key's value, and for whoami and the server DN.
-constexpr size_t kKeyValueUnits = 514;
 constexpr size_t kResultUnits = 257;
 
 uint32_t* integerKey(DirectoryContext& c, uint32_t key) {
@@ -103,7 +102,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSFreeContext, (ZPCONTEXT context)) {
     return 0;
 }
 
-// value: a uint32_t for integer keys, kKeyValueUnits units for string keys.
+// value: a uint32_t for integer keys, ZP_DS_CONTEXT_VALUE_UNITS units for string keys.
 ZPSIM_WORLD(ZPRESULT, ZPDSGetContext, (ZPCONTEXT context, uint32_t key, void* value)) {
     DirectoryContext* c = arbor().context(context);
     if (c == nullptr) return ZP_ERR_DS_BAD_CONTEXT;
@@ -113,7 +112,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDSGetContext, (ZPCONTEXT context, uint32_t key, void* va
         return 0;
     }
     if (std::u16string* text = stringKey(*c, key)) {
-        writeName(static_cast<zpunicode*>(value), kKeyValueUnits, *text);
+        writeName(static_cast<zpunicode*>(value), ZP_DS_CONTEXT_VALUE_UNITS, *text);
         return 0;
     }
     return ZP_ERR_DS_INVALID_CONTEXT_KEY;

@@ -17,7 +17,6 @@ namespace {
 constexpr uint32_t kHandleTag = 0x48414553;  // "SEAH"
 constexpr uint32_t kFindTag = 0x46414553;    // "SEAF"
 constexpr uint32_t kValueLimit = 1u << 20;
-constexpr size_t kNameSize = 260;
 
 template <class Block>
 void stamp(Block* block, uint32_t tag, uint32_t id) {
@@ -58,8 +57,8 @@ void open(ZPEAHandleBlock* block, const std::string& server, uint32_t volume, ui
 }
 
 void writeName(char* out, const std::string& name) {
-    std::memset(out, 0, kNameSize);
-    std::memcpy(out, name.data(), std::min(name.size(), kNameSize - 1));
+    std::memset(out, 0, ZP_EA_NAME_SIZE);
+    std::memcpy(out, name.data(), std::min(name.size(), ZP_EA_NAME_SIZE - 1));
 }
 
 }  // namespace

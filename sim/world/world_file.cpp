@@ -409,7 +409,7 @@ uint32_t freeId(FileServer& s) {
 
 BinderyObject readObject(Table& t, FileServer& s, Seed& seed) {
     BinderyObject o;
-    o.name = nameOf(t, "name", kMaxBinderyName);
+    o.name = nameOf(t, "name", (ZP_BINDERY_NAME_SIZE - 1));
     if (o.name.find_first_of("*?") != std::string::npos) t.fail("name", "holds a wildcard");
     spend(t, "", seed.objects, 1, kWorldObjects, "bindery objects");
     o.type = objectType(t);
@@ -555,7 +555,7 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
 
 void readQueue(Table& t, FileServer& s, Seed& seed) {
     BinderyObject o;
-    o.name = nameOf(t, "name", kMaxBinderyName);
+    o.name = nameOf(t, "name", (ZP_BINDERY_NAME_SIZE - 1));
     o.type = t.integer<uint16_t>("type", 0, 0xFFFE).value_or(3);
     if (s.object(o.name, o.type) != nullptr) t.fail("name", o.name + " of this type is already on " + s.name);
     spend(t, "", seed.objects, 1, kWorldObjects, "bindery objects");
@@ -623,7 +623,7 @@ void copyServer(Table& t, const std::string& model, Seed& seed, FileServer& s, S
 
 void readServer(Table& t, size_t index, Seed& seed) {
     FileServer s;
-    s.name = nameOf(t, "name", kMaxBinderyName);
+    s.name = nameOf(t, "name", (ZP_BINDERY_NAME_SIZE - 1));
     if (seed.serverNames.count(s.name) != 0) t.fail("name", "a second server " + s.name);
     s.address = {0x0A, 0x00, 0x00, static_cast<uint8_t>(index + 1), 0x02, 0x0C};
     if (auto address = t.text("address")) s.address = parseAddress(t, "address", *address);

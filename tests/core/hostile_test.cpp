@@ -19,9 +19,6 @@
 
 namespace {
 
-// Set to true once every listed native is declared: an undeclared one then fails.
-constexpr bool kEveryNativeLanded = true;
-
 constexpr const char* kSweep = "jkrptest/HostileSweep";
 
 std::string nativesList() {
@@ -39,15 +36,17 @@ std::set<std::string> lines(const std::string& text) {
     return out;
 }
 
-TEST(Natives, TheListNames306NativesOfNineClasses) {
+// The list is the one count of the natives: the declarations, the exports of both builds and
+// the tests of each native are checked against it.
+TEST(Natives, TheListNamesEachNativeOnceInNineClasses) {
     std::string text = nativesList();
     size_t entries = 0;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) entries += !line.empty();
     std::set<std::string> names = lines(text), classes;
     for (const auto& n : names) classes.insert(n.substr(0, n.rfind('.')));
-    EXPECT_EQ(entries, 306u);
-    EXPECT_EQ(names.size(), 306u) << "a native listed twice";
+    EXPECT_GT(entries, 0u);
+    EXPECT_EQ(names.size(), entries) << "a native listed twice";
     EXPECT_EQ(classes.size(), 9u);
 }
 
@@ -61,12 +60,7 @@ TEST(Natives, EveryListedNativeIsDeclared) {
     jstring undeclared = jt::call<jstring>(kSweep, "undeclared", jt::str(nativesList().c_str()));
     ASSERT_FALSE(jt::takeException());
     std::set<std::string> missing = lines(jt::utf8(undeclared));
-    if (kEveryNativeLanded) {
-        EXPECT_TRUE(missing.empty()) << missing.size() << " listed natives not declared, the first "
-                                     << *missing.begin();
-    } else if (!missing.empty()) {
-        std::printf("%zu of 306 listed natives not declared yet\n", missing.size());
-    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " listed natives not declared, the first " << *missing.begin();
 }
 
 class HostileArguments : public ::testing::TestWithParam<const char*> {
@@ -77,8 +71,7 @@ protected:
 
 TEST_P(HostileArguments, EveryNativeReturnsOrThrowsADocumentedExceptionAndKeepsNothing) {
     if (!jt::call<jboolean>(kSweep, "declared", jt::str(GetParam()))) {
-        if (kEveryNativeLanded) FAIL() << GetParam() << " is not declared";
-        GTEST_SKIP() << GetParam() << " is not declared yet";
+        FAIL() << GetParam() << " is not declared";
     }
     jt::call<void>(kSweep, "makeLifetimeCaches");
     ASSERT_FALSE(jt::takeException());
@@ -120,8 +113,7 @@ class HostileFiles : public HostileArguments {};
 
 TEST_P(HostileFiles, EveryNativeSurvivesRealClosedAndInvalidDescriptors) {
     if (!jt::call<jboolean>(kSweep, "declared", jt::str(GetParam()))) {
-        if (kEveryNativeLanded) FAIL() << GetParam() << " is not declared";
-        GTEST_SKIP() << GetParam() << " is not declared yet";
+        FAIL() << GetParam() << " is not declared";
     }
     struct rlimit limit;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);

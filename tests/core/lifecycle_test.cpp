@@ -128,7 +128,7 @@ TEST_F(Lifecycle, AllSixteenBoundAndReleasedOnceAtDetach) {
     attach();
     EXPECT_EQ(FakeLoader::loads, 1);
     EXPECT_EQ(FakeLoader::releases, 0);
-    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrCount), nullptr);
+    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrCount), nullptr);
 
     zpsim::clearCalls();
     EXPECT_EQ(detach(), 1);
@@ -150,7 +150,7 @@ TEST_P(OneNameMissing, MakesTheTableAbsentAndReleasesAtOnce) {
     EXPECT_EQ(attachState().optionalDirectoryFunctionsPresent, 0);
     EXPECT_EQ(FakeLoader::releases, 1);
     // Found entries are not usable either.
-    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrCreateSearch), nullptr);
+    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrCreateSearch), nullptr);
     detach();
     EXPECT_EQ(FakeLoader::releases, 1) << "nothing more to release at detach";
 }
@@ -234,13 +234,13 @@ TEST_F(Lifecycle, NativesAfterDetachRefuseWithAnExceptionUntilTheNextAttach) {
     EXPECT_EQ(jt::takeException().message, kDetached);
     EXPECT_TRUE(zpsim::callNames().empty()) << "neither a conversion nor the client was called";
     EXPECT_FALSE(jkrp::optionalDirectoryFunctionsPresent());
-    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
+    EXPECT_EQ(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrGetNext), nullptr);
 
     attach();
     EXPECT_EQ(jt::call<jint>(jt::kClx, "ZPCOpenConnByName", 0, jt::str("ZEPHRA1"), 0, 0, handle), 0);
     EXPECT_FALSE(jt::takeException());
     EXPECT_NE(jt::intValue(handle), -1);
-    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kItrGetNext), nullptr);
+    EXPECT_NE(jkrp::optionalDirectoryFunctionAddress(jkrp::kZPDSItrGetNext), nullptr);
 }
 
 // Every native but those listed as calling no client refuses while detached, before it reads an

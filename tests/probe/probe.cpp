@@ -157,8 +157,7 @@ PROBE(jint, bumpBytes)(JNIEnv* env, jclass, jbyteArray array, jboolean copyBack,
 
 PROBE(jint, sumRecord)(JNIEnv* env, jclass, jobject object) {
     Record record(env, object);
-    jlong sum = record.getInt("count") + record.getShort("small") + record.getByte("tiny") + record.getLong("big");
-    record.setLong("total", sum + 1);
+    record.setInt("total", record.getInt("count") + 1);
     return record.ok() ? 0 : kJavaFailure;
 }
 

@@ -115,13 +115,12 @@ WINE_TEST(Loader_EveryNativeByName) {
     HMODULE jkrp = LoadLibraryW(L"jkrp.dll");
     CHECK(jkrp != nullptr);
     if (jkrp == nullptr) return;
-    CHECK_EQ(std::size(kNativeExportNames), 306u);
     std::vector<std::string> missing;
     for (const char* name : kNativeExportNames)
         if (GetProcAddress(jkrp, name) == nullptr) missing.emplace_back(name);
     for (const auto& name : missing) wine::fail(__FILE__, __LINE__, "not found by GetProcAddress: " + name);
     std::vector<std::string> exported = exportNames(jkrp);
-    CHECK_EQ(exported.size(), 306u);
+    CHECK_EQ(exported.size(), std::size(kNativeExportNames));
     std::vector<std::string> expected(std::begin(kNativeExportNames), std::end(kNativeExportNames));
     std::sort(expected.begin(), expected.end());
     std::sort(exported.begin(), exported.end());

@@ -69,12 +69,9 @@ public final class Holders {
         }
     }
 
-    /** Fields of every width. */
+    /** Int fields. */
     public static final class Fields {
         public int count;
-        public short small;
-        public byte tiny;
-        public long big;
-        public long total;
+        public int total;
     }
 }

@@ -54,7 +54,7 @@ public final class Probe {
     /** Adds 1 to every byte through the elements, released with copy back or discard. */
     public static native int bumpBytes(byte[] array, boolean copyBack, boolean raise);
 
-    /** Reads fields count (I), small (S), tiny (B), big (J) and writes their sum + 1 to total (J). */
+    /** Reads the int field count and writes count + 1 to the int field total. */
     public static native int sumRecord(Object record);
 
     /** Setter record: setMajor, setMinor, setRevision with the three values. */

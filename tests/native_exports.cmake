@@ -1,0 +1,42 @@
+# What the checks of a library's names share (included by tests/check_*.cmake and win32/).
+
+# Fails the check with the names, if there are any.
+function(report what names)
+  if(NOT names)
+    return()
+  endif()
+  list(LENGTH names count)
+  list(JOIN names "\n    " text)
+  message(SEND_ERROR "${what} (${count}):\n    ${text}")
+endfunction()
+
+# Fails unless `exported` is the JNI names of the natives the Java classes declare (from the
+# javac headers in the folders jni_headers), plus the JVM's own entry points if the library
+# has them.
+function(jkrp_check_native_exports jni_headers exported)
+  set(expected "")
+  foreach(dir IN LISTS jni_headers)
+    file(GLOB headers "${dir}/*.h")
+    foreach(header IN LISTS headers)
+      file(STRINGS "${header}" declarations REGEX "JNICALL Java_")
+      foreach(line IN LISTS declarations)
+        string(REGEX REPLACE ".*JNICALL (Java_[A-Za-z0-9_]+).*" "\\1" name "${line}")
+        list(APPEND expected "${name}")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(NOT expected)
+    message(FATAL_ERROR "no JNI declarations found in ${jni_headers}")
+  endif()
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${exported})
+  set(extra ${exported})
+  list(REMOVE_ITEM extra ${expected} JNI_OnLoad JNI_OnUnload)
+  list(LENGTH expected expected_count)
+  list(LENGTH exported exported_count)
+  report("natives declared in Java but not exported" "${missing}")
+  report("exported names that are no declared native" "${extra}")
+  if(NOT missing AND NOT extra)
+    message(STATUS "${exported_count} exports, the ${expected_count} JNI natives of the Java classes")
+  endif()
+endfunction()
