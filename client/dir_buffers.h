@@ -45,6 +45,7 @@ inline constexpr uint32_t ZP_DS_FILTER_TOKEN_PRESENT = 15;
 // Buffer operations of ZPDSInitBuf: what a request or reply buffer is prepared for.
 inline constexpr uint32_t ZP_DS_OP_READ = 3;           // attribute names to read
 inline constexpr uint32_t ZP_DS_OP_COMPARE = 4;        // one attribute name and value
+inline constexpr uint32_t ZP_DS_OP_LIST = 5;           // no request items; closes a listing's iteration
 inline constexpr uint32_t ZP_DS_OP_SEARCH = 6;         // attribute names to return; filters
 inline constexpr uint32_t ZP_DS_OP_ADD_ENTRY = 7;      // attribute names and values
 inline constexpr uint32_t ZP_DS_OP_MODIFY_ENTRY = 9;   // changes, each with its values

@@ -65,6 +65,10 @@ public:
         }
         uint64_t generation = (slot->tag.load(std::memory_order_relaxed) & kGenerationMask) >> kGenerationShift;
         if (generation == 0) generation = 1;  // a slot never used
+        // A lookup of a stale int that reads this address must then see the slot's tag no older
+        // than its release (the mutex orders that release before this store): the fence pairs
+        // with the acquire fence of find(), whose second tag load then refuses the stale int.
+        std::atomic_thread_fence(std::memory_order_release);
         slot->address.store(address, std::memory_order_relaxed);
         slot->tag.store(liveTag(generation, kind), std::memory_order_release);
         ++live_;

@@ -238,7 +238,10 @@ Slot* claimSlot() {
     Slot* claimed = nullptr;
     for (Slot* slot = slots.load(std::memory_order_seq_cst); slot != nullptr && claimed == nullptr; slot = slot->next) {
         bool free = false;
-        if (!slot->shared && slot->owned.compare_exchange_strong(free, true, std::memory_order_acquire)) claimed = slot;
+        // Read first: a locked exchange on every live thread's slot would take each one's line.
+        if (!slot->shared && !slot->owned.load(std::memory_order_relaxed) &&
+            slot->owned.compare_exchange_strong(free, true, std::memory_order_acquire))
+            claimed = slot;
     }
     if (claimed == nullptr) {
         claimed = new (std::nothrow) Slot;

@@ -60,6 +60,14 @@ std::optional<void*> valueBlockArg(JNIEnv* env, jint handle, uint32_t syntaxId);
 jint replyAddressFor(ZPDSBUF owner, const void* address);
 // Forgets every reply address of the buffer.
 void forgetReplyAddresses(ZPDSBUF owner);
+// The addresses a pair of reply-address ints names: both 0 (two nulls), or both inside the data
+// of the one live buffer that gave them out, the first not past the second. Any other pair gives
+// nullopt with IllegalArgumentException pending.
+struct ReplyRange {
+    const void* start = nullptr;
+    const void* end = nullptr;
+};
+std::optional<ReplyRange> replyRangeArg(JNIEnv* env, jint start, jint end);
 
 // The iteration-handle exchange through the int field "handle" of an object: read before the
 // call, stored back after it whatever the call returned.

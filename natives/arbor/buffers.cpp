@@ -83,6 +83,33 @@ void forgetReplyAddresses(ZPDSBUF owner) {
         }
 }
 
+std::optional<ReplyRange> replyRangeArg(JNIEnv* env, jint start, jint end) {
+    if (start == 0 && end == 0) return ReplyRange{};
+    // Both looked up, so an int that names no live address is refused as any other would be.
+    for (jint handle : {start, end})
+        if (handle != 0 && addressOf(env, handle, HandleKind::ReplyAddress) == nullptr) return std::nullopt;
+    const ReplyAddress* first = nullptr;
+    const ReplyAddress* last = nullptr;
+    ReplyAddresses& r = replyAddresses();
+    {
+        std::lock_guard guard(r.mutex);
+        for (const ReplyAddress& e : r.entries) {
+            if (e.handle == 0) continue;
+            if (e.handle == start) first = &e;
+            if (e.handle == end) last = &e;
+        }
+        if (first != nullptr && last != nullptr && first->owner == last->owner) {
+            auto* data = first->owner->data;
+            auto* a = static_cast<const uint8_t*>(first->address);
+            auto* b = static_cast<const uint8_t*>(last->address);
+            if (data != nullptr && data <= a && a <= b && b <= data + first->owner->dataLength) return ReplyRange{a, b};
+        }
+    }
+    throwJavaException(env, "java/lang/IllegalArgumentException",
+                       "reply addresses not in order inside one buffer's data - NATIVE");
+    return std::nullopt;
+}
+
 IterationField::IterationField(JNIEnv* env, jobject object) : env_(env), object_(object) {
     if (object == nullptr) {
         throwNullArgument(env, "iteration handle object");
@@ -195,12 +222,12 @@ JKRP_NATIVE(jint, NetJNI, ZPDSFreeBuf)(JNIEnv* env, jclass, jint buffer) {
     CLIENT_GATE_OR_RETURN(env);
     std::optional<ZPDSBUF> b = bufferArg(env, buffer);
     if (!b) return kJavaFailure;
-    jint rc = ZPDSFreeBuf(*b);
-    if (rc == 0 && *b != nullptr) {
+    // Its ints die first, so that no lookup on another thread finds the buffer once freed.
+    if (*b != nullptr) {
         forgetReplyAddresses(*b);
         releaseHandle(buffer, HandleKind::DirectoryBuffer);
     }
-    return rc;
+    return ZPDSFreeBuf(*b);
 }
 
 JKRP_NATIVE(jint, NetJNI, ZPDSInitBuf)(JNIEnv* env, jclass, jint, jint context, jint operation, jint buffer) {

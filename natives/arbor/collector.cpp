@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "arbor.h"
 #include "com_tarvex_service_session_net_NetAttrRecordEnumerator.h"
@@ -38,6 +39,62 @@ void dropClass(JNIEnv* env, jclass cls) {
 void freeCache(JNIEnv* env, AttrRecordCache* cache);
 void freeCache(JNIEnv* env, EntryInfoCache* cache);
 
+// The text of the location a class was loaded from, with its loader; null (and no exception
+// pending) when it has none or cannot be asked.
+struct Origin {
+    LocalRef<jobject> loader;
+    LocalRef<jstring> location;
+};
+std::optional<Origin> originOf(JNIEnv* env, jclass cls) {
+    auto call = [env](jobject target, const char* cls, const char* name, const char* signature) -> jobject {
+        if (target == nullptr) return nullptr;
+        LocalRef<jclass> type(env, env->FindClass(cls));
+        jmethodID method = type ? env->GetMethodID(type.get(), name, signature) : nullptr;
+        jobject result = method != nullptr ? env->CallObjectMethod(target, method) : nullptr;
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();  // a security manager may refuse: the class is then not trusted
+            return nullptr;
+        }
+        return result;
+    };
+    LocalRef<jobject> loader(env, call(cls, "java/lang/Class", "getClassLoader", "()Ljava/lang/ClassLoader;"));
+    LocalRef<jobject> domain(env,
+                             call(cls, "java/lang/Class", "getProtectionDomain", "()Ljava/security/ProtectionDomain;"));
+    LocalRef<jobject> source(
+        env, call(domain.get(), "java/security/ProtectionDomain", "getCodeSource", "()Ljava/security/CodeSource;"));
+    LocalRef<jobject> url(env, call(source.get(), "java/security/CodeSource", "getLocation", "()Ljava/net/URL;"));
+    LocalRef<jstring> location(
+        env, static_cast<jstring>(call(url.get(), "java/net/URL", "toExternalForm", "()Ljava/lang/String;")));
+    if (!location) return std::nullopt;
+    return Origin{std::move(loader), std::move(location)};
+}
+
+// Whether both classes come from one jar through one loader.
+bool sameJar(JNIEnv* env, jclass a, jclass b) {
+    std::optional<Origin> first = originOf(env, a), second = originOf(env, b);
+    if (!first || !second || !env->IsSameObject(first->loader.get(), second->loader.get())) return false;
+    const char* x = env->GetStringUTFChars(first->location.get(), nullptr);
+    const char* y = x != nullptr ? env->GetStringUTFChars(second->location.get(), nullptr) : nullptr;
+    bool same = x != nullptr && y != nullptr && std::strcmp(x, y) == 0;
+    if (y != nullptr) env->ReleaseStringUTFChars(second->location.get(), y);
+    if (x != nullptr) env->ReleaseStringUTFChars(first->location.get(), x);
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    return same;
+}
+
+// The Java reader of replies, only from the jar of the record class: it is handed buffers that
+// live for one call. Null (the native readers then read every reply) for any other.
+jclass replyReaderOf(JNIEnv* env, jclass record) {
+    jclass reader = globalClass(env, "com/tarvex/service/arbor/net/AttrReplyReader");
+    if (reader == nullptr) {
+        if (env->ExceptionCheck()) env->ExceptionClear();
+        return nullptr;
+    }
+    if (sameJar(env, reader, record)) return reader;
+    dropClass(env, reader);
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caches
 
@@ -54,9 +111,9 @@ AttrRecordCache* buildAttrRecordCache(JNIEnv* env) {
               (cache->syntaxId = env->GetFieldID(cache->record, "syntaxId", "I")) != nullptr &&
               (cache->values = env->GetFieldID(cache->record, "values",
                                                "[Lcom/tarvex/service/arbor/net/NetAttributeValue;")) != nullptr &&
-              (cache->reader = globalClass(env, "com/tarvex/service/arbor/net/AttrReplyReader")) != nullptr &&
-              (cache->newReader = env->GetMethodID(cache->reader, "<init>", "(I[Ljava/lang/Object;)V")) != nullptr &&
-              (cache->read = env->GetMethodID(cache->reader, "read", "(Ljava/nio/ByteBuffer;IIII)I")) != nullptr;
+              ((cache->reader = replyReaderOf(env, cache->record)) == nullptr ||
+               ((cache->newReader = env->GetMethodID(cache->reader, "<init>", "(I[Ljava/lang/Object;)V")) != nullptr &&
+                (cache->read = env->GetMethodID(cache->reader, "read", "(Ljava/nio/ByteBuffer;IIII)I")) != nullptr));
     if (ok) return cache;
     freeCache(env, cache);
     return nullptr;
@@ -221,8 +278,14 @@ bool addReply(ReplyCollector* collector, ZPDSBUF reply) {
         state.shortRead = true;
         return true;
     }
+    // A reply too short for its count is short as any other, not empty.
+    unsigned faults = wireFaults();
     node->count = wireReadUint32(cur, limit);
     reply->readPosition = const_cast<uint8_t*>(cur);
+    if (wireFaults() != faults) {
+        state.shortRead = true;
+        return true;
+    }
     // Records that take no bytes still cost an object each: at most one per byte of the reply,
     // so what a reply makes stays bounded by its size whatever count it claims.
     bool bounded = leastRecordSize(state) > 0 || node->count <= reply->dataLength;
@@ -443,6 +506,7 @@ jint readInJava(const EntryListState&, jobjectArray) { return kNativeRoad; }
 jint readInJava(const AttrRecordState& state, jobjectArray array) {
     JNIEnv* env = state.env;
     const AttrRecordCache& cache = *state.cache;
+    if (cache.reader == nullptr) return kNativeRoad;
     LocalRef<jobject> reader(env,
                              env->NewObject(cache.reader, cache.newReader, static_cast<jint>(state.infoType), array));
     if (!reader) return kJavaFailure;

@@ -41,8 +41,9 @@ private:
 
 // Calls the client with a new buffer until the iteration handle is -1 again, keeping every
 // buffer; then stores the array of all records. `mapEmpty`: the client's code that means
-// "no records", stored as an empty array with 0. `close` ends an iteration the client left
-// open when the collection stops before the reply is complete.
+// "no records", stored as an empty array with 0. `close` ends the iteration the client left
+// open whenever the collection stops before the reply is complete, a failed continued call
+// included: Java never sees the handle, so nobody else could end it.
 template <class Call, class Close>
 jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray result, jint mapEmpty, Call call,
              Close close) {
@@ -62,7 +63,8 @@ jint collect(JNIEnv* env, ReplyCollector* made, jint replySize, jobjectArray res
         jint rc = call(&iteration, reply);
         if (!collector->addReply(collector.operator->(), reply)) return stop(kJavaFailure);
         if (rc != 0) {
-            if (rc != mapEmpty) return rc;
+            if (rc != mapEmpty) return stop(rc);
+            stop(rc);
             return store(env, result, collector->emptyArray(collector.operator->()));
         }
         if (iteration == -1) break;
@@ -106,8 +108,7 @@ JKRP_NATIVE(jint, NetJNI, JDSListObjectEntries)(JNIEnv* env, jclass, jint, jint 
     return collect(
         env, newEntryListCollector(env, entries), replySize, result, 0,
         [&](ZPITERATION* iteration, ZPDSBUF reply) { return ZPDSList(contextOf(context), name, iteration, reply); },
-        // The client declarations name no iteration operation for a listing.
-        [](ZPITERATION) {});
+        [&](ZPITERATION open) { ZPDSCloseIteration(contextOf(context), open, ZP_DS_OP_LIST); });
 }
 
 JKRP_NATIVE(jint, NetJNI, JDSReadObjectEntry)(JNIEnv* env, jclass, jint, jint context, jint cache, jstring objectName,

@@ -278,10 +278,8 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
     CLIENT_GATE_OR_RETURN(env);
     PieceKind kind = partitionPiece(infoType);
     if (kind == PieceKind::Unhandled) return kUnhandledInfoType;
-    std::optional<void*> startAddress = addressArg(env, start, HandleKind::ReplyAddress);
-    if (!startAddress) return kJavaFailure;
-    std::optional<void*> endAddress = addressArg(env, end, HandleKind::ReplyAddress);
-    if (!endAddress) return kJavaFailure;
+    std::optional<ReplyRange> range = replyRangeArg(env, start, end);
+    if (!range) return kJavaFailure;
     uint32_t length = 0;
     uint32_t number = 0;
     ZPDSTimestamp stamp{};
@@ -289,7 +287,7 @@ JKRP_NATIVE(jint, NetJNI, ZPDSGetPartitionExtInfo)(JNIEnv* env, jclass, jint, ji
     void* data = kind == PieceKind::Integer     ? static_cast<void*>(&number)
                  : kind == PieceKind::Timestamp ? static_cast<void*>(&stamp)
                                                 : static_cast<void*>(name);
-    jint rc = ZPDSGetPartitionExtInfo(contextOf(context), *startAddress, *endAddress, static_cast<uint32_t>(infoType),
+    jint rc = ZPDSGetPartitionExtInfo(contextOf(context), range->start, range->end, static_cast<uint32_t>(infoType),
                                       &length, data);
     if (rc != 0) return rc;
     jobject piece = nullptr;

@@ -17,38 +17,52 @@ namespace {
 
 constexpr jsize kStateSize = 16;
 
-// The 26 fields of an entry record object in order; the name last. Fields 1 to 25 stay set
-// when only the name cannot be made.
+// The 25 int fields of an entry record object in order, each with its member; the name follows
+// them.
+template <class Field>
+void eachEntryIntField(const ZPEntryInfo& info, Field field) {
+    field("spaceAlloc", static_cast<jint>(info.spaceAlloc));
+    field("attributes", static_cast<jint>(info.attributes));
+    field("flags", info.flags);
+    field("dataStreamSize", static_cast<jint>(info.dataStreamSize));
+    field("totalStreamSize", static_cast<jint>(info.totalStreamSize));
+    field("numberOfStreams", info.numberOfStreams);
+    field("creationTime", info.creationTime);
+    field("creationDate", info.creationDate);
+    field("creatorID", static_cast<jint>(info.creatorId));
+    field("modifyTime", info.modifyTime);
+    field("modifyDate", info.modifyDate);
+    field("modifierID", static_cast<jint>(info.modifierId));
+    field("lastAccessDate", info.lastAccessDate);
+    field("archiveTime", info.archiveTime);
+    field("archiveDate", info.archiveDate);
+    field("archiverID", static_cast<jint>(info.archiverId));
+    field("inheritedRightsMask", info.inheritedRightsMask);
+    field("dirEntNum", static_cast<jint>(info.directoryEntryNumber));
+    field("DosDirNum", static_cast<jint>(info.dosDirectoryNumber));
+    field("volNumber", static_cast<jint>(info.volumeNumber));
+    field("EADataSize", static_cast<jint>(info.eaDataSize));
+    field("EAKeyCount", static_cast<jint>(info.eaKeyCount));
+    field("EAKeySize", static_cast<jint>(info.eaKeySize));
+    field("NSCreator", static_cast<jint>(info.nameSpaceCreator));
+    field("nameLength", info.nameLength);
+}
+
+// The 26 fields of an entry record object; fields 1 to 25 stay set when only the name cannot be
+// made.
 jint writeEntryInfo(JNIEnv* env, jobject object, const ZPEntryInfo& info) {
     Record r(env, object);
-    r.setInt("spaceAlloc", static_cast<jint>(info.spaceAlloc));
-    r.setInt("attributes", static_cast<jint>(info.attributes));
-    r.setInt("flags", info.flags);
-    r.setInt("dataStreamSize", static_cast<jint>(info.dataStreamSize));
-    r.setInt("totalStreamSize", static_cast<jint>(info.totalStreamSize));
-    r.setInt("numberOfStreams", info.numberOfStreams);
-    r.setInt("creationTime", info.creationTime);
-    r.setInt("creationDate", info.creationDate);
-    r.setInt("creatorID", static_cast<jint>(info.creatorId));
-    r.setInt("modifyTime", info.modifyTime);
-    r.setInt("modifyDate", info.modifyDate);
-    r.setInt("modifierID", static_cast<jint>(info.modifierId));
-    r.setInt("lastAccessDate", info.lastAccessDate);
-    r.setInt("archiveTime", info.archiveTime);
-    r.setInt("archiveDate", info.archiveDate);
-    r.setInt("archiverID", static_cast<jint>(info.archiverId));
-    r.setInt("inheritedRightsMask", info.inheritedRightsMask);
-    r.setInt("dirEntNum", static_cast<jint>(info.directoryEntryNumber));
-    r.setInt("DosDirNum", static_cast<jint>(info.dosDirectoryNumber));
-    r.setInt("volNumber", static_cast<jint>(info.volumeNumber));
-    r.setInt("EADataSize", static_cast<jint>(info.eaDataSize));
-    r.setInt("EAKeyCount", static_cast<jint>(info.eaKeyCount));
-    r.setInt("EAKeySize", static_cast<jint>(info.eaKeySize));
-    r.setInt("NSCreator", static_cast<jint>(info.nameSpaceCreator));
-    r.setInt("nameLength", info.nameLength);
+    eachEntryIntField(info, [&r](const char* name, jint value) { r.setInt(name, value); });
     if (!r.ok()) return kJavaFailure;
 
     return setLocalNameField(env, object, "entryName", info.entryName, info.nameLength);
+}
+
+// Whether the object has every field writeEntryInfo writes (exception pending when not).
+jint entryInfoReady(JNIEnv* env, jobject object) {
+    OutputsReady ready(env);
+    eachEntryIntField(ZPEntryInfo{}, [&](const char* name, jint) { ready.field(object, name, "I"); });
+    return ready.field(object, "entryName", "Ljava/lang/String;").result();
 }
 
 ZPOpenCreateInfo openCreateInfo(jint mode, jint searchAttributes, jint createAttributes, jint accessRights) {
@@ -132,6 +146,8 @@ JKRP_NATIVE(jint, CalJNI, ZPScanNSEntryInfo)(JNIEnv* env, jclass, jint conn, jin
     if (jint rc = checkArray(env, volume, 1, "int[] volNumber")) return rc;
     if (jint rc = checkArray(env, directory, 1, "int[] dirNumber")) return rc;
     if (jint rc = checkArray(env, search, 1, "int[] searchDirNumber")) return rc;
+    // The step moves the sequence on: a record it could not fill would lose the entry found.
+    if (jint rc = entryInfoReady(env, entryInfo)) return rc;
     ZPSearchSequence sequence{};
     sequence.volumeNumber = static_cast<uint8_t>(volume.get()[0]);
     sequence.directoryNumber = static_cast<uint32_t>(directory.get()[0]);
@@ -252,6 +268,8 @@ JKRP_NATIVE(jint, CalJNI, ZPReadExtendedNSInfo)(JNIEnv* env, jclass, jint conn, 
     ByteElements stateBytes(env, state, Release::CopyBack), bytes(env, data, Release::CopyBack);
     if (jint rc = checkArray(env, stateBytes, kStateSize, "byte[] state")) return rc;
     if (jint rc = checkArray(env, bytes, ZP_NS_INFO_DATA_SIZE, "byte[] data")) return rc;
+    // The read moves the state on: the length must have somewhere to go first.
+    if (jint rc = OutputsReady(env).setFirstInt(dataLength).result()) return rc;
     ZPNSInfo info{};
     std::memcpy(info.extendedState, stateBytes.bytes(), kStateSize);
     info.extendedMask = static_cast<uint32_t>(extendedMask);
@@ -324,10 +342,8 @@ JKRP_NATIVE(jint, CalJNI, ZPAllocTempNSDirHandle)(JNIEnv* env, jclass, jint conn
     jint rc = ZPAllocTempNSDirHandle(static_cast<ZPCONN>(conn), static_cast<ZPDIRHANDLE>(dirHandle), text,
                                      static_cast<uint8_t>(nameSpace), &made, static_cast<uint8_t>(newHandleNameSpace));
     if (rc != 0) return rc;
-    // A handle Java cannot be told of would stay allocated: give it back.
-    jint written = Outputs(env).setFirstInt(handle, made).result();
-    if (written != 0) ZPDeallocateDirectoryHandle(static_cast<ZPCONN>(conn), made);
-    return written;
+    // The array was checked before the handle was made, so Java is always told of it.
+    return Outputs(env).setFirstInt(handle, made).result();
 }
 
 JKRP_NATIVE(jint, CalJNI, ZPDeallocateDirectoryHandle)(JNIEnv* env, jclass, jint conn, jint dirHandle) {

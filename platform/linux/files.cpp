@@ -62,10 +62,13 @@ bool fileWrite(OsFile file, const void* buffer, uint32_t count, uint32_t* done) 
     return true;
 }
 
+// A file whose size or position cannot be reported is not changed, as on every system.
 bool fileSetLength(OsFile file, uint32_t length) {
     if (length >= kLimit) return false;
     struct stat st;
-    if (::fstat(file, &st) != 0) return false;
+    if (::fstat(file, &st) != 0 || st.st_size < 0 || st.st_size >= kLimit) return false;
+    off_t position = ::lseek(file, 0, SEEK_CUR);
+    if (position < 0 || position >= kLimit) return false;
     off_t target = static_cast<off_t>(length);
     if (target <= st.st_size) return retried([&] { return ::ftruncate(file, target); }) == 0;
     // Positioned writes leave the file position alone.

@@ -466,6 +466,8 @@ ZPSIM_WORLD(ZPRESULT, ZPDSReadObjectDSIInfo,
     WireWriter out;
     writeEntryRecord(out, *o, arbor().context(context)->infoFlags);
     if (out.size() > size) return ZP_ERR_DS_BUFFER_FULL;
+    // Written in place, the record then zeros to the end of the caller's room: no copy of the
+    // room is made, however large.
     auto* to = static_cast<uint8_t*>(info);
     std::copy(out.bytes.begin(), out.bytes.end(), to);
     std::fill(to + out.size(), to + size, uint8_t{0});

@@ -214,8 +214,14 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
         Wire body;
         std::string diagnostic;
         jint infoType = 1;
+        bool whole = false;  // the body is the whole reply, its count included
     };
     std::vector<Case> cases = {
+        // Three bytes where the count takes four, read by either collector.
+        {"entries: a reply too short for its count", false, 0, Wire().u16(1).u8(0),
+         "natives/jkrpWire: !((limit - *cur) < sizeof(nuint32))", 1, true},
+        {"attributes: a reply too short for its count", true, 0, Wire().u16(1).u8(0),
+         "natives/jkrpWire: !((limit - *cur) < sizeof(nuint32))", 1, true},
         {"three entries promised, two there", false, 3, entries({u"e1", u"e2"}),
          "natives/jkrpWire: !((limit - *cur) < sizeof(nuint32))"},
         {"a string running past the reply", false, 1, Wire().u32(0x1000).u32(40).u32(0),
@@ -238,7 +244,9 @@ TEST_F(Collectors, AShortReadStoresNothingFreesEveryBufferAndReturnsMinus307Afte
         SCOPED_TRACE(c.what);
         diagnostics.clear();
         Replies replies;
-        replies.records(1, c.attributes ? names({u"fine"}) : entries({u"fine"})).records(c.count, c.body);
+        replies.records(1, c.attributes ? names({u"fine"}) : entries({u"fine"}));
+        if (c.whole) replies.add(c.body);
+        else replies.records(c.count, c.body);
         jobjectArray result = jt::objects(1);
         jint rc = c.attributes ? readAttributes(c.infoType, result) : listEntries(result);
         EXPECT_EQ(rc, valtest::kShortRead);

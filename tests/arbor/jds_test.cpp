@@ -67,6 +67,16 @@ protected:
         world::arbor().add(values);
     }
 
+    // Users CN=User10, CN=User11, ... under OU=Staff.
+    static void addStaff(int count) {
+        for (int i = 0; i < count; ++i) {
+            world::ArborObject child;
+            child.name = u"CN=User" + world::widen(std::to_string(10 + i)) + u".OU=Staff.O=Zephra";
+            child.baseClass = u"User";
+            world::arbor().add(child);
+        }
+    }
+
     void putSamples(const char16_t* objectName) {
         jint request = buffer(65536, ZP_DS_OP_MODIFY_ENTRY);
         for (const world::AttrValue& v : world::sampleValues()) {
@@ -245,14 +255,62 @@ TEST_F(Jds, AReadThatStopsHalfwayEndsTheOpenIteration) {
     EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr);
 }
 
+// A continued call that fails (its reply buffer too small for the next item) ends the iteration
+// the client keeps open for it, for a read and for a listing, and the failure's code comes back.
+TEST_F(Jds, AContinuedCallThatFailsEndsTheOpenIteration) {
+    putSamples(kObject);
+    addStaff(12);
+    struct Case {
+        const char* what;
+        std::function<void()> failSecondCall;  // the world answers the first call, then a failure
+        std::function<jint(jobjectArray)> call;
+        std::function<size_t()> clientCalls;
+    };
+    const Case cases[] = {
+        {"JDSReadObjectAttributes",
+         [] {
+             zpsim::on(ZPDSRead, [](ZPCONTEXT c, const zpunicode* n, uint32_t t, uint32_t all, ZPDSBUF names,
+                                    ZPITERATION* it, ZPDSBUF reply) {
+                 jint rc = ZPDSRead(c, n, t, all, names, it, reply);
+                 zpsim::returns(ZPDSRead, ZP_ERR_DS_REPLY_TOO_LARGE);
+                 return rc;
+             });
+         },
+         [&](jobjectArray result) {
+             return net("JDSReadObjectAttributes", arbortest::kUnread, context(), attrCache(), jt::str(kObject), 1, 0,
+                        256, result);
+         },
+         [] { return zpsim::callCount(ZPDSRead); }},
+        {"JDSListObjectEntries",
+         [] {
+             zpsim::on(ZPDSList, [](ZPCONTEXT c, const zpunicode* n, ZPITERATION* it, ZPDSBUF reply) {
+                 jint rc = ZPDSList(c, n, it, reply);
+                 zpsim::returns(ZPDSList, ZP_ERR_DS_REPLY_TOO_LARGE);
+                 return rc;
+             });
+         },
+         [&](jobjectArray result) {
+             return net("JDSListObjectEntries", arbortest::kUnread, context(), entryCache(),
+                        jt::str("OU=Staff.O=Zephra"), 200, result);
+         },
+         [] { return zpsim::callCount(ZPDSList); }},
+    };
+    for (const Case& c : cases) {
+        zpsim::OpenCounts before = zpsim::openCounts();
+        c.failSecondCall();
+        zpsim::clearCalls();
+        jobjectArray result = jt::objects(1);
+        EXPECT_EQ(c.call(result), ZP_ERR_DS_REPLY_TOO_LARGE) << c.what;
+        EXPECT_EQ(c.clientCalls(), 3u) << c.what << ": the script's call and the world's inside it, then the failure";
+        EXPECT_EQ(zpsim::callCount(ZPDSCloseIteration), 1u) << c.what;
+        EXPECT_TRUE(zpsim::openCounts() == before) << c.what << ": " << zpsim::describe(zpsim::openCounts());
+        EXPECT_EQ(jt::env()->GetObjectArrayElement(result, 0), nullptr) << c.what;
+    }
+}
+
 TEST_F(Jds, AListOfManyChildrenArrivesLastReplyFirstInReplyOrder) {
     world::Arbor& a = world::arbor();
-    for (int i = 0; i < 12; ++i) {
-        world::ArborObject child;
-        child.name = u"CN=User" + world::widen(std::to_string(10 + i)) + u".OU=Staff.O=Zephra";
-        child.baseClass = u"User";
-        a.add(child);
-    }
+    addStaff(12);
     // The replies the world will give a 200-byte buffer: as many whole records as fit after
     // the iteration handle and the count. The array holds them last reply first, each reply in
     // its own order.

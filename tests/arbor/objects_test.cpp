@@ -2,7 +2,10 @@
 // ZPDSAddObject, object information, DSI information, compare, rights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "arbor_fixture.h"
 #include "dir_objects.h"
@@ -187,6 +190,23 @@ TEST_F(Objects, DsiInformationIsReadWithEveryItemAskedFor) {
         EXPECT_EQ(zpsim::callCount(ZPDSReadObjectDSIInfo), 0u);
         EXPECT_EQ(flags, 0x4u);
     }
+}
+
+// The record goes into the area, zeros after it to the area's end (the room the client may
+// write).
+TEST_F(Objects, DsiInformationIsTheRecordThenZerosToTheAreaEnd) {
+    std::vector<uint8_t> area(4096, 0xAA);
+    ASSERT_EQ(ZPDSReadObjectDSIInfo(static_cast<ZPCONTEXT>(context()), u"CN=Admin.O=Zephra",
+                                    static_cast<uint32_t>(area.size()), area.data()),
+              0);
+    EXPECT_EQ(std::count(area.begin(), area.end(), uint8_t{0xAA}), 0) << "part of the room left unwritten";
+    EXPECT_TRUE(std::all_of(area.begin() + 1024, area.end(), [](uint8_t b) { return b == 0; }))
+        << "past the record only zeros";
+    zpunicode name[257] = {};
+    ASSERT_EQ(ZPDSGetDSIInfo(static_cast<ZPCONTEXT>(context()), area.data(), static_cast<uint32_t>(area.size()), 0x2000,
+                             name),
+              0);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(name)), u"CN=Admin.O=Zephra");
 }
 
 TEST_F(Objects, CompareGivesTheMatchedByte) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "arbor_fixture.h"
 #include "dir_objects.h"
@@ -219,6 +221,7 @@ TEST_F(Reading, PartitionInformationTypesAndTheirObjects) {
 TEST_F(Reading, ReplyAddressIntsLiveAsLongAsTheirBuffer) {
     jint b = buffer(256);
     uint8_t* data = worldBuffer(b)->record.data;
+    worldBuffer(b)->record.dataLength = 64;  // a reply the addresses lie in
     zpsim::always(ZPDSGetPartitionExtInfoPtr, [data](ZPCONTEXT, ZPDSBUF, const void** start, const void** end) {
         *start = data + 8;
         *end = data + 40;
@@ -253,6 +256,102 @@ TEST_F(Reading, ReplyAddressIntsLiveAsLongAsTheirBuffer) {
     net("ZPDSGetPartitionExtInfo", kUnread, context(), s, e, 2, 0, jt::objectHolder());
     EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException") << "freed with its buffer";
     EXPECT_TRUE(zpsim::callNames().empty());
+}
+
+// A start and an end are taken only as a pair the client gave out of one buffer's data, in
+// order: two 12-byte replies, the end of one paired with the other's, would have the client read
+// across the heap between them.
+TEST_F(Reading, ReplyAddressPairsStayInsideOneBufferInOrder) {
+    jint lower = buffer(12), higher = buffer(12);
+    uint8_t* data[] = {worldBuffer(lower)->record.data, worldBuffer(higher)->record.data};
+    for (jint b : {lower, higher}) worldBuffer(b)->record.dataLength = 12;
+    std::vector<std::pair<const void*, const void*>> given;
+    zpsim::always(ZPDSGetPartitionExtInfoPtr, [&given](ZPCONTEXT, ZPDSBUF, const void** start, const void** end) {
+        *start = given.back().first;
+        *end = given.back().second;
+        return 0;
+    });
+    // The ints of (start, end) as the client gives them for the buffer.
+    auto ints = [&](jint b, const void* start, const void* end) {
+        given.emplace_back(start, end);
+        jobject s = jt::intHolder(0), e = jt::intHolder(0);
+        EXPECT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), b, s, e), 0);
+        return std::pair{jt::intValue(s), jt::intValue(e)};
+    };
+    auto [lowStart, lowEnd] = ints(lower, data[0], data[0] + 12);
+    auto [highStart, highEnd] = ints(higher, data[1], data[1] + 12);
+    auto [midStart, midEnd] = ints(lower, data[0] + 4, data[0] + 8);
+    auto [pastStart, pastEnd] = ints(lower, data[0] + 8, data[0] + 13);
+    zpsim::always(ZPDSGetPartitionExtInfo, [](ZPCONTEXT, const void*, const void*, uint32_t, uint32_t*, void* data) {
+        *static_cast<uint32_t*>(data) = 7;
+        return 0;
+    });
+    struct Case {
+        const char* what;
+        jint start, end;
+        const void *clientStart, *clientEnd;  // what the client is given; null start: refused
+    };
+    const Case cases[] = {
+        {"the lower reply", lowStart, lowEnd, data[0], data[0] + 12},
+        {"the higher reply", highStart, highEnd, data[1], data[1] + 12},
+        {"a start and an end inside one reply", midStart, midEnd, data[0] + 4, data[0] + 8},
+        {"a start equal to the end", lowEnd, lowEnd, data[0] + 12, data[0] + 12},
+        {"a start of one and an end of the other", lowEnd, highEnd, nullptr, nullptr},
+        {"the other way round", highStart, lowEnd, nullptr, nullptr},
+        {"an end before the start", midEnd, midStart, nullptr, nullptr},
+        {"an end one byte past the data", pastStart, pastEnd, nullptr, nullptr},
+        {"a start without an end", lowStart, 0, nullptr, nullptr},
+        {"an end without a start", 0, lowEnd, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        zpsim::clearCalls();
+        jobject piece = jt::objectHolder();
+        jint rc = net("ZPDSGetPartitionExtInfo", kUnread, context(), c.start, c.end, 2, 0, piece);
+        if (c.clientStart == nullptr) {
+            EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException") << c.what;
+            EXPECT_EQ(zpsim::callCount(ZPDSGetPartitionExtInfo), 0u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(rc, 0) << c.what;
+        ASSERT_EQ(zpsim::callCount(ZPDSGetPartitionExtInfo), 1u) << c.what;
+        auto call = zpsim::lastCall(ZPDSGetPartitionExtInfo);
+        EXPECT_EQ(call.at(1).address, reinterpret_cast<uintptr_t>(c.clientStart)) << c.what;
+        EXPECT_EQ(call.at(2).address, reinterpret_cast<uintptr_t>(c.clientEnd)) << c.what;
+        EXPECT_EQ(jt::toString(jt::objectValue(piece)), "7") << c.what;
+    }
+    // A reply shortened since the ints were given: its end is past the data now.
+    worldBuffer(lower)->record.dataLength = 11;
+    zpsim::clearCalls();
+    net("ZPDSGetPartitionExtInfo", kUnread, context(), lowStart, lowEnd, 2, 0, jt::objectHolder());
+    EXPECT_EQ(jt::takeException().className, "java.lang.IllegalArgumentException");
+    EXPECT_EQ(zpsim::callCount(ZPDSGetPartitionExtInfo), 0u);
+}
+
+// The buffer's int and its reply addresses' ints name nothing by the time the client frees it,
+// so no lookup on another thread can reach the freed buffer.
+TEST_F(Reading, FreeingABufferReleasesItsIntsBeforeTheClientFreesIt) {
+    jint b = buffer(64);
+    uint8_t* data = worldBuffer(b)->record.data;
+    worldBuffer(b)->record.dataLength = 16;
+    zpsim::on(ZPDSGetPartitionExtInfoPtr, [data](ZPCONTEXT, ZPDSBUF, const void** start, const void** end) {
+        *start = data;
+        *end = data + 16;
+        return 0;
+    });
+    jobject start = jt::intHolder(0), end = jt::intHolder(0);
+    ASSERT_EQ(net("ZPDSGetPartitionExtInfoPtr", kUnread, context(), b, start, end), 0);
+    jint s = jt::intValue(start), e = jt::intValue(end);
+    ASSERT_NE(jkrp::lookupHandle(s, jkrp::HandleKind::ReplyAddress), nullptr);
+    int seenLive = -1;
+    zpsim::on(ZPDSFreeBuf, [&](ZPDSBUF buffer) {
+        seenLive = (jkrp::lookupHandle(b, jkrp::HandleKind::DirectoryBuffer) != nullptr) +
+                   (jkrp::lookupHandle(s, jkrp::HandleKind::ReplyAddress) != nullptr) +
+                   (jkrp::lookupHandle(e, jkrp::HandleKind::ReplyAddress) != nullptr);
+        return ZPDSFreeBuf(buffer);
+    });
+    EXPECT_EQ(net("ZPDSFreeBuf", b), 0);
+    EXPECT_EQ(seenLive, 0) << "ints still live while the client freed the buffer";
+    EXPECT_EQ(world::liveBufferCount(), 0u);
 }
 
 TEST_F(Reading, PiecesOfDsiInformation) {

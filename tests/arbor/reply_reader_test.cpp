@@ -315,3 +315,23 @@ TEST_F(ReplyReader, TheJavaReaderReadsCleanRepliesToTheirEndAndLeavesTheRest) {
 }
 
 }  // namespace
+
+// The reader is handed buffers valid for one call: its package is sealed in the jar, so no class
+// of the same name from a jar earlier on the class path can join it.
+TEST(ReplyReaderPackage, IsSealedInItsJar) {
+    JNIEnv* env = jt::env();
+    jclass reader = env->FindClass(kReader);
+    ASSERT_NE(reader, nullptr);
+    jclass classClass = env->GetObjectClass(reader);
+    jobject package =
+        env->CallObjectMethod(reader, env->GetMethodID(classClass, "getPackage", "()Ljava/lang/Package;"));
+    ASSERT_FALSE(env->ExceptionCheck());
+    ASSERT_NE(package, nullptr);
+    jclass packageClass = env->GetObjectClass(package);
+    jboolean sealed = env->CallBooleanMethod(package, env->GetMethodID(packageClass, "isSealed", "()Z"));
+    ASSERT_FALSE(env->ExceptionCheck());
+    EXPECT_EQ(sealed, JNI_TRUE);
+    for (jobject local :
+         {static_cast<jobject>(packageClass), package, static_cast<jobject>(classClass), static_cast<jobject>(reader)})
+        env->DeleteLocalRef(local);
+}

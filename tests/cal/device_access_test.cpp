@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -274,9 +275,40 @@ TEST_P(OpenFileAccess, FilesOf4GiBAreNotReportedTruncated) {
     // Negative Java values as lengths are sizes above 2 GiB; 4 GiB - 1 cannot be one.
     EXPECT_EQ(device->setLength(file.fd(), -1), -1);
     EXPECT_EQ(lseek(file.fd(), 0, SEEK_END), 0x100000005LL);
-    EXPECT_EQ(device->setLength(file.fd(), INT32_MIN), 0);
-    EXPECT_EQ(device->length(file.fd(), &value), 0);
-    EXPECT_EQ(value, INT32_MIN);  // 2 GiB, bit for bit
+}
+
+// A file whose length or position cannot be reported is neither cut nor grown: the last length
+// and position that can be are 4294967294. A negative Java length is a size above 2 GiB.
+TEST_P(OpenFileAccess, SetLengthChangesOnlyFilesItCanReport) {
+    TempFile file;
+    struct Case {
+        long long length, position;
+        jint to;
+        bool changed;
+    } cases[] = {
+        {0xFFFFFFFELL, 1, INT32_MIN, true},   {0xFFFFFFFFLL, 1, INT32_MIN, false}, {0x100000000LL, 1, 2, false},
+        {0x100000005LL, 1, INT32_MIN, false}, {0x10000LL, 0xFFFFFFFELL, 2, true},  {0x10000LL, 0xFFFFFFFFLL, 2, false},
+    };
+    auto size = [&] {
+        struct stat st {};
+        fstat(file.fd(), &st);
+        return static_cast<long long>(st.st_size);
+    };
+    for (const Case& c : cases) {
+        if (ftruncate(file.fd(), c.length) != 0) GTEST_SKIP() << "no sparse files here";
+        ASSERT_EQ(lseek(file.fd(), c.position, SEEK_SET), c.position);
+        std::string what = std::to_string(c.length) + " at " + std::to_string(c.position);
+        EXPECT_EQ(device->setLength(file.fd(), c.to), c.changed ? 0 : -1) << what;
+        long long expected = c.changed ? static_cast<long long>(static_cast<uint32_t>(c.to)) : c.length;
+        EXPECT_EQ(size(), expected) << what;
+        EXPECT_EQ(file.position(), c.position) << what;
+        jint value = 0;
+        if (c.changed && c.to == INT32_MIN) {
+            EXPECT_EQ(device->length(file.fd(), &value), 0) << what;
+            EXPECT_EQ(value, INT32_MIN) << what << ": 2 GiB, bit for bit";
+        }
+    }
+    EXPECT_EQ(ftruncate(file.fd(), 0), 0);
 }
 
 TEST_P(OpenFileAccess, EveryFailureIsMinusOne) {

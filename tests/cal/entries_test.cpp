@@ -298,6 +298,31 @@ TEST_F(EntryScan, ShortOrNullSequenceArraysAreRefusedBeforeTheScan) {
     EXPECT_EQ(temporaryHandles(), 0u);
 }
 
+// A record the step could not fill is refused before the step moves the sequence, so the next
+// step with a usable record finds the same entry.
+TEST_F(EntryScan, ARecordThatCannotBeFilledIsRefusedBeforeTheSequenceMoves) {
+    struct Case {
+        const char* what;
+        jobject record;
+        const char* exception;
+    } cases[] = {
+        {"a record without the fields", jt::make("java/lang/Object"), "java.lang.NoSuchFieldError"},
+        {"no record", nullptr, "java.lang.NullPointerException"},
+    };
+    for (const Case& c : cases) {
+        zpsim::clearCalls();
+        jintArray vol = jt::intArray({0}), dir = jt::intArray({0}), search = jt::intArray({-1});
+        step(0, "SYS:Project Documents\\*", vol, dir, search, c.record);
+        EXPECT_EQ(thrown(), c.exception) << c.what;
+        EXPECT_EQ(zpsim::callCount(ZPScanNSEntryInfo), 0u) << c.what;
+        EXPECT_EQ(jt::intsOf(search), std::vector<jint>{-1}) << c.what;
+        EXPECT_EQ(temporaryHandles(), 0u) << c.what;
+        jobject record = jt::make(fstest::kEntryInfoClass);
+        ASSERT_EQ(step(0, "SYS:Project Documents\\*", vol, dir, search, record), 0) << c.what;
+        EXPECT_EQ(name(record), "Annual Report 2025.txt") << c.what << ": the first entry is not skipped";
+    }
+}
+
 class EntryChange : public fstest::FsTest {
 protected:
     jint create(const char* path, jint nameSpace, jint createAttributes, jintArray handle) {
@@ -554,6 +579,45 @@ TEST_F(NameSpaces, AWriteTakesTheRoomLeftAndGivesBackTheLengthWritten) {
     EXPECT_EQ(sys().child(0, "PUBLIC", kDos)->nsExtended.at(kLong).size(), 1024u);
 }
 
+// A read of extended data moves the state on: a length array it could not fill is refused
+// before the read, and the piece it would have lost comes with the next read.
+TEST_F(NameSpaces, AnExtendedReadWithNowhereForItsLengthKeepsItsState) {
+    std::vector<uint8_t> data(40);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(0x80 + i);
+    ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPWriteExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8,
+                             jt::byteArray(std::vector<uint8_t>(16, 0)), jt::intArray({40}), jt::byteArray(data), 0),
+              0);
+    // Reads from the state into a new data array, which it gives.
+    auto read = [&](jintArray length, jbyteArray state, jint expected) {
+        jbyteArray back = jt::byteArray(std::vector<uint8_t>(256, 0xEE));
+        jint rc = jt::call<jint>(jt::kCal, "ZPReadExtendedNSInfo", conn, 0, jt::str("SYS:PUBLIC"), kDos, kLong, 0x8,
+                                 state, length, back);
+        EXPECT_EQ(rc, expected);
+        return back;
+    };
+    struct Case {
+        const char* what;
+        jintArray length;
+        const char* exception;
+    } cases[] = {
+        {"no length array", nullptr, "java.lang.NullPointerException"},
+        {"an empty length array", jt::intArray({}), "java.lang.ArrayIndexOutOfBoundsException"},
+    };
+    for (const Case& c : cases) {
+        zpsim::clearCalls();
+        jbyteArray state = jt::byteArray(std::vector<uint8_t>(16, 0));
+        read(c.length, state, 0);
+        EXPECT_EQ(thrown(), c.exception) << c.what;
+        EXPECT_EQ(zpsim::callCount(ZPReadExtendedNSInfo), 0u) << c.what;
+        EXPECT_EQ(jt::bytesOf(state), std::vector<uint8_t>(16, 0)) << c.what << ": the state is where it was";
+        jintArray got = jt::intArray({-1});
+        jbyteArray back = read(got, state, 0);
+        EXPECT_EQ(first(got), 40) << c.what;
+        auto bytes = jt::bytesOf(back);
+        EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 40), data) << c.what;
+    }
+}
+
 TEST_F(NameSpaces, SetDosInfoLaysOutTheRecordDatesBeforeTimes) {
     jobject dos = jt::make(fstest::kDosInfoClass);
     setInt(dos, "attributes", 0x21);
@@ -624,7 +688,8 @@ TEST_F(NameSpaces, SetDosInfoSendsEachFieldToItsOwnMember) {
     }
 }
 
-TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack) {
+// A handle Java could not be told of is never made: the array is refused before the client call.
+TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndNoneIsMadeWithoutAnArrayForIt) {
     jintArray h = jt::intArray({-1});
     ASSERT_EQ(jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, h), 0);
     EXPECT_GT(first(h), 0);
@@ -633,8 +698,12 @@ TEST_F(NameSpaces, TemporaryHandlesComeAndGoAndOneJavaCannotBeToldOfIsGivenBack)
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, first(h)), 0);
     EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPDeallocateDirectoryHandle", conn, first(h)), ZP_ERR_BAD_DIR_HANDLE);
 
+    zpsim::clearCalls();
     jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, jt::intArray({}));
     EXPECT_EQ(thrown(), "java.lang.ArrayIndexOutOfBoundsException");
+    jt::call<jint>(jt::kCal, "ZPAllocTempNSDirHandle", conn, 0, jt::str("SYS:PUBLIC"), kDos, 255, nullptr);
+    EXPECT_EQ(thrown(), "java.lang.NullPointerException");
+    EXPECT_EQ(zpsim::callCount(ZPAllocTempNSDirHandle), 0u);
     EXPECT_EQ(temporaryHandles(), 0u);
     zpsim::on(ZPAllocTempNSDirHandle, [](ZPCONN, ZPDIRHANDLE, const char*, uint8_t, ZPDIRHANDLE* out, uint8_t) {
         *out = 0xF0;

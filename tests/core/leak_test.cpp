@@ -1,32 +1,17 @@
-// Many calls leave the process where they began: live heap bytes (the JVM's JNI handle blocks
-// included), the handle table and the bridge's native blocks.
+// Many calls leave the process where they began: the bytes the bridge and the simulated client
+// hold through the C++ allocator, the handle table and the bridge's native blocks.
 #include <gtest/gtest.h>
-#include <cstdlib>
-
-#include <malloc.h>
 
 #include <cstdio>
 
 #include "dir_context.h"
 #include "jvm.h"
+#include "live_bytes.h"
 #include "zpsim.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// From the AddressSanitizer runtime: bytes allocated and not yet freed.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
 constexpr int kCalls = 1000000;
-
-long liveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
-    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
-#else
-    return static_cast<long>(mallinfo2().uordblks);
-#endif
-}
 
 class Leaks : public ::testing::Test {
 protected:
@@ -42,21 +27,21 @@ protected:
     }
 
     struct Mark {
-        long heap;
+        int64_t bytes;
         jint handles;
         jlong blocks;
     };
     static Mark mark() {
-        return {liveHeapBytes(), jt::call<jint>(jt::kProbe, "liveHandles"),
+        return {jt::liveAllocatedBytes(), jt::call<jint>(jt::kProbe, "liveHandles"),
                 jt::call<jlong>(jt::kProbe, "liveHeapBlocks")};
     }
     // Runs the calls for a warm-up, then `count` times, and holds the second mark against the
-    // first. The warm-up lets the JIT settle and takes the handle table once round its 262,144
-    // slots, whose memory it keeps once made. The JVM's own background allocations stay below
-    // the slack; by default a leak of one byte per call exceeds it. A compilation the JVM runs
-    // late (the bulk read's Java reader) can make or free an arena of megabytes inside a window,
-    // either way, so a window that moved the heap by the slack or more is run again, up to
-    // kWindows times, and the last must move it less: a leak moves every window up.
+    // first. The warm-up lets the caches settle and takes the handle table once round its
+    // 262,144 slots, whose memory it keeps once made. What the JVM allocates is not counted, so
+    // its compilations and arenas move nothing; by default a leak of one block per call exceeds
+    // the slack. A window can still grow once (a container of the world reaching a new capacity),
+    // so a window that grew by the slack or more, or moved a count, is run again, up to kWindows
+    // times: a leak grows every window, and only that fails.
     static constexpr int kWindows = 4;
     template <class Calls>
     static void expectNoGrowth(Calls calls, int count = kCalls, int warmUp = 300000, long slack = kCalls / 2) {
@@ -66,13 +51,14 @@ protected:
             before = mark();
             calls(count);
             after = mark();
-            std::printf("live heap bytes %+ld over %d calls (window %d)\n", after.heap - before.heap, count, window);
-            if (std::labs(after.heap - before.heap) < slack && after.handles == before.handles &&
-                after.blocks == before.blocks)
+            std::printf("allocated bytes %+lld, handles %+d, blocks %+lld over %d calls (window %d)\n",
+                        static_cast<long long>(after.bytes - before.bytes), after.handles - before.handles,
+                        static_cast<long long>(after.blocks - before.blocks), count, window);
+            if (after.bytes - before.bytes < slack && after.handles == before.handles && after.blocks == before.blocks)
                 break;
         }
-        EXPECT_LT(std::labs(after.heap - before.heap), slack)
-            << "live heap bytes moved over " << count << " calls in each of " << kWindows << " windows";
+        EXPECT_LT(after.bytes - before.bytes, slack)
+            << "allocated bytes grew over " << count << " calls in each of " << kWindows << " windows";
         EXPECT_EQ(after.handles, before.handles);
         EXPECT_EQ(after.blocks, before.blocks);
     }

@@ -89,16 +89,51 @@ struct Java {
     bool otherUser = false;
 
     // The VM's command line, run through env so that it can also follow exec.
+    std::string java = JKRP_TEST_JAVA;
+
     std::string line(const std::string& args = "") const {
-        return "env " + env + " " + JKRP_TEST_JAVA_ENV + JKRP_TEST_JAVA + " -Xcheck:jni -cp " + classPath + " " +
-               options + " jkrptest.LoadCheck " + args;
+        return "env " + env + " " + JKRP_TEST_JAVA_ENV + java + " -Xcheck:jni -cp " + classPath + " " + options +
+               " jkrptest.LoadCheck " + args;
     }
     std::string shell(const std::string& commands) const {
         std::string all = directory.empty() ? commands : "cd " + directory + " && " + commands;
         return otherUser ? asOtherUser(all) : "sh -c '" + all + "'";
     }
     std::string run() const { return ::run(shell(line())); }
+    // The same run as the other user, who may not be able to read the build folder (a checkout
+    // in root's own home): the VM's class path, and the VM itself when they cannot run it, are
+    // copied into `folder`, where the run also starts.
+    Java forOtherUser(const fs::path& folder) const;
 };
+
+Java Java::forOtherUser(const fs::path& folder) const {
+    Java other = *this;
+    other.otherUser = true;
+    other.directory = folder.string();
+    fs::path copies = folder / "for-other-user";
+    fs::create_directories(copies);
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(copies, readable);
+    other.classPath.clear();
+    std::istringstream elements(classPath);
+    int n = 0;
+    for (std::string element; std::getline(elements, element, ':');) {
+        fs::path copy = copies / (std::to_string(n++) + "-" + fs::path(element).filename().string());
+        fs::copy_file(element, copy, fs::copy_options::overwrite_existing);
+        fs::permissions(
+            copy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        other.classPath += (other.classPath.empty() ? "" : ":") + copy.string();
+    }
+    if (::run(::asOtherUser("test -x " + java + " && echo runs")) != "runs\n") {
+        // The VM's whole runtime image (bin/java's parent), as it is.
+        fs::path home = fs::path(java).parent_path().parent_path();
+        ::run("cp -a " + home.string() + " " + (copies / "jre").string());
+        ::run("chmod -R a+rX " + (copies / "jre").string());
+        other.java = (copies / "jre" / "bin" / fs::path(java).filename()).string();
+    }
+    return other;
+}
 
 // The library file a run reports it loaded, or "" when it did not load from a file.
 fs::path loadedFile(const std::string& out) {
@@ -193,12 +228,12 @@ public:
     HeldVM& operator=(const HeldVM&) = delete;
     std::string output() const { return readFile(out_); }
     bool started() const { return started_; }
-    // Ends the VM with SIGKILL, and waits (at most 5 s) until it has ended.
+    // Ends the VM with SIGKILL, and waits (at most 30 s, for a loaded machine) until it has ended.
     void kill() {
         std::string pid = readFile(pid_);
         pid = pid.substr(0, pid.find('\n'));
         run("kill -9 " + pid);
-        for (int i = 0; i < 500 && fs::exists("/proc/" + pid) &&
+        for (int i = 0; i < 3000 && fs::exists("/proc/" + pid) &&
                         readFile("/proc/" + pid + "/status").find("State:\tZ") == std::string::npos;
              i++)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -467,8 +502,7 @@ TEST(Loading, AnotherUserCannotSubvertTheFolder) {
         EXPECT_TRUE(precious == "the victim's own file") << "overwritten with " << precious.size() << " bytes";
         if (c.plant == kNothing) {
             // A second user in the same temporary folder gets a folder of its own.
-            Java other = java;
-            other.otherUser = true;
+            Java other = java.forOtherUser(dir.path());
             other.options = "-Djava.library.path=/nonexistent -Djava.io.tmpdir=" + tmp.string();
             out = other.run();
             fs::path theirs = loadedFile(out);
@@ -548,7 +582,7 @@ TEST(Loading, AFolderThatCannotBeUsedSaysWhy) {
         if (!c.setup.empty()) run("sh -c '" + c.setup + "'");
         Java java;
         java.options += " " + c.options;
-        java.otherUser = c.otherUser;
+        if (c.otherUser) java = java.forOtherUser(dir.path());
         std::string out = java.run();
         EXPECT_EQ(out.rfind("cannot load libjkrp.so", 0), 0u) << out;
         EXPECT_NE(out.find(c.expected), std::string::npos) << out;
