@@ -7,13 +7,8 @@ cmake_minimum_required(VERSION 3.25)
 #   cmake -DMODE=header|check -DJAVAP=… -DJAR=… -DLIST=natives.list [-DOUT=…] [-DNM=… -DDLL=…] -P native_stack.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/pe_tables.cmake)
 
-file(STRINGS "${LIST}" natives)
-set(classes "")
-foreach(native IN LISTS natives)
-  string(REGEX REPLACE "\\.[^.]+$" "" class "${native}")
-  list(APPEND classes "${class}")
-endforeach()
-list(REMOVE_DUPLICATES classes)
+include(${CMAKE_CURRENT_LIST_DIR}/../tests/natives_list.cmake)
+jkrp_read_natives("${LIST}" natives classes)
 execute_process(COMMAND "${JAVAP}" -p -s -cp "${JAR}" ${classes}
   OUTPUT_VARIABLE dump RESULT_VARIABLE rc ERROR_VARIABLE errors)
 if(NOT rc EQUAL 0)

@@ -1,14 +1,9 @@
 # The README's and the javadoc overview's counts of natives and of their classes, held to
 # tests/natives.list.
 #   cmake -DLIST=tests/natives.list -DREADME=README.md -DOVERVIEW=java/overview.html -P native_count.cmake
-file(STRINGS ${LIST} natives REGEX "[^ ]")
+include(${CMAKE_CURRENT_LIST_DIR}/../natives_list.cmake)
+jkrp_read_natives(${LIST} natives classes)
 list(LENGTH natives count)
-set(classes "")
-foreach(native IN LISTS natives)
-  string(REGEX REPLACE "\\.[^.]+$" "" class "${native}")
-  list(APPEND classes "${class}")
-endforeach()
-list(REMOVE_DUPLICATES classes)
 list(LENGTH classes class_count)
 file(READ ${README} text)
 string(REGEX MATCH "whose ([0-9]+) natives, declared by ([0-9]+) Java classes" phrase "${text}")

@@ -1,0 +1,13 @@
+# The natives of tests/natives.list and the classes declaring them, in the list's order:
+#   jkrp_read_natives(<list file> <natives variable> <classes variable>)
+function(jkrp_read_natives list natives_var classes_var)
+  file(STRINGS "${list}" natives REGEX "[^ ]")
+  set(classes "")
+  foreach(native IN LISTS natives)
+    string(REGEX REPLACE "\\.[^.]+$" "" class "${native}")
+    list(APPEND classes "${class}")
+  endforeach()
+  list(REMOVE_DUPLICATES classes)
+  set(${natives_var} "${natives}" PARENT_SCOPE)
+  set(${classes_var} "${classes}" PARENT_SCOPE)
+endfunction()
