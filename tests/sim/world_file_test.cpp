@@ -513,6 +513,55 @@ TEST_F(WorldFile, TheDefaultWorldSavedLoadsBackToTheBuiltInWorldAndSavesTheSameA
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"first.toml", "second.toml"})) << "no temporary file left";
 }
 
+// The queues and their jobs, which describe() only counts.
+std::string describeQueues() {
+    std::lock_guard guard(zpsim::lock());
+    std::ostringstream out;
+    for (const auto& q : zw::queues()) {
+        out << q.server << " " << q.id << " " << q.path << " " << q.status << " " << q.nextJobNumber << "\n";
+        for (const auto& j : q.jobs)
+            out << "  " << j.record.jobNumber << " " << j.record.clientId << " " << j.record.jobType << " "
+                << j.record.jobDescription << " " << j.fileSize << " " << j.ready << "\n";
+    }
+    return out.str();
+}
+
+TEST_F(WorldFile, AWorldFromAFileSavedLoadsBackToTheSameState) {
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string saved = folder.path() + "/lab.toml";
+    zpsim::loadWorldText(kSmallWorld, "lab.toml");
+    zpsim::saveWorld(saved);
+    std::string before = describe(), queues = describeQueues();
+    EXPECT_NE(queues.find("invoices"), std::string::npos) << queues;
+    zpsim::loadWorld(saved);
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(describeQueues(), queues);
+}
+
+TEST_F(WorldFile, APropertyValueThatIsNotTextIsLeftOutAndTheRestSaved) {
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string saved = folder.path() + "/binary.toml";
+    {
+        std::lock_guard guard(zpsim::lock());
+        zw::BinderyObject& guest = *zw::network().server("ZEPHRA1")->object("GUEST", 1);
+        for (auto [name, byte] : {std::pair{"BINARY", uint8_t{0xFF}}, std::pair{"TEXT", uint8_t{'t'}}}) {
+            zw::BinderyProperty p;
+            p.name = name;
+            p.segments.push_back({byte});
+            guest.properties.push_back(p);
+        }
+    }
+    zpsim::saveWorld(saved);
+    zpsim::loadWorld(saved);
+    std::lock_guard guard(zpsim::lock());
+    zw::BinderyObject& guest = *zw::network().server("ZEPHRA1")->object("GUEST", 1);
+    EXPECT_EQ(guest.property("BINARY"), nullptr);
+    ASSERT_NE(guest.property("TEXT"), nullptr);
+    EXPECT_EQ(guest.property("TEXT")->segments, (std::vector<std::array<uint8_t, 128>>{{'t'}}));
+}
+
 TEST_F(WorldFile, SavingRefusesWhatIsThereAlreadyAndLeavesItAsItWas) {
     Folder folder;
     ASSERT_FALSE(folder.path().empty());
