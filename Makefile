@@ -10,7 +10,7 @@ JOBS ?= $(shell n=$$(nproc); m=$$(awk '/^MemAvailable:/ { print int($$2 / 1024 /
 	[ -n "$$m" ] && [ "$$m" -lt "$$n" ] && n=$$m; [ "$$n" -ge 1 ] 2>/dev/null || n=1; echo $$n)
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench bench-scale fuzz fuzz-short fuzz-build clean format format-check
+.PHONY: all setup configure build demo test test-sanitize test-32 win32 test-wine install example javadoc bench bench-scale bench-start fuzz fuzz-short fuzz-build clean format format-check
 
 all: build
 
@@ -110,10 +110,17 @@ bench: build
 	@$(BUILD)/bin/jkrp-bench
 	@$(BUILD)/bin/jkrp-values-bench
 	@$(MAKE) --no-print-directory bench-scale
+	@$(MAKE) --no-print-directory bench-start
 
 # The embedded world's cost per item at 1k, 10k and 100k items, in one JVM.
 bench-scale: build
 	@java -cp $(BUILD)/java/jkrp-classes.jar:$(BUILD)/jar/jkrp-world.jar:$(BUILD)/jar/jkrp-scale-bench.jar -Djava.library.path=$(BUILD)/lib jkrpscale.WorldScale
+
+# A JVM's start and one call, loading jkrp from java.library.path and from the jar's filled cache.
+START_RUNS ?= 15
+bench-start: build
+	@java -cp $(BUILD)/jar/jkrp.jar:$(BUILD)/jar/jkrp-bench.jar jkrpbench.StartUp $(BUILD)/jar/jkrp.jar \
+		$(BUILD)/jar/jkrp-bench.jar $(BUILD)/lib $(START_RUNS)
 
 # libFuzzer targets (clang, with AddressSanitizer and UBSan): fuzz-short is the CI run of a few
 # seconds each; fuzz runs FUZZ_RUNS executions of each target.

@@ -25,11 +25,13 @@ jint setNameField(JNIEnv* env, Record& record, const char* field, const char* lo
 
 JKRP_NATIVE(jint, CalJNI, ZPGetVolumeName)(JNIEnv* env, jclass, jint conn, jint volume, jobjectArray out) {
     CLIENT_GATE_OR_RETURN(env);
-    char name[ZP_VOLUME_NAME_BUFFER_SIZE] = {};
+    // A byte past the client's 20 stays 0, so the name is terminated where it lies: no copy.
+    char name[ZP_VOLUME_NAME_BUFFER_SIZE + 1] = {};
     jint rc = ZPGetVolumeName(static_cast<ZPCONN>(conn), static_cast<uint32_t>(volume), name);
     if (rc != 0) return rc;
     jstring text = nullptr;
-    if (jint code = newStringFromLocal<sizeof name>(env, &text, name)) return code;
+    zpunicode work[sizeof name];
+    if (jint code = newJavaStringFromLocal(env, &text, work, sizeof name, name)) return code;
     LocalRef<jstring> owned(env, text);
     return Outputs(env).setFirstObject(out, owned.get()).result();
 }

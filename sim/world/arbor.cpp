@@ -2,6 +2,7 @@
 #include "arbor_packed.h"
 
 #include <algorithm>
+#include <set>
 
 #include "dir_buffers.h"
 #include "dir_values.h"
@@ -57,6 +58,13 @@ void eraseId(std::unordered_map<std::u16string, std::vector<uint32_t>>& index, c
     auto it = index.find(key);
     if (it == index.end()) return;
     std::erase(it->second, id);
+    if (it->second.empty()) index.erase(it);
+}
+
+void eraseId(std::unordered_map<std::u16string, std::set<uint32_t>>& index, const std::u16string& key, uint32_t id) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    it->second.erase(id);
     if (it->second.empty()) index.erase(it);
 }
 
@@ -207,11 +215,7 @@ ArborObject* Arbor::find(std::u16string_view name) {
     return nullptr;
 }
 
-ArborObject* Arbor::find(uint32_t id) {
-    auto it = std::lower_bound(objects.begin(), objects.end(), id,
-                               [](const ArborObject& o, uint32_t wanted) { return o.id < wanted; });
-    return it != objects.end() && it->id == id ? &*it : nullptr;
-}
+ArborObject* Arbor::find(uint32_t id) { return objects.find(id); }
 
 ArborObject* Arbor::resolve(std::u16string_view name, const DirectoryContext& context) {
     if (name.empty()) return nullptr;
@@ -234,9 +238,8 @@ ArborObject& Arbor::add(ArborObject object) {
     object.id = nextId++;
     object.modificationTime = ++clock;
     insertId(byName[nameKey(object.name)], object.id);
-    insertId(byParent[nameKey(parentOf(object.name))], object.id);
-    objects.push_back(std::move(object));
-    return objects.back();
+    byParent[nameKey(parentOf(object.name))].insert(object.id);
+    return objects.put(std::move(object));
 }
 
 DirectoryContext* Arbor::context(ZPCONTEXT handle) {
@@ -316,8 +319,7 @@ bool Arbor::remove(uint32_t id) {
     if (o == nullptr) return false;
     eraseId(byName, nameKey(o->name), id);
     eraseId(byParent, nameKey(parentOf(o->name)), id);
-    objects.erase(objects.begin() + (o - objects.data()));
-    return true;
+    return objects.erase(id);
 }
 
 void Arbor::setName(ArborObject& object, std::u16string name) {
@@ -325,18 +327,26 @@ void Arbor::setName(ArborObject& object, std::u16string name) {
     eraseId(byParent, nameKey(parentOf(object.name)), object.id);
     object.name = std::move(name);
     insertId(byName[nameKey(object.name)], object.id);
-    insertId(byParent[nameKey(parentOf(object.name))], object.id);
+    byParent[nameKey(parentOf(object.name))].insert(object.id);
+}
+
+void Arbor::setNameWithSubtree(ArborObject& object, const std::u16string& name) {
+    // What lies below is found level by level from the object, before any name changes.
+    std::vector<ArborObject*> below = children(object);
+    for (size_t i = 0; i < below.size(); ++i)
+        for (ArborObject* c : children(*below[i])) below.push_back(c);
+    size_t old = object.name.size();
+    for (ArborObject* o : below) setName(*o, o->name.substr(0, o->name.size() - old) + name);
+    setName(object, name);
 }
 
 void Arbor::reindex() {
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const ArborObject& x, const ArborObject& y) { return x.id < y.id; });
     byName.clear();
     byParent.clear();
     byName.reserve(objects.size());
     for (const ArborObject& o : objects) {
         byName[nameKey(o.name)].push_back(o.id);
-        byParent[nameKey(parentOf(o.name))].push_back(o.id);
+        byParent[nameKey(parentOf(o.name))].insert(o.id);
     }
 }
 

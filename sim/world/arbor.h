@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,14 +79,60 @@ struct DirectoryContext {
     uint32_t cacheDepth = 0;      // key 15
 };
 
+// The objects of the directory by id, iterated in id order as ArborObject&.
+class ArborObjects {
+    using Map = std::map<uint32_t, ArborObject>;
+
+public:
+    template <typename Base, typename Value>
+    struct Iterator {
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = ArborObject;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Value*;
+        using reference = Value&;
+        Base at;
+        Value& operator*() const { return at->second; }
+        Value* operator->() const { return &at->second; }
+        Iterator& operator++() { return ++at, *this; }
+        Iterator& operator--() { return --at, *this; }
+        bool operator==(const Iterator&) const = default;
+    };
+    using iterator = Iterator<Map::iterator, ArborObject>;
+    using const_iterator = Iterator<Map::const_iterator, const ArborObject>;
+
+    iterator begin() { return {objects_.begin()}; }
+    iterator end() { return {objects_.end()}; }
+    const_iterator begin() const { return {objects_.begin()}; }
+    const_iterator end() const { return {objects_.end()}; }
+    size_t size() const { return objects_.size(); }
+    bool empty() const { return objects_.empty(); }
+    void reserve(size_t) {}
+    ArborObject& back() { return std::prev(objects_.end())->second; }
+    // Keeps the object under its id (replacing one of the same id).
+    ArborObject& put(ArborObject object) {
+        uint32_t id = object.id;
+        return objects_.insert_or_assign(id, std::move(object)).first->second;
+    }
+    ArborObject* find(uint32_t id) {
+        auto it = objects_.find(id);
+        return it == objects_.end() ? nullptr : &it->second;
+    }
+    bool erase(uint32_t id) { return objects_.erase(id) == 1; }
+
+private:
+    Map objects_;
+};
+
 struct Arbor {
     std::u16string treeName;
     // In id order. Objects come and go through add and remove, names change through setName,
     // and a whole new set is followed by reindex(): those keep the indexes below.
-    std::vector<ArborObject> objects;
+    ArborObjects objects;
     // The case-folded component values of a name ("ADMIN.ZEPHRA") to the ids of the objects of
     // that name, and of a name to the ids of the objects directly below it; both in id order.
-    std::unordered_map<std::u16string, std::vector<uint32_t>> byName, byParent;
+    std::unordered_map<std::u16string, std::vector<uint32_t>> byName;
+    std::unordered_map<std::u16string, std::set<uint32_t>> byParent;
     std::vector<DirectoryContext> contexts;
     std::optional<uint32_t> identity;  // the object the workstation is logged in as
     uint32_t nextId = 1;
@@ -101,6 +150,8 @@ struct Arbor {
     bool remove(uint32_t id);
     // Gives the object a new distinguished name, its place in the indexes with it.
     void setName(ArborObject& object, std::u16string name);
+    // Renames the object and everything below it (old name suffix replaced by the new name).
+    void setNameWithSubtree(ArborObject& object, const std::u16string& name);
     // Builds the indexes again after `objects` was replaced whole.
     void reindex();
 

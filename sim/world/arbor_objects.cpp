@@ -97,15 +97,7 @@ bool allowed(const std::u16string& baseClass, const std::u16string& attribute) {
 
 // Renames the object and everything below it.
 void rename(ArborObject& object, const std::u16string& newName) {
-    std::u16string old = object.name;
-    for (auto& o : arbor().objects) {
-        if (&o == &object) continue;
-        if (o.name.size() > old.size() &&
-            sameText(std::u16string_view(o.name).substr(o.name.size() - old.size()), old) &&
-            o.name[o.name.size() - old.size() - 1] == u'.')
-            arbor().setName(o, o.name.substr(0, o.name.size() - old.size()) + newName);
-    }
-    arbor().setName(object, newName);
+    arbor().setNameWithSubtree(object, newName);
     object.modificationTime = ++arbor().clock;
     ++object.revision;
 }

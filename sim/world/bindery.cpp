@@ -205,10 +205,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDeleteObject, (ZPCONN conn, const char* objectName, uint
     Target t = target(conn, objectName, objectType);
     if (t.code != 0) return t.code;
     if (!t.supervisor()) return ZP_ERR_BINDERY_ACCESS_DENIED;
-    uint32_t id = t.object->id;
-    t.server->removeObject(id);
-    for (auto& o : t.server->bindery)
-        for (auto& p : o.properties) std::erase(p.members, id);
+    t.server->removeObject(t.object->id);
     return 0;
 }
 
@@ -283,10 +280,10 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObject,
     if (c.code != 0) return c.code;
     if (searchName == nullptr) return ZP_ERR_NO_MORE_BINDERY_ENTRIES;
     // The walk goes on from the ID the caller holds, in ID order.
-    const auto& byId = c.server->byId;
+    const auto& ids = c.server->idOrder;
     const BinderyObject* found = nullptr;
-    for (auto it = *objectId == kScanStart ? byId.begin() : byId.upper_bound(*objectId); it != byId.end(); ++it) {
-        const BinderyObject& o = c.server->bindery[it->second];
+    for (auto it = *objectId == kScanStart ? ids.begin() : ids.upper_bound(*objectId); it != ids.end(); ++it) {
+        const BinderyObject& o = *c.server->bindery.find(*it);
         if (type16(searchType) != kAnyType && o.type != type16(searchType)) continue;
         if (!wildcardMatch(searchName, o.name) || !c.mayRead(o.security, &o)) continue;
         found = &o;
@@ -308,8 +305,8 @@ ZPSIM_WORLD(ZPRESULT, ZPGetObjectNamesBeginA, (ZPCONN conn, ZPOBJNAMESHANDLE* ha
     Caller c = caller(conn);
     if (c.code != 0) return c.code;
     NameEnumeration e;
-    for (const auto& [id, at] : c.server->byId) {
-        const BinderyObject& o = c.server->bindery[at];
+    for (uint32_t id : c.server->idOrder) {
+        const BinderyObject& o = *c.server->bindery.find(id);
         if (c.mayRead(o.security, &o)) e.names.push_back(o.name);
     }
     *handle = enumerations().nextHandle++;
@@ -352,7 +349,7 @@ ZPSIM_WORLD(ZPRESULT, ZPCreateProperty,
     p.name = upper(propertyName);
     p.flags = static_cast<uint8_t>(propertyFlags);
     p.security = static_cast<uint8_t>(propertySecurity);
-    t.object->properties.push_back(std::move(p));
+    t.server->addProperty(*t.object, std::move(p));
     return 0;
 }
 
@@ -361,8 +358,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDeleteProperty,
     PropertyTarget t = propertyTarget(conn, objectName, objectType, propertyName);
     if (t.code != 0) return t.code;
     if (!t.mayWrite(t.object->security, t.object)) return ZP_ERR_BINDERY_ACCESS_DENIED;
-    std::string name = t.property->name;
-    std::erase_if(t.object->properties, [&](const BinderyProperty& p) { return p.name == name; });
+    t.server->removeProperty(*t.object, std::string(t.property->name));
     return 0;
 }
 
@@ -451,7 +447,7 @@ ZPSIM_WORLD(ZPRESULT, ZPAddObjectToSet,
     if (m.code != 0) return m.code;
     auto& members = m.property->members;
     if (std::find(members.begin(), members.end(), m.member) != members.end()) return ZP_ERR_ALREADY_IN_SET;
-    members.push_back(m.member);
+    m.server->addMember(*m.object, *m.property, m.member);
     return 0;
 }
 
@@ -460,7 +456,7 @@ ZPSIM_WORLD(ZPRESULT, ZPDeleteObjectFromSet,
              uint32_t memberType)) {
     Membership m = membership(conn, objectName, objectType, propertyName, memberName, memberType, true);
     if (m.code != 0) return m.code;
-    return std::erase(m.property->members, m.member) == 1 ? 0 : ZP_ERR_NOT_IN_SET;
+    return m.server->removeMember(*m.object, *m.property, m.member) ? 0 : ZP_ERR_NOT_IN_SET;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPIsObjectInSet,

@@ -141,9 +141,9 @@ Volume sysVolume() {
     uint32_t pub = v.add(0, "PUBLIC", true).number;
     file(v, pub, "README.TXT", "", 1200);
     FsEntry& system = v.add(0, "SYSTEM", true);
-    system.trustees.push_back({1, ZP_RIGHTS_ALL | ZP_RIGHT_SUPERVISOR});
+    v.appendTrustee(system, {1, ZP_RIGHTS_ALL | ZP_RIGHT_SUPERVISOR});
     FsEntry& docs = v.add(0, "Project Documents", true, "PROJECT~1");
-    docs.trustees.push_back({2, ZP_RIGHT_READ | ZP_RIGHT_FILE_SCAN});
+    v.appendTrustee(docs, {2, ZP_RIGHT_READ | ZP_RIGHT_FILE_SCAN});
     uint32_t docsNumber = docs.number;
     file(v, docsNumber, "Annual Report 2025.txt", "ANNUALRE.TXT", 48213);
     FsEntry& notes = v.add(docsNumber, "Notes", true, "NOTES");
@@ -307,10 +307,7 @@ bool Volume::carries(uint8_t nameSpace) const {
     return std::find(nameSpaces.begin(), nameSpaces.end(), nameSpace) != nameSpaces.end();
 }
 
-FsEntry* Volume::entry(uint32_t wanted) {
-    auto it = byNumber.find(wanted);
-    return it == byNumber.end() ? nullptr : &entries[it->second];
-}
+FsEntry* Volume::entry(uint32_t wanted) { return entries.find(wanted); }
 
 namespace {
 
@@ -352,7 +349,21 @@ FsEntry* Volume::child(uint32_t directory, const std::string& name, uint8_t name
 }
 
 FsEntry& Volume::insert(FsEntry e) {
-    byNumber[e.number] = entries.size();
+    if (auto gone = goneFrom.find(e.number); gone != goneFrom.end()) {
+        // Its number is back: no longer erased, and listed only where the entry now is.
+        uint32_t listing = gone->second;
+        goneFrom.erase(gone);
+        if (auto count = goneIn.find(listing); count != goneIn.end() && --count->second == 0) goneIn.erase(count);
+        if (listing != e.parent)
+            if (auto c = childrenOf.find(listing); c != childrenOf.end()) {
+                if (auto at = std::lower_bound(c->second.begin(), c->second.end(), e.number);
+                    at != c->second.end() && *at == e.number)
+                    c->second.erase(at);
+                if (c->second.empty()) childrenOf.erase(c);
+            }
+    }
+    e.place = nextPlace++;
+    for (const Trustee& t : e.trustees) trusteeOf[t.objectId][e.place] = e.number;
     if (e.number != 0) {
         std::vector<uint32_t>& numbers = childrenOf[e.parent];
         if (numbers.empty() || numbers.back() < e.number) numbers.push_back(e.number);
@@ -362,29 +373,52 @@ FsEntry& Volume::insert(FsEntry e) {
         list(byName, nameKey(e.parent, true, e.dosName), e.number);
         list(byName, nameKey(e.parent, false, e.longName), e.number);
     }
-    entries.push_back(std::move(e));
-    return entries.back();
+    return entries.push_back(std::move(e));
 }
 
 void Volume::erase(uint32_t number) {
-    auto it = byNumber.find(number);
-    if (it == byNumber.end()) return;
-    size_t at = it->second;
-    const FsEntry& e = entries[at];
+    const FsEntry* gone = entries.find(number);
+    if (gone == nullptr) return;
+    const FsEntry& e = *gone;
     if (number != 0) {
         if (auto c = childrenOf.find(e.parent); c != childrenOf.end()) {
-            if (auto at = std::lower_bound(c->second.begin(), c->second.end(), number);
-                at != c->second.end() && *at == number)
-                c->second.erase(at);
-            if (c->second.empty()) childrenOf.erase(c);
+            // The number stays listed, skipped by readers, until most of the list is gone.
+            goneFrom[number] = e.parent;
+            size_t& gone = goneIn[e.parent];
+            if (++gone * 2 > c->second.size()) {
+                std::erase_if(c->second, [&](uint32_t n) {
+                    auto g = goneFrom.find(n);
+                    if (g == goneFrom.end() || g->second != e.parent) return false;
+                    goneFrom.erase(g);
+                    return true;
+                });
+                goneIn.erase(e.parent);
+                if (c->second.empty()) childrenOf.erase(c);
+            }
         }
         unlist(byName, nameKey(e.parent, true, e.dosName), number);
         unlist(byName, nameKey(e.parent, false, e.longName), number);
     }
-    byNumber.erase(it);
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [n, place] : byNumber)
-        if (place > at) --place;
+    for (const Trustee& t : e.trustees) unlistTrustee(t.objectId, e.place);
+    entries.erase(number);
+}
+
+void Volume::unlistTrustee(uint32_t objectId, uint64_t place) {
+    auto it = trusteeOf.find(objectId);
+    if (it == trusteeOf.end()) return;
+    it->second.erase(place);
+    if (it->second.empty()) trusteeOf.erase(it);
+}
+
+void Volume::appendTrustee(FsEntry& e, Trustee trustee) {
+    e.trustees.push_back(trustee);
+    trusteeOf[trustee.objectId][e.place] = e.number;
+}
+
+size_t Volume::removeTrustee(FsEntry& e, uint32_t objectId) {
+    size_t removed = std::erase_if(e.trustees, [objectId](const Trustee& t) { return t.objectId == objectId; });
+    if (removed > 0) unlistTrustee(objectId, e.place);
+    return removed;
 }
 
 void Volume::keepDeleted(DeletedFile file) {

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "indexed_list.h"
 #include "svc_paths.h"
 #include "zpdefs.h"
 
@@ -65,6 +66,8 @@ struct FsEntry {
     uint32_t spaceAlloc = 0;
     uint16_t inheritedRightsMask = 0x01FF;
     uint8_t creatorNameSpace = 0;
+    uint64_t place = 0;  // its place in the volume's order of entries, given when it is inserted
+    // Changed through Volume::addTrustee and removeTrustee once the entry is on a volume.
     std::vector<Trustee> trustees;
     std::vector<ExtendedAttribute> attributesEa;
     // Name-space information per name space: fields of the plain functions, the extended data.
@@ -88,18 +91,28 @@ struct DeletedFile {
     uint32_t deletedTime = 0, deletedDateAndTime = 0, deletorId = 0;
 };
 
+// A volume's entries in the order added, indexed by number.
+using FsEntries = IndexedList<FsEntry, uint32_t, &FsEntry::number, std::unordered_map>;
+
 struct Volume {
     std::string name;  // upper case
     uint32_t number = 0;
     std::vector<uint8_t> nameSpaces = {kDosNameSpace};
     bool mounted = true;
     uint32_t totalBlocks = 0, freeBlocks = 0, blockSize = 4096;
-    // entries[0] is the root. Entries come and go through insert and erase and change name
-    // through rename, which keep the indexes below.
-    std::vector<FsEntry> entries;
-    std::unordered_map<uint32_t, size_t> byNumber;  // number to place in entries
-    // Directory to its entries' numbers, ascending (numbers only grow, so adding appends).
+    // The first entry is the root. Entries come and go through insert and erase and change
+    // name through rename, which keep the indexes below.
+    FsEntries entries;
+    // Directory to its entries' numbers, ascending (numbers only grow, so adding appends). An
+    // erased entry's number stays in its directory's list until that list is compacted, when
+    // more than half of it is gone; readers skip numbers that name no entry.
     std::unordered_map<uint32_t, std::vector<uint32_t>> childrenOf;
+    std::unordered_map<uint32_t, uint32_t> goneFrom;  // an erased number to the directory listing it
+    std::unordered_map<uint32_t, size_t> goneIn;      // a directory to how many of its numbers are erased
+    // An object to the entries it is a trustee of: their places in the order of entries, and
+    // their numbers.
+    std::unordered_map<uint32_t, std::map<uint64_t, uint32_t>> trusteeOf;
+    uint64_t nextPlace = 0;
     // Directory, name space kind (DOS or long) and folded name to the numbers of that name.
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
     std::vector<DeletedFile> deleted;  // oldest first, at most kMaxDeletedFiles
@@ -119,7 +132,12 @@ struct Volume {
     // Adds the entry as it is (its number one the volume does not hold yet).
     FsEntry& insert(FsEntry entry);
     void erase(uint32_t number);
+    // Adds a trustee assignment after the entry's others.
+    void appendTrustee(FsEntry& entry, Trustee trustee);
+    // Removes the object's assignments of the entry; how many there were.
+    size_t removeTrustee(FsEntry& entry, uint32_t objectId);
     void rename(FsEntry& entry, std::string dosName, std::string longName);
+    void unlistTrustee(uint32_t objectId, uint64_t place);
     // Keeps a deleted file for salvage, purging the oldest when the volume keeps too many.
     void keepDeleted(DeletedFile file);
     // A DOS name for the long name, unique in the directory.

@@ -21,38 +21,82 @@ BinderyObject* FileServer::object(const std::string& objectName, uint16_t object
     return nullptr;
 }
 
-BinderyObject* FileServer::object(uint32_t id) {
-    auto it = byId.find(id);
-    return it == byId.end() ? nullptr : &bindery[it->second];
-}
+BinderyObject* FileServer::object(uint32_t id) { return bindery.find(id); }
 
 const BinderyObject* FileServer::named(const std::string& objectName, bool last) const {
     auto found = byName.find(objectName);
     if (found == byName.end() || found->second.empty()) return nullptr;
-    auto it = byId.find(last ? found->second.back() : found->second.front());
-    return it == byId.end() ? nullptr : &bindery[it->second];
+    return bindery.find(last ? found->second.back() : found->second.front());
 }
 
 BinderyObject& FileServer::addObject(BinderyObject o) {
-    byId[o.id] = bindery.size();
+    for (const BinderyProperty& p : o.properties)
+        if (p.isSet())
+            for (uint32_t member : p.members) setsHolding[member].push_back(o.id);
     byName[o.name].push_back(o.id);
-    bindery.push_back(std::move(o));
-    return bindery.back();
+    idOrder.insert(o.id);
+    return bindery.push_back(std::move(o));
 }
 
+namespace {
+
+// One set of the owner no longer holds the member.
+void unhold(std::unordered_map<uint32_t, std::vector<uint32_t>>& setsHolding, uint32_t member, uint32_t owner) {
+    auto it = setsHolding.find(member);
+    if (it == setsHolding.end()) return;
+    if (auto at = std::find(it->second.begin(), it->second.end(), owner); at != it->second.end()) it->second.erase(at);
+    if (it->second.empty()) setsHolding.erase(it);
+}
+
+}  // namespace
+
 void FileServer::removeObject(uint32_t id) {
-    auto it = byId.find(id);
-    if (it == byId.end()) return;
-    size_t at = it->second;
-    auto named = byName.find(bindery[at].name);
+    BinderyObject* at = bindery.find(id);
+    if (at == nullptr) return;
+    if (auto holding = setsHolding.find(id); holding != setsHolding.end()) {
+        std::vector<uint32_t> owners = std::move(holding->second);
+        setsHolding.erase(holding);
+        for (uint32_t ownerId : owners)
+            if (BinderyObject* owner = ownerId == id ? nullptr : object(ownerId))
+                for (auto& p : owner->properties)
+                    if (p.isSet()) std::erase(p.members, id);
+    }
+    for (const BinderyProperty& p : at->properties)
+        if (p.isSet())
+            for (uint32_t member : p.members)
+                if (member != id) unhold(setsHolding, member, id);
+    auto named = byName.find(at->name);
     if (named != byName.end()) {
         std::erase(named->second, id);
         if (named->second.empty()) byName.erase(named);
     }
-    byId.erase(it);
-    bindery.erase(bindery.begin() + static_cast<std::ptrdiff_t>(at));
-    for (auto& [objectId, place] : byId)
-        if (place > at) --place;
+    idOrder.erase(id);
+    bindery.erase(id);
+}
+
+BinderyProperty& FileServer::addProperty(BinderyObject& o, BinderyProperty p) {
+    if (p.isSet())
+        for (uint32_t member : p.members) setsHolding[member].push_back(o.id);
+    o.properties.push_back(std::move(p));
+    return o.properties.back();
+}
+
+void FileServer::removeProperty(BinderyObject& o, const std::string& name) {
+    for (const BinderyProperty& p : o.properties)
+        if (p.name == name && p.isSet())
+            for (uint32_t member : p.members) unhold(setsHolding, member, o.id);
+    std::erase_if(o.properties, [&](const BinderyProperty& p) { return p.name == name; });
+}
+
+void FileServer::addMember(BinderyObject& owner, BinderyProperty& set, uint32_t member) {
+    set.members.push_back(member);
+    setsHolding[member].push_back(owner.id);
+}
+
+bool FileServer::removeMember(BinderyObject& owner, BinderyProperty& set, uint32_t member) {
+    if (std::erase(set.members, member) == 0) return false;
+    unhold(setsHolding, member, owner.id);
+    return true;
 }
 
 void FileServer::renameObject(BinderyObject& o, std::string name) {

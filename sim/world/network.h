@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "indexed_list.h"
 #include "secret.h"
 #include "zpdefs.h"
 
@@ -44,6 +46,9 @@ struct BinderyObject {
     BinderyProperty* property(const std::string& name);
 };
 
+// A server's objects in the order added, indexed by id.
+using BinderyObjects = IndexedList<BinderyObject, uint32_t, &BinderyObject::id, std::unordered_map>;
+
 struct FileServer {
     std::string name;  // upper case
     uint32_t addressType = 1;
@@ -55,10 +60,13 @@ struct FileServer {
     // The server's number for the next connection: other workstations hold the numbers below it.
     uint32_t nextConnectionNumber = 1;
     // In the order added. Objects come and go through addObject and removeObject and change
-    // name through renameObject, which keep the two indexes below.
-    std::vector<BinderyObject> bindery;
-    std::map<uint32_t, size_t> byId;                                // id to place, in id order
+    // name through renameObject; set properties and members come and go through addProperty,
+    // removeProperty, addMember and removeMember. Those keep the indexes below.
+    BinderyObjects bindery;
+    std::set<uint32_t> idOrder;                                     // the objects' ids, for walks in id order
     std::unordered_map<std::string, std::vector<uint32_t>> byName;  // name to ids, in the order added
+    // A member's id to the ids of the objects whose sets hold it, once for each such set.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> setsHolding;
     bool binderyOpen = true;
     uint32_t nextObjectId = 0x01000001;  // the ID of the next object created
 
@@ -67,8 +75,15 @@ struct FileServer {
     // The object of that name (upper case) added first or last, of any type, or null.
     const BinderyObject* named(const std::string& name, bool last) const;
     BinderyObject& addObject(BinderyObject object);
+    // Removes the object, its sets, and its membership of every other object's sets.
     void removeObject(uint32_t id);
     void renameObject(BinderyObject& object, std::string name);
+    BinderyProperty& addProperty(BinderyObject& object, BinderyProperty property);
+    // Removes the object's property of that name (upper case), with its members.
+    void removeProperty(BinderyObject& object, const std::string& name);
+    void addMember(BinderyObject& owner, BinderyProperty& set, uint32_t member);
+    // False when the set does not hold the member.
+    bool removeMember(BinderyObject& owner, BinderyProperty& set, uint32_t member);
 };
 
 // A connection to a file server, as the server sees it: its own connection number, login and

@@ -83,15 +83,14 @@ ZPSIM_WORLD(ZPRESULT, ZPAddTrustee,
             return 0;
         }
     if (trustees.size() >= kMaxTrustees) return ZP_ERR_TRUSTEE_LIST_FULL;
-    trustees.push_back({objectId, rights});
+    r.volume->appendTrustee(*r.entry, {objectId, rights});
     return 0;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPDeleteTrustee, (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint32_t objectId)) {
     Resolved r = inCurrentNameSpace(conn, dirHandle, path);
     if (r.code != 0) return r.code;
-    auto removed = std::erase_if(r.entry->trustees, [objectId](const Trustee& t) { return t.objectId == objectId; });
-    return removed > 0 ? 0 : ZP_ERR_NO_SUCH_TRUSTEE;
+    return r.volume->removeTrustee(*r.entry, objectId) > 0 ? 0 : ZP_ERR_NO_SUCH_TRUSTEE;
 }
 
 ZPSIM_WORLD(ZPRESULT, ZPGetEffectiveRights, (ZPCONN conn, ZPDIRHANDLE dirHandle, const char* path, uint16_t* rights)) {
@@ -123,17 +122,34 @@ ZPSIM_WORLD(ZPRESULT, ZPScanObjectTrusteePaths,
     Volume* v = fs->volume(volumeNumber);
     if (v == nullptr) return ZP_ERR_NO_SUCH_VOLUME;
     if (!knownObject(conn, objectId)) return ZP_ERR_NO_SUCH_OBJECT;
-    // The entries' assignments, then those deleted files keep until purged: the server has no
-    // path for those and gives an empty one.
-    std::vector<std::pair<std::optional<uint32_t>, uint16_t>> found;
-    for (const auto& e : v->entries)
-        for (const auto& t : e.trustees)
-            if (t.objectId == objectId) found.emplace_back(e.number, t.rights);
-    for (const auto& d : v->deleted)
-        for (const auto& t : d.entry.trustees)
-            if (t.objectId == objectId) found.emplace_back(std::nullopt, t.rights);
-    if (*iterHandle >= found.size()) return ZP_ERR_NO_MORE_TRUSTEES;
-    auto [number, assigned] = found[*iterHandle];
+    // The object's assignments in the order of the volume's entries (from the index of them),
+    // then those deleted files keep until purged: the server has no path for those and gives an
+    // empty one.
+    std::optional<uint32_t> number;
+    uint16_t assigned = 0;
+    bool found = false;
+    size_t skip = *iterHandle;
+    if (auto of = v->trusteeOf.find(objectId); of != v->trusteeOf.end()) {
+        for (auto it = of->second.begin(); !found && it != of->second.end(); ++it) {
+            const FsEntry* e = v->entry(it->second);
+            if (e == nullptr) continue;
+            for (const auto& t : e->trustees)
+                if (t.objectId == objectId && skip-- == 0) {
+                    number = e->number;
+                    assigned = t.rights;
+                    found = true;
+                    break;
+                }
+        }
+    }
+    for (auto d = v->deleted.begin(); !found && d != v->deleted.end(); ++d)
+        for (const auto& t : d->entry.trustees)
+            if (t.objectId == objectId && skip-- == 0) {
+                assigned = t.rights;
+                found = true;
+                break;
+            }
+    if (!found) return ZP_ERR_NO_MORE_TRUSTEES;
     std::string dos = number ? v->pathOf(*number, kDosNameSpace) : std::string();
     std::memset(path, 0, 260);
     std::memcpy(path, dos.data(), std::min<size_t>(dos.size(), 259));

@@ -222,7 +222,7 @@ void addServerVolumes(const std::string& server, ServerFileSystem& fs) {
     for (uint32_t n = 2; n < 40; ++n)
         fs.volumes.push_back(numberedVolume("VOL" + std::string(n < 10 ? "0" : "") + std::to_string(n), n));
     Volume archive = fs.volumes.back();
-    archive.name = archive.entries[0].dosName = archive.entries[0].longName = "ARCHIVE";
+    archive.name = archive.entries.front().dosName = archive.entries.front().longName = "ARCHIVE";
     archive.number = 40;
     archive.totalBlocks = 32768;
     archive.freeBlocks = 30000;

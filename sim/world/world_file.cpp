@@ -524,7 +524,7 @@ void readEntry(Table& t, Volume& v, const FileServer& s, Seed& seed) {
     for (Table& trustee : t.tables("trustee", kMaxTrustees, "trustees")) {
         uint32_t id = objectNamed(trustee, "object", s);
         if (!trustee.has("rights")) trustee.missing("rights");
-        e.trustees.push_back({id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
+        v.appendTrustee(e, {id, *trustee.integer<uint16_t>("rights", 0, 0x01FF)});
         trustee.finish();
     }
     t.finish();
@@ -579,7 +579,6 @@ Volume readVolume(Table& t, uint32_t index, const FileServer& s, Seed& seed) {
     v.insert(root);
     std::vector<Table> entries = t.tables("entry", kMaxEntries, "entries");
     v.entries.reserve(entries.size() + 1);
-    v.byNumber.reserve(entries.size() + 1);
     v.byName.reserve(2 * entries.size());
     for (Table& entry : entries) readEntry(entry, v, s, seed);
     for (Table& d : t.tables("deleted", kMaxDeleted, "deleted files")) readDeleted(d, v, s, seed);
@@ -672,12 +671,11 @@ void readServer(Table& t, size_t index, Seed& seed) {
 
     // The objects first (members and trustees name them), then the server's own object.
     std::vector<Table> objects = t.tables("object", kMaxObjects, "objects");
-    std::vector<std::pair<size_t, std::vector<Table>>> properties;
-    s.bindery.reserve(s.bindery.size() + objects.size() + 1);
+    std::vector<std::pair<BinderyObject*, std::vector<Table>>> properties;
     s.byName.reserve(s.bindery.size() + objects.size() + 1);
     for (Table& o : objects) {
-        s.addObject(readObject(o, s, seed));
-        properties.emplace_back(s.bindery.size() - 1, o.tables("property", kMaxProperties, "properties"));
+        BinderyObject& added = s.addObject(readObject(o, s, seed));
+        properties.emplace_back(&added, o.tables("property", kMaxProperties, "properties"));
     }
     if (s.object(s.name, 4) == nullptr) {
         spend(t, "name", seed.objects, 1, kWorldObjects, "bindery objects");
@@ -687,7 +685,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
     for (auto& [at, list] : properties) {
         for (Table& p : list) {
             BinderyProperty property = readProperty(p);
-            if (s.bindery[at].property(property.name) != nullptr) p.fail("name", "a second property " + property.name);
+            if (at->property(property.name) != nullptr) p.fail("name", "a second property " + property.name);
             if (auto members = p.texts("members", kMaxMembers, "members")) {
                 if (!property.isSet()) p.fail("members", "only a set (set = true) has members");
                 for (const auto& name : *members) {
@@ -698,7 +696,7 @@ void readServer(Table& t, size_t index, Seed& seed) {
                 }
             }
             spend(p, "", seed.segments, segmentsOf(property), kWorldSegments, "property segments");
-            s.bindery[at].properties.push_back(std::move(property));
+            s.addProperty(*at, std::move(property));
             p.finish();
         }
     }

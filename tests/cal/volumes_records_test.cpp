@@ -52,6 +52,23 @@ TEST_F(VolumeRecords, NameAndNumberOfTheWorldsVolumes) {
     EXPECT_EQ(jt::utf8(static_cast<jstring>(element(name, 0))), std::string(20, 'Q'));
 }
 
+// A client that fills all 20 bytes of the name leaves no terminator: the String holds the 20
+// bytes and nothing past them; a name of 19 bytes and its terminator reads the same way.
+TEST_F(VolumeRecords, ANameThatFillsTheClientsBuffer) {
+    jint conn = connect("ZEPHRA2");
+    jobjectArray name = jt::objects(1, "java/lang/String");
+    for (size_t length : {ZP_VOLUME_NAME_BUFFER_SIZE - 1, ZP_VOLUME_NAME_BUFFER_SIZE}) {
+        SCOPED_TRACE(length);
+        zpsim::on(ZPGetVolumeName, [length](ZPCONN, uint32_t, char* out) {
+            std::memset(out, 'V', ZP_VOLUME_NAME_BUFFER_SIZE);
+            if (length < ZP_VOLUME_NAME_BUFFER_SIZE) out[length] = 0;
+            return ZPRESULT{0};
+        });
+        EXPECT_EQ(jt::call<jint>(jt::kCal, "ZPGetVolumeName", conn, 1, name), 0);
+        EXPECT_EQ(jt::utf8(static_cast<jstring>(element(name, 0))), std::string(length, 'V'));
+    }
+}
+
 TEST_F(VolumeRecords, VolumeInfoWithNumberFieldByField) {
     zpsim::on(ZPGetVolumeInfoWithNumber, [](ZPCONN, uint32_t, char* name, uint16_t* total, uint16_t* spb,
                                             uint16_t* avail, uint16_t* dirs, uint16_t* freeDirs, uint16_t* removable) {

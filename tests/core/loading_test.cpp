@@ -4,6 +4,7 @@
 // theirs loaded nor have the loader write through their links.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,8 +135,10 @@ fs::path jarVariant(const fs::path& dir, const std::string& tag) {
     fs::copy_file(JKRP_TEST_BUNDLE_JAR, jar);
     fs::path natives = unpackNatives(jar, stage);
     writeFile(natives / "libraries.properties", readFile(natives / "libraries.properties") + "# " + tag + "\n");
+    writeFile(natives / "libraries.sha256",
+              run("sha256sum < " + (natives / "libraries.properties").string() + " | cut -d' ' -f1"));
     run(std::string(JKRP_TEST_JAR_TOOL) + " --update --file " + jar.string() + " -C " + stage.string() + " native/" +
-        kPlatform + "/libraries.properties");
+        kPlatform + "/libraries.properties -C " + stage.string() + " native/" + kPlatform + "/libraries.sha256");
     return jar;
 }
 
@@ -226,10 +229,13 @@ TEST(Loading, ASecondVMLoadsTheCheckedCacheWithoutExtractingAgain) {
     fs::path entry = first.parent_path();
     EXPECT_EQ(first.filename(), "libjkrp.so");
     EXPECT_EQ(entry.parent_path(), cache);
-    EXPECT_EQ(entry.filename().string().size(), 64u) << "named by the index's digest";
+    fs::path natives = unpackNatives(JKRP_TEST_BUNDLE_JAR, dir / "jar");
+    EXPECT_EQ(entry.filename().string() + "\n",
+              run("sha256sum < " + (natives / "libraries.properties").string() + " | cut -d' ' -f1"))
+        << "named by the index's digest";
     EXPECT_EQ(modeOf(cache), 0700u);
     EXPECT_EQ(modeOf(entry), 0700u);
-    for (const std::string& name : packedNames(unpackNatives(JKRP_TEST_BUNDLE_JAR, dir / "jar"))) {
+    for (const std::string& name : packedNames(natives)) {
         EXPECT_EQ(modeOf(entry / name), 0600u) << name;
         EXPECT_EQ(ownerOf(entry / name), geteuid()) << name;
     }
@@ -277,6 +283,39 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
          [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::all); }},
         {"its folder writable by other users", "libjkrp.so",
          [](const fs::path& entry, const fs::path&) { fs::permissions(entry, fs::perms::all); }},
+        {"one byte changed, its times put back", "libZPSVC32.so",
+         [](const fs::path&, const fs::path& f) {
+             struct stat was {};
+             ASSERT_EQ(stat(f.c_str(), &was), 0);
+             std::string bytes = readFile(f);
+             bytes[bytes.size() / 3] ^= 0x21;
+             writeFile(f, bytes);
+             const struct timespec times[2] = {was.st_atim, was.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+         }},
+        {"its modification time moved, the bytes the same", "libjkrp.so",
+         [](const fs::path&, const fs::path& f) {
+             fs::last_write_time(f, fs::last_write_time(f) + std::chrono::hours(1));
+         }},
+        {"replaced by a copy of itself (another inode)", "libZPTEXT32.so",
+         [](const fs::path& entry, const fs::path& f) {
+             fs::copy_file(f, entry / "copy");
+             fs::permissions(entry / "copy", fs::perms::owner_read | fs::perms::owner_write);
+             fs::last_write_time(entry / "copy", fs::last_write_time(f));
+             fs::rename(entry / "copy", f);
+         }},
+        {"a second link to it", "libzpsim.so",
+         [](const fs::path& entry, const fs::path& f) {
+             fs::create_hard_link(f, entry.parent_path() / "second-link");
+         }},
+        {"its entry's stamp gone", "libjkrp.so",
+         [](const fs::path& entry, const fs::path&) { fs::remove(entry / "stamp"); }},
+        {"its entry's stamp writable by other users", "libjkrp.so",
+         [](const fs::path& entry, const fs::path&) { fs::permissions(entry / "stamp", fs::perms::all); }},
+        {"its entry's copy of the index changed", "libjkrp.so",
+         [](const fs::path& entry, const fs::path&) { writeFile(entry / "index", readFile(entry / "index") + "#\n"); }},
+        {"its entry's copy of the index gone", "libjkrp.so",
+         [](const fs::path& entry, const fs::path&) { fs::remove(entry / "index"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,6 +326,7 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
         ASSERT_FALSE(loaded.empty());
         fs::path entry = loaded.parent_path(), file = entry / c.file;
         c.change(entry, file);
+        writeFile(entry / "marker", "gone with the entry when it is extracted again");
 
         std::string out = java.run();
         EXPECT_EQ(loadedFile(out), loaded) << out;
@@ -295,7 +335,34 @@ TEST(Loading, ACachedCopyThatNoLongerMatchesIsExtractedAgain) {
         EXPECT_TRUE(readFile(file) == readFile(natives / c.file)) << "the changed copy is still there";
         EXPECT_EQ(modeOf(file), 0600u);
         EXPECT_EQ(modeOf(entry), 0700u);
+        EXPECT_FALSE(fs::exists(entry / "marker")) << "not extracted again";
+        struct stat now {};
+        ASSERT_EQ(lstat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_nlink, 1u);
     }
+}
+
+// A jar whose index is not the one its digest names is refused before anything is written.
+TEST(Loading, AJarWhoseIndexIsNotItsDigestsIsRefused) {
+    TempFolder dir;
+    fs::path jar = dir / "jkrp-mismatch.jar";
+    fs::path stage = dir / "stage";
+    fs::copy_file(JKRP_TEST_BUNDLE_JAR, jar);
+    fs::path natives = unpackNatives(jar, stage);
+    writeFile(natives / "libraries.properties", readFile(natives / "libraries.properties") + "# changed\n");
+    run(std::string(JKRP_TEST_JAR_TOOL) + " --update --file " + jar.string() + " -C " + stage.string() + " native/" +
+        kPlatform + "/libraries.properties");
+    Java java;
+    java.classPath = jar.string() + ":" + JKRP_TEST_TEST_JAR;
+    java.options += " " + kProperty + (dir / "cache").string();
+    std::string out = java.run();
+    EXPECT_TRUE(loadedFile(out).empty()) << out;
+    EXPECT_NE(out.find("libraries.sha256 in the jar is not the digest of its libraries.properties"), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(dir / "cache") && !fs::is_empty(dir / "cache") &&
+                 std::any_of(fs::directory_iterator(dir / "cache"), fs::directory_iterator(),
+                             [](const fs::directory_entry& e) { return e.path().filename().string().size() == 64; }))
+        << "an entry was made";
 }
 
 // Entries of VMs that are gone (killed, or of another build) and unfinished extractions are

@@ -42,6 +42,7 @@ public final class WorldScale {
     // chances at a quiet machine.
     private static final int LOAD_REPEATS = 7;
     private static final int USER = 1;
+    private static final int SUPERVISOR_ID = 1;
     private static final int REPLY_SIZE = 65536;
     private static final int SEARCH_ALL = 0xFB;
     private static final int INFO_ALL = 0x0FFF;
@@ -51,7 +52,19 @@ public final class WorldScale {
         "directory world-file load", "JDSListObjectEntries of one container", "ZPDSSearch of the subtree",
         "bindery world-file load", "ZPScanObject walk", "file-system world-file load (one folder)",
         "ZPScanNSEntryInfo walk",
+        "ZPDeleteObject (bindery)", "ZPRenameObject", "ZPDSRemoveObject", "ZPDSModifyRDN", "ZPDeleteNSEntry",
+        "ZPNSRename", "ZPScanObjectTrusteePaths walk (per path)",
     };
+    /** The first of the change roads: each timed per change, not per item. */
+    private static final int FIRST_CHANGE = 7;
+    private static final int CHANGE_ROADS = 6;
+    /** Files in the middle of the file-system world with SUPERVISOR as a trustee. */
+    private static final int TRUSTEE_PATHS = 10;
+    /** Changes timed in each road, made to objects or entries in the middle of the range. */
+    private static final int CHANGES = 200;
+    /** Rounds of changes: each loads its worlds afresh, and the least time per change counts. */
+    private static final int CHANGE_ROUNDS = 5;
+    private static final int LONG = 4;
 
     private static int failures;
 
@@ -104,12 +117,15 @@ public final class WorldScale {
         return b.toString();
     }
 
-    /** VOL1:BIG holding `n` files. */
+    /** VOL1:BIG holding `n` files, SUPERVISOR a trustee of TRUSTEE_PATHS of them from the middle. */
     private static String fileSystemWorld(int n) {
         StringBuilder b = new StringBuilder(SERVER);
         b.append("[[server.volume]]\nname = \"VOL1\"\nlong_names = true\n");
         for (int i = 0; i < n; i++) {
             b.append("[[server.volume.entry]]\npath = \"BIG/F").append(i).append("\"\n");
+            if (i >= n / 2 && i < n / 2 + TRUSTEE_PATHS) {
+                b.append("trustee = [{ object = \"SUPERVISOR\", rights = 1 }]\n");
+            }
         }
         return b.toString();
     }
@@ -231,6 +247,74 @@ public final class WorldScale {
         return found;
     }
 
+    /** Nanoseconds per change of `CHANGES` calls of the road, each of which must return 0. */
+    private static double perChange(String road, int items, java.util.function.IntUnaryOperator change) {
+        long start = System.nanoTime();
+        for (int i = 0; i < CHANGES; i++) {
+            int rc = change.applyAsInt(i);
+            if (rc != 0) {
+                System.out.printf("WRONG CODE: %s at %,d items, change %d, gave %d%n", road, items, i, rc);
+                failures++;
+                return Double.NaN;
+            }
+        }
+        return (double) (System.nanoTime() - start) / CHANGES;
+    }
+
+    private static double least(double a, double b) {
+        return Double.isNaN(a) || Double.isNaN(b) ? Double.NaN : Math.min(a, b);
+    }
+
+    /**
+     * The change roads at `n` items, into `out` (the least over CHANGE_ROUNDS): renames of the
+     * CHANGES items from the middle up, removals of the CHANGES items below the middle.
+     */
+    private static void measureChanges(Path dir, int n, double[] out) {
+        for (int r = FIRST_CHANGE; r < FIRST_CHANGE + CHANGE_ROADS; r++) {
+            out[r] = Double.MAX_VALUE;
+        }
+        int renamed = n / 2;
+        int removed = n / 2 - CHANGES;
+        for (int round = 0; round < CHANGE_ROUNDS; round++) {
+            load(worldFile(dir, 3, n));
+            int conn = supervisor();
+            out[8] = least(out[8], perChange(ROADS[8], n,
+                    i -> CalJNI.ZPRenameObject(conn, "U" + (renamed + i), "R" + (renamed + i), USER)));
+            out[7] = least(out[7], perChange(ROADS[7], n, i -> CalJNI.ZPDeleteObject(conn, "U" + (removed + i), USER)));
+            check(ClxJNI.ZPCCloseConn(conn), "ZPCCloseConn");
+
+            load(worldFile(dir, 0, n));
+            int context = context();
+            check(ClxJNI.ZPDSLogin(0, context, 0, "CN=U0.O=Org", "", 0), "ZPDSLogin");
+            out[10] = least(out[10], perChange(ROADS[10], n,
+                    i -> NetJNI.ZPDSModifyRDN(0, context, "CN=U" + (renamed + i) + ".O=Org", "R" + (renamed + i), 1)));
+            out[9] = least(out[9], perChange(ROADS[9], n,
+                    i -> NetJNI.ZPDSRemoveObject(0, context, "CN=U" + (removed + i) + ".O=Org")));
+            check(ClxJNI.ZPDSLogout(0, context), "ZPDSLogout");
+            check(ClxJNI.ZPDSFreeContext(0, context), "ZPDSFreeContext");
+
+            load(worldFile(dir, 5, n));
+            int fsConn = supervisor();
+            out[12] = least(out[12], perChange(ROADS[12], n, i -> CalJNI.ZPNSRename(fsConn, 0, LONG,
+                    "VOL1:BIG\\F" + (renamed + i), true, "G" + (renamed + i), false)));
+            out[11] = least(out[11], perChange(ROADS[11], n,
+                    i -> CalJNI.ZPDeleteNSEntry(fsConn, 0, "VOL1:BIG\\F" + (removed + i), LONG, SEARCH_ALL)));
+            check(ClxJNI.ZPCCloseConn(fsConn), "ZPCCloseConn");
+        }
+        World.loadDefault();
+    }
+
+    private static int scanTrusteePaths(int conn) {
+        int[] position = {0};
+        int[] rights = {0};
+        String[] path = new String[1];
+        int found = 0;
+        while (CalJNI.ZPScanObjectTrusteePaths(conn, SUPERVISOR_ID, 0, DOS, position, rights, path) == 0) {
+            found++;
+        }
+        return found;
+    }
+
     /** Each walk's nanoseconds per item at `n` items, in the order of ROADS; the loads are left. */
     private static double[] measure(Path dir, int n) throws IOException {
         double[] out = new double[ROADS.length];
@@ -254,8 +338,10 @@ public final class WorldScale {
         load(files);
         int fsConn = supervisor();
         out[6] = perItem(ROADS[6], n, n, () -> scanEntries(fsConn));
+        out[13] = perItem(ROADS[13], TRUSTEE_PATHS, TRUSTEE_PATHS, () -> scanTrusteePaths(fsConn));
         check(ClxJNI.ZPCCloseConn(fsConn), "ZPCCloseConn");
         World.loadDefault();
+        measureChanges(dir, n, out);
         return out;
     }
 
@@ -273,7 +359,10 @@ public final class WorldScale {
                     + TARGET + ")");
             System.out.println("(a world-file load: the least of " + LOAD_REPEATS
                     + " rounds that load each size once, each load from the default world after a collection;"
-                    + " a walk: the least of its runs)");
+                    + " a walk: the least of its runs; a change road: nanoseconds per change, the least of "
+                    + CHANGE_ROUNDS + " rounds of " + CHANGES + " changes in the middle of a freshly loaded world)");
+            System.out.printf("(%d cores, load average %.2f)%n", Runtime.getRuntime().availableProcessors(),
+                    java.lang.management.ManagementFactory.getOperatingSystemMXBean().getSystemLoadAverage());
             System.out.printf("%-42s %10s %10s %10s %8s%n", "road", "1k", "10k", "100k", "ratio");
             int over = 0;
             for (int r = 0; r < ROADS.length; r++) {

@@ -4,10 +4,12 @@ import java.io.ByteArrayInputStream;
 import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
+import java.net.URISyntaxException;
 import java.nio.ByteBuffer;
 import java.nio.channels.FileChannel;
 import java.nio.channels.FileLock;
 import java.nio.channels.OverlappingFileLockException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.DirectoryStream;
 import java.nio.file.FileAlreadyExistsException;
@@ -23,16 +25,22 @@ import java.nio.file.StandardCopyOption;
 import java.nio.file.StandardOpenOption;
 import java.nio.file.attribute.BasicFileAttributes;
 import java.nio.file.attribute.FileAttribute;
+import java.nio.file.attribute.FileTime;
 import java.nio.file.attribute.PosixFilePermissions;
+import java.security.CodeSource;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
+import java.time.Instant;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.HexFormat;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Properties;
 import java.util.Set;
+import java.util.jar.JarEntry;
+import java.util.jar.JarFile;
 
 /**
  * Loads the native half of the class library ({@code jkrp}) once per class loader. Every class
@@ -45,7 +53,11 @@ import java.util.Set;
  * private folder (mode 0700, owned by the user, on a path no other user can rename or replace)
  * holding one entry per packed build, named by the digest of the jar's index. Each library there
  * is written new, without following links, and checked against the size and SHA-256 digest the
- * index records before every load; a missing or changed copy is extracted again. The libraries
+ * index records as it is written. The entry's stamp then records each copy's inode, device, size,
+ * modification and change times; a later start accepts a copy only when it is still a regular
+ * file of the user's, writable by no one else, with one link and all of those unchanged, and
+ * extracts the entry again otherwise. (Where the file system has no owners and inodes, every
+ * copy's digest is checked before each load instead.) The libraries
  * are then loaded by absolute path in the index's order, the bridge's dependencies before the
  * bridge, so the bridge binds to the checked copies rather than to whatever the dynamic linker
  * would find first.
@@ -69,6 +81,16 @@ public final class NativeLibrary {
     private static final String LOCK = "lock";
     /** The prefix of an extraction not yet complete. */
     private static final String PART = "part-";
+    /** What an entry's libraries were when written, one line for each, in the index's order. */
+    private static final String STAMP = "stamp";
+    /** Beside the index in the jar: its SHA-256, written by the build (the entry's name). */
+    static final String INDEX_DIGEST = "libraries.sha256";
+    /** In an entry: the index it was extracted from, compared byte for byte on later starts. */
+    private static final String INDEX_COPY = "index";
+    /** The modification time every copy is given when written; any later write moves it. */
+    private static final FileTime WRITTEN = FileTime.fromMillis(0);
+    /** The attributes a stamp records and a start compares. */
+    private static final String STAT = "unix:ino,dev,nlink,size,lastModifiedTime,ctime,uid,mode,isRegularFile";
     private static final long LOCK_WAIT_MILLIS = 60_000;
     private static final int MODE_SHARED_WRITE = 0022;
     private static final int MODE_STICKY = 01000;
@@ -207,6 +229,33 @@ public final class NativeLibrary {
         return simulated ? Client.SIMULATED : Client.WORKSTATION;
     }
 
+    /** The jar this class came from, opened once; null when it came from elsewhere. */
+    private static JarFile ownJar;
+    private static boolean ownJarOpened;
+
+    /**
+     * A packed resource ("/native/..."), read from this class's own jar where that jar holds it
+     * (no search of the runtime image and the class path before it), else as a resource of this
+     * class; null when neither has it.
+     */
+    private static InputStream packedResource(String name) throws IOException {
+        if (!ownJarOpened) {
+            ownJarOpened = true;
+            try {
+                CodeSource source = NativeLibrary.class.getProtectionDomain().getCodeSource();
+                Path file = source == null ? null : Path.of(source.getLocation().toURI());
+                if (file != null && Files.isRegularFile(file)) {
+                    ownJar = new JarFile(file.toFile(), false);
+                }
+            } catch (IOException | URISyntaxException | IllegalArgumentException | SecurityException
+                    | java.nio.file.FileSystemNotFoundException e) {
+                ownJar = null;  // read as a resource instead
+            }
+        }
+        JarEntry entry = ownJar == null ? null : ownJar.getJarEntry(name.substring(1));
+        return entry != null ? ownJar.getInputStream(entry) : NativeLibrary.class.getResourceAsStream(name);
+    }
+
     /** The jar's folder for this VM: linux-x86-64, linux-x86 or win32-x86. */
     static String platformFolder() {
         String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
@@ -258,8 +307,12 @@ public final class NativeLibrary {
         private final Folders folders;
         private Path entry;
 
-        private Packed(String base, List<Library> libraries, int bridge, String key) {
+        /** The index as the jar holds it. */
+        private final byte[] index;
+
+        private Packed(String base, byte[] index, List<Library> libraries, int bridge, String key) {
             this.base = base;
+            this.index = index;
             this.libraries = libraries;
             this.bridge = bridge;
             this.key = key;
@@ -270,7 +323,7 @@ public final class NativeLibrary {
         static Packed read(String platform) throws IOException {
             String base = "/native/" + platform + "/";
             byte[] bytes;
-            try (InputStream in = NativeLibrary.class.getResourceAsStream(base + INDEX)) {
+            try (InputStream in = packedResource(base + INDEX)) {
                 if (in == null) {
                     return null;
                 }
@@ -292,8 +345,10 @@ public final class NativeLibrary {
             int bridge = -1;
             for (int i = 0; i < count; i++) {
                 String[] entry = index.getProperty("library." + i, "").split(" ");
-                if (entry.length != 3 || !entry[0].matches("[A-Za-z0-9_+-][A-Za-z0-9._+-]*") || entry[0].equals(LOCK)
-                        || !entry[1].matches("[0-9]{1,12}") || !entry[2].matches("[0-9a-fA-F]{64}")) {
+                if (entry.length != 3 || !madeOf(entry[0], 1, Integer.MAX_VALUE, NAME_CHARS) || entry[0].startsWith(".")
+                        || entry[0].equals(LOCK) || entry[0].equals(STAMP) || entry[0].equals(INDEX_COPY)
+                        || !madeOf(entry[1], 1, 12, DIGITS)
+                        || !madeOf(entry[2], 64, 64, HEX_DIGITS)) {
                     throw new IOException(INDEX + " has a bad entry library." + i);
                 }
                 libraries.add(new Library(entry[0], Long.parseLong(entry[1]), entry[2]));
@@ -304,7 +359,19 @@ public final class NativeLibrary {
             if (bridge < 0) {
                 throw new IOException(INDEX + " does not list the bridge " + bridgeName);
             }
-            return new Packed(base, libraries, bridge, HexFormat.of().formatHex(sha256().digest(bytes)));
+            // The build's digest names the entry, so that a start which finds its entry in place
+            // digests nothing: extraction checks that it is the index's, and later starts find the
+            // index itself in the entry.
+            String key = null;
+            try (InputStream in = packedResource(base + INDEX_DIGEST)) {
+                if (in != null) {
+                    key = new String(in.readNBytes(65), StandardCharsets.US_ASCII).strip();
+                }
+            }
+            if (key == null || !madeOf(key, 64, 64, LOWER_HEX_DIGITS)) {
+                key = HexFormat.of().formatHex(sha256().digest(bytes));
+            }
+            return new Packed(base, bytes, libraries, bridge, key);
         }
 
         /**
@@ -349,17 +416,20 @@ public final class NativeLibrary {
         /** Loads a library listed after the bridge, checked again first. */
         @SuppressWarnings("try")
         void loadCompanion(String file) throws IOException {
-            Library library = null;
+            // By index, not indexOf: a record's equals is bootstrapped through invokedynamic, and on
+            // this JDK that binding keeps the class loader reachable after it is dropped.
+            int at = -1;
             for (int i = bridge + 1; i < libraries.size(); i++) {
                 if (libraries.get(i).name().equals(file)) {
-                    library = libraries.get(i);
+                    at = i;
                 }
             }
-            if (library == null) {
+            if (at < 0) {
                 throw new IOException("the jar does not carry it");
             }
             try (FileChannel guard = folders.lockExclusively(entry.getParent().resolve(LOCK))) {
-                String refused = folders.refuseFile(entry.resolve(file), library);
+                String refused = folders.unix ? folders.refuseStamped(entry, index, libraries, at)
+                        : folders.refuseFile(entry.resolve(file), libraries.get(at));
                 if (refused != null) {
                     throw new IOException(refused);
                 }
@@ -367,21 +437,41 @@ public final class NativeLibrary {
             }
         }
 
-        /** Why the entry is not a private folder of the user's whose every library matches the index, or null. */
+        /**
+         * Why the entry is not a private folder of the user's whose every library is as its stamp
+         * recorded it (or, without owners and inodes, matches the index's digest), or null.
+         */
         private String refuseEntry() throws IOException {
             String refused = folders.refuseFolder(entry);
             for (int i = 0; refused == null && i < libraries.size(); i++) {
-                refused = folders.refuseFile(entry.resolve(libraries.get(i).name()), libraries.get(i));
+                refused = folders.unix ? folders.refuseStamped(entry, index, libraries, i)
+                        : folders.refuseFile(entry.resolve(libraries.get(i).name()), libraries.get(i));
             }
             return refused;
         }
 
         /** Writes every library into a new folder beside the entry, then moves it in place. */
         private void extract(Path user) throws IOException {
+            if (!HexFormat.of().formatHex(sha256().digest(index)).equals(key)) {
+                throw new IOException(INDEX_DIGEST + " in the jar is not the digest of its " + INDEX);
+            }
             Path part = folders.newPrivateFolder(user, PART);
             try {
+                StringBuilder stamp = new StringBuilder();
                 for (Library library : libraries) {
-                    copy(base + library.name(), part.resolve(library.name()), library.size());
+                    Path target = part.resolve(library.name());
+                    if (!copy(base + library.name(), target, library)) {
+                        throw new IOException(entry.resolve(library.name())
+                                + " does not match the size and digest recorded in the jar");
+                    }
+                    if (folders.unix) {
+                        Files.setLastModifiedTime(target, WRITTEN);
+                        stamp.append(Folders.stampLine(library.name(), Files.readAttributes(target, STAT, NOFOLLOW)));
+                    }
+                }
+                if (folders.unix) {
+                    Folders.write(part.resolve(STAMP), stamp.toString().getBytes(StandardCharsets.US_ASCII));
+                    Folders.write(part.resolve(INDEX_COPY), index);
                 }
                 Folders.createFile(part.resolve(LOCK)).close();
                 Files.move(part, entry, StandardCopyOption.ATOMIC_MOVE);
@@ -391,29 +481,36 @@ public final class NativeLibrary {
             }
         }
 
-        /** Copies a resource into a new file, at most size + 1 bytes (a longer one then fails its check). */
-        private static void copy(String resource, Path target, long size) throws IOException {
-            try (InputStream in = NativeLibrary.class.getResourceAsStream(resource);
+        /**
+         * Copies a resource into a new file, at most size + 1 bytes; whether what was written has
+         * the size and digest the index records.
+         */
+        private static boolean copy(String resource, Path target, Library library) throws IOException {
+            MessageDigest sha = sha256();
+            long size = library.size();
+            long copied = 0;
+            try (InputStream in = packedResource(resource);
                     FileChannel out = Folders.createFile(target)) {
                 if (in == null) {
                     throw new IOException(resource + " is listed but absent");
                 }
                 byte[] chunk = new byte[65536];
-                long copied = 0;
                 for (int n; copied <= size && (n = in.read(chunk, 0, (int) Math.min(chunk.length, size + 1 - copied))) > 0; ) {
                     copied += n;
+                    sha.update(chunk, 0, n);
                     ByteBuffer buffer = ByteBuffer.wrap(chunk, 0, n);
                     while (buffer.hasRemaining()) {
                         out.write(buffer);
                     }
                 }
             }
+            return copied == size && HexFormat.of().formatHex(sha.digest()).equalsIgnoreCase(library.digest());
         }
     }
     /** The per-user folder: where it is, whether it and what it holds are the user's own. */
     private static final class Folders {
         /** The "unix" attribute view, with owners and modes; without it (Windows) only links are checked. */
-        private final boolean unix = FileSystems.getDefault().supportedFileAttributeViews().contains("unix");
+        final boolean unix = FileSystems.getDefault().supportedFileAttributeViews().contains("unix");
         private int uid = -1;
 
         /** The user's folder, made if missing, with every reason a place was refused. */
@@ -551,6 +648,78 @@ public final class NativeLibrary {
             return null;
         }
 
+        /** Writes bytes into a new file of the user's (see {@link #createFile}). */
+        static void write(Path target, byte[] content) throws IOException {
+            try (FileChannel out = createFile(target)) {
+                ByteBuffer bytes = ByteBuffer.wrap(content);
+                while (bytes.hasRemaining()) {
+                    out.write(bytes);
+                }
+            }
+        }
+
+        /** A stamp's line for a library: its name and what its attributes were when written. */
+        static String stampLine(String name, Map<String, Object> a) {
+            Instant modified = ((FileTime) a.get("lastModifiedTime")).toInstant();
+            Instant changed = ((FileTime) a.get("ctime")).toInstant();
+            return name + " " + a.get("ino") + " " + a.get("dev") + " " + a.get("size") + " "
+                    + modified.getEpochSecond() + "." + modified.getNano() + " " + changed.getEpochSecond() + "."
+                    + changed.getNano() + "\n";
+        }
+
+        /**
+         * Why library i of the entry is not the copy its stamp recorded at extraction (a regular
+         * file of the user's with one link, writable by no one else, of the index's size, with the
+         * recorded inode, device and times), or null when it is. The stamp must be the user's too.
+         */
+        String refuseStamped(Path entry, byte[] index, List<Library> libraries, int i) throws IOException {
+            Path indexCopy = entry.resolve(INDEX_COPY);
+            String refused = refuseRegular(indexCopy);
+            if (refused != null) {
+                return refused;
+            }
+            if (!Arrays.equals(Files.readAllBytes(indexCopy), index)) {
+                return indexCopy + " is not this jar's " + INDEX;
+            }
+            Path stampFile = entry.resolve(STAMP);
+            refused = refuseRegular(stampFile);
+            if (refused != null) {
+                return refused;
+            }
+            List<String> lines = List.of(new String(Files.readAllBytes(stampFile), StandardCharsets.US_ASCII).split("\n"));
+            Library library = libraries.get(i);
+            Path file = entry.resolve(library.name());
+            refused = refuseRegular(file);
+            if (refused != null) {
+                return refused;
+            }
+            Map<String, Object> a = Files.readAttributes(file, STAT, NOFOLLOW);
+            if ((Long) a.get("size") != library.size()) {
+                return file + " does not have the size recorded in the jar";
+            }
+            if (lines.size() != libraries.size() || !(lines.get(i) + "\n").equals(stampLine(library.name(), a))) {
+                return file + " is not the copy written at extraction";
+            }
+            return null;
+        }
+
+        /** Why p is not a regular file of the user's with one link, writable by no one else, or null. */
+        private String refuseRegular(Path p) throws IOException {
+            Map<String, Object> a;
+            try {
+                a = Files.readAttributes(p, STAT, NOFOLLOW);
+            } catch (NoSuchFileException e) {
+                return p + " does not exist";
+            }
+            if (!(Boolean) a.get("isRegularFile")) {
+                return p + " is not a regular file";
+            }
+            if ((Integer) a.get("nlink") != 1) {
+                return p + " has other links";
+            }
+            return refuseOwnership(p);
+        }
+
         private String refuseOwnership(Path p) throws IOException {
             return refuseOwner(p, false);
         }
@@ -656,7 +825,7 @@ public final class NativeLibrary {
             try (DirectoryStream<Path> folder = Files.newDirectoryStream(user)) {
                 for (Path p : folder) {
                     String name = p.getFileName().toString();
-                    boolean ours = name.startsWith(PART) || name.matches("[0-9a-f]{64}");
+                    boolean ours = name.startsWith(PART) || madeOf(name, 64, 64, LOWER_HEX_DIGITS);
                     if (ours && !name.equals(key) && Files.isDirectory(p, NOFOLLOW) && !heldByALivingVM(p)) {
                         stale.add(p);
                     }
@@ -708,6 +877,24 @@ public final class NativeLibrary {
                 return FileVisitResult.CONTINUE;
             }
         });
+    }
+
+    private static final String DIGITS = "0123456789";
+    private static final String LOWER_HEX_DIGITS = DIGITS + "abcdef";
+    private static final String HEX_DIGITS = LOWER_HEX_DIGITS + "ABCDEF";
+    private static final String NAME_CHARS = DIGITS + "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz._+-";
+
+    /** Whether the text has min to max characters, each one of those allowed (no pattern compiled). */
+    private static boolean madeOf(String text, int min, int max, String allowed) {
+        if (text.length() < min || text.length() > max) {
+            return false;
+        }
+        for (int i = 0; i < text.length(); i++) {
+            if (allowed.indexOf(text.charAt(i)) < 0) {
+                return false;
+            }
+        }
+        return true;
     }
 
     private static MessageDigest sha256() throws IOException {
