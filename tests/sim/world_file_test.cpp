@@ -545,12 +545,12 @@ TEST_F(WorldFile, APropertyValueThatIsNotTextIsLeftOutAndTheRestSaved) {
     std::string saved = folder.path() + "/binary.toml";
     {
         std::lock_guard guard(zpsim::lock());
-        zw::BinderyObject& guest = *zw::network().server("ZEPHRA1")->object("GUEST", 1);
+        zw::FileServer& s = *zw::network().server("ZEPHRA1");
         for (auto [name, byte] : {std::pair{"BINARY", uint8_t{0xFF}}, std::pair{"TEXT", uint8_t{'t'}}}) {
             zw::BinderyProperty p;
             p.name = name;
             p.segments.push_back({byte});
-            guest.properties.push_back(p);
+            s.addProperty(*s.object("GUEST", 1), p);
         }
     }
     zpsim::saveWorld(saved);
