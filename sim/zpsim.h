@@ -140,6 +140,17 @@ struct WorldFileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 void loadWorld(const std::string& path);
+// Writes the world as it is now as a new world file that loadWorld reads back to the same
+// state (see world_save.cpp for what a world file cannot hold). Throws WorldSaveError ("PATH:
+// cannot save: why"): of kind Path when anything is at `path` already, a link included; System
+// when the file cannot be written; World when the world holds what a world file cannot (a name
+// that is not UTF-8 text, more than the reader takes). Nothing is left at `path` then.
+struct WorldSaveError : WorldFileError {
+    enum class Kind { Path, System, World };
+    WorldSaveError(const std::string& message, Kind kind) : WorldFileError(message), kind(kind) {}
+    Kind kind;
+};
+void saveWorld(const std::string& path);
 // The same from text; `name` stands for the file in messages.
 void loadWorldText(const std::string& text, const std::string& name);
 // Back to the built-in world, for this and every later reset().

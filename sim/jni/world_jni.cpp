@@ -77,6 +77,13 @@ jbyteArray bytes(JNIEnv* env, const std::string& text) {
     return out;
 }
 
+// The bytes of a file name from Java.
+std::string pathOf(JNIEnv* env, jbyteArray file) {
+    std::string path(static_cast<size_t>(env->GetArrayLength(file)), '\0');
+    env->GetByteArrayRegion(file, 0, static_cast<jsize>(path.size()), reinterpret_cast<jbyte*>(path.data()));
+    return path;
+}
+
 }  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_com_tarvex_zephra_sim_World_reset(JNIEnv* env, jclass) {
@@ -94,13 +101,36 @@ extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_load0(J
         return nullptr;
     }
     return guarded(env, jbyteArray{}, [&]() -> jbyteArray {
-        std::string path(static_cast<size_t>(env->GetArrayLength(file)), '\0');
-        env->GetByteArrayRegion(file, 0, static_cast<jsize>(path.size()), reinterpret_cast<jbyte*>(path.data()));
+        std::string path = pathOf(env, file);
         if (path.find('\0') != std::string::npos) return bytes(env, "a file name holds no NUL character");
         try {
             zpsim::loadWorld(path);
         } catch (const zpsim::WorldFileError& e) {
             return bytes(env, e.what());
+        }
+        return nullptr;
+    });
+}
+
+// A refusal comes back as its message after one byte that says whose it is: 'P' the path's,
+// 'S' the system's, 'W' the world's.
+extern "C" JNIEXPORT jbyteArray JNICALL Java_com_tarvex_zephra_sim_World_save0(JNIEnv* env, jclass, jbyteArray file) {
+    if (file == nullptr) {
+        throwNew(env, "java/lang/NullPointerException", "file is null");
+        return nullptr;
+    }
+    return guarded(env, jbyteArray{}, [&]() -> jbyteArray {
+        std::string path = pathOf(env, file);
+        if (path.empty()) return bytes(env, "Pthe file name is empty");
+        if (path.find('\0') != std::string::npos) return bytes(env, "Pa file name holds no NUL character");
+        try {
+            zpsim::saveWorld(path);
+        } catch (const zpsim::WorldSaveError& e) {
+            using Kind = zpsim::WorldSaveError::Kind;
+            return bytes(env, (e.kind == Kind::Path     ? "P"
+                               : e.kind == Kind::System ? "S"
+                                                        : "W") +
+                                  std::string(e.what()));
         }
         return nullptr;
     });

@@ -896,6 +896,9 @@ std::string& startupError() {
 }();
 
 }  // namespace
+
+void checkWorld(const std::string& text, const std::string& file) { parse(text, file); }
+
 }  // namespace world
 
 void loadWorldText(const std::string& text, const std::string& name) { world::use(world::parse(text, name)); }

@@ -300,6 +300,12 @@ private:
 
 void checkWorldText(std::string_view text, const std::string& file) { Scanner(text, file).run(); }
 
+bool isUtf8(std::string_view text) {
+    for (size_t at = 0, n = 0; at < text.size(); at += n)
+        if ((n = utf8Length(text, at)) == 0) return false;
+    return true;
+}
+
 namespace {
 
 // Control characters as \xNN; with `utf8`, every byte that does not begin a whole UTF-8

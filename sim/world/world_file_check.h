@@ -21,6 +21,13 @@ inline constexpr unsigned kMaxWorldNesting = 32;
 // one right after a line-ending backslash.
 void checkWorldText(std::string_view text, const std::string& file);
 
+// Whether the bytes are UTF-8 text (what a world file's string can hold).
+bool isUtf8(std::string_view text);
+
+// Reads a world file's text as loadWorldText does, throwing what it throws, without using it.
+// The caller does not hold the world's lock.
+void checkWorld(const std::string& text, const std::string& file);
+
 // Throws WorldFileError "FILE:LINE: KEY: MESSAGE" ("FILE: KEY: MESSAGE" for line 0), on one line: a
 // control character from the file or its name is shown as \xNN.
 [[noreturn]] void refuse(const std::string& file, unsigned line, std::string_view key, std::string_view message);

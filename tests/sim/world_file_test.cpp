@@ -2,8 +2,15 @@
 // is refused with its file, line and key and leaves the world as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -457,6 +464,150 @@ TEST_F(WorldFile, TheShippedDefaultWorldFileIsTheBuiltInWorld) {
     zpsim::loadWorld(JKRP_TEST_DEFAULT_WORLD);
     EXPECT_EQ(describe(), builtIn);
     EXPECT_NE(builtIn.find("Annual Report 2025.txt"), std::string::npos) << "the description reaches the files";
+}
+
+// A folder of its own below the test's temporary folder, removed with what is in it.
+class Folder {
+public:
+    Folder() {
+        std::string pattern = ::testing::TempDir() + "world_save_XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~Folder() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+    const std::string& path() const { return path_; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(WorldFile, TheDefaultWorldSavedLoadsBackToTheBuiltInWorldAndSavesTheSameAgain) {
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string first = folder.path() + "/first.toml", second = folder.path() + "/second.toml";
+    zpsim::saveWorld(first);  // before describe() opens connections
+    std::string builtIn = describe();
+    zpsim::loadWorld(first);
+    EXPECT_EQ(describe(), builtIn);
+    zpsim::reset();
+    zpsim::saveWorld(second);
+    std::string text = contents(first);
+    EXPECT_EQ(contents(second), text);
+    EXPECT_NE(text.find("path = \"Project Documents/Notes/todo list.txt\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("password"), std::string::npos);
+    struct stat about {};
+    ASSERT_EQ(::stat(first.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"first.toml", "second.toml"})) << "no temporary file left";
+}
+
+// The queues and their jobs, which describe() only counts.
+std::string describeQueues() {
+    std::lock_guard guard(zpsim::lock());
+    std::ostringstream out;
+    for (const auto& q : zw::queues()) {
+        out << q.server << " " << q.id << " " << q.path << " " << q.status << " " << q.nextJobNumber << "\n";
+        for (const auto& j : q.jobs)
+            out << "  " << j.record.jobNumber << " " << j.record.clientId << " " << j.record.jobType << " "
+                << j.record.jobDescription << " " << j.fileSize << " " << j.ready << "\n";
+    }
+    return out.str();
+}
+
+TEST_F(WorldFile, AWorldFromAFileSavedLoadsBackToTheSameState) {
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string saved = folder.path() + "/lab.toml";
+    zpsim::loadWorldText(kSmallWorld, "lab.toml");
+    zpsim::saveWorld(saved);
+    std::string before = describe(), queues = describeQueues();
+    EXPECT_NE(queues.find("invoices"), std::string::npos) << queues;
+    zpsim::loadWorld(saved);
+    EXPECT_EQ(describe(), before);
+    EXPECT_EQ(describeQueues(), queues);
+}
+
+TEST_F(WorldFile, APropertyValueThatIsNotTextIsLeftOutAndTheRestSaved) {
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string saved = folder.path() + "/binary.toml";
+    {
+        std::lock_guard guard(zpsim::lock());
+        zw::FileServer& s = *zw::network().server("ZEPHRA1");
+        for (auto [name, byte] : {std::pair{"BINARY", uint8_t{0xFF}}, std::pair{"TEXT", uint8_t{'t'}}}) {
+            zw::BinderyProperty p;
+            p.name = name;
+            p.segments.push_back({byte});
+            s.addProperty(*s.object("GUEST", 1), p);
+        }
+    }
+    zpsim::saveWorld(saved);
+    zpsim::loadWorld(saved);
+    std::lock_guard guard(zpsim::lock());
+    zw::BinderyObject& guest = *zw::network().server("ZEPHRA1")->object("GUEST", 1);
+    EXPECT_EQ(guest.property("BINARY"), nullptr);
+    ASSERT_NE(guest.property("TEXT"), nullptr);
+    EXPECT_EQ(guest.property("TEXT")->segments, (std::vector<std::array<uint8_t, 128>>{{'t'}}));
+}
+
+TEST_F(WorldFile, SavingRefusesWhatIsThereAlreadyAndLeavesItAsItWas) {
+    Folder folder;
+    ASSERT_FALSE(folder.path().empty());
+    std::string taken = folder.path() + "/taken.toml", target = folder.path() + "/target.toml";
+    std::string link = folder.path() + "/link.toml", dangling = folder.path() + "/dangling.toml";
+    std::ofstream(taken) << "kept\n";
+    ASSERT_EQ(::symlink(taken.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), dangling.c_str()), 0);
+    using Kind = zpsim::WorldSaveError::Kind;
+    struct Case {
+        std::string path;
+        Kind kind;
+        std::string why;
+    } cases[] = {
+        {taken, Kind::Path, "the file exists already"},
+        {link, Kind::Path, "the file exists already"},
+        {dangling, Kind::Path, "the file exists already"},
+        {folder.path(), Kind::Path, "the file exists already"},
+        {folder.path() + "/missing/world.toml", Kind::System, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            zpsim::saveWorld(c.path);
+            ADD_FAILURE() << "saved to " << c.path;
+        } catch (const zpsim::WorldSaveError& e) {
+            EXPECT_EQ(std::string(e.what()), c.path + ": cannot save: " + c.why);
+            EXPECT_EQ(e.kind, c.kind) << c.path;
+        }
+    }
+    EXPECT_EQ(contents(taken), "kept\n");
+
+    // A name no world file can hold: nothing is written.
+    {
+        std::lock_guard guard(zpsim::lock());
+        zw::FileServer& s = *zw::network().server("ZEPHRA1");
+        s.renameObject(*s.object("GUEST", 1), "GUEST\xC3");
+    }
+    try {
+        zpsim::saveWorld(target);
+        ADD_FAILURE() << "saved a name that is not UTF-8";
+    } catch (const zpsim::WorldSaveError& e) {
+        EXPECT_EQ(std::string(e.what()), target + ": cannot save: the world holds text that is not UTF-8: GUEST\\xC3");
+        EXPECT_EQ(e.kind, Kind::World);
+    }
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"dangling.toml", "link.toml", "taken.toml"}))
+        << "nothing followed a link, nothing written, no temporary file left";
 }
 
 TEST_F(WorldFile, FilesAreReadFromDiskAndAMissingOneIsNamed) {

@@ -104,7 +104,8 @@ class WorldFileRoadTest {
         World.loadDefault();
     }
 
-    private int supervisorOn(String server) {
+    /** A connection to the server, logged in as its SUPERVISOR. */
+    static int supervisorOn(String server) {
         IntegerBuffer handle = new IntegerBuffer();
         assertEquals(0, ClxJNI.ZPCOpenConnByName(0, server, 0, 0, handle));
         int conn = handle.intValue();

@@ -1,8 +1,11 @@
 package com.tarvex.zephra.sim;
 
 import com.tarvex.service.jkrp.NativeLibrary;
+import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
@@ -94,6 +97,56 @@ public final class World {
         if (error != null) {
             throw new IllegalArgumentException(new String(error, FILE_NAMES));
         }
+    }
+
+    private static native byte[] save0(byte[] file);
+
+    /**
+     * Writes the world as calls left it (what they created, changed and deleted included) as a
+     * new world file, which {@link #load(String)} reads back to the same state: to look at after a
+     * test, or to start the next one from.
+     *
+     * <pre>
+     *   try {
+     *       ... the code under test ...
+     *   } finally {
+     *       World.save(Path.of("build", "left-by-" + testName + ".toml"));
+     *   }
+     *   World.load("build/left-by-" + testName + ".toml");   // the same servers, files and objects
+     * </pre>
+     *
+     * <p>The file is new: nothing, not even a link, may be at {@code file} already. It is written
+     * beside its place, readable by its owner only, and renamed into place whole.
+     *
+     * <p>A world file cannot say everything the world holds; these are left out: passwords (no
+     * world file sets one) and the recorded calls; directory partitions, iterators, semaphores
+     * and extensions, which keep their built-in defaults; the directory's schema (the built-in one
+     * stays); entries' extended attributes, name-space information, dates and users; a bindery
+     * property whose value is not UTF-8 text, and a directory value of a syntax other than the
+     * string, boolean, integer, counter, time and interval ones; a queue's properties other than
+     * its directory, and of its jobs all but their client, type, description and size. Numbers
+     * given in the order of the file (entry numbers, directory object and queue IDs, the next
+     * bindery ID) are given again when it is loaded. Set members, trustees and deleted files
+     * that name an object no longer there, or a queue, are left out too.
+     *
+     * @param file where to write the world file
+     * @throws NullPointerException when {@code file} is null
+     * @throws IllegalArgumentException naming the file when something is there already, or when
+     *         the world holds what a world file cannot (a name that is not UTF-8 text)
+     * @throws java.io.UncheckedIOException naming the file and the reason when it cannot be
+     *         written; nothing is left at {@code file} then
+     */
+    public static void save(Path file) {
+        Objects.requireNonNull(file, "file is null");
+        byte[] error = save0(file.toString().getBytes(FILE_NAMES));
+        if (error == null) {
+            return;
+        }
+        String message = new String(error, 1, error.length - 1, FILE_NAMES);
+        if (error[0] == 'S') {
+            throw new UncheckedIOException(new IOException(message));
+        }
+        throw new IllegalArgumentException(message);
     }
 
     /** Returns to the built-in world, for this and every later {@link #reset()}. */
