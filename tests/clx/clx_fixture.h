@@ -6,6 +6,7 @@
 
 #include "jvm.h"
 #include "zpsim.h"
+#include "zptext.h"
 
 namespace clxtest {
 
@@ -16,6 +17,18 @@ constexpr jint kUnsupportedInfoType = 34923;
 
 constexpr const char* kVersionClass = "com/tarvex/service/jkrp/clx/Version";
 constexpr const char* kAddressClass = "com/tarvex/service/jkrp/clx/TransportAddress";
+
+// Scripts the conversions of a password pair so that one fails: 0 the old password's (the
+// first), 1 the new one's (the first converts to an empty string, the second fails).
+inline void failPasswordConversion(size_t failing) {
+    if (failing == 1)
+        zpsim::on(ZPUSUnicodeToBytePath, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
+            dest[0] = 0;
+            *length = 0;
+            return 0;
+        });
+    zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
+}
 
 class WorldTest : public ::testing::Test {
 protected:

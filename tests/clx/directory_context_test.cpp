@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clx_fixture.h"
 #include "conn_connections.h"
 #include "dir_buffers.h"
 #include "dir_context.h"
@@ -334,13 +335,7 @@ TEST_F(DirectoryContext, ChangePasswordStopsAtTheFirstFailureInOrder) {
     for (size_t failing : {0u, 1u}) {
         SCOPED_TRACE(failing == 0 ? "old fails" : "new fails");
         zpsim::reset();
-        if (failing == 1)
-            zpsim::on(ZPUSUnicodeToBytePath, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
-                dest[0] = 0;
-                *length = 0;
-                return 0;
-            });
-        zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
+        clxtest::failPasswordConversion(failing);
         jint rc;
         {
             jt::JniHooks hooks;

@@ -117,13 +117,7 @@ TEST_F(FileServerLogin, PasswordConversionsRunOldThenNewAndStopAtTheFirstFailure
     for (size_t failing : {0u, 1u}) {
         SCOPED_TRACE(failing == 0 ? "old fails" : "new fails");
         zpsim::reset();
-        if (failing == 1)
-            zpsim::on(ZPUSUnicodeToBytePath, [](char* dest, uint32_t, const zpunicode*, uint32_t* length) {
-                dest[0] = 0;
-                *length = 0;
-                return 0;
-            });
-        zpsim::returns(ZPUSUnicodeToBytePath, ZP_ERR_UNMAPPABLE_CHAR);
+        clxtest::failPasswordConversion(failing);
         EXPECT_EQ(changePassword(1, "GUEST", 1, "old", "new"), ZP_ERR_UNMAPPABLE_CHAR);
         std::vector<std::u16string> converted;
         for (const auto& call : zpsim::calls(ZPUSUnicodeToBytePath)) converted.push_back(call.u(2));
